@@ -1,0 +1,66 @@
+#pragma once
+// A serial port for tests: records what was written, feeds replies, injects errors,
+// stalls writes and pretends to be unplugged. Events are delivered synchronously
+// from feed(), so a test sees the whole reception before feed() returns.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "link/ISerialPort.h"
+
+namespace radiolink {
+
+class FakeSerialPort : public ISerialPort {
+    Q_OBJECT
+  public:
+    explicit FakeSerialPort(QObject* parent = nullptr);
+
+    OpenResult open(const QString& devicePath) override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+    qint64 write(const char* data, qint64 count) override;
+    QByteArray read(qint64 maxBytes) override;
+    void flushReceive() override { received_.clear(); }
+    void flushTransmit() override { pending_.clear(); }
+    int takeErrorWord() override;
+    bool takeEventFlag() override;
+
+    // --- test controls ---
+    // The result of the next open() calls (Ok by default).
+    void setOpenResult(OpenResult result) { openResult_ = result; }
+    // Bytes arrive from the receiver; when they contain a carriage return the event
+    // flag is set and eventCharacterReceived() is emitted.
+    void feed(const QByteArray& bytes);
+    // ORs bits into the error word.
+    void injectError(int errorBits) { errorWord_ |= errorBits; }
+    // While stalled, written bytes wait in the transmit queue (flushTransmit discards
+    // them); un-stalling sends them.
+    void setWritesStalled(bool stalled);
+    // Unplugging an open port closes it, sets ErrorIo and emits portLost(); while
+    // unplugged, open() gives NoSuchPort.
+    void setUnplugged(bool unplugged);
+
+    // Everything that reached the wire, in order.
+    const QByteArray& written() const { return written_; }
+    // The chunks as they were handed to write().
+    const QList<QByteArray>& writes() const { return writes_; }
+    void clearWritten();
+    QString lastOpenedPath() const { return lastPath_; }
+    int openCount() const { return openCount_; }
+
+  private:
+    OpenResult openResult_ = OpenResult::Ok;
+    bool open_ = false;
+    bool unplugged_ = false;
+    bool stalled_ = false;
+    int errorWord_ = 0;
+    bool eventFlag_ = false;
+    int openCount_ = 0;
+    QString lastPath_;
+    QByteArray received_;
+    QByteArray pending_;
+    QByteArray written_;
+    QList<QByteArray> writes_;
+};
+
+}  // namespace radiolink

@@ -1,0 +1,62 @@
+#pragma once
+// The serial port as the radio link uses it. The real port (CQtSerialPort) and the
+// test double (FakeSerialPort) implement it.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace radiolink {
+
+class ISerialPort : public QObject {
+    Q_OBJECT
+  public:
+    enum class OpenResult {
+        Ok,
+        Unavailable,  // the hardware is not available or failing
+        AlreadyOpen,  // locked or in use by another program
+        NoSuchPort,   // no such device
+        OtherError,
+    };
+
+    // Bits of the error word (only ever printed in the communications log).
+    enum ErrorBits : int {
+        ErrorNone = 0,
+        ErrorReceiveOverflow = 0x0001,  // bytes dropped: the receive queue was full
+        ErrorIo = 0x0400,               // read or write failed, or the device went away
+        ErrorOther = 0x8000,            // any other failure reported by the port
+    };
+
+    static constexpr int kQueueSize = 4096;
+
+    using QObject::QObject;
+    ~ISerialPort() override = default;
+
+    // Opens and configures the device (1200 baud, 8N1, RTS/CTS, DTR and RTS raised).
+    // An open port is closed first.
+    virtual OpenResult open(const QString& devicePath) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Queues bytes for transmission without waiting; returns the number accepted, or
+    // -1 when the port is not open or the write failed.
+    virtual qint64 write(const char* data, qint64 count) = 0;
+    // What the receive queue holds, at most maxBytes; never blocks.
+    virtual QByteArray read(qint64 maxBytes) = 0;
+    // Discards received bytes not yet read / bytes not yet sent.
+    virtual void flushReceive() = 0;
+    virtual void flushTransmit() = 0;
+    // Reads and clears the error word (ErrorBits, 0 for none).
+    virtual int takeErrorWord() = 0;
+    // Reads and clears the event flag: true when a carriage return arrived since the
+    // last call.
+    virtual bool takeEventFlag() = 0;
+
+  signals:
+    // A carriage return has arrived; delivered through the event loop of the thread
+    // that owns the port.
+    void eventCharacterReceived();
+    // The open device went away or failed (for example a USB adapter pulled); the
+    // port is closed.
+    void portLost();
+};
+
+}  // namespace radiolink

@@ -1,0 +1,26 @@
+#pragma once
+// Port names as the settings file holds them: "COMn" is the n-th serial port
+// (/dev/ttyS<n-1>), a name starting with "/" is a device path used as it stands, and
+// "SIM" is the built-in virtual receiver (started by the main window, which then opens
+// the device path the receiver gives it).
+#include <QString>
+
+#include "link/ISerialPort.h"
+
+namespace radiolink {
+
+// The settings value holds at most this many characters.
+constexpr int kMaxPortNameLength = 39;
+
+// True for "SIM" (any case, surrounding blanks ignored).
+bool IsSimulatorPort(const QString& portName);
+
+// The device path for a port name, or an empty string when the name names no port on
+// this system ("COM0", "COMx", "LPT1", "", ...). "COMn" is accepted in any case.
+// "SIM" also gives an empty string: the caller supplies the virtual receiver's path.
+QString DevicePathForPort(const QString& portName);
+
+// The message shown when opening portName failed with result (empty for Ok).
+QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName);
+
+}  // namespace radiolink
