@@ -1,0 +1,176 @@
+// varnel-sim: the virtual receiver as a program of its own, for trying the control
+// panel or another serial program without a receiver.
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "sim/VirtualReceiverHost.h"
+#include "text/CNumbers.h"
+
+namespace {
+
+const char kHelp[] =
+    "Usage: varnel-sim [--no-pacing] [--seed N] [--help]\n"
+    "\n"
+    "A virtual Corvane Varnel receiver on a pseudo-terminal. The first line on\n"
+    "standard output is the device path to open as the serial port. It answers the\n"
+    "receiver's command set: \"X\\r\" gets a signal reading from a simulated band of\n"
+    "time stations, broadcast and amateur signals, \"?\\r\" gets its version text, and\n"
+    "it sends its \"DSP\" banner when switched on.\n"
+    "\n"
+    "Options:\n"
+    "  --no-pacing  take and send bytes as fast as they come (default: no faster\n"
+    "               than a 1200 baud line, 10 bits a byte)\n"
+    "  --seed N     seed of the readings' random variation (default 1)\n"
+    "  --help       show this text\n"
+    "\n"
+    "Lines on standard input:\n"
+    "  off     switch the receiver off: no replies at all\n"
+    "  on      switch it on again: it sends its banner\n"
+    "  status  show what the receiver has been told\n"
+    "  quit    stop\n"
+    "End of input does not stop it; SIGINT or SIGTERM does.\n";
+
+bool parseSeed(const char* text, uint32_t& seed) {
+    uint64_t value = 0;
+    if (*text == '\0')
+        return false;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(*p - '0');
+        if (value > UINT32_MAX)
+            return false;
+    }
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+std::string trimmed(const std::string& s) {
+    const char* blanks = " \t\r\n";
+    const size_t first = s.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+void printStatus(const sim::VirtualReceiverHost& host) {
+    const sim::ReceiverSettings s = host.settings();
+    std::cerr << text::c_format(
+        "%s, %.6f MHz, BFO %+d Hz, filter %d Hz, mode %c, AGC %c, volume %d, line %d; "
+        "%llu commands, %llu signal requests, %llu bytes discarded\n",
+        host.powered() ? "on" : "off", s.centreMHz, s.bfoOffsetHz, s.bandwidthHz, s.mode, s.agc,
+        63 - s.volumeAttenuation, 63 - s.lineAttenuation,
+        static_cast<unsigned long long>(s.commands),
+        static_cast<unsigned long long>(s.signalRequests),
+        static_cast<unsigned long long>(s.discardedBytes));
+}
+
+// Returns false on "quit".
+bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
+    const std::string command = trimmed(line);
+    if (command == "quit")
+        return false;
+    if (command == "off") {
+        host.setPowered(false);
+        std::cerr << "receiver off\n";
+    } else if (command == "on") {
+        host.setPowered(true);
+        std::cerr << "receiver on\n";
+    } else if (command == "status") {
+        printStatus(host);
+    } else if (!command.empty()) {
+        std::cerr << "unknown command \"" << command << "\" (off, on, status, quit)\n";
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::VirtualReceiverHost::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kHelp;
+            return 0;
+        } else if (arg == "--no-pacing") {
+            options.pacing = false;
+        } else if (arg == "--seed" && i + 1 < argc && parseSeed(argv[i + 1], options.seed)) {
+            ++i;
+        } else {
+            std::cerr << "varnel-sim: bad argument \"" << arg << "\"\n\n" << kHelp;
+            return 2;
+        }
+    }
+
+    // The signals are taken through a descriptor; blocking them before the serving
+    // thread starts keeps them away from that thread too.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    if (pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) != 0) {
+        std::cerr << "varnel-sim: cannot block signals\n";
+        return 1;
+    }
+    const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    if (signals < 0) {
+        std::cerr << "varnel-sim: signalfd: " << std::strerror(errno) << "\n";
+        return 1;
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+
+    sim::VirtualReceiverHost host(options);
+    std::string error;
+    if (!host.start(&error)) {
+        std::cerr << "varnel-sim: " << error << "\n";
+        return 1;
+    }
+    std::cout << host.devicePath() << std::endl;  // flushed: the caller waits for it
+
+    std::string pending;
+    bool inputOpen = true;
+    for (;;) {
+        pollfd fds[2] = {{signals, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (::poll(fds, inputOpen ? 2 : 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[0].revents & POLLIN)
+            break;
+        if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buf[256];
+            const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                inputOpen = false;  // keep serving
+                continue;
+            }
+            pending.append(buf, static_cast<size_t>(n));
+            bool quit = false;
+            size_t end;
+            while (!quit && (end = pending.find('\n')) != std::string::npos) {
+                quit = !obey(pending.substr(0, end), host);
+                pending.erase(0, end + 1);
+            }
+            if (quit)
+                break;
+            if (pending.size() > 4096)
+                pending.clear();  // no command is that long
+        }
+    }
+    host.stop();
+    ::close(signals);
+    return 0;
+}

@@ -1,0 +1,128 @@
+// The varnel-sim program, driven as a user would: started, its device path read from
+// its first output line, the path opened as a serial port.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "sim/PtyClient.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using simtest::PtyClient;
+
+QString programPath() {
+    const char* dir = std::getenv("VARNEL_BUILD_DIR");
+    return QString::fromLocal8Bit(dir ? dir : ".") + "/varnel-sim";
+}
+
+class VarnelSimProgram : public testing::Test {
+  protected:
+    void TearDown() override {
+        if (m_sim.state() != QProcess::NotRunning) {
+            m_sim.kill();
+            m_sim.waitForFinished(5000);
+        }
+    }
+
+    // Starts the program; returns the device path it printed.
+    std::string start(const QStringList& args) {
+        m_sim.start(programPath(), args);
+        if (!m_sim.waitForStarted(10000))
+            return {};
+        while (!m_sim.canReadLine() && m_sim.waitForReadyRead(10000)) {
+        }
+        return m_sim.readLine().trimmed().toStdString();
+    }
+
+    // Sends a line and waits until the program confirms it on standard error.
+    bool say(const char* line, const char* confirmation) {
+        m_sim.write(line);
+        m_sim.waitForBytesWritten(5000);
+        m_sim.setReadChannel(QProcess::StandardError);
+        bool seen = false;
+        for (;;) {
+            m_errors += m_sim.readAllStandardError();
+            seen = m_errors.contains(confirmation);
+            if (seen || !m_sim.waitForReadyRead(10000))
+                break;
+        }
+        m_sim.setReadChannel(QProcess::StandardOutput);
+        if (!seen)
+            return false;
+        m_errors.clear();
+        return true;
+    }
+
+    QByteArray m_errors;
+
+    QProcess m_sim;
+};
+
+TEST_F(VarnelSimProgram, ServesItsPseudoTerminalUntilQuit) {
+    const std::string path = start({"--seed", "42"});
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u) << path;
+
+    PtyClient port;
+    ASSERT_TRUE(port.open(path));
+    ASSERT_TRUE(port.write("X\r"));
+    const std::string reply = port.read(4, 5s);
+    ASSERT_EQ(reply.size(), 4u);
+    EXPECT_EQ(reply.front(), 'X');
+    EXPECT_EQ(reply.back(), '\r');
+
+    ASSERT_TRUE(say("off\n", "receiver off"));
+    ASSERT_TRUE(port.write("X\r?\r"));
+    EXPECT_EQ(port.read(1, 500ms), "");
+
+    ASSERT_TRUE(say("on\n", "receiver on"));
+    const std::string banner = port.readLine(5s);
+    EXPECT_NE(banner.find("DSP"), std::string::npos) << banner;
+    ASSERT_TRUE(port.write("?\r"));
+    EXPECT_NE(port.readLine(5s).find("VER"), std::string::npos);
+
+    m_sim.write("quit\n");
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_EQ(m_sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_sim.exitCode(), 0);
+}
+
+TEST_F(VarnelSimProgram, EndOfInputDoesNotStopItButTerminateDoes) {
+    const std::string path = start({"--no-pacing"});
+    ASSERT_FALSE(path.empty());
+    m_sim.closeWriteChannel();
+    EXPECT_FALSE(m_sim.waitForFinished(300));
+
+    PtyClient port;
+    ASSERT_TRUE(port.open(path));
+    ASSERT_TRUE(port.write("X\r"));
+    EXPECT_EQ(port.read(4, 5s).size(), 4u);
+
+    m_sim.terminate();  // SIGTERM
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_EQ(m_sim.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_sim.exitCode(), 0);
+}
+
+TEST_F(VarnelSimProgram, HelpAndBadArguments) {
+    m_sim.start(programPath(), {"--help"});
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_EQ(m_sim.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(m_sim.readAllStandardOutput());
+    for (const char* word : {"--no-pacing", "--seed", "quit", "off", "on", "SIGTERM"})
+        EXPECT_TRUE(help.contains(word)) << word;
+
+    for (const QStringList& args :
+         {QStringList{"--seed"}, QStringList{"--seed", "x1"}, QStringList{"--frobnicate"}}) {
+        m_sim.start(programPath(), args);
+        ASSERT_TRUE(m_sim.waitForFinished(10000));
+        EXPECT_EQ(m_sim.exitCode(), 2) << args.join(' ').toStdString();
+    }
+}
+
+}  // namespace
