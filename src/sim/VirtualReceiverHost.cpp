@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <system_error>
 
 #include "sim/WirePacer.h"
 
@@ -212,8 +213,17 @@ bool VirtualReceiverHost::start(std::string* error) {
         m_pty.close();
     } else {
         m_stop = false;
-        m_thread = std::thread([this] { serve(); });
-        return true;
+        try {
+            m_thread = std::thread([this] { serve(); });
+            return true;
+        } catch (const std::system_error& e) {
+            why = std::string("cannot start the serving thread: ") + e.what();
+            for (int& fd : m_wake) {
+                ::close(fd);
+                fd = -1;
+            }
+            m_pty.close();
+        }
     }
     if (error)
         *error = why;
