@@ -1,0 +1,136 @@
+// The real serial code path over a pseudo-terminal: what CQtSerialPort writes arrives
+// at the master side, and what the master writes arrives as a reception.
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "link/CQtSerialPort.h"
+#include "link/RadioCommands.h"
+#include "link/SerialLink.h"
+
+using namespace radiolink;
+
+namespace {
+
+class PseudoTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        const char* name = ptsname(master);
+        ASSERT_NE(name, nullptr);
+        slavePath = QString::fromLocal8Bit(name);
+        termios t{};
+        ASSERT_EQ(tcgetattr(master, &t), 0);
+        cfmakeraw(&t);
+        ASSERT_EQ(tcsetattr(master, TCSANOW, &t), 0);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    void TearDown() override {
+        if (master >= 0) {
+            ::close(master);
+        }
+    }
+
+    // Reads from the master until count bytes arrived or the deadline passed, running
+    // the event loop so that QSerialPort can write.
+    QByteArray ReadMaster(int count, int timeoutMs = 10000) {
+        QByteArray got;
+        QDeadlineTimer deadline(timeoutMs);
+        while (got.size() < count && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0 && (p.revents & POLLIN)) {
+                char buf[64];
+                const ssize_t n = ::read(master, buf, sizeof buf);
+                if (n > 0) {
+                    got.append(buf, static_cast<int>(n));
+                }
+            }
+        }
+        return got;
+    }
+
+    int master = -1;
+    QString slavePath;
+};
+
+TEST_F(PseudoTerminal, CommandsAndRepliesTravelOverTheLine) {
+    ReceiverState state;
+    state.radio_freq = 15.0;
+    state.Mode = '0';
+    state.m_FilterNumber = 2;
+    CQtSerialPort port;
+    SerialLink link(port, state);
+    const SerialLink::OpenOutcome o = link.Open(slavePath);
+    ASSERT_TRUE(o.ok()) << o.message.toStdString();
+    EXPECT_EQ(state.idCommDev, 0);
+
+    const RadioCommand tune = TuneCommand(state);
+    link.Send(tune.data(), tune.size());
+    EXPECT_EQ(ReadMaster(8), QByteArray("\x4E\x5D\xBF\x1A\xA9\x55\x4F\x0D", 8));
+
+    QSignalSpy replies(&link, &SerialLink::replyReceived);
+    ASSERT_EQ(::write(master, "X\x01", 2), 2);
+    ASSERT_EQ(::write(master, "\x00\r", 2), 2);
+    QDeadlineTimer deadline(10000);
+    QByteArray all;
+    while (!all.endsWith('\r') && !deadline.hasExpired()) {
+        if (replies.wait(static_cast<int>(qMax<qint64>(1, deadline.remainingTime())))) {
+            for (const auto& args : replies) {
+                all += args[0].toByteArray();
+            }
+            replies.clear();
+        }
+    }
+    EXPECT_EQ(all, QByteArray("X\x01\x00\r", 4));
+}
+
+TEST_F(PseudoTerminal, ADeviceInUseIsAlreadyOpen) {
+    ReceiverState first;
+    CQtSerialPort port1;
+    SerialLink link1(port1, first);
+    ASSERT_TRUE(link1.Open(slavePath).ok());
+    ReceiverState second;
+    CQtSerialPort port2;
+    SerialLink link2(port2, second);
+    const SerialLink::OpenOutcome o = link2.Open(slavePath);
+    EXPECT_EQ(o.result, ISerialPort::OpenResult::AlreadyOpen);
+    EXPECT_EQ(o.message,
+              "Communications port " + slavePath +
+                  " already open.\r\n\r\nThe port may be locked by another application.");
+    EXPECT_EQ(second.idCommDev, -1);
+    EXPECT_TRUE(link1.isOpen());
+}
+
+TEST_F(PseudoTerminal, AVanishingDeviceClosesThePortWithoutHarm) {
+    ReceiverState state;
+    CQtSerialPort port;
+    SerialLink link(port, state);
+    ASSERT_TRUE(link.Open(slavePath).ok());
+    QSignalSpy lost(&link, &SerialLink::portLost);
+    ::close(master);  // the other end hangs up, as a pulled USB adapter does
+    master = -1;
+    // Nudge the port: a write or read on a hung-up line fails.
+    for (int i = 0; i < 100 && lost.count() == 0; ++i) {
+        link.Send("X\r", 2);
+        lost.wait(50);
+    }
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(state.idCommDev, -1);
+    link.Send("X\r", 2);  // still fine: nothing is written
+}
+
+}  // namespace
