@@ -91,6 +91,13 @@ qint64 CQtSerialPort::write(const char* data, qint64 count) {
     if (!isOpen() || count < 0) {
         return -1;
     }
+    // The transmit queue holds kQueueSize bytes. While the receiver holds CTS low
+    // nothing drains, and commands beyond that are dropped rather than piling up to
+    // be sent long after they were meant.
+    if (port_.bytesToWrite() + count > kQueueSize) {
+        errorWord_ |= ErrorTransmitFull;
+        return -1;
+    }
     const qint64 n = port_.write(data, count);
     if (n != count) {
         errorWord_ |= ErrorIo;

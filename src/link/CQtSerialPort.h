@@ -2,7 +2,8 @@
 // The real serial port on QSerialPort: 1200 baud, 8 data bits, no parity, one stop
 // bit, RTS/CTS hardware handshake, DTR and RTS raised after opening. Received bytes
 // are collected in a 4096-byte queue; the event flag is set and
-// eventCharacterReceived() is posted whenever a carriage return arrives.
+// eventCharacterReceived() is posted whenever a carriage return arrives. Writes are
+// queued (at most 4096 bytes waiting) and never block.
 #include <QByteArray>
 #include <QSerialPort>
 

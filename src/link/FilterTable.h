@@ -41,8 +41,9 @@ int FilterTextToFilterNumber(const char* text);
 // Finds the first '.' among the first 9 characters of text (stopping at a NUL) and
 // returns its position, 255 when there is none. When the point is at position 2
 // ("%09.6f" of a frequency below 100 MHz) it writes 7 characters to digits: the two
-// digits before the point and the first five after it (not NUL-terminated). digits
-// must hold at least 7 characters. At any other position digits is left untouched.
+// digits before the point and the first five after it (not NUL-terminated; a text
+// that ends early is padded with '0'). digits must hold at least 7 characters. At any
+// other position digits is left untouched.
 int parse_radio_freq(const char* text, char* digits);
 
 // Volume clamped to 0..63.

@@ -22,6 +22,7 @@ class ISerialPort : public QObject {
     enum ErrorBits : int {
         ErrorNone = 0,
         ErrorReceiveOverflow = 0x0001,  // bytes dropped: the receive queue was full
+        ErrorTransmitFull = 0x0100,     // a command dropped: the transmit queue was full
         ErrorIo = 0x0400,               // read or write failed, or the device went away
         ErrorOther = 0x8000,            // any other failure reported by the port
     };

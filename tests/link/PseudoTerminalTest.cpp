@@ -97,6 +97,23 @@ TEST_F(PseudoTerminal, CommandsAndRepliesTravelOverTheLine) {
     EXPECT_EQ(all, QByteArray("X\x01\x00\r", 4));
 }
 
+TEST_F(PseudoTerminal, TheTransmitQueueIsBounded) {
+    CQtSerialPort port;
+    ASSERT_EQ(port.open(slavePath), ISerialPort::OpenResult::Ok);
+    // Without the event loop nothing drains: after 4096 bytes further commands are
+    // refused and reported in the error word.
+    const QByteArray cmd("N\x5D\xBF\x1A\xA9\x55\x4F\r", 8);
+    int accepted = 0;
+    for (int i = 0; i < 600; ++i) {
+        accepted += port.write(cmd.constData(), cmd.size()) == cmd.size() ? 1 : 0;
+    }
+    EXPECT_EQ(accepted, ISerialPort::kQueueSize / 8);
+    EXPECT_EQ(port.takeErrorWord() & ISerialPort::ErrorTransmitFull,
+              ISerialPort::ErrorTransmitFull);
+    port.flushTransmit();
+    EXPECT_EQ(port.write(cmd.constData(), cmd.size()), cmd.size());
+}
+
 TEST_F(PseudoTerminal, ADeviceInUseIsAlreadyOpen) {
     ReceiverState first;
     CQtSerialPort port1;
