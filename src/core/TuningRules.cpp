@@ -1,0 +1,103 @@
+#include "core/TuningRules.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tuning {
+
+namespace {
+
+constexpr double kLadder[] = {1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000};
+constexpr int kLadderSize = static_cast<int>(std::size(kLadder));
+
+// The index of the ladder interval [kLadder[i], kLadder[i + 1]) holding step; steps
+// below the first rung count as the first interval.
+int LadderInterval(double step) {
+    int i = 0;
+    while (i + 1 < kLadderSize && step >= kLadder[i + 1]) {
+        ++i;
+    }
+    return i;
+}
+
+struct Range {
+    double low;
+    double high;
+    bool lowInclusive;
+};
+
+bool InRange(const Range& r, double f) {
+    return (r.lowInclusive ? f >= r.low : f > r.low) && f < r.high;
+}
+
+// CW ranges are open at both ends, the others include their lower edge.
+constexpr Range kCw[] = {{1.8, 1.84, false},   {3.5, 3.75, false},    {7.0, 7.15, false},
+                         {10.1, 10.15, false}, {14.0, 14.15, false},  {18.068, 18.11, false},
+                         {21.0, 21.2, false},  {24.89, 24.93, false}, {28.0, 28.3, false},
+                         {50.0, 50.1, false},  {144.0, 144.1, false}};
+constexpr Range kLsb[] = {{1.84, 2.0, true}, {3.75, 4.0, true}, {7.15, 7.3, true}};
+constexpr Range kUsb[] = {{14.15, 14.35, true}, {18.11, 18.168, true}, {21.2, 21.45, true},
+                          {24.93, 24.99, true}, {28.3, 29.7, true},    {50.1, 52.0, true},
+                          {144.1, 144.5, true}};
+constexpr Range kFm[] = {{29.0, 29.7, true}, {52.0, 54.0, true}};
+
+template <size_t N>
+bool InAny(const Range (&ranges)[N], double f) {
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [f](const Range& r) { return InRange(r, f); });
+}
+
+}  // namespace
+
+double KeyTuneUpResult(double baseMHz, double stepHz) {
+    const double f = baseMHz + stepHz * 0.000001;
+    if (f > 148.0 || (f > 30.0 && f < 49.0) || (f > 54.0 && f < 143.0)) {
+        return 30.0;
+    }
+    return f;
+}
+
+double KeyTuneDownResult(double baseMHz, double stepHz) {
+    const double f = baseMHz - stepHz * 0.000001;
+    return f < 0.0 ? 0.0 : f;
+}
+
+double NextLargerStep(double stepHz) {
+    return kLadder[std::min(LadderInterval(stepHz) + 1, kLadderSize - 1)];
+}
+
+double NextSmallerStep(double stepHz) {
+    return kLadder[std::max(LadderInterval(stepHz) - 1, 0)];
+}
+
+int VolumeUp(int volume) {
+    return std::min(volume + 3, 63);
+}
+
+int VolumeDown(int volume) {
+    return std::max(volume - 3, 0);
+}
+
+bool ExternalRequestAccepted(double f) {
+    return (f > 0.0 && f <= 30.0) || (f > 49.0 && f <= 54.0) || (f > 143.0 && f < 148.0);
+}
+
+int BandPlanMode(double f) {
+    // Later rows win where the ranges overlap.
+    int mode = kRequestAM;
+    if (InAny(kCw, f)) {
+        mode = kRequestCW;
+    }
+    if (InAny(kLsb, f)) {
+        mode = kRequestLSB;
+    }
+    if (InAny(kUsb, f)) {
+        mode = kRequestUSB;
+    }
+    if (InAny(kFm, f)) {
+        mode = kRequestFM;
+    }
+    return mode;
+}
+
+}  // namespace tuning

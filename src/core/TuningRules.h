@@ -1,0 +1,41 @@
+#pragma once
+// The arithmetic of the main window's own tuning operations: keyboard tuning with
+// its limits, the step ladder, the volume keys and the frequency ranges and band plan
+// of the external tuning request.
+
+namespace tuning {
+
+// Keyboard tuning: base (MHz) plus or minus one step (Hz). Tuning up never lands above
+// 148 MHz or in the gaps between the bands the receiver covers (30..49 and 54..143 MHz,
+// bounds exclusive): such a result becomes 30.0. Tuning down stops at 0.0.
+double KeyTuneUpResult(double baseMHz, double stepHz);
+double KeyTuneDownResult(double baseMHz, double stepHz);
+
+// The step ladder 1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000 Hz:
+// the next value above / below the ladder interval the step lies in.
+double NextLargerStep(double stepHz);
+double NextSmallerStep(double stepHz);
+
+// Volume keys: three steps up or down, kept within 0..63.
+int VolumeUp(int volume);
+int VolumeDown(int volume);
+
+// Frequencies an external tuning request may tune to: 0 < f <= 30, 49 < f <= 54,
+// 143 < f < 148 (MHz).
+bool ExternalRequestAccepted(double freqMHz);
+
+// The mode codes of the external tuning request.
+enum RequestMode : int {
+    kRequestByBandPlan = 0,
+    kRequestCW = 1,
+    kRequestUSB = 2,
+    kRequestLSB = 3,
+    kRequestFM = 4,
+    kRequestAM = 5,
+    kRequestCallerTunes = 10,
+};
+
+// The mode the band plan gives a frequency (one of kRequestCW .. kRequestAM).
+int BandPlanMode(double freqMHz);
+
+}  // namespace tuning

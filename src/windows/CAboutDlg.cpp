@@ -1,0 +1,21 @@
+#include "windows/CAboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "windows/DialogUnits.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Varnel Control Panel"));
+    setFixedSize(dlu::X(299), dlu::Y(74));
+    auto* version = new QLabel(QStringLiteral("GUI Version QUOR 1.09 12/1/2000"), this);
+    version->setObjectName(QStringLiteral("AboutVersion"));
+    version->setGeometry(dlu::Rect(40, 10, 200, 10));
+    auto* extra = new QLabel(QString(), this);
+    extra->setObjectName(QStringLiteral("AboutExtra"));
+    extra->setGeometry(dlu::Rect(40, 26, 200, 10));
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(dlu::Rect(248, 7, 44, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
