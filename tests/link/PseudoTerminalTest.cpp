@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,46 @@ namespace {
 class PseudoTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
+        // Serial ports are locked by device name. Another process on this machine
+        // (a parallel test) may still hold the lock of a terminal number whose master
+        // has just gone; such a terminal is set aside and another one taken.
+        for (int attempt = 0; attempt < 20 && master < 0; ++attempt) {
+            const int fd = OpenMaster();
+            ASSERT_GE(fd, 0);
+            const QString path = QString::fromLocal8Bit(ptsname(fd));
+            CQtSerialPort probe;
+            if (probe.open(path) == ISerialPort::OpenResult::Ok) {
+                probe.close();
+                master = fd;
+                slavePath = path;
+            } else {
+                spares.push_back(fd);
+            }
+        }
         ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        const char* name = ptsname(master);
-        ASSERT_NE(name, nullptr);
-        slavePath = QString::fromLocal8Bit(name);
-        termios t{};
-        ASSERT_EQ(tcgetattr(master, &t), 0);
-        cfmakeraw(&t);
-        ASSERT_EQ(tcsetattr(master, TCSANOW, &t), 0);
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     }
     void TearDown() override {
         if (master >= 0) {
             ::close(master);
         }
+        for (int fd : spares) {
+            ::close(fd);
+        }
+    }
+
+    static int OpenMaster() {
+        const int fd = posix_openpt(O_RDWR | O_NOCTTY);
+        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname(fd) == nullptr) {
+            return -1;
+        }
+        termios t{};
+        if (tcgetattr(fd, &t) != 0) {
+            return -1;
+        }
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        return fd;
     }
 
     // Reads from the master until count bytes arrived or the deadline passed, running
@@ -64,6 +88,7 @@ class PseudoTerminal : public ::testing::Test {
 
     int master = -1;
     QString slavePath;
+    std::vector<int> spares;
 };
 
 TEST_F(PseudoTerminal, CommandsAndRepliesTravelOverTheLine) {
