@@ -23,10 +23,12 @@
 #include <map>
 #include <string>
 
+#include "core/IFrontPanel.h"
 #include "panel/CTuneSel.h"
+#include "settings/HamBands.h"
 
 struct ReceiverState;
-struct Bands;
+struct OperatingSettings;
 class QLabel;
 class QGroupBox;
 class QPushButton;
@@ -41,7 +43,7 @@ class CFilterButton;
 class CBiStateButton;
 class CDragit;
 
-class CSwlPanel : public QWidget {
+class CSwlPanel : public QWidget, public IFrontPanel {
     Q_OBJECT
   public:
     // Everything the panel needs from outside besides the receiver state and the band
@@ -61,7 +63,7 @@ class CSwlPanel : public QWidget {
 
     // state: the receiver state (step presets, OppFilter, g_current_band, g_line ...);
     // hamBands: the 33 band registers. Both must outlive the panel.
-    CSwlPanel(ReceiverState& state, Bands* hamBands, const Options& options,
+    CSwlPanel(ReceiverState& state, HamBandTable& hamBands, const Options& options,
               QWidget* parent = nullptr);
     ~CSwlPanel() override;
 
@@ -72,38 +74,56 @@ class CSwlPanel : public QWidget {
     QRect crecta(int x1, int y1, int x2, int y2) const;
     QSize DesignClientSize() const;  // the client size the main window gives the panel
 
+    // ---- settings (SwlPanelSettings.cpp) -----------------------------------------
+    // Stage 2 of the start-up reading: the scale factors and the variable dial scale,
+    // needed before the panel is created.
+    static void ApplyWindowSettings(Options& options, const OperatingSettings& settings);
+    // Stage 3: everything the settings file gives the panel (volume, meter shown, the
+    // filter and step, AGC, attenuator, filter buttons, cursor, XIT offset, call sign,
+    // meter selection, step captions from step1..step6, the RIT/PBT offsets, squelch
+    // level, the switches, AUX and the drag-control zooms). Call it after the values
+    // are in the receiver state and before ToOstrel; it sends no notification.
+    void ApplySettings(const OperatingSettings& settings) override;
+    // The exit: the values the settings file saves from the panel.
+    void CaptureSettings(OperatingSettings& settings) const override;
+
     // ---- creation ----------------------------------------------------------------
-    void ToOstrel(bool withTransferButton);  // drag controls, "To OSTREL"
-    void SetSMeterActive(bool active);       // "SMETER ACTIVE" 0 hides the meter
-    void SetCallsign(const QString& text);   // "CALLSIGN"
-    void CaptionStepButtons();               // captions from step1 ... step6
+    void ToOstrel(bool withTransferButton) override;  // drag controls, "To OSTREL"
+    void SetSMeterActive(bool active);                // "SMETER ACTIVE" 0 hides the meter
+    void SetCallsign(const QString& text);            // "CALLSIGN"
+    void CaptionStepButtons();                        // captions from step1 ... step6
+    void SetHandCursors();  // hand cursor over the clickable controls (g_QUOR: the other)
 
     // ---- notification --------------------------------------------------------------
     void ChangeNotifyParent();
+    void NotifyChanged();  // sends the notification whatever m_NotifyEnabled says
     void SetFocusToParent();
     // Runs the handler of a command id of the panel's command map; false when the id
     // is not one of the panel's commands.
     bool OnCommand(int id);
 
-    // ---- accessors read by the panel-change handler ---------------------------------
+    // ---- what the main window reads (IFrontPanel) --------------------------------
+    QWidget* Widget() override { return this; }
+    PanelValues Values() const override;
+    bool SplitOn() const override { return m_Split == 1; }
+    int SqlLevel() const { return m_SqlLevel; }
+    int AttenuatorOn() const { return m_Attenuator; }
+    QString AuxFunction() const { return m_AuxFunction; }
+    int AssignedFilter(int position) const;
+    // The same values by the names the panel-change handler uses.
     double GetFrequency() const { return m_VfoAFreq; }
     char GetMode() const { return m_VfoAMode; }
     char GetOppMode() const { return m_VfoBMode; }
     double GetTuneStep() const { return m_Step; }
     int GetFilter() const { return m_Filter; }
     int GetVolume() const { return m_Volume; }
-    double GetOppFrequency() const { return m_VfoBFreq; }
-    int GetAgc() const { return m_Agc; }
-    int GetRitOffset() const { return m_RitOffset; }
-    int GetXitOffset() const { return m_XitOffset; }
-    int GetPbtOffset() const { return m_PbtOffset; }
-    int GetRitOn() const { return m_RitOn; }
-    int GetXitOn() const { return m_XitOn; }
-    int GetPbtOn() const { return m_PbtOn; }
-    int GetSqlOn() const { return m_SqlOn; }
+
+    // The main window's side of the notifications. Without a host the panel only
+    // emits its signals.
+    void SetHost(IFrontPanelHost* host) { m_pHost = host; }
 
     // ---- steps (SwlPanelSteps.cpp) -----------------------------------------------
-    void ShowStep(double step);
+    void ShowStep(double step) override;
     void SetTuneButtons();
     void Step1H();
     void Step10H();
@@ -159,14 +179,14 @@ class CSwlPanel : public QWidget {
     void BandBottom();
     void OnSelectHamBand(int index);
     void UpdateHamBandRegisters(double freq);
-    void ClearBandButtons();
+    void ClearBandButtons() override;
 
     // ---- modes, filters, AGC (SwlPanelModes.cpp) ---------------------------------
-    void SetModeAM();
-    void SetModeUSB();
-    void SetModeLSB();
-    void SetModeCW();
-    void SetModeFM();
+    void SetModeAM() override;
+    void SetModeUSB() override;
+    void SetModeLSB() override;
+    void SetModeCW() override;
+    void SetModeFM() override;
     void SetModeRTTY();
     void SetModeSAM();
     void SetModeButtons();
@@ -188,7 +208,7 @@ class CSwlPanel : public QWidget {
     void SetFilterPosition(int position);
     void SetFilterX(int n);
     void ClearFilter();
-    void CheckFilterHighlite(int n);
+    void CheckFilterHighlite(int n) override;
     static int FilterBandwidth(int n);
     static std::string FilterName(int n);  // the filter table's text for n
     void OnAgcFastSelect();
@@ -198,7 +218,6 @@ class CSwlPanel : public QWidget {
     // Filter buttons 1 ... 12: assign a filter number ("FILTER n" of the settings) and
     // read it back for saving.
     void ProgramFilterButton(int position, int filterNumber);
-    int GetAssignedFilter(int position) const;
 
     // ---- offsets, VFOs, split (SwlPanelOffsets.cpp) ------------------------------
     void SelectRit();
@@ -220,10 +239,10 @@ class CSwlPanel : public QWidget {
     void OnToggleSplit();
     void OnRemoteSplitReverse();
     void OnRemoteSwapAB();
-    // The start-up sequence lights "RIT" and "PBT" for the switches read from the
-    // settings file.
-    void SetRitButton(bool on);
-    void SetPbtButton(bool on);
+    // Start-up: lights the switches read from the settings file and refreshes the RIT
+    // and PBT readouts (this layout has no squelch button).
+    void SetSwitchButtons(bool sql, bool rit, bool pbt) override;
+    void PostSplitToggle() override;  // command 122, queued
 
     // ---- entry, sliders, toggles, remote keys (SwlPanelEntry.cpp) ----------------
     void DirectFrequency();
@@ -231,11 +250,11 @@ class CSwlPanel : public QWidget {
     void OnClickToFrequency(int id);
     void OnSlideToFrequency(int id);
     void UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                         char vfoBMode);
-    void SetVolume(int v);
+                         char vfoBMode) override;
+    void SetVolume(int v) override;
     void OnVolumeChange();
     void OnLineChange();
-    void SetLineLevel(int level);
+    void SetLineLevel(int level) override;
     void OnALCChange(int setting);
     void OnKSChange(int setting);
     void OnRFGainChange(int setting);
@@ -243,7 +262,7 @@ class CSwlPanel : public QWidget {
     void AddStation();
     void OnMemRecall();
     void MuteRequest();
-    void SetMute(int on);
+    void SetMute(int on) override;
     void TuneToWWV();
     void OnAttnToggle();
     void ToggleNoiseReduction();
@@ -264,9 +283,12 @@ class CSwlPanel : public QWidget {
     void ToOstrelTransfer();
 
     // ---- readouts written by the main window ---------------------------------------
-    void SetStationName(const QString& name);  // m_StationReadout
-    void SetClocks(const QString& local, const QString& utc);
-    void SetSignal(long level, long peak);  // the S-meter needles
+    void SetStationName(const QString& name) override;  // m_StationReadout
+    void SetClocks(const QString& local, const QString& utc) override;
+    void ShowSignal(int32_t signal, int32_t peak) override;  // the S-meter needles
+    void MoveEncoder(int direction) override;                // the knob picture, 3 up 4 down
+    void StartFrequencyEntry(QChar ch) override;             // typed digit or '.'
+
     void SetStationWindow(QWidget* stationPanel) { m_pStationPanel = stationPanel; }
 
     // ---- widgets, for the main window and for tests -------------------------------
@@ -341,13 +363,12 @@ class CSwlPanel : public QWidget {
     void SelectFilterButton(int position);
     void SelectBandButton(int index);
     void SetAgcButtons(int agc);
-    void SetHandCursors();
     bool AcceptEntry(double& f) const;
     void RejectEntry();
     QWidget* DragTarget();
 
     ReceiverState& m_State;
-    Bands* m_HamBands;  // 33 rows
+    HamBandTable& m_HamBands;
 
     CFreqDisplay* m_MainDisplay = nullptr;
     CFreqDisplay* m_VfoBDisplay = nullptr;
@@ -379,6 +400,7 @@ class CSwlPanel : public QWidget {
     std::map<int, CBiStateButton*> m_Buttons;  // two-state buttons by id
     std::map<int, Handler> m_Commands;         // the command map
     QWidget* m_pStationPanel = nullptr;
+    IFrontPanelHost* m_pHost = nullptr;
 
     CTuneSel m_StepDialog;
     int16_t m_OtherVfoLock = 1;  // knob lock that belongs to the VFO not shown

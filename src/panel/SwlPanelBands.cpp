@@ -1,14 +1,14 @@
 // The band buttons, the band registers they recall, the scratch pad and band bottom.
 #include "core/ReceiverState.h"
 #include "panel/CSwlPanel.h"
-#include "settings/BandRegisters.h"
+#include "settings/HamBands.h"
 #include "widgets/CBiStateButton.h"
 
 namespace {
 
-constexpr int kRegisterCount = 33;
-constexpr int kScratchPad = 31;
-constexpr int kGenBand = 32;
+constexpr int kRegisterCount = kHamBandCount;
+constexpr int kScratchPad = kScratchPadBand;
+constexpr int kGenBand = kGeneralBand;
 
 // Band button id -> band register. Register 18 ("10 Meters FM") has no button.
 struct BandButton {
@@ -126,7 +126,7 @@ void CSwlPanel::SelectBandButton(int index) {
 }
 
 void CSwlPanel::OnSelectHamBand(int index) {
-    if (!m_HamBands || index < 0 || index >= kRegisterCount)
+    if (index < 0 || index >= kRegisterCount)
         return;
     UpdateHamBandRegisters(m_VfoAFreq);
     const Bands& reg = m_HamBands[index];
@@ -168,8 +168,6 @@ void CSwlPanel::OnSelectHamBand(int index) {
 }
 
 void CSwlPanel::UpdateHamBandRegisters(double freq) {
-    if (!m_HamBands)
-        return;
     for (int i = 0; i < kRegisterCount; ++i) {
         Bands& reg = m_HamBands[i];
         if (reg.LowEdge <= freq && freq < reg.HighEdge) {
@@ -190,8 +188,6 @@ void CSwlPanel::ClearBandButtons() {
 
 void CSwlPanel::OnSelectSaveSP() {
     ClearBandButtons();
-    if (!m_HamBands)
-        return;
     Bands& pad = m_HamBands[kScratchPad];
     pad.Frequency = m_VfoAFreq;
     pad.OppFrequency = m_Split ? m_VfoBFreq : 0.0;
@@ -206,7 +202,7 @@ void CSwlPanel::OnSelectRclSP() {
 
 void CSwlPanel::BandBottom() {
     const int current = m_State.g_current_band;
-    if (!m_HamBands || current < 0 || current > 30)
+    if (current < 0 || current > 30)
         return;
     m_VfoAFreq = m_HamBands[current].LowEdge;
     ShowFreq(m_VfoAFreq);

@@ -12,6 +12,7 @@
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
+#include "widgets/CEncoder.h"
 #include "widgets/CFreqDisplay.h"
 #include "widgets/CMeter.h"
 #include "widgets/CScale.h"
@@ -43,7 +44,7 @@ void CSwlPanel::DirectFrequency() {
         m_MainDisplay->SetFrequency(m_VfoAFreq);
         if (m_DialScale)
             m_DialScale->SetIndicator(m_VfoAFreq);
-        emit changed();  // a typed frequency is always reported
+        NotifyChanged();  // a typed frequency is always reported
         return;
     }
     m_EntryErrorOpen = true;
@@ -61,7 +62,7 @@ void CSwlPanel::DirectFrequency2() {
         m_VfoBDisplay->SetFrequency(m_VfoBFreq);
         if (m_DialScale)
             m_DialScale->SetIndicator(m_VfoBFreq);
-        emit changed();
+        NotifyChanged();
         return;
     }
     m_EntryErrorOpen = true;
@@ -322,9 +323,35 @@ void CSwlPanel::SetClocks(const QString& local, const QString& utc) {
     SetReadout(m_UtcClock, utc);
 }
 
-void CSwlPanel::SetSignal(long level, long peak) {
+void CSwlPanel::ShowSignal(int32_t signal, int32_t peak) {
     if (!m_SignalMeter)
         return;
-    m_SignalMeter->SetIndicator(level, 4);
+    m_SignalMeter->SetIndicator(signal, 4);
     m_SignalMeter->SetPeakIndicator(peak, 4);
+    m_SignalMeter->show();
+}
+
+void CSwlPanel::MoveEncoder(int direction) {
+    if (m_TuningKnob)
+        m_TuningKnob->MoveEncoder(direction);
+}
+
+PanelValues CSwlPanel::Values() const {
+    PanelValues v;
+    v.m_VfoAFreq = m_VfoAFreq;
+    v.m_VfoBFreq = m_VfoBFreq;
+    v.m_VfoAMode = m_VfoAMode;
+    v.m_VfoBMode = m_VfoBMode;
+    v.m_Volume = m_Volume;
+    v.m_Filter = m_Filter;
+    v.m_Step = m_Step;
+    v.m_Agc = m_Agc;
+    v.m_RitOffset = m_RitOffset;
+    v.m_XitOffset = m_XitOffset;
+    v.m_PbtOffset = m_PbtOffset;
+    v.m_RitOn = m_RitOn;
+    v.m_XitOn = m_XitOn;
+    v.m_SqlOn = m_SqlOn;
+    v.m_PbtOn = m_PbtOn;
+    return v;
 }

@@ -140,7 +140,8 @@ CSwlPanel::Options::Options()
       m_TinyFont(ArialFont(14)),
       m_MicroFont(ArialFont(12, QFont::Bold)) {}
 
-CSwlPanel::CSwlPanel(ReceiverState& state, Bands* hamBands, const Options& options, QWidget* parent)
+CSwlPanel::CSwlPanel(ReceiverState& state, HamBandTable& hamBands, const Options& options,
+                     QWidget* parent)
     : QWidget(parent),
       m_Options(options),
       m_State(state),
@@ -556,10 +557,20 @@ void CSwlPanel::SetCallsign(const QString& text) {
 
 void CSwlPanel::ChangeNotifyParent() {
     if (m_NotifyEnabled)
-        emit changed();
+        NotifyChanged();
+}
+
+void CSwlPanel::NotifyChanged() {
+    emit changed();
+    if (m_pHost)
+        m_pHost->OnSwlPanelChanged();
 }
 
 void CSwlPanel::SetFocusToParent() {
+    if (m_pHost) {
+        m_pHost->SetFocusToMain();
+        return;
+    }
     QWidget* top = window();
     if (top && top != this)
         top->setFocus(Qt::OtherFocusReason);
@@ -621,15 +632,22 @@ void CSwlPanel::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+void CSwlPanel::StartFrequencyEntry(QChar ch) {
+    if (!m_MainDisplay)
+        return;
+    // The readout opens its own entry and takes the character as the first one.
+    m_MainDisplay->setFocus(Qt::OtherFocusReason);
+    const int key = ch == QLatin1Char('.') ? int(Qt::Key_Period) : int(Qt::Key_0) + ch.digitValue();
+    QCoreApplication::postEvent(m_MainDisplay,
+                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
+}
+
 void CSwlPanel::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
-    if (text.size() == 1 && (text[0].isDigit() || text[0] == QLatin1Char('.')) &&
-        text[0].unicode() < 128 && m_MainDisplay) {
-        // The readout starts its own entry with this character.
-        m_MainDisplay->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::postEvent(
-            m_MainDisplay, new QKeyEvent(QEvent::KeyPress, event->key(), event->modifiers(), text,
-                                         event->isAutoRepeat(), event->count()));
+    if (text.size() == 1 && text[0].unicode() < 128 &&
+        (text[0].isDigit() || text[0] == QLatin1Char('.'))) {
+        for (int i = 0; i < std::max(1, event->count()); ++i)
+            StartFrequencyEntry(text[0]);
         event->accept();
         return;
     }

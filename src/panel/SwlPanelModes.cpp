@@ -178,7 +178,7 @@ void CSwlPanel::ProgramFilterButton(int position, int filterNumber) {
     m_FilterButtons[position - 1]->ProgramFilterButton(filterNumber);
 }
 
-int CSwlPanel::GetAssignedFilter(int position) const {
+int CSwlPanel::AssignedFilter(int position) const {
     if (position < 1 || position > 12 || !m_FilterButtons[position - 1])
         return 0;
     return m_FilterButtons[position - 1]->m_AssignedFilter;

@@ -80,11 +80,17 @@ void CSwlPanel::SelectBfo() {
     m_AuxFunction = QStringLiteral("BFO");
 }
 
-void CSwlPanel::SetRitButton(bool on) {
-    Light(164, on);
+void CSwlPanel::SetSwitchButtons(bool /*sql: no squelch button on this layout*/, bool rit,
+                                 bool pbt) {
+    Light(164, rit);
+    Light(169, pbt);
+    UpdateRitDisplayPanel();
+    UpdatePbtDisplayPanel();
 }
-void CSwlPanel::SetPbtButton(bool on) {
-    Light(169, on);
+
+void CSwlPanel::PostSplitToggle() {
+    QMetaObject::invokeMethod(
+        this, [this] { OnToggleSplit(); }, Qt::QueuedConnection);
 }
 
 void CSwlPanel::SelectAuxOn() {

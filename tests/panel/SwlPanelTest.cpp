@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <array>
 #include <cmath>
@@ -13,7 +16,8 @@
 
 #include "core/ReceiverState.h"
 #include "panel/CSwlPanel.h"
-#include "settings/BandRegisters.h"
+#include "settings/HamBands.h"
+#include "settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
@@ -63,8 +67,7 @@ class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        bands = std::make_unique<Bands[]>(33);
-        for (int i = 0; i < 33; ++i)
+        for (int i = 0; i < kHamBandCount; ++i)
             SetRow(bands[i], 0, 0, 0, '0', 0);
         SetRow(bands[4], 14.0, 14.15, 14.0, '3', 34);       // 20 Meters CW
         SetRow(bands[12], 7.15, 7.3, 7.2, '2', 17);         // 40 Meters SSB
@@ -74,7 +77,7 @@ class PanelTest : public ::testing::Test {
         Make(CSwlPanel::Options());
     }
     void Make(const CSwlPanel::Options& options) {
-        panel = std::make_unique<CSwlPanel>(state, bands.get(), options);
+        panel = std::make_unique<CSwlPanel>(state, bands, options);
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i)
             panel->ProgramFilterButton(i, i + 10);
@@ -88,7 +91,7 @@ class PanelTest : public ::testing::Test {
     bool Lit(int id) { return panel->Button(id)->GetSelected() == 1; }
 
     ReceiverState state;
-    std::unique_ptr<Bands[]> bands;
+    HamBandTable bands{};
     std::unique_ptr<CSwlPanel> panel;
     std::unique_ptr<QSignalSpy> spy;
 };
@@ -521,6 +524,94 @@ TEST_F(PanelTest, StepDialogCancelStillRefreshes) {
     QTimer::singleShot(0, [this] { panel->StepDialog().OnStep2p5khz(); });
     panel->ShowStepBox(132);
     EXPECT_EQ(panel->m_Step, 2500.0);
+}
+
+// Records the key presses that reach a widget.
+struct KeyRecorder : QObject {
+    QString typed;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress)
+            typed += static_cast<QKeyEvent*>(e)->text();
+        return false;
+    }
+};
+
+TEST_F(PanelTest, TypedDigitsGoToTheVfoAReadout) {
+    KeyRecorder recorder;
+    panel->MainDisplay()->installEventFilter(&recorder);
+    QTest::keyClick(panel.get(), Qt::Key_7, Qt::NoModifier);
+    QTest::keyClick(panel.get(), Qt::Key_K, Qt::NoModifier);
+    QTest::keyClick(panel.get(), Qt::Key_Period, Qt::NoModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.typed, "7.");
+}
+
+TEST_F(PanelTest, SubWindowHidesOnCloseAndDragsByItsFace) {
+    QMdiArea area;
+    area.resize(1000, 600);
+    CSwlPanel* raw = panel.release();
+    QMdiSubWindow* sub = area.addSubWindow(raw);
+    area.show();
+    sub->move(10, 10);
+    raw->UpdatePanelData(7.05, '2', 0, 0, 0, 0);
+    sub->close();
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(area.subWindowList().size(), 1);  // hidden, not destroyed
+    sub->show();
+    EXPECT_DOUBLE_EQ(raw->m_VfoAFreq, 7.05);
+
+    // A press on the free face (left of the meter) moves the sub-window.
+    const QPoint free(2, 240);
+    ASSERT_EQ(raw->childAt(free), nullptr);
+    const QPoint before = sub->pos();
+    QTest::mousePress(raw, Qt::LeftButton, Qt::NoModifier, free);
+    QMouseEvent move(QEvent::MouseMove, QPointF(free + QPoint(30, 20)),
+                     QPointF(raw->mapToGlobal(free + QPoint(30, 20))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(raw, &move);
+    QTest::mouseRelease(raw, Qt::LeftButton, Qt::NoModifier, free + QPoint(30, 20));
+    EXPECT_EQ(sub->pos(), before + QPoint(30, 20));
+}
+
+TEST_F(PanelTest, SettingsAreAppliedSilentlyAndSavedBack) {
+    OperatingSettings in;
+    in.status.Volume = 33;
+    in.status.TuneStep = 1000;
+    in.status.AgcMode = '2';
+    in.status.m_Attenuator = 5;
+    in.status.m_RitFreq = -1500;
+    in.status.m_RitActive = 1;
+    in.status.m_PbtFreq = 300;
+    in.status.m_XitFreq = 40;
+    in.status.m_SqlLevel = 7;
+    in.status.m_FilterNumber = 24;
+    in.status.CallSign = "DL1ABC";
+    in.windows.aux = "PBT";
+    in.preference.filterButtons[5] = 24;
+    state.step4 = 1500;
+    panel->ApplySettings(in);
+    EXPECT_EQ(spy->count(), 0);
+    EXPECT_EQ(panel->m_Volume, 33);
+    EXPECT_EQ(panel->VolumeSlider()->GetSetting(), 33);
+    EXPECT_EQ(panel->ReadoutText(231), "1.0 kHz");
+    EXPECT_EQ(panel->m_Agc, '2');
+    EXPECT_TRUE(Lit(40035));
+    EXPECT_EQ(panel->m_Attenuator, 1);
+    EXPECT_EQ(panel->m_Filter, 24);
+    EXPECT_EQ(qobject_cast<CBiStateButton*>(panel->Child(406))->GetSelected(), 1);
+    EXPECT_EQ(panel->Button(704)->text(), "1 kHz");
+    EXPECT_EQ(panel->Button(701)->text(), "1 Hz");
+
+    OperatingSettings out;
+    panel->CaptureSettings(out);
+    EXPECT_EQ(out.status.m_Attenuator, 1);
+    EXPECT_EQ(out.status.m_RitFreq, -1500);
+    EXPECT_EQ(out.status.m_RitActive, 1);
+    EXPECT_EQ(out.status.m_PbtFreq, 300);
+    EXPECT_EQ(out.status.m_XitFreq, 40);
+    EXPECT_EQ(out.status.m_SqlLevel, 7);
+    EXPECT_EQ(out.windows.aux, "PBT");
+    EXPECT_EQ(out.preference.filterButtons, in.preference.filterButtons);
 }
 
 }  // namespace
