@@ -1,0 +1,404 @@
+#include "memory/CStationWnd.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "memory/CEditStationDialog.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/StationListDelegate.h"
+#include "memory/StationListLogic.h"
+#include "memory/StationText.h"
+
+namespace {
+
+const QColor kPanelGrey(128, 128, 128);
+const QColor kLabelGrey(220, 220, 220);
+constexpr int kPositionRole = Qt::UserRole;
+
+QRect Ltrb(int l, int t, int r, int b) {
+    return QRect(l, t, r - l, b - t);
+}
+
+// Light-grey text on the panel's grey, without a background of its own.
+void LightText(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, kLabelGrey);
+    p.setColor(QPalette::ButtonText, kLabelGrey);
+    p.setColor(QPalette::Window, kPanelGrey);
+    w->setPalette(p);
+    w->setAutoFillBackground(false);
+}
+
+StationSheetData SheetFromStation(const CStation& s) {
+    StationSheetData d;
+    d.name = StationTextToQString(s.m_Name);
+    d.frequency = s.m_Frequency;
+    d.filter = StationTextToQString(s.m_Filter);
+    d.language = StationTextToQString(s.m_Language);
+    d.mode = StationTextToQString(s.m_Mode);
+    d.country = StationTextToQString(s.m_Country);
+    d.notes = StationTextToQString(s.m_Notes);
+    return d;
+}
+
+void CopySheetToStation(const StationSheetData& d, CStation& s) {
+    s.m_Name = QStringToStationText(d.name);
+    s.m_Frequency = d.frequency;
+    s.m_Notes = QStringToStationText(d.notes);
+    s.m_Country = QStringToStationText(d.country);
+    s.m_Language = QStringToStationText(d.language);
+    s.m_Mode = QStringToStationText(d.mode);
+    s.m_Filter = QStringToStationText(d.filter);
+}
+
+}  // namespace
+
+CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTune, QWidget* parent)
+    : QWidget(parent), m_Document(document) {
+    setObjectName(QStringLiteral("1400"));
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(14);
+    small.setWeight(QFont::Normal);
+    setFont(small);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kPanelGrey);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    m_AutoTune = new QCheckBox(QStringLiteral("Auto Tune"), this);
+    m_AutoTune->setGeometry(Ltrb(5, 5, 120, 18));
+    LightText(m_AutoTune);
+
+    m_List = new QListWidget(this);
+    m_List->setGeometry(Ltrb(10, 20, 370, 205));
+    m_List->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_List->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_List->setUniformItemSizes(true);
+    m_List->setFrameShape(QFrame::Box);
+    m_Delegate = new StationListDelegate(m_List);
+    m_List->setItemDelegate(m_Delegate);
+
+    m_StationSort = new QRadioButton(QStringLiteral("Station"), this);
+    m_StationSort->setGeometry(Ltrb(10, 205, 90, 225));
+    m_FrequencySort = new QRadioButton(QStringLiteral("Frequency"), this);
+    m_FrequencySort->setGeometry(Ltrb(110, 205, 210, 225));
+    m_CountrySort = new QRadioButton(QStringLiteral("Country"), this);
+    m_CountrySort->setGeometry(Ltrb(230, 205, 320, 225));
+    m_SortGroup = new QButtonGroup(this);
+    m_SortGroup->addButton(m_StationSort, IDC_STATIONSORT);
+    m_SortGroup->addButton(m_FrequencySort, IDC_FREQUENCYSORT);
+    m_SortGroup->addButton(m_CountrySort, IDC_COUNTRYSORT);
+    for (QRadioButton* b : {m_StationSort, m_FrequencySort, m_CountrySort})
+        LightText(b);
+
+    auto button = [this](const char* text, int id, QRect r) {
+        auto* b = new QPushButton(QString::fromLatin1(text), this);
+        b->setObjectName(QString::number(id));
+        b->setGeometry(r);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_Add = button("Add", IDC_ADD, Ltrb(380, 20, 440, 55));
+    m_Delete = button("Delete", IDC_DELETE, Ltrb(380, 65, 440, 100));
+    m_Tune = button("Tune", IDC_TUNE, Ltrb(380, 110, 440, 145));
+    m_Edit = button("Edit", IDC_EDIT, Ltrb(380, 155, 440, 190));
+    m_Close = button("Close", IDC_CLOSE, Ltrb(380, 200, 440, 235));
+    m_AutoTune->setObjectName(QString::number(IDC_AUTOTUNE));
+    m_List->setObjectName(QString::number(IDC_STATIONLIST));
+    m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
+    m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
+    m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));
+
+    connect(m_StationSort, &QRadioButton::clicked, this, &CStationWnd::OnStationsort);
+    connect(m_FrequencySort, &QRadioButton::clicked, this, &CStationWnd::OnFrequencysort);
+    connect(m_CountrySort, &QRadioButton::clicked, this, &CStationWnd::OnCountrysort);
+    connect(m_AutoTune, &QCheckBox::clicked, this, &CStationWnd::OnAutoTune);
+    connect(m_List, &QListWidget::currentRowChanged, this, [this] {
+        if (!m_Filling)
+            OnSelchangeStationlist();
+    });
+    connect(m_List, &QListWidget::itemDoubleClicked, this, &CStationWnd::OnDblclkStationlist);
+    connect(m_Add, &QPushButton::clicked, this, &CStationWnd::AddStation);
+    connect(m_Delete, &QPushButton::clicked, this, &CStationWnd::DeleteStation);
+    connect(m_Tune, &QPushButton::clicked, this, &CStationWnd::OnTuneButton);
+    connect(m_Edit, &QPushButton::clicked, this, &CStationWnd::EditStationData);
+    connect(m_Close, &QPushButton::clicked, this, &CStationWnd::OnClose);
+    connect(&m_Document, &CMemoryDocument::listChanged, this, &CStationWnd::LoadListBox);
+
+    // Creation: the saved order (its operation rebuilds the list), the saved
+    // "Auto Tune" mark, and the caption, which is set only now.
+    if (stationSort == kSortByStation)
+        OnStationsort();
+    else if (stationSort == kSortByCountry)
+        OnCountrysort();
+    else
+        OnFrequencysort();
+    g_auto_tune = autoTune;
+    m_AutoTune->setChecked(autoTune != 0);
+    setWindowTitle(m_Document.HasFileName()
+                       ? QStringLiteral("Radio Memory ") + m_Document.strFileName
+                       : QStringLiteral("Radio Memory"));
+    resize(sizeHint());
+}
+
+QWidget* CStationWnd::Control(int id) const {
+    switch (id) {
+        case IDC_STATIONSORT:
+            return m_StationSort;
+        case IDC_FREQUENCYSORT:
+            return m_FrequencySort;
+        case IDC_COUNTRYSORT:
+            return m_CountrySort;
+        case IDC_AUTOTUNE:
+            return m_AutoTune;
+        case IDC_STATIONLIST:
+            return m_List;
+        case IDC_ADD:
+            return m_Add;
+        case IDC_DELETE:
+            return m_Delete;
+        case IDC_EDIT:
+            return m_Edit;
+        case IDC_CLOSE:
+            return m_Close;
+        case IDC_TUNE:
+            return m_Tune;
+        default:
+            return nullptr;
+    }
+}
+
+// ---- list ----
+
+int CStationWnd::MarkedSort() const {
+    if (m_StationSort->isChecked())
+        return kSortByStation;
+    if (m_CountrySort->isChecked())
+        return kSortByCountry;
+    return kSortByFrequency;
+}
+
+void CStationWnd::MarkSortButton(int stationSort) {
+    g_station_sort = stationSort;
+    QRadioButton* b = stationSort == kSortByStation   ? m_StationSort
+                      : stationSort == kSortByCountry ? m_CountrySort
+                                                      : m_FrequencySort;
+    b->setChecked(true);
+}
+
+void CStationWnd::LoadListBox() {
+    const StationList& stations = m_Document.Stations();
+    if (stations.empty()) {
+        m_Filling = true;
+        m_List->clear();
+        m_Filling = false;
+        for (QPushButton* b : {m_Delete, m_Edit, m_Tune})
+            b->setEnabled(false);
+        return;
+    }
+    for (QPushButton* b : {m_Delete, m_Edit, m_Tune})
+        b->setEnabled(true);
+
+    m_Filling = true;
+    m_List->setUpdatesEnabled(false);
+    m_List->clear();
+    const int order = MarkedSort();
+    m_Delegate->SetTabStops(DisplayTabStops(order));
+    const std::vector<DisplayLine> lines = BuildDisplayLines(stations, order);
+    for (const DisplayLine& line : lines) {
+        auto* item = new QListWidgetItem(line.text);
+        item->setData(kPositionRole, line.position);
+        m_List->addItem(item);
+    }
+    m_List->setCurrentRow(0);
+    SetEntryAtIndex(lines.front().position);
+    m_List->setUpdatesEnabled(true);
+    m_Filling = false;
+}
+
+void CStationWnd::SetEntryAtIndex(int position) {
+    const StationList& stations = m_Document.Stations();
+    if (position < 0 || position >= static_cast<int>(stations.size()))
+        return;
+    const CStation& s = stations[static_cast<std::size_t>(position)];
+    m_Current.m_CurName = s.m_Name;
+    m_Current.m_CurFrequency = s.m_Frequency;
+    m_Current.m_CurMode = s.m_Mode;
+    m_Current.m_CurFilter = s.m_Filter;
+}
+
+int CStationWnd::ChosenPosition() const {
+    const QListWidgetItem* item = m_List->currentItem();
+    return item ? item->data(kPositionRole).toInt() : -1;
+}
+
+void CStationWnd::OnStationsort() {
+    MarkSortButton(kSortByStation);
+    LoadListBox();
+}
+
+void CStationWnd::OnFrequencysort() {
+    MarkSortButton(kSortByFrequency);
+    LoadListBox();
+}
+
+void CStationWnd::OnCountrysort() {
+    MarkSortButton(kSortByCountry);
+    LoadListBox();
+}
+
+void CStationWnd::OnAutoTune() {
+    g_auto_tune = g_auto_tune ? 0 : 1;
+    m_AutoTune->setChecked(g_auto_tune != 0);
+}
+
+void CStationWnd::OnSelchangeStationlist() {
+    const int position = ChosenPosition();
+    if (position < 0)
+        return;
+    SetEntryAtIndex(position);
+    if (m_AutoTune->isChecked())
+        emit memorySelect();
+}
+
+void CStationWnd::OnDblclkStationlist() {
+    emit memorySelect();
+}
+
+void CStationWnd::OnTuneButton() {
+    emit memorySelect();
+}
+
+// ---- station sheet ----
+
+bool CStationWnd::RunSheet(StationSheetData& data) {
+    if (m_RunSheet)
+        return m_RunSheet(data);
+    CEditStationDialog sheet(this);
+    sheet.m_Notes = data.notes;
+    sheet.m_Country = data.country;
+    sheet.m_Frequency = data.frequency;
+    sheet.m_Language = data.language;
+    sheet.m_Mode = data.mode;
+    sheet.m_Name = data.name;
+    sheet.m_Filter = data.filter;
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    data.notes = sheet.m_Notes;
+    data.country = sheet.m_Country;
+    data.frequency = sheet.m_Frequency;
+    data.language = sheet.m_Language;
+    data.mode = sheet.m_Mode;
+    data.name = sheet.m_Name;
+    data.filter = sheet.m_Filter;
+    return true;
+}
+
+void CStationWnd::AddStation() {
+    StationSheetData data;  // every field empty, frequency 0
+    if (!RunSheet(data))
+        return;
+    CStation s;
+    CopySheetToStation(data, s);
+    m_Document.AppendStation(s);  // rebuilds through listChanged and marks the list modified
+}
+
+void CStationWnd::AddStationFromPanel(double frequency, const QString& modeName,
+                                      const QString& filterName) {
+    StationSheetData data;
+    data.frequency = frequency;
+    data.mode = modeName;
+    data.filter = filterName;
+    if (!RunSheet(data))
+        return;
+    CStation s;
+    CopySheetToStation(data, s);
+    m_Document.AppendStation(s);
+}
+
+void CStationWnd::EditStationData() {
+    const int position = ChosenPosition();
+    CStation* s = m_Document.StationAt(position);
+    if (!s)
+        return;
+    StationSheetData data = SheetFromStation(*s);
+    // A station without a filter gets "6000" now, whatever the sheet's answer.
+    if (s->m_Filter.empty())
+        s->m_Filter = "6000";
+    if (!RunSheet(data))
+        return;
+    CStation edited = *s;
+    CopySheetToStation(data, edited);
+    m_Document.ReplaceStation(position, edited);
+}
+
+void CStationWnd::DeleteStation() {
+    m_Document.DeleteStation(ChosenPosition());
+}
+
+// ---- window behaviour ----
+
+QWidget* CStationWnd::Frame() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return const_cast<CStationWnd*>(this);
+}
+
+void CStationWnd::OnClose() {
+    Frame()->hide();
+    emit focusToMainRequested();
+}
+
+void CStationWnd::mousePressEvent(QMouseEvent* event) {
+    // A press on the free background takes the panel to the top and starts a drag.
+    QWidget* frame = Frame();
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    m_List->setFocus();
+    if (event->button() == Qt::LeftButton && frame != this) {
+        m_Dragging = true;
+        m_DragOffset = event->globalPosition().toPoint() - frame->pos();
+    }
+    event->accept();
+}
+
+void CStationWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (m_Dragging && (event->buttons() & Qt::LeftButton))
+        Frame()->move(event->globalPosition().toPoint() - m_DragOffset);
+    event->accept();
+}
+
+void CStationWnd::mouseReleaseEvent(QMouseEvent* event) {
+    m_Dragging = false;
+    event->accept();
+}
+
+bool CStationWnd::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange) {
+        // The sub-window's close box only hides the panel; it lives as long as the program.
+        if (m_WatchedFrame)
+            m_WatchedFrame->removeEventFilter(this);
+        m_WatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (m_WatchedFrame)
+            m_WatchedFrame->installEventFilter(this);
+    }
+    return QWidget::event(e);
+}
+
+bool CStationWnd::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_WatchedFrame && e->type() == QEvent::Close) {
+        e->ignore();
+        m_WatchedFrame->hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}

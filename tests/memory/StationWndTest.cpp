@@ -1,0 +1,266 @@
+#include "memory/CStationWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "MemoryTestUtil.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/StationListDelegate.h"
+
+namespace {
+
+class NoDialogs : public IMemoryDialogs {
+  public:
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+class StationWndTest : public ::testing::Test {
+  protected:
+    CMemoryDocument doc{std::make_unique<NoDialogs>()};
+
+    void Fill() {
+        CStation wwv = MakeStation("WWV", 10.0, "USA", "AM", "6.0 kHz");
+        wwv.m_Reserved = 77;
+        doc.ReplaceStations({wwv, MakeStation("bbc", 5.975, "UK", "USB", "2.4 kHz"),
+                             MakeStation("Abc", 15.0, "Zambia", "CW", "")});
+    }
+    static QStringList Lines(const CStationWnd& w) {
+        QStringList out;
+        for (int i = 0; i < w.ListBox()->count(); ++i)
+            out << w.ListBox()->item(i)->text();
+        return out;
+    }
+    QPushButton* Button(const CStationWnd& w, int id) {
+        return qobject_cast<QPushButton*>(w.Control(id));
+    }
+};
+
+TEST_F(StationWndTest, CreationTakesTheSavedSettings) {
+    struct Case {
+        int sort;
+        int effective;
+        int markedId;
+    };
+    for (const Case& c :
+         {Case{1, 1, CStationWnd::IDC_STATIONSORT}, Case{2, 2, CStationWnd::IDC_COUNTRYSORT},
+          Case{0, 0, CStationWnd::IDC_FREQUENCYSORT}, Case{9, 0, CStationWnd::IDC_FREQUENCYSORT}}) {
+        CStationWnd w(doc, c.sort, 1);
+        EXPECT_EQ(w.StationSort(), c.effective);
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(w.Control(c.markedId))->isChecked());
+        EXPECT_EQ(w.AutoTune(), 1);
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(w.Control(CStationWnd::IDC_AUTOTUNE))->isChecked());
+        EXPECT_EQ(w.windowTitle(), "Radio Memory");
+        for (int id : {CStationWnd::IDC_DELETE, CStationWnd::IDC_EDIT, CStationWnd::IDC_TUNE})
+            EXPECT_FALSE(Button(w, id)->isEnabled());
+        EXPECT_TRUE(Button(w, CStationWnd::IDC_ADD)->isEnabled());
+    }
+    doc.strFileName = "/home/op/bc.rmf";
+    CStationWnd named(doc, 1, 0);
+    EXPECT_EQ(named.windowTitle(), "Radio Memory /home/op/bc.rmf");
+    doc.strFileName = "other.rmf";  // set once, at creation
+    doc.ReplaceStations({});
+    EXPECT_EQ(named.windowTitle(), "Radio Memory /home/op/bc.rmf");
+}
+
+TEST_F(StationWndTest, RebuildSortsAndMakesTheFirstLineCurrent) {
+    Fill();
+    CStationWnd w(doc, 1, 0);
+    EXPECT_EQ(Lines(w),
+              (QStringList{"Abc\t15.000000\tZambia", "bbc\t5.975000\tUK", "WWV\t10.000000\tUSA"}));
+    EXPECT_EQ(w.ListBox()->currentRow(), 0);
+    EXPECT_EQ(w.CurrentStationData().m_CurName, "Abc");
+    EXPECT_EQ(w.ListDelegate()->TabStops(), (std::array<int, 3>{80, 120, 160}));
+
+    QSignalSpy select(&w, &CStationWnd::memorySelect);
+    QTest::mouseClick(w.Control(CStationWnd::IDC_FREQUENCYSORT), Qt::LeftButton);
+    EXPECT_EQ(w.StationSort(), 0);
+    EXPECT_EQ(Lines(w).first(), "05.975000\tbbc\tUK");
+    EXPECT_EQ(w.ListDelegate()->TabStops(), (std::array<int, 3>{40, 120, 160}));
+    // The highlighted first line is the one "Tune" recalls.
+    EXPECT_EQ(w.CurrentStationData().m_CurName, "bbc");
+    EXPECT_EQ(w.CurrentStationData().m_CurMode, "USB");
+    EXPECT_EQ(w.CurrentStationData().m_CurFilter, "2.4 kHz");
+    EXPECT_EQ(w.CurrentStationData().m_CurFrequency, 5.975);
+    EXPECT_EQ(select.count(), 0);  // rebuilding recalls nothing
+    QTest::mouseClick(w.Control(CStationWnd::IDC_TUNE), Qt::LeftButton);
+    EXPECT_EQ(select.count(), 1);
+
+    QTest::mouseClick(w.Control(CStationWnd::IDC_COUNTRYSORT), Qt::LeftButton);
+    EXPECT_EQ(w.StationSort(), 2);
+    EXPECT_EQ(Lines(w).first(), "UK\tbbc\t5.975000");
+    EXPECT_FALSE(
+        qobject_cast<QRadioButton*>(w.Control(CStationWnd::IDC_FREQUENCYSORT))->isChecked());
+}
+
+TEST_F(StationWndTest, ChoosingALineAndAutoTune) {
+    Fill();
+    CStationWnd w(doc, 1, 0);
+    QSignalSpy select(&w, &CStationWnd::memorySelect);
+    w.ListBox()->setCurrentRow(2);
+    EXPECT_EQ(w.CurrentStationData().m_CurName, "WWV");
+    EXPECT_EQ(select.count(), 0);
+
+    QTest::mouseClick(w.Control(CStationWnd::IDC_AUTOTUNE), Qt::LeftButton);
+    EXPECT_EQ(w.AutoTune(), 1);
+    w.ListBox()->setCurrentRow(1);
+    EXPECT_EQ(w.CurrentStationData().m_CurName, "bbc");
+    EXPECT_EQ(select.count(), 1);
+
+    w.OnDblclkStationlist();
+    EXPECT_EQ(select.count(), 2);
+    QTest::mouseClick(w.Control(CStationWnd::IDC_AUTOTUNE), Qt::LeftButton);
+    EXPECT_EQ(w.AutoTune(), 0);
+}
+
+TEST_F(StationWndTest, AddEditDelete) {
+    Fill();
+    doc.SetDataModified(false);
+    CStationWnd w(doc, 1, 0);
+    std::vector<StationSheetData> shown;
+    bool answerOk = false;
+    StationSheetData typed;
+    w.SetSheetRunner([&](StationSheetData& d) {
+        shown.push_back(d);
+        if (answerOk)
+            d = typed;
+        return answerOk;
+    });
+
+    // Add, cancelled: nothing.
+    QTest::mouseClick(w.Control(CStationWnd::IDC_ADD), Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].name.isEmpty());
+    EXPECT_EQ(shown[0].frequency, 0.0);
+    EXPECT_EQ(doc.Count(), 3);
+    EXPECT_EQ(doc.DataModified(), 0);
+
+    // Add with OK: at the tail of the list, the list rebuilt and modified.
+    answerOk = true;
+    typed = {"notes", "Canada", 7.85, "French", "USB", "CHU", "3.0 kHz"};
+    w.AddStation();
+    ASSERT_EQ(doc.Count(), 4);
+    const CStation& chu = doc.Stations()[3];
+    EXPECT_EQ(chu.m_Name, "CHU");
+    EXPECT_EQ(chu.m_Frequency, 7.85);
+    EXPECT_EQ(chu.m_Language, "French");
+    EXPECT_EQ(chu.m_Filter, "3.0 kHz");
+    EXPECT_EQ(doc.DataModified(), 1);
+    EXPECT_EQ(Lines(w).size(), 4);
+    EXPECT_EQ(w.CurrentStationData().m_CurName, "Abc");
+
+    // Edit of a station without a filter, cancelled: it now holds "6000", unmarked.
+    doc.SetDataModified(false);
+    answerOk = false;
+    w.ListBox()->setCurrentRow(0);  // Abc
+    w.EditStationData();
+    EXPECT_TRUE(shown.back().filter.isEmpty());  // the sheet's own copy stays empty
+    EXPECT_EQ(shown.back().mode, "CW");
+    EXPECT_EQ(doc.Stations()[2].m_Filter, "6000");
+    EXPECT_EQ(doc.DataModified(), 0);
+
+    // Edit with OK copies the fields back and keeps what the sheet does not show.
+    answerOk = true;
+    typed = {"n", "US", 10.0, "English", "AM", "WWV Fort Collins", "6.0 kHz"};
+    w.ListBox()->setCurrentRow(3);  // WWV
+    EXPECT_EQ(shown.size(), 3u);
+    w.EditStationData();
+    EXPECT_EQ(doc.Stations()[0].m_Name, "WWV Fort Collins");
+    EXPECT_EQ(doc.Stations()[0].m_Country, "US");
+    EXPECT_EQ(doc.Stations()[0].m_Reserved, 77);
+    EXPECT_EQ(doc.DataModified(), 1);
+    EXPECT_EQ(w.ListBox()->currentRow(), 0);
+
+    // Delete the chosen line's station; no question.
+    doc.SetDataModified(false);
+    w.ListBox()->setCurrentRow(1);  // bbc
+    ASSERT_EQ(w.CurrentStationData().m_CurName, "bbc");
+    QTest::mouseClick(w.Control(CStationWnd::IDC_DELETE), Qt::LeftButton);
+    EXPECT_EQ(doc.Count(), 3);
+    EXPECT_EQ(Lines(w), (QStringList{"Abc\t15.000000\tZambia", "CHU\t7.850000\tCanada",
+                                     "WWV Fort Collins\t10.000000\tUS"}));
+    EXPECT_EQ(doc.DataModified(), 1);
+
+    for (int i = 0; i < 3; ++i)
+        w.DeleteStation();
+    EXPECT_EQ(doc.Count(), 0);
+    EXPECT_FALSE(w.Control(CStationWnd::IDC_TUNE)->isEnabled());
+}
+
+TEST_F(StationWndTest, StoreFromTheFrontPanelPrefillsTheSheet) {
+    CStationWnd w(doc, 1, 0);
+    StationSheetData seen;
+    w.SetSheetRunner([&](StationSheetData& d) {
+        seen = d;
+        d.name = "Beacon";
+        return true;
+    });
+    w.AddStationFromPanel(14.1, "CW", "525 Hz");
+    EXPECT_EQ(seen.frequency, 14.1);
+    EXPECT_EQ(seen.mode, "CW");
+    EXPECT_EQ(seen.filter, "525 Hz");
+    ASSERT_EQ(doc.Count(), 1);
+    EXPECT_EQ(doc.Stations()[0].m_Name, "Beacon");
+    EXPECT_EQ(doc.DataModified(), 1);
+    EXPECT_EQ(Lines(w), QStringList{"Beacon\t14.100000\t"});
+}
+
+TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
+    Fill();
+    QMdiArea area;
+    area.resize(900, 700);
+    auto* w = new CStationWnd(doc, 1, 0);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    area.show();
+    sub->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+
+    // Mid-grey background, controls where they belong.
+    const QImage image = w->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(445, 5)), QColor(128, 128, 128));
+    EXPECT_EQ(QColor(image.pixel(375, 100)), QColor(128, 128, 128));
+    EXPECT_EQ(w->Control(CStationWnd::IDC_STATIONLIST)->geometry(), QRect(10, 20, 360, 185));
+    EXPECT_EQ(w->Control(CStationWnd::IDC_CLOSE)->geometry(), QRect(380, 200, 60, 35));
+    const QPalette p = w->Control(CStationWnd::IDC_STATIONSORT)->palette();
+    EXPECT_EQ(p.color(QPalette::WindowText), QColor(220, 220, 220));
+
+    // Dragging by the background moves the sub-window; a control still works.
+    const QPoint before = sub->pos();
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(445, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(475, 30), w->mapToGlobal(QPointF(475, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(475, 30));
+    EXPECT_EQ(sub->pos(), before + QPoint(30, 20));
+    QTest::mouseClick(w->Control(CStationWnd::IDC_FREQUENCYSORT), Qt::LeftButton);
+    EXPECT_EQ(w->StationSort(), 0);
+
+    // "Close" hides it and hands the focus back; shown again it is unchanged.
+    QSignalSpy focus(w, &CStationWnd::focusToMainRequested);
+    QTest::mouseClick(w->Control(CStationWnd::IDC_CLOSE), Qt::LeftButton);
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(focus.count(), 1);
+    sub->show();
+    EXPECT_EQ(w->StationSort(), 0);
+    EXPECT_EQ(w->ListBox()->count(), 3);
+
+    // The sub-window's own close only hides the panel.
+    sub->close();
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(area.subWindowList().size(), 1);
+    sub->show();
+    EXPECT_TRUE(w->isVisible());
+}
+
+}  // namespace
