@@ -17,6 +17,9 @@ std::atomic<bool> g_tracking{false};
 std::atomic<std::size_t> g_largest{0};
 }  // namespace
 
+// The sanitizer has its own allocator (and its own limits), so the count is kept only
+// in the plain build.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t n) {
     if (g_tracking.load(std::memory_order_relaxed) && n > g_largest.load())
         g_largest.store(n);
@@ -30,6 +33,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -132,3 +136,19 @@ TEST(MemoryFileRobustness, RandomBytesAndHugeHeaders) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+// The allocation bound above means something only if the count sees the reader.
+TEST(MemoryFileRobustness, AllocationCountSeesTheReader) {
+    std::string full;
+    ASSERT_TRUE(WriteMemoryFile(Sample(), MemoryFileKind::Rmf, full).ok);
+    StationList list;
+    g_largest = 0;
+    g_tracking = true;
+    ASSERT_TRUE(ReadMemoryFile(full, MemoryFileKind::Rmf, list).ok);
+    g_tracking = false;
+    EXPECT_GE(g_largest.load(), 300u);  // the notes
+}
+}  // namespace
+#endif
