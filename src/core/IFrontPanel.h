@@ -10,6 +10,7 @@
 #include "core/PanelValues.h"
 
 class QWidget;
+struct OperatingSettings;
 
 class IFrontPanel {
   public:
@@ -22,13 +23,6 @@ class IFrontPanel {
     virtual PanelValues Values() const = 0;
     // The split switch m_Split (1: on).
     virtual bool SplitOn() const = 0;
-    // The RIT, XIT and PBT offsets, the squelch level and switches, the attenuator and
-    // the auxiliary-offset text as the settings file saves them.
-    virtual int SqlLevel() const = 0;
-    virtual int AttenuatorOn() const = 0;
-    virtual QString AuxFunction() const = 0;
-    // The filter number held by filter button position 1..12.
-    virtual int AssignedFilter(int position) const = 0;
 
     // ---- pushed by the main window ----
     // A zero argument leaves that value alone.
@@ -64,6 +58,18 @@ class IFrontPanel {
     virtual void StartFrequencyEntry(QChar ch) = 0;
     // Posts the split toggle (the panel's command 122).
     virtual void PostSplitToggle() = 0;
+
+    // ---- settings ----
+    // The panel's share of the effects of the settings file after it has been read
+    // (see settings/OperatingSettings.h): volume control, signal meter shown or hidden,
+    // step readout, AGC selection, attenuator, filter buttons, cursors, offsets and
+    // switches, knob direction, call sign, meter selector, step captions, auxiliary
+    // offset. Sends nothing: the receiver is not initialised yet.
+    virtual void ApplySettings(const OperatingSettings& settings) = 0;
+    // Stores what the panel's controls hold into the values the settings file saves:
+    // attenuator, RIT/XIT/PBT offsets, squelch level, the four switches, the filter
+    // button numbers and the auxiliary-offset text.
+    virtual void CaptureSettings(OperatingSettings& settings) const = 0;
 
     // ---- start-up ----
     // Drag controls, and the "To OSTREL" button when the transfer file is configured.

@@ -1,0 +1,270 @@
+#pragma once
+// The main window: owns the receiver state, the serial link, the timers, the settings
+// and the panels, and is the only place where operator changes turn into receiver
+// commands. It conducts; the logic lives in the classes it calls (the command
+// builders and reply decoder of the radio link, the signal poll, the panel
+// reconciliation, the tuning rules, the settings vocabulary, the memory document).
+//
+// The class is split over several sources by concern:
+//   CMainWin.cpp          construction, creation, frame, menu, bars, panels, help, keys
+//   CMainWinRadio.cpp     serial port, sending, replies, initialisation, timers
+//   CMainWinTuning.cpp    panel changes, keyboard tuning, steps, volume, modes, set_freq,
+//                         band registers, memory host
+//   CMainWinSettings.cpp  reading and saving the settings file, the exit
+#include <QFont>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "core/IFrontPanel.h"
+#include "core/IMainDialogs.h"
+#include "core/ReceiverState.h"
+#include "core/SignalPoll.h"
+#include "link/ISerialPort.h"
+#include "link/RadioCommander.h"
+#include "link/SerialLink.h"
+#include "link/SignalDecoder.h"
+#include "memory/IMemoryDialogs.h"
+#include "memory/IMemoryHost.h"
+#include "settings/BandList.h"
+#include "settings/HamBands.h"
+#include "settings/OperatingSettings.h"
+#include "settings/ProfileStore.h"
+#include "windows/CHelpWindow.h"
+
+class QAction;
+class QDockWidget;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QPushButton;
+class QToolBar;
+class CMemoryDocument;
+class CMonitorBar;
+class CStationWnd;
+namespace sim {
+class VirtualReceiverHost;
+}
+
+class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost {
+    Q_OBJECT
+  public:
+    // Creates the front panel once the main window's fonts, state and band registers
+    // exist. Returns null when there is no panel.
+    struct FrontPanelContext {
+        ReceiverState& state;
+        HamBandTable& hamBands;
+        IFrontPanelHost& host;
+        const OperatingSettings& settings;  // stage 2 values (scale factors ...)
+        const QFont &m_FreqFont, &m_MiniFont, &m_TimeFont, &m_SmallFont, &m_TinyFont, &m_MicroFont;
+        QWidget* parent;
+    };
+    using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
+
+    // What the program takes from outside; tests replace the parts they control.
+    struct Environment {
+        // Directory of "varnel.ini", "comms.txt" and "bands.dat"; empty: the current
+        // working directory.
+        QString workingDirectory;
+        // The serial port; null: the real port.
+        std::unique_ptr<radiolink::ISerialPort> port;
+        // Message boxes and the exit password dialog; null: real dialogs.
+        std::unique_ptr<IMainDialogs> dialogs;
+        // The memory-file dialogs; null: real dialogs.
+        std::unique_ptr<IMemoryDialogs> memoryDialogs;
+        // The front panel; null: none.
+        FrontPanelFactory frontPanel;
+        // The built-in virtual receiver ("SIM") paces its side of the line like a real
+        // 1200-baud line.
+        bool simulatorPacing = true;
+    };
+
+    static constexpr const char* MainProgramWindowName = "QUOR Varnel Control Panel V1.09";
+
+    CMainWin();
+    explicit CMainWin(Environment environment);
+    ~CMainWin() override;
+
+    // Shows the frame maximised unless the settings file says "MAXIMIZE" "FALSE".
+    void ShowFrame();
+
+    // ---- receiver state ----
+    ReceiverState& State() { return m_State; }
+    HamBandTable& HamBands() { return m_HamBands; }
+    const BandList& BandDefinitions() const { return m_BandList; }
+    const OperatingSettings& Settings() const { return m_Settings; }
+    IFrontPanel* FrontPanel() const { return m_pSwlPanel; }
+    CMemoryDocument* MemoryDocument() const { return m_Memory.get(); }
+    const radiolink::SignalDecoder& Decoder() const { return m_Decoder; }
+    radiolink::SerialLink& Link() { return *m_Link; }
+    CMonitorBar* MonitorBar() const { return m_MonitorBar; }
+    QDockWidget* MonitorDock() const { return m_MonitorDock; }
+    QToolBar* ControlBar() const { return m_ControlBar; }
+    QMdiArea* ClientArea() const { return m_ClientArea; }
+    QLabel* TimedMessageBox() const { return m_TimedMessageBox; }
+    // A command of the menu, the keys or the control bar by its id, or null.
+    QAction* Command(int id) const;
+    QString SettingsPath() const;
+
+    // ---- radio link (the receiver's command operations) ----
+    void SendToRadio(const void* bytes, int count);
+    void OnCommNotify(const QByteArray& reply);
+    void InitializeCommPort();
+    void InitializeRadio();
+    void WakeUpRadio();
+    void SetRadioFrequencies() override;
+    void SetFilter(int filterNumber) override;
+    void SetMode(char mode, char transmitMode) override;
+    void SetAgcMode(char agc);
+    void SetRadioVolume(int volume);
+    void SetAuxCodecVolume(int level);
+    void MuteAudio() override;
+    void SMeterTrigger();
+    void GetDSPVersion();
+
+    // ---- traffic monitor and log ----
+    void AddToDataOutWindow(const QString& text);
+    void AddToDataInWindow(const QString& text);
+    void OpenLogFile();
+    void CloseLogFile();
+    void OnClearMonitorWindow();
+
+    // ---- timers ----
+    void OnSignalPollTimer();  // timer 2
+    void OnClockTimer();       // timer 206
+    void ShowTimedMessageWindow(const QString& text);
+    void RemoveTimedMessageWindow();
+    QTimer& SignalPollTimer() { return m_SignalPollTimer; }
+    QTimer& ClockTimer() { return m_ClockTimer; }
+    QTimer& NoticeTimer() { return m_NoticeTimer; }
+
+    // ---- tuning and control operations ----
+    void OnSwlPanelChanged() override;
+    void KeyTuneUp();
+    void KeyTuneDown();
+    void IncreaseStep();
+    void DecreaseStep();
+    void IncreaseVolume();
+    void DecreaseVolume();
+    void SetModeAM();
+    void SetModeUSB();
+    void SetModeLSB();
+    void SetModeCW();
+    void SetModeFM();
+    void set_freq(double freq, int mode);
+    void CheckFilterHighlite(int filterNumber) override;
+    // Band registers: in-band test, store, g_current_band, band buttons.
+    void UpdateHamBandRegisters(double freq, bool store);
+    // Names the stored station at freq on the front panel.
+    int FrequencyToIndex(double freq);
+
+    // ---- settings and exit ----
+    void GetOperatingStatus();
+    void SaveOperatingStatus();
+    // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
+    void OnExit();
+    // The accepted-exit steps; false when the exit was abandoned. Without questions
+    // (the system asks the program to end) no dialog is shown.
+    bool RunExit(bool withQuestions);
+    // SIGTERM and friends: the exit without questions, then the window closes.
+    void OnTerminationRequest();
+    bool ExitAccepted() const { return m_ExitAccepted; }
+
+    // ---- shell ----
+    void SetFocusToMain() override;
+    void OnViewShortWave();
+    void OnViewStationPanel();
+    void OnViewControlBar();
+    void OnViewMonitorBar();
+    void ToggleTopMostSelection();
+    void ReceiverHelp();
+    void TroubleShootingHelp();
+    void OnAbout();
+    // A character typed while the main window has the focus.
+    bool OnChar(QChar ch);
+    CHelpWindow* HelpWindow() const { return m_HelpWindow; }
+    bool AlwaysOnTop() const { return m_bAlwaysOnTop; }
+
+    // ---- memory host ----
+    ReceiverState& MemoryReceiverState() override { return m_State; }
+    void StoreBandRegister() override;
+    void ShowStationReadout(const QString& text) override;
+    bool PanelSplitOn() const override;
+    void PostPanelSplitToggle() override;
+    void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
+                       char vfoBMode) override;
+    void ShowPanelStep(double step) override;
+    void OnMemorySelect();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void OnCreate();
+    void CreateFonts();
+    void CreateMenus();
+    void CreateKeys();
+    void CreateControlBar();
+    void CreateMonitorBar();
+    void CreatePanels();
+    QAction* AddCommand(int id, const QString& text, std::function<void()> handler);
+    void UpdateCommandStates();
+    void TogglePanel(QMdiSubWindow* panel);
+    QMdiSubWindow* AddPanelWindow(QWidget* widget, const QRect& defaultRect,
+                                  const std::optional<settingsfmt::WindowCorner>& location,
+                                  const QString& title);
+    void AfterTune();
+    void CloseAndFree();
+    bool VerifyExitPassword(const QString& entered) const;
+    void SetModeThroughPanel(void (IFrontPanel::*setMode)());
+    QString WorkingFile(const QString& name) const;
+
+    Environment m_Env;
+    ReceiverState m_State;
+    HamBandTable m_HamBands = BuiltInHamBands();
+    BandList m_BandList;  // obBandList
+    OperatingSettings m_Settings;
+
+    std::unique_ptr<radiolink::ISerialPort> m_Port;
+    std::unique_ptr<radiolink::SerialLink> m_Link;
+    radiolink::RadioCommander m_Commander;
+    radiolink::SignalDecoder m_Decoder;
+    SignalPoll m_Poll;
+    std::unique_ptr<sim::VirtualReceiverHost> m_Simulator;
+    std::unique_ptr<IMainDialogs> m_Dialogs;
+    std::unique_ptr<CMemoryDocument> m_Memory;
+
+    QTimer m_SignalPollTimer;  // timer 2
+    QTimer m_ClockTimer;       // timer 206
+    QTimer m_NoticeTimer;      // timer 425
+
+    QFont m_FreqFont, m_MiniFont, m_TimeFont, m_SmallFont, m_TinyFont, m_MicroFont;
+
+    QMdiArea* m_ClientArea = nullptr;
+    QToolBar* m_ControlBar = nullptr;
+    QLineEdit* m_ControlBarField = nullptr;
+    QDockWidget* m_MonitorDock = nullptr;
+    CMonitorBar* m_MonitorBar = nullptr;
+    QPointer<QLabel> m_TimedMessageBox;
+    QPointer<CHelpWindow> m_HelpWindow;
+    std::map<int, QAction*> m_Commands;
+
+    IFrontPanel* m_pSwlPanel = nullptr;
+    QMdiSubWindow* m_SwlWindow = nullptr;
+    CStationWnd* m_StationPanel = nullptr;
+    QMdiSubWindow* m_StationWindow = nullptr;
+    QPointer<QMdiSubWindow> TopWnd;
+
+    bool m_bAlwaysOnTop = false;
+    bool m_QuitRequested = false;
+    bool m_ExitAccepted = false;
+    bool m_ExitRunning = false;
+    int32_t m_LastMemoryCell = 0;
+};

@@ -1,0 +1,182 @@
+// The settings file at start-up and at exit, and the exit itself.
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+
+#include "core/CMainWin.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/CStationWnd.h"
+#include "settings/ExitPassword.h"
+#include "sim/VirtualReceiverHost.h"
+
+namespace {
+
+std::optional<settingsfmt::WindowCorner> CornerOf(const QWidget* window) {
+    if (!window) {
+        return std::nullopt;
+    }
+    return settingsfmt::WindowCorner{window->x(), window->y()};
+}
+
+}  // namespace
+
+void CMainWin::GetOperatingStatus() {
+    CProfileStore store;
+    store.Load(SettingsPath());
+    m_Settings.ReadStage3(store);
+    m_Settings.ApplyToState(m_State);
+
+    // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
+    // filter buttons, cursors, offsets and switches, call sign, meter selector, step
+    // captions, auxiliary offset.
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ApplySettings(m_Settings);
+    }
+    if (!m_State.m_SMeterActive) {
+        m_SignalPollTimer.stop();
+    }
+    // The port is not open yet: the filter's commands are logged, not sent.
+    SetFilter(m_State.m_FilterNumber);
+    m_ClockTimer.start(1000);
+    m_HamBands = m_Settings.HamBands;
+
+    m_Memory->g_rmffile = m_Settings.status.g_rmffile;
+    m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
+}
+
+void CMainWin::SaveOperatingStatus() {
+    m_Settings.CaptureFromState(m_State);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->CaptureSettings(m_Settings);
+    }
+    m_Settings.HamBands = m_HamBands;
+    m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
+    if (m_StationPanel) {
+        m_Settings.status.g_station_sort = m_StationPanel->StationSort();
+        m_Settings.status.g_auto_tune = m_StationPanel->AutoTune();
+    }
+
+    WindowSections& w = m_Settings.windows;
+    const QRect restored = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+    if (restored.isValid()) {
+        w.main.location = settingsfmt::FrameRect{restored.left(), restored.top(),
+                                                 restored.left() + restored.width(),
+                                                 restored.top() + restored.height()};
+    }
+    w.main.maximize = isMaximized();
+    if (m_SwlWindow) {
+        w.radio.location = CornerOf(m_SwlWindow);
+        w.radio.visible = m_SwlWindow->isVisible();
+    }
+    if (m_StationWindow) {
+        w.memory.location = CornerOf(m_StationWindow);
+        w.memory.visible = m_StationWindow->isVisible();
+    }
+
+    // Written into the file as it is now, so keys this program does not know survive.
+    CProfileStore store;
+    store.Load(SettingsPath());
+    m_Settings.Write(store);
+    store.Flush();
+}
+
+bool CMainWin::VerifyExitPassword(const QString& entered) const {
+    const QByteArray bytes = entered.toUtf8();
+    return ::VerifyExitPassword(std::string_view(bytes.constData(), bytes.size()),
+                                m_State.ExitPassword);
+}
+
+bool CMainWin::RunExit(bool withQuestions) {
+    if (m_ExitRunning) {
+        return false;
+    }
+    m_ExitRunning = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_ExitRunning};
+
+    if (withQuestions) {
+        if (!m_State.ExitPassword.empty()) {
+            const std::optional<QString> entered = m_Dialogs->AskExitPassword();
+            if (!entered || !VerifyExitPassword(*entered)) {
+                return false;
+            }
+        }
+        if (!m_Memory->QueryExit()) {
+            return false;
+        }
+    }
+
+    bool mute = false;
+    switch (m_State.m_MuteAlways) {
+        case 0:
+            mute = true;
+            break;
+        case 2:
+            if (withQuestions) {
+                const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
+                if (answer == IMainDialogs::Answer::Cancel) {
+                    return false;
+                }
+                mute = answer == IMainDialogs::Answer::Yes;
+            } else {
+                // Nobody to ask: the receiver is left silent.
+                mute = true;
+            }
+            break;
+        default:
+            break;
+    }
+    if (mute) {
+        // The receiver stays silent after the program has gone.
+        SetRadioVolume(0);
+        SetAuxCodecVolume(0);
+    }
+
+    SaveOperatingStatus();
+    CloseAndFree();
+    return true;
+}
+
+void CMainWin::CloseAndFree() {
+    m_SignalPollTimer.stop();
+    m_Link->Close();
+    m_Simulator.reset();
+    m_ClockTimer.stop();
+    m_Memory->FreeStationMemory();
+    FreeBandListMemory(m_BandList);
+    CloseLogFile();
+}
+
+void CMainWin::OnExit() {
+    CloseLogFile();
+    m_QuitRequested = true;
+    close();
+    m_QuitRequested = false;
+}
+
+void CMainWin::OnTerminationRequest() {
+    if (m_ExitAccepted || !RunExit(false)) {
+        return;
+    }
+    m_ExitAccepted = true;
+    close();
+}
+
+void CMainWin::closeEvent(QCloseEvent* event) {
+    if (m_ExitAccepted) {
+        event->accept();
+        return;
+    }
+    // With an exit password the close box does nothing: only Quit asks for it.
+    if (!m_State.ExitPassword.empty() && !m_QuitRequested) {
+        event->ignore();
+        return;
+    }
+    if (RunExit(true)) {
+        m_ExitAccepted = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

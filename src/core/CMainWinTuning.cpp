@@ -1,0 +1,194 @@
+// The operations through which the main window changes the receiver: the panel
+// reconciliation, keyboard tuning, steps, volume and mode keys, the external tuning
+// request, the band registers and the memory recall's host.
+#include "core/CMainWin.h"
+#include "core/PanelReconciler.h"
+#include "core/TuningRules.h"
+#include "memory/CMemoryDocument.h"
+
+void CMainWin::OnSwlPanelChanged() {
+    if (!m_pSwlPanel) {
+        return;
+    }
+    ReconcilePanel(m_State, m_pSwlPanel->Values(), m_Commander);
+}
+
+void CMainWin::KeyTuneUp() {
+    // The panel's frequency is the base, so a tuning step in progress there is not lost.
+    const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
+    m_State.radio_freq = tuning::KeyTuneUpResult(base, m_State.TuneStep);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->MoveEncoder(3);
+    }
+    SetRadioFrequencies();
+    if (m_pSwlPanel) {
+        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
+    }
+}
+
+void CMainWin::KeyTuneDown() {
+    const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
+    m_State.radio_freq = tuning::KeyTuneDownResult(base, m_State.TuneStep);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->MoveEncoder(4);
+    }
+    SetRadioFrequencies();
+    if (m_pSwlPanel) {
+        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
+    }
+}
+
+void CMainWin::IncreaseStep() {
+    m_State.TuneStep = tuning::NextLargerStep(m_State.TuneStep);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ShowStep(m_State.TuneStep);
+    }
+}
+
+void CMainWin::DecreaseStep() {
+    m_State.TuneStep = tuning::NextSmallerStep(m_State.TuneStep);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ShowStep(m_State.TuneStep);
+    }
+}
+
+void CMainWin::IncreaseVolume() {
+    m_State.Volume = static_cast<int16_t>(tuning::VolumeUp(m_State.Volume));
+    SetRadioVolume(m_State.Volume);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->SetVolume(m_State.Volume);
+    }
+    SetFocusToMain();
+}
+
+void CMainWin::DecreaseVolume() {
+    m_State.Volume = static_cast<int16_t>(tuning::VolumeDown(m_State.Volume));
+    SetRadioVolume(m_State.Volume);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->SetVolume(m_State.Volume);
+    }
+    SetFocusToMain();
+}
+
+void CMainWin::SetModeThroughPanel(void (IFrontPanel::*setMode)()) {
+    // The panel applies the mode's step and filter presets and notifies; the receiver
+    // follows through the panel-change handler.
+    if (m_pSwlPanel) {
+        (m_pSwlPanel->*setMode)();
+    }
+}
+
+void CMainWin::SetModeAM() {
+    SetModeThroughPanel(&IFrontPanel::SetModeAM);
+}
+
+void CMainWin::SetModeUSB() {
+    SetModeThroughPanel(&IFrontPanel::SetModeUSB);
+}
+
+void CMainWin::SetModeLSB() {
+    SetModeThroughPanel(&IFrontPanel::SetModeLSB);
+}
+
+void CMainWin::SetModeCW() {
+    SetModeThroughPanel(&IFrontPanel::SetModeCW);
+}
+
+void CMainWin::SetModeFM() {
+    SetModeThroughPanel(&IFrontPanel::SetModeFM);
+}
+
+void CMainWin::set_freq(double freq, int mode) {
+    // The band being left remembers where it was, even when the request is ignored.
+    UpdateHamBandRegisters(m_State.radio_freq, true);
+    if (!tuning::ExternalRequestAccepted(freq)) {
+        return;
+    }
+    m_State.radio_freq = freq;
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ClearBandButtons();
+    }
+    if (mode == tuning::kRequestCallerTunes) {
+        return;
+    }
+    if (m_pSwlPanel) {
+        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
+    }
+    if (mode == tuning::kRequestByBandPlan) {
+        mode = tuning::BandPlanMode(freq);
+    }
+    switch (mode) {
+        case tuning::kRequestCW:
+            SetModeCW();
+            break;
+        case tuning::kRequestUSB:
+            SetModeUSB();
+            break;
+        case tuning::kRequestLSB:
+            SetModeLSB();
+            break;
+        case tuning::kRequestFM:
+            SetModeFM();
+            break;
+        case tuning::kRequestAM:
+            SetModeAM();
+            break;
+        default:
+            break;
+    }
+    SetRadioFrequencies();
+}
+
+void CMainWin::CheckFilterHighlite(int filterNumber) {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->CheckFilterHighlite(filterNumber);
+    }
+}
+
+void CMainWin::UpdateHamBandRegisters(double freq, bool store) {
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, freq, store) && m_pSwlPanel) {
+        m_pSwlPanel->ClearBandButtons();
+    }
+}
+
+int CMainWin::FrequencyToIndex(double freq) {
+    return m_Memory->FrequencyToIndex(freq);
+}
+
+// ---- memory host ----
+
+void CMainWin::StoreBandRegister() {
+    UpdateHamBandRegisters(m_State.radio_freq, true);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ClearBandButtons();
+    }
+}
+
+void CMainWin::ShowStationReadout(const QString& text) {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->SetStationName(text);
+    }
+}
+
+bool CMainWin::PanelSplitOn() const {
+    return m_pSwlPanel && m_pSwlPanel->SplitOn();
+}
+
+void CMainWin::PostPanelSplitToggle() {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->PostSplitToggle();
+    }
+}
+
+void CMainWin::PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
+                             char vfoBMode) {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->UpdatePanelData(freq, mode, step, filter, vfoBFreq, vfoBMode);
+    }
+}
+
+void CMainWin::ShowPanelStep(double step) {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ShowStep(step);
+    }
+}
