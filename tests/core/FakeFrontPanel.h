@@ -1,0 +1,90 @@
+#pragma once
+// A front panel for tests: it holds the values the panel-change handler reads and
+// records what the main window pushes into it.
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "core/IFrontPanel.h"
+
+class FakeFrontPanel : public IFrontPanel {
+  public:
+    PanelValues values;
+    bool split = false;
+    std::vector<std::string> calls;  // "SetModeLSB", "MoveEncoder 3", ...
+    int32_t signal = 0, peak = 0;
+    QString local, utc, station;
+    int volume = -1, line = -1, mute = -1;
+    double shownStep = 0.0;
+    QChar entry;
+    // Owned by the main window's sub-window once it is placed there.
+    QPointer<QWidget> widget = new QWidget;
+    IFrontPanelHost* host = nullptr;
+
+    ~FakeFrontPanel() override { delete widget.data(); }
+    QWidget* Widget() override { return widget; }
+    PanelValues Values() const override { return values; }
+    bool SplitOn() const override { return split; }
+    void UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
+                         char vfoBMode) override {
+        // A zero argument leaves the value alone.
+        if (freq != 0.0)
+            values.m_VfoAFreq = freq;
+        if (mode != 0)
+            values.m_VfoAMode = mode;
+        if (step != 0.0)
+            values.m_Step = step;
+        if (filter != 0)
+            values.m_Filter = filter;
+        if (vfoBFreq != 0.0)
+            values.m_VfoBFreq = vfoBFreq;
+        if (vfoBMode != 0)
+            values.m_VfoBMode = vfoBMode;
+        calls.push_back("UpdatePanelData");
+    }
+    void ShowStep(double step) override {
+        shownStep = step;
+        values.m_Step = step;
+        calls.push_back("ShowStep");
+    }
+    void SetVolume(int v) override {
+        volume = v;
+        values.m_Volume = v;
+    }
+    void SetLineLevel(int level) override { line = level; }
+    void SetMute(int on) override { mute = on; }
+    void ShowSignal(int32_t s, int32_t p) override {
+        signal = s;
+        peak = p;
+    }
+    void SetClocks(const QString& l, const QString& u) override {
+        local = l;
+        utc = u;
+    }
+    void ClearBandButtons() override { calls.push_back("ClearBandButtons"); }
+    void SetStationName(const QString& name) override { station = name; }
+    void CheckFilterHighlite(int n) override {
+        calls.push_back("CheckFilterHighlite " + std::to_string(n));
+    }
+    void Mode(char code, const char* name) {
+        values.m_VfoAMode = code;
+        calls.push_back(name);
+        if (host)
+            host->OnSwlPanelChanged();
+    }
+    void SetModeAM() override { Mode('0', "SetModeAM"); }
+    void SetModeUSB() override { Mode('1', "SetModeUSB"); }
+    void SetModeLSB() override { Mode('2', "SetModeLSB"); }
+    void SetModeCW() override { Mode('3', "SetModeCW"); }
+    void SetModeFM() override { Mode('4', "SetModeFM"); }
+    void MoveEncoder(int direction) override {
+        calls.push_back("MoveEncoder " + std::to_string(direction));
+    }
+    void StartFrequencyEntry(QChar ch) override { entry = ch; }
+    void PostSplitToggle() override { calls.push_back("PostSplitToggle"); }
+    void ApplySettings(const OperatingSettings&) override { calls.push_back("ApplySettings"); }
+    void CaptureSettings(OperatingSettings&) const override {}
+    void ToOstrel(bool) override { calls.push_back("ToOstrel"); }
+    void SetSwitchButtons(bool, bool, bool) override { calls.push_back("SetSwitchButtons"); }
+};

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+
+#include "core/CMainWin.h"
+#include "core/FakeFrontPanel.h"
+#include "link/FakeSerialPort.h"
+#include "link/RadioCommands.h"
+#include "memory/IMemoryDialogs.h"
+#include "settings/ExitPassword.h"
+#include "windows/CMonitorBar.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "core_mainwin_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Answers the main window's questions from a script.
+struct ScriptedDialogs : IMainDialogs {
+    std::vector<QString> portErrors;
+    std::deque<Answer> muteAnswers;
+    std::deque<std::optional<QString>> passwords;
+    int passwordAsked = 0;
+    void ShowPortError(const QString& text) override { portErrors.push_back(text); }
+    Answer AskMuteOnExit() override {
+        Answer a = muteAnswers.empty() ? Answer::Cancel : muteAnswers.front();
+        if (!muteAnswers.empty())
+            muteAnswers.pop_front();
+        return a;
+    }
+    std::optional<QString> AskExitPassword() override {
+        ++passwordAsked;
+        std::optional<QString> p = passwords.empty() ? std::nullopt : passwords.front();
+        if (!passwords.empty())
+            passwords.pop_front();
+        return p;
+    }
+    void ShowAbout() override {}
+};
+
+struct SilentMemoryDialogs : IMemoryDialogs {
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+const QByteArray kDefaultStartup =
+    Bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
+           0x4F, 0x0D, 0x57, 0x21, 0x0D, 0x41, 0x00, 0x00, 0x0D, 0x56, 0x00, 0x11, 0x0D});
+
+// A main window in a temporary directory on a fake port, with a fake panel.
+class MainWinTest : public ::testing::Test {
+  protected:
+    void SetUp() override { App(); }
+
+    void WriteSettings(const QByteArray& text) {
+        QFile f(dir.filePath("varnel.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    void Start(bool withPanel = true) {
+        CMainWin::Environment env;
+        env.workingDirectory = dir.path();
+        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
+        port = fakePort.get();
+        env.port = std::move(fakePort);
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        env.dialogs = std::move(scripted);
+        env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
+        if (withPanel) {
+            env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
+                panel = new FakeFrontPanel;
+                panel->host = &c.host;
+                return panel;
+            };
+        }
+        win = std::make_unique<CMainWin>(std::move(env));
+    }
+
+    // The panel as the settings left the receiver: nothing differs.
+    void SyncPanel() {
+        const ReceiverState& s = win->State();
+        panel->values.m_VfoAFreq = s.radio_freq;
+        panel->values.m_VfoBFreq = s.Opp_radio_freq;
+        panel->values.m_VfoAMode = s.Mode;
+        panel->values.m_VfoBMode = s.OppMode;
+        panel->values.m_Volume = s.Volume;
+        panel->values.m_Filter = s.m_FilterNumber;
+        panel->values.m_Step = s.TuneStep;
+        panel->values.m_Agc = s.AgcMode;
+    }
+
+    QString ReadSettings() {
+        QFile f(dir.filePath("varnel.ini"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll());
+    }
+
+    void TearDown() override {
+        win.reset();
+        delete panel;
+        panel = nullptr;
+    }
+
+    QTemporaryDir dir;
+    radiolink::FakeSerialPort* port = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    FakeFrontPanel* panel = nullptr;  // owned by the test (its widget is the sub-window's)
+    std::unique_ptr<CMainWin> win;
+};
+
+TEST_F(MainWinTest, StartupSequenceWithDefaultSettings) {
+    Start();
+    EXPECT_EQ(port->written(), kDefaultStartup);
+    const ReceiverState& s = win->State();
+    EXPECT_EQ(s.m_bRadioMode, 1);
+    EXPECT_EQ(s.radio_freq, 15.0);
+    EXPECT_EQ(s.CommunicationsPort, "COM1");
+    EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS0");
+    EXPECT_TRUE(win->SignalPollTimer().isActive());
+    EXPECT_EQ(win->SignalPollTimer().interval(), 100);
+    EXPECT_TRUE(win->ClockTimer().isActive());
+    // The panel was filled and follows line level and volume.
+    EXPECT_EQ(panel->values.m_VfoAFreq, 15.0);
+    EXPECT_EQ(panel->values.m_VfoAMode, '0');
+    EXPECT_EQ(panel->values.m_Filter, 1);
+    EXPECT_EQ(panel->line, 63);
+    EXPECT_EQ(panel->volume, 20);
+    ASSERT_TRUE(win->TimedMessageBox());
+    EXPECT_EQ(win->TimedMessageBox()->text(), "Initializing Radio");
+    win->RemoveTimedMessageWindow();
+    EXPECT_FALSE(win->TimedMessageBox());
+    EXPECT_TRUE(win->windowTitle() == "QUOR Varnel Control Panel V1.09");
+}
+
+TEST_F(MainWinTest, StartupWithoutPanelStillInitialisesTheReceiver) {
+    Start(false);
+    EXPECT_EQ(port->written(), kDefaultStartup);
+    EXPECT_EQ(win->FrontPanel(), nullptr);
+    EXPECT_FALSE(win->Command(40010)->isEnabled());
+}
+
+TEST_F(MainWinTest, SignalRepliesFeedTheMeterAndTextRepliesControlThePoll) {
+    Start();
+    port->clearWritten();
+    win->State().m_SMeterHoldOff = 1;
+    port->feed(Bytes({'X', 0x00, 0x64, 0x0D}));  // raw 100
+    EXPECT_EQ(win->State().smeterval, 1936);
+    EXPECT_EQ(panel->signal, 1936);
+    EXPECT_EQ(panel->peak, 1936);
+    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    QListWidget* from = win->MonitorBar()->FromRadioList();
+    ASSERT_GE(from->count(), 1);
+    EXPECT_EQ(from->item(from->count() - 1)->text(), "METER= 100");  // shown though hidden
+
+    win->State().m_SMeterHoldOff = 1;
+    port->feed("VARNEL VER 1.0\r");
+    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    EXPECT_TRUE(port->written().isEmpty());
+
+    // The power-up banner re-initialises the receiver, notice included.
+    win->RemoveTimedMessageWindow();
+    port->feed("DSP START\r");
+    EXPECT_EQ(port->written(), kDefaultStartup);
+    ASSERT_TRUE(win->TimedMessageBox());
+    EXPECT_EQ(win->TimedMessageBox()->text(), "Initializing Radio");
+}
+
+TEST_F(MainWinTest, SilentReceiverIsReinitialisedWhenItAnswersAgain) {
+    Start();
+    port->clearWritten();
+    int requests = 0;
+    for (int tick = 1; tick <= 21; ++tick) {
+        win->OnSignalPollTimer();
+    }
+    requests = port->written().count("X\r");
+    EXPECT_EQ(requests, 3);  // ticks 1, 5 and 12; the next would be 22
+    EXPECT_EQ(win->State().g_dead, 1);
+    port->clearWritten();
+    port->feed(Bytes({'X', 0x02, 0x00, 0x0D}));
+    win->OnSignalPollTimer();
+    // No notice while silent, the whole sequence, then the next request.
+    EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
+    EXPECT_EQ(win->State().g_dead, 0);
+}
+
+TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
+    CMainWin::Environment env;
+    WriteSettings("[INTERFACE]\nCOMPORT=COMX\n");
+    Start();
+    ASSERT_EQ(dialogs->portErrors.size(), 1u);
+    EXPECT_EQ(dialogs->portErrors[0],
+              "Communications port COMX is not a valid port assignment\r\non this system.\r\n\r\n"
+              "Please select another COMM Port.");
+    EXPECT_EQ(win->State().idCommDev, -1);
+    EXPECT_TRUE(port->written().isEmpty());
+    // Tuning still works on the panel and in the monitor, without writing.
+    win->show();
+    win->OnViewMonitorBar();
+    SyncPanel();
+    panel->values.m_VfoAFreq = 7.1;
+    win->OnSwlPanelChanged();
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
+}
+
+TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
+    Start();
+    SyncPanel();
+    port->clearWritten();
+    panel->values.m_Filter = 16;
+    win->OnSwlPanelChanged();
+    ASSERT_EQ(port->writes().size(), 2u);
+    EXPECT_EQ(port->writes()[0].at(0), 'N');
+    EXPECT_EQ(port->writes()[1].at(0), 'W');
+
+    // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
+    panel->values.m_VfoAFreq = 29.999;
+    panel->values.m_Step = 5000;
+    win->OnSwlPanelChanged();
+    port->clearWritten();
+    win->KeyTuneUp();
+    EXPECT_EQ(win->State().radio_freq, 30.0);
+    EXPECT_EQ(panel->values.m_VfoAFreq, 30.0);
+    EXPECT_EQ(port->writes().size(), 1u);
+    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "MoveEncoder 3"),
+              panel->calls.end());
+
+    // The external request chooses LSB for 7.2 MHz through the panel.
+    port->clearWritten();
+    win->set_freq(7.2, 0);
+    EXPECT_EQ(win->State().radio_freq, 7.2);
+    EXPECT_EQ(win->State().Mode, '2');
+    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "SetModeLSB"),
+              panel->calls.end());
+    ASSERT_GE(port->writes().size(), 2u);
+    EXPECT_EQ(port->writes()[0].at(0), 'M');
+    EXPECT_EQ(port->writes().back().at(0), 'N');
+    // Ignored request: only the band register of the frequency being left is stored.
+    port->clearWritten();
+    win->set_freq(40.0, 0);
+    EXPECT_EQ(win->State().radio_freq, 7.2);
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_EQ(win->HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
+
+    // Volume keys go through the mute: muted, a volume key un-mutes first (V, A, V).
+    win->MuteAudio();
+    EXPECT_EQ(panel->mute, 1);
+    port->clearWritten();
+    win->IncreaseVolume();
+    ASSERT_EQ(port->writes().size(), 3u);
+    EXPECT_EQ(port->writes()[0].at(0), 'V');
+    EXPECT_EQ(port->writes()[1].at(0), 'A');
+    EXPECT_EQ(port->writes()[2],
+              QByteArray::fromStdString(radiolink::VolumeCommand(23).toString()));
+    EXPECT_EQ(panel->mute, 0);
+    EXPECT_EQ(panel->volume, 23);
+}
+
+TEST_F(MainWinTest, StepKeysAndTypedDigits) {
+    Start();
+    win->State().TuneStep = 25;
+    win->IncreaseStep();
+    EXPECT_EQ(win->State().TuneStep, 50);
+    EXPECT_EQ(panel->shownStep, 50);
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(win.get(), &seven);
+    EXPECT_EQ(panel->entry, QChar('7'));
+    // The arrow keys are window-wide commands.
+    EXPECT_EQ(win->Command(150)->shortcut(), QKeySequence(Qt::Key_Right));
+    EXPECT_EQ(win->Command(150)->shortcutContext(), Qt::WindowShortcut);
+}
+
+TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
+    Start();
+    EXPECT_FALSE(win->MonitorDock()->isVisible());
+    EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);  // hidden: nothing listed
+    win->show();
+    win->OnViewMonitorBar();
+    EXPECT_TRUE(win->MonitorDock()->isVisible());
+    win->SMeterTrigger();
+    ASSERT_EQ(win->MonitorBar()->ToRadioList()->count(), 1);
+    EXPECT_EQ(win->MonitorBar()->ToRadioList()->item(0)->text(), "58 0D ");
+    port->setWritesStalled(true);
+    win->SMeterTrigger();
+    port->feed(QByteArray("X"));  // half a reply, no carriage return yet
+    win->OnClearMonitorWindow();
+    port->setWritesStalled(false);
+    port->feed(Bytes({0x00, 0x10, 0x0D}));
+    EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);
+    // The split reply was lost: what arrived after the clear is no signal reply.
+    EXPECT_EQ(win->MonitorBar()->FromRadioList()->item(0)->text(), "00 10 0D ");
+}
+
+TEST_F(MainWinTest, PanelTogglesFollowTheLastRaisedPanel) {
+    Start();
+    win->show();
+    QAction* radio = win->Command(40010);
+    QAction* memories = win->Command(40013);
+    ASSERT_TRUE(radio && memories);
+    QMdiSubWindow* radioWindow = nullptr;
+    for (QMdiSubWindow* w : win->ClientArea()->subWindowList()) {
+        if (w->windowTitle() == "Radio Window")
+            radioWindow = w;
+    }
+    ASSERT_TRUE(radioWindow);
+    EXPECT_TRUE(radioWindow->isVisible());
+    memories->trigger();  // memory panel shown and raised
+    radio->trigger();     // radio visible but not last raised: raised, stays visible
+    EXPECT_TRUE(radioWindow->isVisible());
+    radio->trigger();  // now the last raised: hidden
+    EXPECT_FALSE(radioWindow->isVisible());
+    radio->trigger();
+    EXPECT_TRUE(radioWindow->isVisible());
+}
+
+TEST_F(MainWinTest, ExitPasswordLocksTheCloseBoxAndIsVerified) {
+    const std::string hash = HashExitPassword("Secret", 1000);
+    WriteSettings(QByteArray("[SPECIAL]\nPASSWORD=") + hash.c_str() + "\n");
+    Start();
+    win->show();
+    EXPECT_FALSE(win->close());  // the close box does nothing
+    EXPECT_EQ(dialogs->passwordAsked, 0);
+    dialogs->passwords = {QString("secret"), std::nullopt, QString("Secret")};
+    win->OnExit();  // wrong letter case: abandoned silently
+    EXPECT_FALSE(win->ExitAccepted());
+    win->OnExit();  // Cancel
+    EXPECT_FALSE(win->ExitAccepted());
+    EXPECT_FALSE(ReadSettings().contains("VFO-A FREQUENCY"));
+    win->OnExit();
+    EXPECT_TRUE(win->ExitAccepted());
+    EXPECT_EQ(dialogs->passwordAsked, 3);
+    // The hash stays in the file as it was; the password is never written.
+    const QString saved = ReadSettings();
+    EXPECT_TRUE(saved.contains(QString::fromStdString(hash)));
+    EXPECT_FALSE(saved.contains("=Secret"));
+}
+
+TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
+    WriteSettings("[OPERATING STATUS]\nMUTE ALWAYS=2\nVFO-A FREQUENCY=07.100000\n");
+    Start();
+    SyncPanel();
+    panel->values.m_VfoAFreq = 9.58;
+    win->OnSwlPanelChanged();
+    port->clearWritten();
+    dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
+    EXPECT_FALSE(win->RunExit(true));
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_TRUE(ReadSettings().contains("VFO-A FREQUENCY=07.100000"));
+    EXPECT_TRUE(port->isOpen());
+
+    dialogs->muteAnswers = {IMainDialogs::Answer::Yes};
+    EXPECT_TRUE(win->RunExit(true));
+    ASSERT_EQ(port->writes().size(), 2u);
+    EXPECT_EQ(port->writes()[0], QByteArray::fromStdString(radiolink::VolumeCommand(0).toString()));
+    EXPECT_EQ(port->writes()[1],
+              QByteArray::fromStdString(radiolink::LineLevelCommand(0).toString()));
+    EXPECT_FALSE(port->isOpen());
+    const QString saved = ReadSettings();
+    EXPECT_TRUE(saved.contains("VFO-A FREQUENCY=09.580000"));
+    EXPECT_TRUE(saved.contains("MUTE ALWAYS=2"));
+    EXPECT_TRUE(saved.contains("COMPORT=COM1"));
+}
+
+TEST_F(MainWinTest, TerminationRequestExitsWithoutQuestions) {
+    WriteSettings("[SPECIAL]\nPASSWORD=plain\n[OPERATING STATUS]\nMUTE ALWAYS=1\n");
+    Start();
+    port->clearWritten();
+    win->OnTerminationRequest();
+    EXPECT_TRUE(win->ExitAccepted());
+    EXPECT_EQ(dialogs->passwordAsked, 0);
+    EXPECT_TRUE(port->written().isEmpty());  // MUTE ALWAYS 1 leaves the audio
+    EXPECT_TRUE(ReadSettings().contains("VFO-A FREQUENCY=15.000000"));
+}
+
+TEST_F(MainWinTest, ClockReadoutsReachThePanel) {
+    WriteSettings("[OPERATING STATUS]\nUTC_HOUR_CORRECTION=0\nUTC_MINUTE_CORRECTION=0\n");
+    Start();
+    win->OnClockTimer();
+    EXPECT_TRUE(panel->local.startsWith("LOC "));
+    EXPECT_TRUE(panel->utc.startsWith("UTC "));
+    EXPECT_EQ(panel->local.size(), 12);
+    EXPECT_EQ(win->ClockTimer().interval(), 1000);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include "windows/CExitDlg.h"
+#include "windows/CHelpWindow.h"
+#include "windows/CMonitorBar.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "windows_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+TEST(MonitorBar, ListsKeepTheNewest46Lines) {
+    App();
+    CMonitorBar bar;
+    for (int i = 1; i <= 46; ++i) {
+        bar.AddToDataOutWindow(QString::number(i));
+    }
+    QListWidget* list = bar.ToRadioList();
+    ASSERT_EQ(list->count(), 46);
+    EXPECT_EQ(list->item(0)->text(), "1");
+    bar.AddToDataOutWindow("47");
+    ASSERT_EQ(list->count(), 46);
+    EXPECT_EQ(list->item(0)->text(), "2");
+    EXPECT_EQ(list->item(45)->text(), "47");
+    EXPECT_EQ(bar.FromRadioList()->count(), 0);
+    bar.AddToDataInWindow("58 01 00 0D ");
+    bar.ClearLists();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(bar.FromRadioList()->count(), 0);
+}
+
+TEST(MonitorBar, ClearButtonAsksTheMainWindow) {
+    App();
+    CMonitorBar bar;
+    int requests = 0;
+    QObject::connect(&bar, &CMonitorBar::clearRequested, [&] { ++requests; });
+    bar.ClearButton()->click();
+    EXPECT_EQ(requests, 1);
+}
+
+TEST(ExitDialog, FieldIsMasked) {
+    App();
+    CExitDlg dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Exit Password");
+    EXPECT_EQ(dialog.PasswordField()->echoMode(), QLineEdit::Password);
+    dialog.PasswordField()->setText("abc");
+    EXPECT_EQ(dialog.Password(), "abc");
+}
+
+TEST(HelpWindow, ContentsAndTroubleshootingPagesExist) {
+    App();
+    CHelpWindow help;
+    help.ShowContents();
+    EXPECT_TRUE(help.Browser()->toPlainText().contains("Receiver Controls"));
+    help.ShowTopic(508);
+    EXPECT_EQ(help.Browser()->source(), QUrl("qrc:/help/topic508.html"));
+    EXPECT_TRUE(help.Browser()->toPlainText().contains("dialout"));
+    // An unknown topic falls back to the contents.
+    EXPECT_EQ(CHelpWindow::TopicUrl(4711), CHelpWindow::ContentsUrl());
+    help.close();
+}
+
+}  // namespace
