@@ -1,0 +1,195 @@
+#include "widgets/WidgetArt.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+#include "widgets/WidgetPaint.h"
+
+namespace widgets {
+namespace {
+
+QImage Blank(int w, int h, qreal dpr, const QColor& fill) {
+    QImage img(qRound(w * dpr), qRound(h * dpr), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(fill);
+    return img;
+}
+
+QFont FaceFont(int px, bool bold = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+// Places a label centred on x, with its top or bottom at y.
+void Label(QPainter& p, int x, int y, const QString& text, bool above) {
+    const QFontMetrics fm(p.font());
+    const int tw = fm.horizontalAdvance(text);
+    const int th = fm.height();
+    const QRect r(x - tw / 2 - 1, above ? y - th : y, tw + 2, th);
+    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, text);
+}
+
+// Scale positions follow the meter's own marker arithmetic for a 106-pixel meter
+// (span 94, S9 at 62 + 3), so the printed ticks sit under the needle.
+constexpr int kSpan = 94;
+int SignalX(double level) {
+    const int s9 = static_cast<int>(kSpan * 0.667);
+    const int over = static_cast<int>(kSpan * 0.333);
+    if (level <= 2304)
+        return static_cast<int>(level * s9 / 2304) + 3;
+    return static_cast<int>(s9 + 2.0 * (level - 2304) / (6500 - 2304) * over) + 3;
+}
+
+}  // namespace
+
+QString MeterFaceName(int type) {
+    switch (type) {
+        case 1:
+        case 2:
+            return type == 1 ? QStringLiteral("meter2133") : QStringLiteral("meter2135");
+        case 3:
+            return QStringLiteral("meter2131");
+        case 4:
+            return QStringLiteral("meter2129");
+        default:
+            return QString();
+    }
+}
+
+QImage DrawMeterFace(int type, qreal dpr) {
+    if (type < 1 || type > 4)
+        return QImage();
+    const int w = type == 4 ? 109 : (type == 3 ? 105 : 106);
+    const int h = 55;
+    const int axis = (h - 6) / 2;  // where the needles start
+    QImage img = Blank(w, h, dpr, Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor black(0, 0, 0), red(192, 0, 0), grey(160, 160, 160);
+    HLine(p, 2, w - 2, axis, black);
+    p.setFont(FaceFont(9));
+    p.setPen(black);
+
+    if (type == 4) {
+        p.setFont(FaceFont(9, true));
+        p.drawText(QRect(4, 2, 60, 12), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("S UNITS"));
+        p.setFont(FaceFont(9));
+        for (int s = 1; s <= 9; ++s) {
+            const int x = SignalX(256.0 * s);
+            VLine(p, x, axis + 1, axis + (s % 2 ? 6 : 4), black);
+            if (s % 2) {
+                p.setPen(black);
+                Label(p, x, axis + 7, QString::number(s), false);
+            }
+        }
+        // Decibels over S9 in the logarithmic unit: 256 per doubling, about 6.02 dB.
+        p.setFont(FaceFont(8));
+        const int dbs[] = {10, 20, 30, 40};
+        for (int db : dbs) {
+            const int x = SignalX(2304 + db * 256.0 / 6.0206);
+            const bool above = db == 10 || db == 30;
+            if (above)
+                VLine(p, x, axis, axis - 5, red, 2);
+            else
+                VLine(p, x, axis + 1, axis + 6, red, 2);
+            p.setPen(red);
+            if (above)
+                Label(p, x, axis - 5, QStringLiteral("+%1").arg(db), true);
+            else
+                Label(p, x, axis + 7, QStringLiteral("+%1").arg(db), false);
+        }
+        HLine(p, SignalX(2304), w - 2, axis, red, 2);
+        return img;
+    }
+
+    HLine(p, 0, w, 0, grey);
+    HLine(p, 0, w, h - 1, grey);
+    if (type == 3) {
+        // Standing-wave ratio in tenths: the marker is (value / 10) * span / 50 + 3
+        // with the panel's limits 0 ... 50, so n : 1 sits at 10 n * span / 50 + 3.
+        for (int n = 1; n <= 4; ++n) {
+            const int x = 10 * n * kSpan / 50 + 3;
+            VLine(p, x, axis + 1, axis + 6, black);
+            Label(p, x, axis + 7, QString::number(n), false);
+        }
+        return img;
+    }
+    // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
+    const int watts[] = {10, 25, 50, 75, 100};
+    for (int wt : watts) {
+        const int x = wt * kSpan / 150 + 3;
+        VLine(p, x, axis + 1, axis + 6, black);
+        Label(p, x, axis + 7, QString::number(wt), false);
+    }
+    p.fillRect(QRect(100 * kSpan / 150 + 3, axis - 1, w - (100 * kSpan / 150 + 3) - 2, 3), red);
+    return img;
+}
+
+QString ArrowCursorName(bool right, int size) {
+    static const char* const kSuffix[] = {"", "MED", "SMALL"};
+    return QStringLiteral("IDC_%1ARROW%2")
+        .arg(right ? QStringLiteral("RIGHT") : QStringLiteral("LEFT"))
+        .arg(QLatin1String(kSuffix[size < 0 ? 0 : (size > 2 ? 2 : size)]));
+}
+
+QPoint ArrowHotSpot(bool right, int) {
+    return right ? QPoint(28, 16) : QPoint(3, 16);
+}
+
+QPoint HandHotSpot() {
+    return QPoint(12, 3);
+}
+
+QImage DrawArrowCursor(bool right, int size, qreal dpr) {
+    QImage img = Blank(32, 32, dpr, Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Large, medium and small: the arrow's length and its shaft's thickness.
+    static const int kLength[] = {26, 19, 12};
+    static const int kHead[] = {10, 8, 6};
+    static const qreal kShaft[] = {3.0, 2.5, 2.0};
+    const int s = size < 0 ? 0 : (size > 2 ? 2 : size);
+    const qreal tip = right ? 29.0 : 3.0;
+    const qreal dir = right ? -1.0 : 1.0;  // from the tip back along the arrow
+    const qreal tail = tip + dir * kLength[s];
+    const qreal neck = tip + dir * kHead[s];
+    const qreal half = kHead[s] * 0.7;
+    QPolygonF arrow;
+    arrow << QPointF(tip, 16) << QPointF(neck, 16 - half) << QPointF(neck, 16 - kShaft[s])
+          << QPointF(tail, 16 - kShaft[s]) << QPointF(tail, 16 + kShaft[s])
+          << QPointF(neck, 16 + kShaft[s]) << QPointF(neck, 16 + half);
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(Qt::black);
+    p.drawPolygon(arrow);
+    return img;
+}
+
+QImage DrawHandCursor(bool second, qreal dpr) {
+    QImage img = Blank(32, 32, dpr, Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(second ? QColor(255, 255, 160) : QColor(Qt::white));
+    QPainterPath hand;
+    // Palm and the pointing finger; the open hand adds three more fingers.
+    hand.addRoundedRect(QRectF(8, 14, 15, 14), 4, 4);
+    hand.addRoundedRect(QRectF(10, 2, 5, 16), 2.5, 2.5);
+    if (!second) {
+        hand.addRoundedRect(QRectF(15, 6, 4.5, 12), 2.2, 2.2);
+        hand.addRoundedRect(QRectF(19.5, 8, 4.5, 11), 2.2, 2.2);
+        hand.addRoundedRect(QRectF(4, 15, 5, 9), 2.4, 2.4);
+    } else {
+        hand.addRoundedRect(QRectF(15, 11, 4.5, 7), 2.2, 2.2);
+        hand.addRoundedRect(QRectF(19.5, 12, 4.5, 7), 2.2, 2.2);
+    }
+    p.drawPath(hand.simplified());
+    return img;
+}
+
+}  // namespace widgets

@@ -1,0 +1,39 @@
+#pragma once
+// Small drawing helpers shared by the self-drawn widgets. Lines are drawn as filled
+// one-pixel rectangles in logical coordinates, so they land on exact pixels at any
+// device pixel ratio; like the line drawing the widgets were designed for, a line
+// from a to b includes a and excludes b.
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+class QWidget;
+
+namespace widgets {
+
+// Horizontal line at y from x1 to x2 (x2 excluded), either direction, given width
+// (the extra width grows downwards).
+void HLine(QPainter& p, int x1, int x2, int y, const QColor& c, int width = 1);
+// Vertical line at x from y1 to y2 (y2 excluded), either direction. A wider line is
+// centred on x (3 pixels: x - 1 ... x + 1).
+void VLine(QPainter& p, int x, int y1, int y2, const QColor& c, int width = 1);
+// One pixel.
+void Dot(QPainter& p, int x, int y, const QColor& c);
+
+// The sunken two-pixel frame on the edges of a w x h area: outer top and left,
+// inner top and left, inner bottom and right, outer bottom and right.
+void SunkenFrame(QPainter& p, int w, int h, const QColor& outerTopLeft, const QColor& innerTopLeft,
+                 const QColor& innerBottomRight, const QColor& outerBottomRight);
+
+// An off-screen picture of the given logical size at the widget's device pixel ratio.
+QPixmap BackingPixmap(const QWidget* w, QSize logicalSize);
+qreal PixelRatio(const QWidget* w);
+
+// The pictures shipped with the widgets (meter faces, cursors), by base name, e.g.
+// "meter2129" or "IDC_LEFTARROW". The sharper "@2x" picture is used on high-density
+// screens. A null pixmap when the picture is not there.
+QPixmap LoadPicture(const QString& name, qreal dpr);
+
+}  // namespace widgets
