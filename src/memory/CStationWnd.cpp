@@ -400,5 +400,10 @@ bool CStationWnd::eventFilter(QObject* watched, QEvent* e) {
         m_WatchedFrame->hide();
         return true;
     }
+    // A press on the caption or frame brings the panel up with the list ready for keys.
+    if (watched == m_WatchedFrame && e->type() == QEvent::MouseButtonPress) {
+        m_WatchedFrame->raise();
+        m_List->setFocus();
+    }
     return QWidget::eventFilter(watched, e);
 }
