@@ -10,9 +10,11 @@
 //   SwlPanelSteps.cpp    tuning step, step buttons, step dialog, knob tuning
 //   SwlPanelBands.cpp    band buttons, band registers, scratch pad, band bottom
 //   SwlPanelModes.cpp    modes, manual mode, filter buttons, passband, AGC
-//   SwlPanelOffsets.cpp  RIT, XIT, PBT, squelch, auxiliary offset, VFO A/B, lock, split
-//   SwlPanelEntry.cpp    typed frequencies, dial scale, pushed state, sliders, memory
-//                        buttons, mute, toggles, meter selection, remote-knob keys
+//   SwlPanelOffsets.cpp  RIT, XIT, PBT, squelch, auxiliary offset, drag controls and
+//                        dial scale, VFO A/B, lock, split
+//   SwlPanelEntry.cpp    typed frequencies, pushed state, sliders, memory buttons,
+//                        mute, toggles, meter selection, remote-knob keys
+//   SwlPanelSettings.cpp what the settings file gives the panel and saves from it
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -22,10 +24,12 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/IFrontPanel.h"
 #include "panel/CTuneSel.h"
 #include "settings/HamBands.h"
+#include "widgets/CScale.h"
 
 struct ReceiverState;
 struct OperatingSettings;
@@ -34,7 +38,6 @@ class QGroupBox;
 class QPushButton;
 class QMdiSubWindow;
 class CFreqDisplay;
-class CScale;
 class CMeter;
 class CEncoder;
 class CSlider;
@@ -48,8 +51,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
   public:
     // Everything the panel needs from outside besides the receiver state and the band
     // registers: the scale factors and fonts the main window created and a few settings
-    // flags. Values read later from the settings file can be changed through
-    // m_Options before they are used (see the report in the main window's wiring).
+    // flags. ApplySettings fills in the ones the settings file gives later.
     struct Options {
         float scx = 1.0f;        // "RADIO WINDOW" "SCALEX"
         float scy = 1.0f;        // "RADIO WINDOW" "SCALEY"
@@ -90,8 +92,10 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     // ---- creation ----------------------------------------------------------------
     void ToOstrel(bool withTransferButton) override;  // drag controls, "To OSTREL"
     void SetSMeterActive(bool active);                // "SMETER ACTIVE" 0 hides the meter
-    void SetCallsign(const QString& text);            // "CALLSIGN"
-    void CaptionStepButtons();                        // captions from step1 ... step6
+    void SetCallsign(const QString& text);
+    // The named ranges of the band file, drawn on the dial scale.
+    void SetBandDefinitions(std::vector<ScaleBand> bands);  // "CALLSIGN"
+    void CaptionStepButtons();                              // captions from step1 ... step6
     void SetHandCursors();  // hand cursor over the clickable controls (g_QUOR: the other)
 
     // ---- notification --------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "core/ReceiverState.h"
+#include "link/FilterTable.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
@@ -192,6 +193,7 @@ void CSwlPanel::OnCreate() {
 
     m_DialScale = new CScale(this);
     m_DialScale->Create(crecta(100, 80, 500, 105), this, 358, 200.0f);
+    m_DialScale->SetFont(m_Options.m_TinyFont);
     m_DialScale->SetIndicator(m_VfoAFreq);
     m_Children[358] = m_DialScale;
 
@@ -309,6 +311,9 @@ void CSwlPanel::OnCreate() {
 void CSwlPanel::create_cont() {
     // Filter buttons, numbered row by row.
     static const int kColumns[3][2] = {{65, 103}, {104, 142}, {143, 181}};
+    QStringList filterNames;  // rows 1 ... 34 of the filter table
+    for (int n = 1; n < radiolink::kFilterRows; ++n)
+        filterNames << QString::fromStdString(FilterName(n));
     for (int i = 0; i < 12; ++i) {
         const int row = i / 3, col = i % 3;
         const int id = 401 + i;
@@ -316,6 +321,7 @@ void CSwlPanel::create_cont() {
         button->setGeometry(
             crecta(kColumns[col][0], 150 + 20 * row, kColumns[col][1], 167 + 20 * row));
         button->setFont(m_Options.m_SmallFont);
+        button->SetFilterNames(filterNames);
         button->ProgramFilterButton(i + 1);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
         m_FilterButtons[i] = button;
@@ -324,6 +330,7 @@ void CSwlPanel::create_cont() {
 
     m_FilterGraph = new CFilterControl(this);
     m_FilterGraph->Create(crecta(65, 110, 181, 149), this, 166);
+    m_FilterGraph->SetFilterCount(radiolink::kFilterRows - 1);
     connect(m_FilterGraph, &CFilterControl::slid, this, [this](int id) { OnSlideToFrequency(id); });
     connect(m_FilterGraph, &CFilterControl::filterRequested, this,
             [this](int n) { SetFilterX(n); });
@@ -549,6 +556,11 @@ void CSwlPanel::SetSMeterActive(bool active) {
     // Without the meter the local clock takes its place.
     if (m_LocalClock)
         m_LocalClock->setGeometry(active ? crecta(450, 40, 552, 57) : crecta(60, 25, 166, 42));
+}
+
+void CSwlPanel::SetBandDefinitions(std::vector<ScaleBand> bands) {
+    if (m_DialScale)
+        m_DialScale->SetBands(std::move(bands));
 }
 
 void CSwlPanel::SetCallsign(const QString& text) {

@@ -89,8 +89,10 @@ void CSwlPanel::ToggleManualMode() {
 
 void CSwlPanel::SetFilter(int n) {
     m_Filter = static_cast<int16_t>(n);
-    if (m_FilterGraph)
+    if (m_FilterGraph) {
+        m_FilterGraph->SetFilterNumber(n);  // where its right-click steps start
         m_FilterGraph->SetBandwidth(FilterBandwidth(n));
+    }
 }
 
 void CSwlPanel::SelectFilterButton(int position) {

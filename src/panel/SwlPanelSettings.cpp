@@ -5,6 +5,8 @@
 #include "core/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "settings/OperatingSettings.h"
+#include "widgets/CEncoder.h"
+#include "widgets/CFreqDisplay.h"
 
 void CSwlPanel::ApplyWindowSettings(Options& options, const OperatingSettings& settings) {
     options.scx = static_cast<float>(settings.windows.scx);
@@ -27,7 +29,15 @@ void CSwlPanel::ApplySettings(const OperatingSettings& settings) {
     CheckFilterHighlite(status.m_FilterNumber);
     m_Options.g_QUOR = settings.preference.g_QUOR != 0;
     SetHandCursors();
+    if (m_TuningKnob) {
+        m_TuningKnob->SetLeftRightKnob(status.g_leftRightKnob != 0);
+        m_TuningKnob->SetSecondHand(m_Options.g_QUOR);
+    }
     m_XitOffset = status.m_XitFreq;
+    if (m_MainDisplay)
+        m_MainDisplay->SetNoExtraDecimal(status.g_noextra_decimal != 0);
+    if (m_VfoBDisplay)
+        m_VfoBDisplay->SetNoExtraDecimal(status.g_noextra_decimal != 0);
     SetCallsign(QString::fromStdString(status.CallSign));
     switch (status.g_meter) {
         case 1:
