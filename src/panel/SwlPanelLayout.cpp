@@ -604,8 +604,11 @@ void CSwlPanel::paintEvent(QPaintEvent*) {
     DrawSunkenFrame(p, display);
     p.setFont(m_Options.m_SmallFont);
     p.setPen(kPanelGrey);
-    p.drawText(crecta(395, 5, 450, 20), Qt::AlignCenter, QStringLiteral("Agc"));
-    p.drawText(crecta(450, 5, 500, 20), Qt::AlignCenter, QStringLiteral("Step Tune"));
+    // Centred on their boxes; a caption wider than its box may run over the black
+    // display area around it rather than lose its ends.
+    p.drawText(crecta(395, 5, 450, 20), Qt::AlignCenter | Qt::TextDontClip, QStringLiteral("Agc"));
+    p.drawText(crecta(450, 5, 500, 20), Qt::AlignCenter | Qt::TextDontClip,
+               QStringLiteral("Step Tune"));
 }
 
 QWidget* CSwlPanel::DragTarget() {
