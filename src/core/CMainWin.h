@@ -222,6 +222,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
                                   const QString& title);
     void AfterTune();
     void CloseAndFree();
+    void DrainPort();
     bool VerifyExitPassword(const QString& entered) const;
     void SetModeThroughPanel(void (IFrontPanel::*setMode)());
     QString WorkingFile(const QString& name) const;

@@ -1,5 +1,7 @@
 // The settings file at start-up and at exit, and the exit itself.
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QIODevice>
 #include <QMdiSubWindow>
 
 #include "core/CMainWin.h"
@@ -138,8 +140,21 @@ bool CMainWin::RunExit(bool withQuestions) {
     return true;
 }
 
+void CMainWin::DrainPort() {
+    // Closing the serial port discards what it still holds for sending, and the last
+    // commands (the mute) must reach the receiver: let the port hand them over first.
+    QElapsedTimer clock;
+    clock.start();
+    for (QIODevice* device : m_Port->findChildren<QIODevice*>()) {
+        while (device->isOpen() && device->bytesToWrite() > 0 && clock.elapsed() < 2000 &&
+               device->waitForBytesWritten(static_cast<int>(2000 - clock.elapsed()))) {
+        }
+    }
+}
+
 void CMainWin::CloseAndFree() {
     m_SignalPollTimer.stop();
+    DrainPort();
     m_Link->Close();
     m_Simulator.reset();
     m_ClockTimer.stop();

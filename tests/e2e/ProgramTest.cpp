@@ -1,0 +1,231 @@
+// The real program, started in a temporary directory: on a pseudo-terminal with a
+// scripted receiver on the other end, and on the built-in virtual receiver.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "sim/PseudoTerminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "e2e_program_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+QString ProgramPath() {
+    const QByteArray dir = qgetenv("VARNEL_BUILD_DIR");
+    return QDir(dir.isEmpty() ? QStringLiteral(".") : QString::fromLocal8Bit(dir))
+        .filePath(QStringLiteral("varnel"));
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray b;
+    for (int v : values)
+        b.append(static_cast<char>(v));
+    return b;
+}
+
+const QByteArray kDefaultStartup =
+    Bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
+           0x4F, 0x0D, 0x57, 0x21, 0x0D, 0x41, 0x00, 0x00, 0x0D, 0x56, 0x00, 0x11, 0x0D});
+
+// The receiver's side of the line: everything the program wrote, with the time each
+// byte arrived.
+class ScriptedPeer {
+  public:
+    bool Open(std::string& error) { return m_pty.open(error); }
+    std::string Path() const { return m_pty.slavePath(); }
+
+    // Reads until pred holds for what has arrived or the time runs out.
+    template <typename Pred>
+    bool ReadUntil(Pred pred, std::chrono::milliseconds timeout) {
+        const auto end = Clock::now() + timeout;
+        while (!pred(m_in)) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{m_pty.masterFd(), POLLIN, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 50)));
+            if (r > 0 && (p.revents & POLLIN)) {
+                char buf[256];
+                const ssize_t n = ::read(m_pty.masterFd(), buf, sizeof buf);
+                const auto t = Clock::now();
+                for (ssize_t i = 0; i < n; ++i) {
+                    m_in.append(buf[i]);
+                    m_times.push_back(t);
+                }
+            } else if (r > 0) {
+                // Nobody has the port open (yet, or any more).
+                ::usleep(10 * 1000);
+            }
+        }
+        return true;
+    }
+    void Write(const QByteArray& bytes) {
+        ASSERT_EQ(::write(m_pty.masterFd(), bytes.constData(), bytes.size()), bytes.size());
+    }
+    const QByteArray& In() const { return m_in; }
+    // Arrival times of every "X\r" request from byte offset `from` on.
+    std::vector<Clock::time_point> RequestTimes(int from) const {
+        std::vector<Clock::time_point> times;
+        for (int i = m_in.indexOf("X\r", from); i >= 0; i = m_in.indexOf("X\r", i + 2)) {
+            times.push_back(m_times[i]);
+        }
+        return times;
+    }
+
+  private:
+    sim::PseudoTerminal m_pty;
+    QByteArray m_in;
+    std::vector<Clock::time_point> m_times;
+};
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+    void WriteSettings(const QByteArray& text) {
+        QFile f(dir.filePath("varnel.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QByteArray ReadFile(const char* name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void Launch() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(ProgramPath(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+    }
+    // Ends the program the accepted way (SIGTERM) and waits for it.
+    void Terminate() {
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QTemporaryDir dir;
+    QProcess program;
+};
+
+long Ms(Clock::duration d) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+TEST_F(ProgramTest, ScriptedReceiverSeesStartupPollTimingRecoveryAndExit) {
+    ScriptedPeer peer;
+    std::string error;
+    ASSERT_TRUE(peer.Open(error)) << error;
+    WriteSettings(QByteArray("[INTERFACE]\nCOMPORT=") + peer.Path().c_str() +
+                  "\n[OPERATING STATUS]\nVFO-B FREQUENCY=09.580000\nUNKNOWN KEY=kept\n");
+    Launch();
+
+    // The start-up sequence, exactly.
+    ASSERT_TRUE(peer.ReadUntil([](const QByteArray& in) { return in.size() >= 27; },
+                               std::chrono::seconds(20)))
+        << peer.In().toHex(' ').toStdString();
+    EXPECT_EQ(peer.In().left(27), kDefaultStartup) << peer.In().toHex(' ').toStdString();
+
+    // A silent receiver: a request, one repeat, then one request a second.
+    ASSERT_TRUE(peer.ReadUntil([](const QByteArray& in) { return in.count("X\r") >= 4; },
+                               std::chrono::seconds(10)));
+    const std::vector<Clock::time_point> t = peer.RequestTimes(27);
+    ASSERT_GE(t.size(), 4u);
+    const long repeat = Ms(t[1] - t[0]);
+    const long silent = Ms(t[2] - t[1]);
+    const long slow = Ms(t[3] - t[2]);
+    // Nominally 400 ms, 700 ms and 1000 ms (ticks 1, 5, 12 and 22 of a 100 ms poll).
+    EXPECT_GE(repeat, 250);
+    EXPECT_LE(repeat, 900);
+    EXPECT_GE(silent, 500);
+    EXPECT_LE(silent, 1300);
+    EXPECT_GE(slow, 800);
+    EXPECT_LE(slow, 1600);
+
+    // The receiver answers again: it is initialised once more, then polled.
+    const int before = peer.In().size();
+    peer.Write(Bytes({'X', 0x01, 0x00, 0x0D}));
+    ASSERT_TRUE(peer.ReadUntil(
+        [before](const QByteArray& in) { return in.indexOf(kDefaultStartup, before) >= 0; },
+        std::chrono::seconds(5)))
+        << peer.In().mid(before).toHex(' ').toStdString();
+
+    // An accepted exit mutes the receiver and writes the settings file.
+    const int beforeExit = peer.In().size();
+    Terminate();
+    peer.ReadUntil([](const QByteArray&) { return false; }, std::chrono::milliseconds(200));
+    const QByteArray tail = peer.In().mid(beforeExit);
+    EXPECT_TRUE(tail.contains(Bytes({'V', 0x00, 0x3F, 0x0D, 'A', 0x00, 0x3F, 0x0D})))
+        << tail.toHex(' ').toStdString();
+    const QByteArray ini = ReadFile("varnel.ini");
+    EXPECT_TRUE(ini.contains("VFO-A FREQUENCY=15.000000"));
+    EXPECT_TRUE(ini.contains("VFO-B FREQUENCY=09.580000"));
+    EXPECT_TRUE(ini.contains(QByteArray("COMPORT=") + peer.Path().c_str()));
+    EXPECT_TRUE(ini.contains("UNKNOWN KEY=kept"));
+    EXPECT_TRUE(ini.contains("[20 Meters SSB]"));
+}
+
+TEST_F(ProgramTest, VirtualReceiverAnswersAndFeedsTheMeter) {
+    WriteSettings("[INTERFACE]\nCOMPORT=SIM\n[SPECIAL]\nCOMMLOG=1\n");
+    Launch();
+    // The log shows the replies: the version text and signal readings.
+    const auto end = Clock::now() + std::chrono::seconds(20);
+    QByteArray log;
+    while (Clock::now() < end) {
+        log = ReadFile("comms.txt");
+        if (log.count("R> 58 ") >= 3 && log.contains("56 45 52")) {
+            break;
+        }
+        ::usleep(100 * 1000);
+    }
+    Terminate();
+    log = ReadFile("comms.txt");
+    EXPECT_TRUE(log.startsWith("Log File Begin\r\n"));
+    // The start-up sequence went out ...
+    const char* startup[] = {
+        "R< 3F 0D \r\r\n",    "R< 4D 30 0D \r\r\n",    "R< 4E 5D BF 1A A9 55 4F 0D \r\r\n",
+        "R< 57 21 0D \r\r\n", "R< 41 00 00 0D \r\r\n", "R< 56 00 11 0D \r\r\n"};
+    for (const char* line : startup) {
+        EXPECT_TRUE(log.contains(line)) << line;
+    }
+    // ... and was answered: the version reply ("VER" is 56 45 52) and signal readings.
+    EXPECT_TRUE(log.contains("56 45 52")) << log.left(2000).toStdString();
+    EXPECT_GE(log.count("R> 58 "), 3) << log.left(2000).toStdString();
+    EXPECT_TRUE(log.contains("R> CS: 0   ST: 2\r\r\n"));
+    EXPECT_TRUE(ReadFile("varnel.ini").contains("COMPORT=SIM"));
+}
+
+}  // namespace
