@@ -1,0 +1,255 @@
+#pragma once
+// Everything "varnel.ini" holds, as data: one member per key, grouped by section, with
+// the receiver's variable names where the value feeds one. Reading applies each key's
+// default, form and check; writing stores every saved key in the order and format the
+// file has always had. Reading has no side effects: CMainWin reads a stage, then
+// performs the effects listed below, in that order.
+//
+// Stage 1 (CMainWin construction): [MAIN WINDOW] LOCATION, MAXIMIZE.
+//   - frame rectangle = windows.main.location (nullopt: the platform's default);
+//     show maximised when windows.main.maximize, else normal.
+//
+// Stage 2 (CMainWin creation, before GetOperatingStatus):
+//   - special.m_bCommLogging == 1: open the communications log.
+//   - status.g_frscale: the step readout's variable scale.
+//   - sweep panel: default rect (100,100)-(480,340) enlarged by the frame borders, moved
+//     to windows.sweep.location when set; shown when windows.sweep.visible.
+//   - status.g_station_sort, status.g_auto_tune: the memory list order and auto tune.
+//   - settings panel: (100,100)-(480,350), windows.txOptions.
+//   - memory panel: (100,100)-(550,340), windows.memory.
+//   - windows.scx / windows.scy, then the front panel's rect (0, trunc(100*scy)) -
+//     (trunc((703-lx)*scx), trunc(350*scy)) moved to windows.radio.location when set.
+//   - lookup window: (100,100)-(550,300) moved to windows.lookup.location; never shown.
+//   - front panel shown when windows.radio.visible; raised in any case.
+//
+// Stage 3 (CMainWin::GetOperatingStatus). ApplyToState() copies every value that feeds
+// a receiver variable. The effects, in this order:
+//   1. (after VOLUME) the front panel's volume control follows Volume.
+//   2. status.m_SMeterActive == 0: hide the signal meter, move the clock readout into its
+//      place and keep the signal poll (timer 2) stopped.
+//   3. the settings panel's port list gets interfaceSection.maxPort entries "COM%d".
+//   4. (after TX FILTER) the filter m_FilterNumber is shown on the front panel and sent
+//      (CMainWin::SetFilter).
+//   5. the front panel's step readout shows TuneStep.
+//   6. (after UTC_MINUTE_CORRECTION) start the one-second clock timer (206).
+//   7. the power slider is set from m_PowerSetting.
+//   8. the front panel's AGC selection follows AgcMode.
+//   9. status.m_Attenuator != 0: perform the front panel's attenuator toggle once.
+//  10. the twelve filter buttons get preference.filterButtons (ProgramFilterButton); the
+//      one equal to m_FilterNumber is shown selected.
+//  11. the settings panel's "HamCall Drive Letter or Path" field = preference.hamCallPath;
+//      its sweep-mute check box = preference.bMuteDuringSweep.
+//  12. preference.g_QUOR != 0: cursor "IDC_HAND2" instead of "IDC_HAND".
+//  13. front panel XIT offset = m_XitFreq.
+//  14. the sweep lists select status.sweepThresh/Range/Style/Center/Format (an index
+//      outside a list must be ignored by the panel) and each list's change handler runs;
+//      the start-frequency field shows status.sweepFreq.
+//  15. g_leftRightKnob to the knob; the call-sign label shows status.CallSign.
+//  16. the meter selector follows g_meter (1 SWR, 2 reflected, 3 forward, else none).
+//  17. the six step buttons are captioned from step1..step6 ("%d Hz" below 1000, else
+//      "%d kHz" with value / 1000).
+//  18. the front panel's RIT, PBT offsets, squelch level and RIT, PBT, squelch switches
+//      follow m_RitFreq, m_PbtFreq, m_SqlLevel, m_RitActive, m_PbtActive, m_SqlActive.
+//  19. the auxiliary-offset selection shows windows.aux.
+//  20. the QSK slider from m_CWQSKSetting; the keyer check box from m_bEnableKeyer; the
+//      speed slider = KeyerSpeed - 10; the weight slider = KeyerWeight - 80; the
+//      transmit-hang slider is NOT moved by iAuxTxHang.
+//  21. CMainWin's register table = HamBands.
+//  22. each function-key list selects the first entry whose text begins with
+//      preference.tavroFunctionKeys[n] (the first entry when none does).
+// The other values are only kept (they have no effect beyond their variable).
+//
+// Saving (CMainWin::SaveOperatingStatus): CaptureFromState(state), then set the values
+// that come from live controls, then Write() into a freshly loaded store and Flush():
+//   status.m_Attenuator (0/1), the RIT/XIT/PBT offsets, squelch level and the four
+//   switches (XIT included) from the front panel; the sweep list indices and
+//   sweepFreq (cut to 15 characters on writing); the filter button numbers;
+//   preference.hamCallPath and bMuteDuringSweep from the settings panel; KeyerSpeed =
+//   speed slider + 10, KeyerWeight = weight slider + 80, iAuxTxHang = its slider;
+//   windows.main (restored rectangle, maximised state), the sweep, radio, memory and
+//   settings panels' top-left corners and visibility, windows.aux; the function-key
+//   list texts; m_TuningKnob_Status, g_station_sort, g_auto_tune, strFileName,
+//   tunepower and the other companion values as held.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/ReceiverState.h"
+#include "settings/HamBands.h"
+#include "settings/SettingsFormats.h"
+
+class CProfileStore;
+
+// [INTERFACE]
+struct InterfaceSection {
+    std::string CommunicationsPort = "COM1";  // "COMPORT"; saved
+    // "MAX PORT": entries of the settings panel's port list; not saved. Kept within
+    // 0..kMaxPortLimit so a hand-edited number cannot make the list unbounded.
+    int maxPort = 8;
+    static constexpr int kMaxPortLimit = 256;
+};
+
+// [OPERATING STATUS]
+struct OperatingStatusSection {
+    // Receiver state
+    double radio_freq = 15.0;      // "VFO-A FREQUENCY" "%09.6f"; saved
+    double Opp_radio_freq = 15.0;  // "VFO-B FREQUENCY"; also the panel's VFO B; saved
+    char Mode = '0';               // "VFO-A MODE" name; unknown names give CW; saved
+    char OppMode = '0';            // "VFO-B MODE"; saved
+    // "RX FILTER": below 1 becomes 1; a number past the filter table (above 34) also
+    // becomes 1. Saved.
+    int16_t m_FilterNumber = 1;
+    // "VFO-B RX FILTER": one byte; a number outside 0..34 becomes 1. Saved.
+    uint8_t OppFilter = 1;
+    double TuneStep = 1000.0;  // "STEP" (atof) written "%06.0f"; saved
+    int16_t Bfo = 700;         // "BFO"; saved
+    int16_t Volume = 20;       // "VOLUME", kept within 0..63; saved
+    int16_t g_line = 63;       // "LINE", kept within 0..63; saved
+    int16_t AgcMode = '1';     // "AGC MODE" "%c": first character outside '1'..'3' gives '2'
+    int m_Attenuator = 0;      // "ATTN": non-zero switches the attenuator on; saved 0/1
+    int16_t m_RitFreq = 0;     // "RIT FREQUENCY"; saved from the panel
+    int16_t m_XitFreq = 0;     // "XIT FREQUENCY"
+    int16_t m_PbtFreq = 0;     // "PBT FREQUENCY"
+    int16_t m_SqlLevel = 0;    // "SQL SETTING"
+    int16_t m_RitActive = 0;   // "RIT STATUS"
+    int16_t m_PbtActive = 0;   // "PBT STATUS"
+    int16_t m_SqlActive = 0;   // "SQL STATUS"
+    int16_t m_XitActive = 0;   // "XIT STATUS": written only; XIT always starts off
+    int g_rit_scale = 8;       // "RIT_SCALE": not 1,2,4,8,16,32 gives 8; not saved
+    int g_pbt_scale = 8;       // "PBT_SCALE"; not saved
+    int16_t m_FrequencyAdjustment = 0;  // "FREQUENCY CORRECTION"; saved
+    int sixMeterCrystalCorrection = 0;  // "SIX METER CRYSTAL CORRECTION" (Hz); not saved
+    int twoMeterCrystalCorrection = 0;  // "TWO METER CRYSTAL CORRECTION"; not saved
+    double g_6mCrystal = 36.0;          // 36.0 + correction * 0.000001
+    double g_2mCrystal = 116.0;         // 116.0 + correction * 0.000001
+
+    // Steps and per-mode presets (not saved). Steps outside 1..10000 and filter
+    // positions outside 1..12 give their defaults.
+    int16_t step1 = 1, step2 = 10, step3 = 100, step4 = 1000, step5 = 5000, step6 = 10000;
+    int16_t amstep = 5000, fmstep = 1000, ssbstep = 6, cwstep = 10, rttystep = 10, samstep = 1;
+    int16_t cwfilter = 9, amfilter = 2, rttyfilter = 8, ssbfilter = 6;
+
+    // Display, clock and behaviour
+    int16_t m_SMeterActive = 1;     // "SMETER ACTIVE"; not saved
+    int16_t g_meter = 1;            // "METER PREF"; saved
+    int g_frscale = 0;              // "VARIABLE FREQUENCY SCALE" (stage 2); not saved
+    int g_noextra_decimal = 0;      // "REMOVE EXTRA DECIMAL"; not saved
+    int g_leftRightKnob = 0;        // "Left-Right Tuning Knob"; not saved
+    std::string CallSign = "QUOR";  // "CALLSIGN": m_CallsignLabel caption; not saved
+    int16_t m_MuteAlways = 0;       // "MUTE ALWAYS"; saved
+    int m_TuningKnob_Status = 1;    // "TUNING KNOB"; saved
+    int16_t g_UTC = 0;              // "PC_UTC"; not saved
+    int16_t m_iUtcHours = 9;        // "UTC_HOUR_CORRECTION"; saved
+    int16_t m_iUtcMinutes = 0;      // "UTC_MINUTE_CORRECTION"; saved
+
+    // Memories, exchange files and sweep
+    int g_rmffile = 1;                                    // "MEMORY FILE RMF"; not saved
+    std::string strFileName = "NONAME";                   // "MEMORY FILE" (name check); saved
+    int g_station_sort = 1;                               // "STATION SORT" (stage 2); saved
+    int g_auto_tune = 0;                                  // "AUTO TUNE" (stage 2); saved
+    std::string FtranFileName = "c:\\varnel\\ftran.dat";  // "TRANSFER FILE" (63); not saved
+    std::string OstrelFileName;                           // "OSTREL TRANSFER FILE" (63); not saved
+    int g_export_time = 1;                                // "EXPORT TIME"; not saved
+    int sweepThresh = 0;                                  // "SWEEP THRESH" list index; saved
+    int sweepRange = 2;                                   // "SWEEP RANGE"
+    int sweepStyle = 0;                                   // "SWEEP STYLE"
+    std::string sweepFreq = "14.000000";                  // "SWEEP FREQ" text; saved (15 max)
+    int sweepCenter = 0;                                  // "SWEEP CENTER"
+    int sweepFormat = 0;                                  // "SWEEP FORMAT"
+    static constexpr size_t kSweepFreqSavedLength = 15;
+
+    // Companion transceiver options (all saved)
+    int m_iTxFilter = 15;        // "TX FILTER": a number outside 0..34 gives 15
+    int16_t m_PowerSetting = 0;  // "POWER"
+    int tunepower = 255;         // "TUNE POWER": outside 0..255 gives 255
+    int m_SidetoneVolume = 40;   // "SIDETONE VOLUME"
+    int m_CWSpotVolume = 20;     // "SPOT VOLUME"
+    int m_CWQSKSetting = 0;      // "CW QSK DELAY"
+    int m_AntiVox = 1;           // "ANTI VOX"
+    int m_VoxHang = 1;           // "VOX HANG"
+    int m_VoxGain = 1;           // "VOX GAIN"
+    int m_MicGain = 0;           // "MIC GAIN"
+    int g_RTTY_Gain = 3;         // "RTTY MIC GAIN"
+    int m_MonitorLevel = 0;      // "MONITOR"
+    int m_bTxEnable = 1;         // "TX ENABLE"
+    int m_bTxLoopEnable = 0;     // "TX LOOP"
+    int m_bEnableKeyer = 0;      // "KEYER"
+    int16_t KeyerSpeed = 25;     // "KEYER SPEED": below 10 is applied as 10
+    int KeyerWeight = 100;       // "KEYER WEIGHT"
+    int iAuxTxHang = 0;          // "AUX T HANG"
+};
+
+// [PREFERENCE]
+struct PreferenceSection {
+    // "FILTER 1".."FILTER 12": filter numbers of the twelve filter buttons; a number
+    // outside 1..34 gives that button's default. Saved.
+    std::array<int16_t, 12> filterButtons = {1, 4, 11, 15, 19, 24, 26, 28, 33, 33, 33, 33};
+    std::string hamCallPath;                       // "HAM CALL"; saved
+    int bMuteDuringSweep = 1;                      // "MUTE DURING SWEEP"; saved
+    int g_QUOR = 0;                                // "QUOR"; not saved
+    std::array<std::string, 3> tavroFunctionKeys;  // "Tavro FUNCTION KEY 1".."3"; saved
+    static const std::array<int16_t, 12> kDefaultFilterButtons;
+};
+
+// [SPECIAL] (not saved)
+struct SpecialSection {
+    int m_bCommLogging = 0;  // "COMMLOG" (stage 2): exactly 1 opens the log
+    // "PASSWORD": a plain password (cut at 39 characters, as it always was) or a salted
+    // hash made by HashExitPassword, which is read whole (up to kHashCapacity - 1).
+    std::string ExitPassword;
+    static constexpr int kHashCapacity = 256;
+};
+
+// Window sections
+struct ChildWindowSection {
+    std::optional<settingsfmt::WindowCorner> location;  // "LOCATION"; nullopt: default
+    bool visible = false;                               // "VISIBLE": exactly "TRUE"
+};
+struct WindowSections {
+    struct {
+        std::optional<settingsfmt::FrameRect> location;  // "LOCATION"; nullopt: default
+        bool maximize = true;                            // "MAXIMIZE": not "FALSE"
+    } main;
+    ChildWindowSection sweep;                      // [SWEEP WINDOW]
+    ChildWindowSection txOptions;                  // [TX OPTIONS WINDOW]
+    ChildWindowSection memory;                     // [MEMORY WINDOW]
+    ChildWindowSection radio{std::nullopt, true};  // [RADIO WINDOW], shown by default
+    ChildWindowSection lookup;                     // [LOOKUP WINDOW]: location only, never saved
+    // [RADIO WINDOW] "SCALEX", "SCALEY" (atof, not saved). A scale that is not a number
+    // in (0, kMaxScale] gives 1.0, so window sizes stay within the screen's integers.
+    double scx = 1.0;
+    double scy = 1.0;
+    static constexpr double kMaxScale = 16.0;
+    std::string aux = "RIT";  // [RADIO WINDOW] "AUX"; saved
+};
+
+struct OperatingSettings {
+    InterfaceSection interfaceSection;
+    OperatingStatusSection status;
+    PreferenceSection preference;
+    SpecialSection special;
+    WindowSections windows;
+    HamBandTable HamBands = BuiltInHamBands();
+
+    void ReadStage1(const CProfileStore& store);
+    void ReadStage2(const CProfileStore& store);
+    void ReadStage3(const CProfileStore& store);
+    void ReadAll(const CProfileStore& store) {
+        ReadStage1(store);
+        ReadStage2(store);
+        ReadStage3(store);
+    }
+    // Every saved key, in the order the program has always written them.
+    void Write(CProfileStore& store) const;
+
+    // Copies the values that feed receiver variables into state (XIT stays off,
+    // m_XitActive is not touched).
+    void ApplyToState(ReceiverState& state) const;
+    // Takes the saved values that live in receiver variables from state.
+    void CaptureFromState(const ReceiverState& state);
+};
+
+// "MEMORY FILE" name check: a name of the other memory-file kind than g_rmffile says
+// ("...y" with rmf set, "...f" with rmf clear, either letter case) becomes "NONAME".
+std::string CheckMemoryFileName(const std::string& name, int g_rmffile);

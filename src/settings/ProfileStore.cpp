@@ -1,0 +1,267 @@
+#include "settings/ProfileStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string Fold(std::string_view s) {
+    std::string out(Trim(s));
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// One line of text: everything up to the first CR, LF or NUL.
+std::string_view OneLine(std::string_view s) {
+    const size_t cut = s.find_first_of(std::string_view("\r\n\0", 3));
+    return cut == std::string_view::npos ? s : s.substr(0, cut);
+}
+
+// At most capacity - 1 bytes, stopping at a NUL and never in the middle of a UTF-8
+// sequence.
+std::string CutToCapacity(std::string_view s, int capacity) {
+    const size_t nul = s.find('\0');
+    if (nul != std::string_view::npos)
+        s = s.substr(0, nul);
+    const size_t limit = capacity < 1 ? 0 : static_cast<size_t>(capacity - 1);
+    if (s.size() <= limit)
+        return std::string(s);
+    size_t cut = limit;
+    // Step back over continuation bytes (10xxxxxx) to the start of the sequence the
+    // cut would split, but never more than a sequence can be long.
+    size_t back = 0;
+    while (cut > 0 && back < 3 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) {
+        --cut;
+        ++back;
+    }
+    if ((static_cast<unsigned char>(s[cut]) & 0xC0) != 0xC0)
+        cut = limit;  // not a UTF-8 sequence after all: cut at the byte limit
+    return std::string(s.substr(0, cut));
+}
+
+// The value part of a key line: the text after the first '=', without blanks around it.
+std::string_view ValueOf(const std::string& text) {
+    const size_t eq = text.find('=');
+    return Trim(std::string_view(text).substr(eq + 1));
+}
+
+}  // namespace
+
+void CProfileStore::Clear() {
+    m_path.clear();
+    m_loadFailed = false;
+    m_modified = false;
+    m_eol = "\n";
+    m_sections.clear();
+    m_sectionIndex.clear();
+    m_sections.push_back(Section{});
+}
+
+CProfileStore::LoadResult CProfileStore::Load(const QString& path) {
+    Clear();
+    m_path = path;
+    QFile file(path);
+    if (!file.exists())
+        return LoadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadFailed = true;
+        return LoadResult::Unreadable;
+    }
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
+        m_loadFailed = true;
+        return LoadResult::Unreadable;
+    }
+    Parse(bytes);
+    return LoadResult::Loaded;
+}
+
+void CProfileStore::LoadFromBytes(const QByteArray& bytes) {
+    Clear();
+    Parse(bytes);
+}
+
+void CProfileStore::Parse(const QByteArray& bytes) {
+    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
+    bool eolSeen = false;
+    size_t pos = 0;
+    while (pos < all.size()) {
+        Line line;
+        const size_t lf = all.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            line.text.assign(all.substr(pos));
+            pos = all.size();
+        } else {
+            size_t end = lf;
+            if (end > pos && all[end - 1] == '\r') {
+                --end;
+                line.eol = "\r\n";
+            } else {
+                line.eol = "\n";
+            }
+            line.text.assign(all.substr(pos, end - pos));
+            pos = lf + 1;
+            if (!eolSeen) {
+                m_eol = line.eol;
+                eolSeen = true;
+            }
+        }
+
+        const std::string_view lead = Trim(line.text);
+        if (!lead.empty() && lead.front() == '[' && lead.find(']') != std::string_view::npos) {
+            Section section;
+            section.name = Fold(lead.substr(1, lead.find(']') - 1));
+            section.lines.push_back(std::move(line));
+            m_sectionIndex.emplace(section.name, m_sections.size());
+            m_sections.push_back(std::move(section));
+            continue;
+        }
+        Section& current = m_sections.back();
+        const bool inSection = m_sections.size() > 1;
+        const size_t eq = line.text.find('=');
+        if (inSection && eq != std::string::npos && !(lead.size() > 0 && lead.front() == ';')) {
+            line.isKey = true;
+            line.key = Fold(std::string_view(line.text).substr(0, eq));
+            current.keys.emplace(line.key, current.lines.size());
+            current.lastKeyLine = current.lines.size();
+        }
+        current.lines.push_back(std::move(line));
+    }
+}
+
+const CProfileStore::Section* CProfileStore::FindSection(const std::string& folded) const {
+    const auto it = m_sectionIndex.find(folded);
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+CProfileStore::Section* CProfileStore::FindSection(const std::string& folded) {
+    const auto it = m_sectionIndex.find(folded);
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+}
+
+std::string CProfileStore::Read(std::string_view section, std::string_view key,
+                                std::string_view def, int capacity) const {
+    if (const Section* s = FindSection(Fold(section))) {
+        const auto it = s->keys.find(Fold(key));
+        if (it != s->keys.end())
+            return CutToCapacity(ValueOf(s->lines[it->second].text), capacity);
+    }
+    return CutToCapacity(def, capacity);
+}
+
+bool CProfileStore::Contains(std::string_view section, std::string_view key) const {
+    const Section* s = FindSection(Fold(section));
+    return s != nullptr && s->keys.count(Fold(key)) != 0;
+}
+
+void CProfileStore::TerminateLastLine() {
+    for (auto sec = m_sections.rbegin(); sec != m_sections.rend(); ++sec) {
+        if (!sec->lines.empty()) {
+            if (sec->lines.back().eol.empty())
+                sec->lines.back().eol = m_eol;
+            return;
+        }
+    }
+}
+
+void CProfileStore::Write(std::string_view section, std::string_view key, std::string_view value) {
+    if (m_sections.empty())
+        m_sections.push_back(Section{});
+    const std::string_view sectionName = Trim(OneLine(section));
+    const std::string_view keyName = Trim(OneLine(key));
+    const std::string_view text = OneLine(value);
+    const std::string foldedSection = Fold(sectionName);
+    const std::string foldedKey = Fold(keyName);
+
+    Section* s = FindSection(foldedSection);
+    if (s == nullptr) {
+        TerminateLastLine();
+        Section added;
+        added.name = foldedSection;
+        added.lines.push_back(Line{"[" + std::string(sectionName) + "]", m_eol, {}, false});
+        m_sectionIndex.emplace(foldedSection, m_sections.size());
+        m_sections.push_back(std::move(added));
+        s = &m_sections.back();
+    }
+
+    const auto it = s->keys.find(foldedKey);
+    if (it != s->keys.end()) {
+        Line& line = s->lines[it->second];
+        size_t keep = line.text.find('=') + 1;
+        while (keep < line.text.size() && IsBlank(line.text[keep]))
+            ++keep;
+        std::string replaced = line.text.substr(0, keep);
+        replaced.append(text);
+        if (replaced != line.text) {
+            line.text = std::move(replaced);
+            m_modified = true;
+        }
+        return;
+    }
+
+    // A new key goes after the section's last key line, so no key line moves.
+    const size_t at = s->lastKeyLine + 1;
+    Line& before = s->lines[at - 1];
+    if (before.eol.empty())
+        before.eol = m_eol;
+    Line added{std::string(keyName) + "=" + std::string(text), m_eol, foldedKey, true};
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+    s->keys.emplace(foldedKey, at);
+    s->lastKeyLine = at;
+    m_modified = true;
+}
+
+QByteArray CProfileStore::Serialize() const {
+    QByteArray out;
+    for (const Section& s : m_sections) {
+        for (const Line& line : s.lines) {
+            out.append(line.text.data(), static_cast<qsizetype>(line.text.size()));
+            out.append(line.eol.data(), static_cast<qsizetype>(line.eol.size()));
+        }
+    }
+    return out;
+}
+
+bool CProfileStore::Flush() {
+    return Flush(m_path);
+}
+
+bool CProfileStore::Flush(const QString& path) {
+    if (path.isEmpty() || (m_loadFailed && path == m_path))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = Serialize();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    if (path == m_path)
+        m_modified = false;
+    return true;
+}
+
+QString CProfileStore::DefaultPath() {
+    return QDir::current().filePath(QStringLiteral("varnel.ini"));
+}

@@ -1,0 +1,77 @@
+#include "settings/SettingsFormats.h"
+
+#include <cmath>
+
+#include "link/FilterTable.h"
+#include "settings/ProfileStore.h"
+#include "text/CNumbers.h"
+
+namespace settingsfmt {
+
+int16_t ToInt16(int value) {
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned>(value) & 0xFFFFu));
+}
+
+std::string FormatFrequency(double mhz) {
+    return text::c_format("%09.6f", mhz);
+}
+
+std::string FormatStep(double hz) {
+    return text::c_format("%06.0f", hz);
+}
+
+std::string FormatInt(int value) {
+    return text::c_format("%d", value);
+}
+
+int ReadInt(const CProfileStore& store, std::string_view section, std::string_view key,
+            std::string_view def) {
+    return text::c_atoi(store.Read(section, key, def));
+}
+
+double ReadFrequency(const CProfileStore& store, std::string_view section, std::string_view key,
+                     std::string_view def, double fallback) {
+    const double v = text::c_atof(store.Read(section, key, def));
+    return std::isfinite(v) ? v : fallback;
+}
+
+char ModeFromSettingsName(std::string_view name) {
+    const std::string n(name);
+    const char mode = radiolink::ModeFromName(n.c_str());
+    return mode == '\0' ? '3' : mode;
+}
+
+std::string SettingsNameOfMode(char mode) {
+    const char* name = radiolink::ModeName(mode);
+    return (name == nullptr || *name == '\0') ? std::string("CW") : std::string(name);
+}
+
+namespace {
+
+int FieldAt(std::string_view text, size_t pos) {
+    return pos < text.size() ? text::c_atoi(text.substr(pos)) : 0;
+}
+
+}  // namespace
+
+std::optional<FrameRect> ParseFrameRect(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    return FrameRect{FieldAt(text, 0), FieldAt(text, 5), FieldAt(text, 10), FieldAt(text, 15)};
+}
+
+std::optional<WindowCorner> ParseWindowCorner(std::string_view text) {
+    if (text.empty())
+        return std::nullopt;
+    return WindowCorner{FieldAt(text, 0), FieldAt(text, 5)};
+}
+
+std::string FormatFrameRect(const FrameRect& r) {
+    return text::c_format("%04d %04d %04d %04d", r.left, r.top, r.right, r.bottom);
+}
+
+std::string FormatWindowCorner(const WindowCorner& c) {
+    return text::c_format("%04d %04d", c.left, c.top);
+}
+
+}  // namespace settingsfmt

@@ -1,0 +1,392 @@
+#include "settings/OperatingSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/ExitPassword.h"
+#include "settings/ProfileStore.h"
+
+namespace {
+
+OperatingSettings ReadFrom(const QByteArray& file) {
+    CProfileStore store;
+    store.LoadFromBytes(file);
+    OperatingSettings s;
+    s.ReadAll(store);
+    return s;
+}
+
+QByteArray Written(const OperatingSettings& s, const QByteArray& before = QByteArray()) {
+    CProfileStore store;
+    store.LoadFromBytes(before);
+    s.Write(store);
+    return store.Serialize();
+}
+
+TEST(OperatingSettingsDefaults, NoFileGivesTheDefaults) {
+    const OperatingSettings s = ReadFrom(QByteArray());
+    const OperatingStatusSection& st = s.status;
+    EXPECT_EQ(st.radio_freq, 15.0);
+    EXPECT_EQ(st.Opp_radio_freq, 15.0);
+    EXPECT_EQ(st.Mode, '0');
+    EXPECT_EQ(st.OppMode, '0');
+    EXPECT_EQ(st.m_FilterNumber, 1);
+    EXPECT_EQ(st.OppFilter, 1);
+    EXPECT_EQ(st.TuneStep, 1000.0);
+    EXPECT_EQ(st.Bfo, 700);
+    EXPECT_EQ(st.Volume, 20);
+    EXPECT_EQ(st.g_line, 63);
+    EXPECT_EQ(st.AgcMode, '1');
+    EXPECT_EQ(s.interfaceSection.CommunicationsPort, "COM1");
+    EXPECT_EQ(s.interfaceSection.maxPort, 8);
+    EXPECT_EQ(st.strFileName, "NONAME");
+    EXPECT_EQ(st.g_rmffile, 1);
+    EXPECT_EQ(s.special.ExitPassword, "");
+    EXPECT_EQ(st.m_iUtcHours, 9);
+    EXPECT_EQ(st.FtranFileName, "c:\\varnel\\ftran.dat");
+    EXPECT_EQ(st.ssbstep, 6);
+    EXPECT_EQ(st.cwfilter, 9);
+    EXPECT_EQ(st.rttyfilter, 8);
+    EXPECT_EQ(st.ssbfilter, 6);
+    EXPECT_EQ(st.KeyerSpeed, 25);
+    EXPECT_EQ(s.preference.filterButtons, PreferenceSection::kDefaultFilterButtons);
+    EXPECT_TRUE(s.windows.main.maximize);
+    EXPECT_FALSE(s.windows.main.location.has_value());
+    EXPECT_TRUE(s.windows.radio.visible);
+    EXPECT_FALSE(s.windows.sweep.visible);
+    EXPECT_FALSE(s.windows.memory.visible);
+    EXPECT_FALSE(s.windows.txOptions.visible);
+    EXPECT_EQ(s.windows.aux, "RIT");
+    for (int i = 0; i < kHamBandCount; ++i) {
+        EXPECT_EQ(s.HamBands[i].Frequency, BuiltInHamBands()[i].Frequency) << i;
+        EXPECT_EQ(s.HamBands[i].Mode, BuiltInHamBands()[i].Mode) << i;
+        EXPECT_EQ(s.HamBands[i].Filter, BuiltInHamBands()[i].Filter) << i;
+    }
+
+    ReceiverState state;
+    s.ApplyToState(state);
+    EXPECT_EQ(state.radio_freq, 15.0);
+    EXPECT_EQ(state.Volume, 20);
+    EXPECT_EQ(state.amfilter, 2);
+    EXPECT_EQ(state.ssbstep, 6);
+    EXPECT_EQ(state.CommunicationsPort, "COM1");
+    EXPECT_EQ(state.g_6mCrystal, 36.0);
+}
+
+struct CheckCase {
+    const char* what;
+    const char* file;
+    std::function<bool(const OperatingSettings&)> holds;
+};
+
+const char* kOS = "[OPERATING STATUS]\n";
+
+const std::vector<CheckCase> kChecks = {
+    {"AGC 4 gives 2", "AGC MODE=4", [](auto& s) { return s.status.AgcMode == '2'; }},
+    {"AGC empty gives 2", "AGC MODE=", [](auto& s) { return s.status.AgcMode == '2'; }},
+    {"AGC 3x takes the first character", "AGC MODE=3x",
+     [](auto& s) { return s.status.AgcMode == '3'; }},
+    {"STEP3 0", "STEP3=0", [](auto& s) { return s.status.step3 == 100; }},
+    {"STEP3 abc", "STEP3=abc", [](auto& s) { return s.status.step3 == 100; }},
+    {"STEP3 20000", "STEP3=20000", [](auto& s) { return s.status.step3 == 100; }},
+    {"STEP4 1500 kept", "STEP4=1500", [](auto& s) { return s.status.step4 == 1500; }},
+    {"SSBSTEP out of range", "SSBSTEP=-4", [](auto& s) { return s.status.ssbstep == 6; }},
+    {"empty VOLUME is 0", "VOLUME=", [](auto& s) { return s.status.Volume == 0; }},
+    {"VOLUME above the table", "VOLUME=200", [](auto& s) { return s.status.Volume == 63; }},
+    {"VOLUME below the table", "VOLUME=-3", [](auto& s) { return s.status.Volume == 0; }},
+    {"LINE above the table", "LINE=99999", [](auto& s) { return s.status.g_line == 63; }},
+    {"mode in small letters", "VFO-A MODE=usb", [](auto& s) { return s.status.Mode == '3'; }},
+    {"mode USB", "VFO-A MODE=USB", [](auto& s) { return s.status.Mode == '1'; }},
+    {"mode SAM for VFO B", "VFO-B MODE=SAM", [](auto& s) { return s.status.OppMode == '6'; }},
+    {"RIT_SCALE 3", "RIT_SCALE=3", [](auto& s) { return s.status.g_rit_scale == 8; }},
+    {"PBT_SCALE 32", "PBT_SCALE=32", [](auto& s) { return s.status.g_pbt_scale == 32; }},
+    {"TUNE POWER 300", "TUNE POWER=300", [](auto& s) { return s.status.tunepower == 255; }},
+    {"TUNE POWER -1", "TUNE POWER=-1", [](auto& s) { return s.status.tunepower == 255; }},
+    {"TUNE POWER 0", "TUNE POWER=0", [](auto& s) { return s.status.tunepower == 0; }},
+    {"KEYER SPEED 5", "KEYER SPEED=5", [](auto& s) { return s.status.KeyerSpeed == 10; }},
+    {"RX FILTER 0", "RX FILTER=0", [](auto& s) { return s.status.m_FilterNumber == 1; }},
+    {"RX FILTER 34", "RX FILTER=34", [](auto& s) { return s.status.m_FilterNumber == 34; }},
+    {"RX FILTER past the table", "RX FILTER=35",
+     [](auto& s) { return s.status.m_FilterNumber == 1; }},
+    {"VFO-B RX FILTER 0 kept", "VFO-B RX FILTER=0",
+     [](auto& s) { return s.status.OppFilter == 0; }},
+    {"VFO-B RX FILTER past the table", "VFO-B RX FILTER=300",
+     [](auto& s) { return s.status.OppFilter == 1; }},
+    {"TX FILTER past the table", "TX FILTER=77",
+     [](auto& s) { return s.status.m_iTxFilter == 15; }},
+    {"filter position 13", "CW FILTER POSITION=13", [](auto& s) { return s.status.cwfilter == 9; }},
+    {"filter position 12", "AM FILTER POSITION=12",
+     [](auto& s) { return s.status.amfilter == 12; }},
+    {"frequency not a number", "VFO-A FREQUENCY=nan",
+     [](auto& s) { return s.status.radio_freq == 15.0; }},
+    {"frequency prefix", "VFO-A FREQUENCY=  7.05abc",
+     [](auto& s) { return s.status.radio_freq == 7.05; }},
+    {"crystal correction", "SIX METER CRYSTAL CORRECTION=-250",
+     [](auto& s) { return s.status.g_6mCrystal == 36.0 + -250 * 0.000001; }},
+    {"rmf kind with an rmy name", "MEMORY FILE=/home/op/stations.RMY",
+     [](auto& s) { return s.status.strFileName == "NONAME"; }},
+    {"rmy kind keeps an rmy name", "MEMORY FILE RMF=0\nMEMORY FILE=/home/op/stations.rmy",
+     [](auto& s) { return s.status.strFileName == "/home/op/stations.rmy"; }},
+    {"rmy kind with an rmf name", "MEMORY FILE RMF=0\nMEMORY FILE=a.rmf",
+     [](auto& s) { return s.status.strFileName == "NONAME"; }},
+    {"empty memory file", "MEMORY FILE=", [](auto& s) { return s.status.strFileName.empty(); }},
+    {"transfer path up to 63",
+     "TRANSFER FILE=/var/tmp/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     [](auto& s) { return s.status.FtranFileName.size() == 63; }},
+    {"callsign cut at 39", "CALLSIGN=ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ",
+     [](auto& s) { return s.status.CallSign == "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHI"; }},
+    {"XIT status never read", "XIT STATUS=1", [](auto& s) { return s.status.m_XitActive == 0; }},
+    {"RIT status 2 kept as read", "RIT STATUS=2",
+     [](auto& s) { return s.status.m_RitActive == 2; }},
+};
+
+TEST(OperatingSettingsChecks, HandEditedValues) {
+    for (const CheckCase& c : kChecks) {
+        const OperatingSettings s = ReadFrom(QByteArray(kOS) + c.file + "\n");
+        EXPECT_TRUE(c.holds(s)) << c.what;
+    }
+}
+
+TEST(OperatingSettingsChecks, OtherSections) {
+    const OperatingSettings s = ReadFrom(
+        "[PREFERENCE]\nFILTER 1=0\nFILTER 2=35\nFILTER 3=7\n"
+        "[INTERFACE]\nMAX PORT=2000000000\nCOMPORT=/dev/ttyUSB0\n"
+        "[MAIN WINDOW]\nMAXIMIZE=false\nLOCATION=0012 0034 0812 0634\n"
+        "[SWEEP WINDOW]\nLOCATION=-005 0010\nVISIBLE=TRUE\n"
+        "[MEMORY WINDOW]\nVISIBLE=true\n"
+        "[RADIO WINDOW]\nVISIBLE=FALSE\nSCALEX=1.5\nSCALEY=1e300\n");
+    EXPECT_EQ(s.preference.filterButtons[0], 1);
+    EXPECT_EQ(s.preference.filterButtons[1], 4);
+    EXPECT_EQ(s.preference.filterButtons[2], 7);
+    EXPECT_EQ(s.interfaceSection.maxPort, InterfaceSection::kMaxPortLimit);
+    EXPECT_EQ(s.interfaceSection.CommunicationsPort, "/dev/ttyUSB0");
+    EXPECT_TRUE(s.windows.main.maximize);  // only "FALSE" opens the window normal
+    EXPECT_EQ(s.windows.main.location, (settingsfmt::FrameRect{12, 34, 812, 634}));
+    EXPECT_EQ(s.windows.sweep.location, (settingsfmt::WindowCorner{-5, 10}));
+    EXPECT_TRUE(s.windows.sweep.visible);
+    EXPECT_FALSE(s.windows.memory.visible);
+    EXPECT_FALSE(s.windows.radio.visible);
+    EXPECT_EQ(s.windows.scx, 1.5);
+    EXPECT_EQ(s.windows.scy, 1.0);
+    EXPECT_FALSE(s.windows.txOptions.location.has_value());
+}
+
+TEST(OperatingSettingsFormats, Locations) {
+    using settingsfmt::ParseWindowCorner;
+    EXPECT_EQ(ParseWindowCorner("0100 0100"), (settingsfmt::WindowCorner{100, 100}));
+    EXPECT_EQ(ParseWindowCorner("9999 -999"), (settingsfmt::WindowCorner{9999, -999}));
+    EXPECT_EQ(ParseWindowCorner("12"), (settingsfmt::WindowCorner{12, 0}));
+    EXPECT_EQ(ParseWindowCorner("123456 0010"), (settingsfmt::WindowCorner{123456, 6}));
+    EXPECT_FALSE(ParseWindowCorner("").has_value());
+    EXPECT_EQ(settingsfmt::FormatWindowCorner({-5, 10}), "-005 0010");
+    EXPECT_EQ(settingsfmt::FormatFrameRect({12, 34, 812, 634}), "0012 0034 0812 0634");
+    EXPECT_EQ(settingsfmt::FormatFrequency(7.0), "07.000000");
+    EXPECT_EQ(settingsfmt::FormatFrequency(144.11), "144.110000");
+    EXPECT_EQ(settingsfmt::FormatStep(1000.0), "001000");
+    EXPECT_EQ(settingsfmt::SettingsNameOfMode('7'), "CW");
+    EXPECT_EQ(settingsfmt::SettingsNameOfMode('5'), "RTTY");
+}
+
+// The key lines of one section of a serialized file, in file order.
+std::vector<std::string> KeysOf(const QByteArray& file, const std::string& section) {
+    std::vector<std::string> keys;
+    bool inside = false;
+    for (const QByteArray& line : file.split('\n')) {
+        const std::string l = line.toStdString();
+        if (!l.empty() && l[0] == '[') {
+            inside = l == "[" + section + "]";
+            continue;
+        }
+        if (inside && l.find('=') != std::string::npos)
+            keys.push_back(l.substr(0, l.find('=')));
+    }
+    return keys;
+}
+
+TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
+    const QByteArray file = Written(ReadFrom(QByteArray()));
+    const std::vector<std::string> status = {"ATTN",
+                                             "STATION SORT",
+                                             "AUTO TUNE",
+                                             "SWEEP THRESH",
+                                             "SWEEP RANGE",
+                                             "SWEEP FREQ",
+                                             "SWEEP CENTER",
+                                             "SWEEP STYLE",
+                                             "SWEEP FORMAT",
+                                             "TUNE POWER",
+                                             "METER PREF",
+                                             "VFO-A FREQUENCY",
+                                             "VFO-B FREQUENCY",
+                                             "XIT FREQUENCY",
+                                             "RIT FREQUENCY",
+                                             "PBT FREQUENCY",
+                                             "SQL SETTING",
+                                             "SQL STATUS",
+                                             "PBT STATUS",
+                                             "XIT STATUS",
+                                             "RIT STATUS",
+                                             "AUX T HANG",
+                                             "VFO-A MODE",
+                                             "VFO-B MODE",
+                                             "BFO",
+                                             "VOLUME",
+                                             "LINE",
+                                             "POWER",
+                                             "AGC MODE",
+                                             "RX FILTER",
+                                             "VFO-B RX FILTER",
+                                             "TX FILTER",
+                                             "STEP",
+                                             "MUTE ALWAYS",
+                                             "TUNING KNOB",
+                                             "UTC_HOUR_CORRECTION",
+                                             "UTC_MINUTE_CORRECTION",
+                                             "MEMORY FILE",
+                                             "FREQUENCY CORRECTION",
+                                             "SIDETONE VOLUME",
+                                             "SPOT VOLUME",
+                                             "CW QSK DELAY",
+                                             "ANTI VOX",
+                                             "VOX HANG",
+                                             "VOX GAIN",
+                                             "MIC GAIN",
+                                             "RTTY MIC GAIN",
+                                             "MONITOR",
+                                             "TX ENABLE",
+                                             "TX LOOP",
+                                             "KEYER",
+                                             "KEYER SPEED",
+                                             "KEYER WEIGHT"};
+    EXPECT_EQ(KeysOf(file, "OPERATING STATUS"), status);
+    EXPECT_EQ(KeysOf(file, "INTERFACE"), std::vector<std::string>{"COMPORT"});
+    EXPECT_EQ(KeysOf(file, "SPECIAL"), std::vector<std::string>{});
+    EXPECT_EQ(KeysOf(file, "LOOKUP WINDOW"), std::vector<std::string>{});
+    EXPECT_EQ(KeysOf(file, "RADIO WINDOW"),
+              (std::vector<std::string>{"LOCATION", "VISIBLE", "AUX"}));
+    EXPECT_EQ(KeysOf(file, "MEMORY WINDOW"), (std::vector<std::string>{"LOCATION", "VISIBLE"}));
+    std::vector<std::string> preference;
+    for (int i = 1; i <= 12; ++i)
+        preference.push_back("FILTER " + std::to_string(i));
+    preference.insert(preference.end(), {"HAM CALL", "MUTE DURING SWEEP", "Tavro FUNCTION KEY 1",
+                                         "Tavro FUNCTION KEY 2", "Tavro FUNCTION KEY 3"});
+    EXPECT_EQ(KeysOf(file, "PREFERENCE"), preference);
+    EXPECT_EQ(
+        KeysOf(file, "20 Meters SSB"),
+        (std::vector<std::string>{"Frequency", "OppFrequency", "Mode", "Filter", "AlcSetting"}));
+    // Sections appear in the order of their first write; the registers in table order.
+    const std::string text = file.toStdString();
+    EXPECT_LT(text.find("[OPERATING STATUS]"), text.find("[PREFERENCE]"));
+    EXPECT_LT(text.find("[INTERFACE]"), text.find("[MAIN WINDOW]"));
+    EXPECT_LT(text.find("[TX OPTIONS WINDOW]"), text.find("[160 Meters CW]"));
+    EXPECT_LT(text.find("[160 Meters CW]"), text.find("[GEN BAND]"));
+    // Sample values in their forms.
+    for (const char* line : {"VFO-A FREQUENCY=15.000000\n", "STEP=001000\n", "AGC MODE=1\n",
+                             "VFO-A MODE=AM\n", "MAXIMIZE=TRUE\n",
+                             "[20 Meters SSB]\nFrequency=14.195000\nOppFrequency=00.000000\n"
+                             "Mode=49\nFilter=17\nAlcSetting=255\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(OperatingSettingsWrite, RoundTripOfChangedValues) {
+    OperatingSettings s = ReadFrom(QByteArray());
+    s.status.radio_freq = 7.05;
+    s.status.Opp_radio_freq = 144.11;
+    s.status.Mode = '5';
+    s.status.OppMode = '2';
+    s.status.m_FilterNumber = 12;
+    s.status.OppFilter = 0;
+    s.status.TuneStep = 100.0;
+    s.status.Volume = 42;
+    s.status.g_line = 5;
+    s.status.AgcMode = '3';
+    s.status.m_Attenuator = 1;
+    s.status.m_RitFreq = -120;
+    s.status.m_PbtActive = 1;
+    s.status.sweepFreq = "07.100000123456789";
+    s.status.KeyerSpeed = 33;
+    s.status.tunepower = 17;
+    s.status.strFileName = "/home/op/my stations.rmf";
+    s.interfaceSection.CommunicationsPort = "/dev/ttyUSB0";
+    s.preference.filterButtons[5] = 30;
+    s.preference.tavroFunctionKeys[1] = "A/B Toggle";
+    s.windows.main.location = settingsfmt::FrameRect{-4, 20, 1200, 900};
+    s.windows.main.maximize = false;
+    s.windows.sweep.location = settingsfmt::WindowCorner{-5, 10};
+    s.windows.sweep.visible = true;
+    s.windows.aux = "XIT";
+    s.HamBands[4].Frequency = 14.06;
+    s.HamBands[4].Mode = '1';
+    s.HamBands[4].Filter = 0;
+    s.HamBands[7].Mode = 3;  // a raw byte survives as a byte
+
+    const QByteArray first = Written(s);
+    const OperatingSettings r = ReadFrom(first);
+    EXPECT_EQ(Written(r), first);
+    EXPECT_EQ(r.status.radio_freq, 7.05);
+    EXPECT_EQ(r.status.Opp_radio_freq, 144.11);
+    EXPECT_EQ(r.status.Mode, '5');
+    EXPECT_EQ(r.status.OppFilter, 0);
+    EXPECT_EQ(r.status.Volume, 42);
+    EXPECT_EQ(r.status.m_RitFreq, -120);
+
+    // XIT's switch is written but never read: XIT always starts off.
+    s.status.m_XitActive = 1;
+    EXPECT_NE(Written(s).indexOf("XIT STATUS=1\n"), -1);
+    EXPECT_EQ(ReadFrom(Written(s)).status.m_XitActive, 0);
+    EXPECT_EQ(r.status.sweepFreq, "07.100000123456");
+    EXPECT_EQ(r.status.strFileName, "/home/op/my stations.rmf");
+    EXPECT_EQ(r.interfaceSection.CommunicationsPort, "/dev/ttyUSB0");
+    EXPECT_EQ(r.preference.filterButtons[5], 30);
+    EXPECT_EQ(r.windows.main.location, (settingsfmt::FrameRect{-4, 20, 1200, 900}));
+    EXPECT_FALSE(r.windows.main.maximize);
+    EXPECT_EQ(r.windows.sweep.location, (settingsfmt::WindowCorner{-5, 10}));
+    EXPECT_EQ(r.HamBands[4].Frequency, 14.06);
+    EXPECT_EQ(r.HamBands[4].Mode, '1');
+    EXPECT_EQ(r.HamBands[4].Filter, 0);
+    EXPECT_EQ(r.HamBands[7].Mode, 3);
+}
+
+TEST(OperatingSettingsWrite, UnsavedKeysKeepWhatTheFileHolds) {
+    const QByteArray before =
+        "; hand-made\n[OPERATING STATUS]\nSTEP1=5\nRIT_SCALE=16\nMYKEY=1\nVOLUME=3\n"
+        "[SPECIAL]\nPASSWORD=secret\nCOMMLOG=1\n";
+    const QByteArray after = Written(ReadFrom(before), before);
+    for (const char* kept : {"; hand-made\n", "STEP1=5\n", "RIT_SCALE=16\n", "MYKEY=1\n",
+                             "[SPECIAL]\nPASSWORD=secret\nCOMMLOG=1\n", "VOLUME=3\n"})
+        EXPECT_NE(after.indexOf(kept), -1) << kept;
+}
+
+TEST(OperatingSettingsPassword, PlainIsCutHashIsReadWhole) {
+    const std::string plain(50, 'p');
+    OperatingSettings s = ReadFrom(QByteArray("[SPECIAL]\nPASSWORD=") + plain.c_str() + "\n");
+    EXPECT_EQ(s.special.ExitPassword, plain.substr(0, 39));
+
+    const std::string hash = HashExitPassword("open sesame", 10);
+    ASSERT_GT(hash.size(), 39u);
+    s = ReadFrom(QByteArray("[special]\npassword = ") + hash.c_str() + "\n");
+    EXPECT_EQ(s.special.ExitPassword, hash);
+    EXPECT_TRUE(VerifyExitPassword("open sesame", s.special.ExitPassword));
+}
+
+TEST(OperatingSettingsFile, FirstExitCreatesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("varnel.ini");
+    CProfileStore store;
+    ASSERT_EQ(store.Load(path), CProfileStore::LoadResult::Missing);
+    OperatingSettings s;
+    s.ReadAll(store);
+    s.Write(store);
+    ASSERT_TRUE(store.Flush());
+    CProfileStore again;
+    ASSERT_EQ(again.Load(path), CProfileStore::LoadResult::Loaded);
+    EXPECT_EQ(again.Read("OPERATING STATUS", "VFO-A FREQUENCY", ""), "15.000000");
+    EXPECT_EQ(again.Read("GEN BAND", "Frequency", ""), "08.010000");
+}
+
+}  // namespace
