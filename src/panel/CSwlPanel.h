@@ -122,8 +122,10 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     int GetFilter() const { return m_Filter; }
     int GetVolume() const { return m_Volume; }
 
-    // The main window's side of the notifications. Without a host the panel only
-    // emits its signals.
+    // The main window's side: the host gets the change notification
+    // (OnSwlPanelChanged, besides the changed() signal) and the focus hand-back
+    // (SetFocusToMain). Mute, "Store", "To OSTREL" and the time stations are signals
+    // only.
     void SetHost(IFrontPanelHost* host) { m_pHost = host; }
 
     // ---- steps (SwlPanelSteps.cpp) -----------------------------------------------

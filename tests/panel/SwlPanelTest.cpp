@@ -32,8 +32,10 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "panel_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's input devices must not be torn down after the
+    // application object during static destruction.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 void SetRow(Bands& row, double lo, double hi, double freq, char mode, int filter) {
