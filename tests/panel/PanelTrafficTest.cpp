@@ -1,0 +1,88 @@
+// The front panel inside the real main window: each kind of control reaches the
+// receiver as the commands its change calls for, and nothing else.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/CMainWin.h"
+#include "link/FakeSerialPort.h"
+#include "panel/CSwlPanel.h"
+#include "widgets/CBiStateButton.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "panel_traffic_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class PanelTrafficTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        CMainWin::Environment env;
+        env.workingDirectory = dir.path();
+        auto fake = std::make_unique<radiolink::FakeSerialPort>();
+        port = fake.get();
+        env.port = std::move(fake);
+        env.simulatorPacing = false;
+        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
+            CSwlPanel::Options options;
+            CSwlPanel::ApplyWindowSettings(options, c.settings);
+            panel = new CSwlPanel(c.state, c.hamBands, options, c.parent);
+            panel->SetHost(&c.host);
+            return panel;
+        };
+        win = std::make_unique<CMainWin>(std::move(env));
+        port->clearWritten();
+    }
+    // The first byte of every command written since the last call.
+    std::string Commands() {
+        std::string kinds;
+        for (const QByteArray& w : port->writes())
+            if (!w.isEmpty() && w.at(0) != 'X')  // the signal poll may run meanwhile
+                kinds += w.at(0);
+        port->clearWritten();
+        return kinds;
+    }
+    void Click(int id) { qobject_cast<QAbstractButton*>(panel->Child(id))->click(); }
+
+    QTemporaryDir dir;
+    radiolink::FakeSerialPort* port = nullptr;
+    CSwlPanel* panel = nullptr;  // owned by the main window
+    std::unique_ptr<CMainWin> win;
+};
+
+TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(win->State().m_bRadioMode, 1);
+    // The settings defaults: 15 MHz AM, filter 1, AGC '1'.
+    Click(40034);  // AGC "Fast"
+    EXPECT_EQ(Commands(), "G");
+    Click(40034);  // the same again: nothing differs
+    EXPECT_EQ(Commands(), "");
+    Click(403);  // filter button 3 (filter 11)
+    EXPECT_EQ(Commands(), "NW");
+    EXPECT_EQ(win->State().m_FilterNumber, 11);
+    // CW: the mode with its tuning command, then the filter of the CW position (15 MHz
+    // is already a multiple of the CW step).
+    Click(103);
+    EXPECT_EQ(Commands(), "MNNW");
+    EXPECT_EQ(win->State().Mode, '3');
+    Click(701);  // a step button changes only the step
+    EXPECT_EQ(Commands(), "");
+    EXPECT_EQ(win->State().TuneStep, 1.0);
+    panel->OnEncoderMove(132, 3);  // one knob step up
+    EXPECT_EQ(Commands(), "N");
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.000001);
+    Click(229);                      // A / B: VFO B is 15 MHz AM with its own filter
+    EXPECT_EQ(Commands(), "MMNWN");  // both modes differ, the filter too
+    EXPECT_EQ(win->State().Mode, '0');
+}
+
+}  // namespace
