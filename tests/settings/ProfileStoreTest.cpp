@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <string>
@@ -212,6 +213,19 @@ TEST_F(ProfileStoreFile, UnwritableDirectoryKeepsTheOldFile) {
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(ReadFile(Path()), B("[S]\nK=1\n"));
+}
+
+TEST_F(ProfileStoreFile, DirectoryThatTakesNoNewFileKeepsTheOldOne) {
+    // Even root cannot create a file in /proc, so the atomic replace must fail cleanly.
+    const QString path = "/proc/version";
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no /proc";
+    CProfileStore store;
+    ASSERT_EQ(store.Load(path), CProfileStore::LoadResult::Loaded);
+    const QByteArray before = store.Serialize();
+    store.Write("S", "K", "1");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST_F(ProfileStoreFile, UnreadableFileGivesDefaultsAndIsNotReplaced) {
