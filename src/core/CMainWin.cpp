@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 
 #include "core/QtMainDialogs.h"
@@ -318,6 +319,10 @@ void CMainWin::CreateControlBar() {
     m_ControlBar->setFloatable(false);
     auto* bar = new QWidget(m_ControlBar);
     bar->setFixedSize(dlu::X(382), dlu::Y(25));
+    // The bar's layout was made for an 8-point dialog font.
+    QFont barFont = bar->font();
+    barFont.setPixelSize(11);
+    bar->setFont(barFont);
     struct Button {
         const char* text;
         int x, width, command;
@@ -371,8 +376,11 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     // The rectangle is the panel's client area; the sub-window's frame and caption come
     // on top of it.
+    const QStyle* style = sub->style();
+    const int frame = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int caption = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
     widget->resize(defaultRect.size());
-    sub->adjustSize();
+    sub->resize(defaultRect.width() + 2 * frame, defaultRect.height() + caption + frame);
     sub->move(location ? QPoint(location->left, location->top) : defaultRect.topLeft());
     sub->hide();
     return sub;
@@ -393,9 +401,15 @@ void CMainWin::CreatePanels() {
 
     // The front panel.
     if (m_Env.frontPanel) {
-        FrontPanelContext context{m_State,    m_HamBands,  *this,       m_Settings,
-                                  m_FreqFont, m_MiniFont,  m_TimeFont,  m_SmallFont,
-                                  m_TinyFont, m_MicroFont, m_ClientArea};
+        auto addStation = [this](double freq, const QString& mode, const QString& filter) {
+            if (m_StationPanel) {
+                m_StationPanel->AddStationFromPanel(freq, mode, filter);
+            }
+        };
+        FrontPanelContext context{m_State,    m_HamBands,  *this,        m_Settings,
+                                  m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
+                                  m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
+                                  addStation};
         m_pSwlPanel = m_Env.frontPanel(context);
     }
     if (m_pSwlPanel && m_pSwlPanel->Widget()) {

@@ -63,6 +63,10 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         const OperatingSettings& settings;  // stage 2 values (scale factors ...)
         const QFont &m_FreqFont, &m_MiniFont, &m_TimeFont, &m_SmallFont, &m_TinyFont, &m_MicroFont;
         QWidget* parent;
+        // The memory panel (the front panel's "Recall" shows it) and the front panel's
+        // "Store" (a new station pre-filled with frequency, mode name, filter name).
+        QWidget* stationPanel;
+        std::function<void(double, const QString&, const QString&)> addStation;
     };
     using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
 

@@ -17,6 +17,10 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         options.m_MicroFont = c.m_MicroFont;
         auto* panel = new CSwlPanel(c.state, c.hamBands, options, c.parent);
         panel->SetHost(&c.host);
+        panel->SetStationWindow(c.stationPanel);
+        IFrontPanelHost* host = &c.host;
+        QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
+        QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
         return panel;
     };
 #else

@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <optional>
 
@@ -295,6 +297,27 @@ TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     // The arrow keys are window-wide commands.
     EXPECT_EQ(win->Command(150)->shortcut(), QKeySequence(Qt::Key_Right));
     EXPECT_EQ(win->Command(150)->shortcutContext(), Qt::WindowShortcut);
+}
+
+TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
+    Start();
+    SyncPanel();
+    panel->values.m_Step = 1000;
+    win->OnSwlPanelChanged();
+    auto* button = new QPushButton("control", panel->widget);
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    port->clearWritten();
+    QTest::keyClick(button, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.001);
+    QTest::keyClick(button, Qt::Key_Up);
+    EXPECT_EQ(win->State().TuneStep, 2500);
+    QTest::keyClick(button, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.9985);
+    EXPECT_EQ(port->writes().size(), 2u);
 }
 
 TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
