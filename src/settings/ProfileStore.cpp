@@ -125,7 +125,12 @@ void CProfileStore::Parse(const QByteArray& bytes) {
             }
         }
 
-        const std::string_view lead = Trim(line.text);
+        std::string_view lead = Trim(line.text);
+        // A byte-order mark from a Windows editor stays in the file but does not hide
+        // the first section header.
+        if (m_sections.size() == 1 && m_sections[0].lines.empty() &&
+            lead.substr(0, 3) == "\xEF\xBB\xBF")
+            lead = Trim(lead.substr(3));
         if (!lead.empty() && lead.front() == '[' && lead.find(']') != std::string_view::npos) {
             Section section;
             section.name = Fold(lead.substr(1, lead.find(']') - 1));

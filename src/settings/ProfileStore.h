@@ -17,8 +17,9 @@
 //   endings) is kept byte for byte. New lines take the line ending the file already
 //   uses (CR LF files stay CR LF); a new file gets plain LF, as Linux tools expect.
 // - With duplicate sections or keys, the first occurrence is the one read and written.
-// - Lines before the first section header, lines starting with ';' and lines without
-//   '=' are kept but never match a key.
+// - A UTF-8 byte-order mark at the start is kept but ignored. Lines before the first
+//   section header, lines starting with ';' and lines without '=' are kept but never
+//   match a key.
 // - A missing file gives an empty store (every read gets its default) and is created
 //   by Flush(). A file that exists but cannot be read (or is absurdly large) also gives
 //   the defaults, but Flush() then refuses to replace it, so its contents survive.

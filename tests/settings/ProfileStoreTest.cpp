@@ -68,6 +68,8 @@ const std::vector<ReadCase> kReadCases = {
     {"line without '='", "[S]\nK\n", "S", "K", "d", 40, "d"},
     {"CR LF line ends", "[S]\r\nK=abc\r\n", "S", "K", "", 40, "abc"},
     {"last line without an end", "[S]\nK=abc", "S", "K", "", 40, "abc"},
+    {"byte-order mark before the first header", "\xEF\xBB\xBF[S]\nK=bom\n", "S", "K", "", 40,
+     "bom"},
     {"header needs ']'", "[S]\n[T\nK=1\n", "S", "K", "", 40, "1"},
 };
 
