@@ -505,7 +505,7 @@ QString CSwlPanel::ReadoutText(int id) const {
 }
 
 void CSwlPanel::SetHandCursors() {
-    const QCursor hand(m_Options.g_QUOR ? Qt::OpenHandCursor : Qt::PointingHandCursor);
+    const QCursor hand = CEncoder::HandCursor(m_Options.g_QUOR);  // "IDC_HAND" or "IDC_HAND2"
     for (int id : {166, 358, 359, 360, 361, 362, 382, 386, 387, 400, 725})
         if (QWidget* w = Child(id))
             w->setCursor(hand);

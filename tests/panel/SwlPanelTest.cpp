@@ -121,6 +121,12 @@ TEST_F(PanelTest, DesignRectanglesScaleAfterRemovingTheLeftMargin) {
     EXPECT_EQ(panel->Child(132)->geometry(), QRect(QPoint(201, 110), QPoint(310, 219)));
 }
 
+TEST_F(PanelTest, HandCursorOverTheDraggableControls) {
+    for (int id : {166, 358, 360, 361, 382, 386})
+        EXPECT_NE(panel->Child(id)->cursor().shape(), Qt::ArrowCursor) << id;
+    EXPECT_EQ(panel->Child(100)->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(PanelTest, NothingIsNotifiedBeforeTheFirstFill) {
     panel->ShowStep(1000);
     panel->SetAgcMode('2');
