@@ -135,7 +135,7 @@ void CProfileStore::Parse(const QByteArray& bytes) {
             Section section;
             section.name = Fold(lead.substr(1, lead.find(']') - 1));
             section.lines.push_back(std::move(line));
-            m_sectionIndex.emplace(section.name, m_sections.size());
+            m_sectionIndex[section.name].push_back(m_sections.size());
             m_sections.push_back(std::move(section));
             continue;
         }
@@ -152,29 +152,30 @@ void CProfileStore::Parse(const QByteArray& bytes) {
     }
 }
 
-const CProfileStore::Section* CProfileStore::FindSection(const std::string& folded) const {
-    const auto it = m_sectionIndex.find(folded);
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
-}
-
-CProfileStore::Section* CProfileStore::FindSection(const std::string& folded) {
-    const auto it = m_sectionIndex.find(folded);
-    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
+CProfileStore::KeyRef CProfileStore::FindKey(const std::string& foldedSection,
+                                             const std::string& foldedKey) const {
+    const auto it = m_sectionIndex.find(foldedSection);
+    if (it != m_sectionIndex.end()) {
+        for (const size_t index : it->second) {
+            const Section& s = m_sections[index];
+            const auto key = s.keys.find(foldedKey);
+            if (key != s.keys.end())
+                return KeyRef{index, key->second, true};
+        }
+    }
+    return KeyRef{};
 }
 
 std::string CProfileStore::Read(std::string_view section, std::string_view key,
                                 std::string_view def, int capacity) const {
-    if (const Section* s = FindSection(Fold(section))) {
-        const auto it = s->keys.find(Fold(key));
-        if (it != s->keys.end())
-            return CutToCapacity(ValueOf(s->lines[it->second].text), capacity);
-    }
+    const KeyRef ref = FindKey(Fold(section), Fold(key));
+    if (ref.found)
+        return CutToCapacity(ValueOf(m_sections[ref.section].lines[ref.line].text), capacity);
     return CutToCapacity(def, capacity);
 }
 
 bool CProfileStore::Contains(std::string_view section, std::string_view key) const {
-    const Section* s = FindSection(Fold(section));
-    return s != nullptr && s->keys.count(Fold(key)) != 0;
+    return FindKey(Fold(section), Fold(key)).found;
 }
 
 void CProfileStore::TerminateLastLine() {
@@ -196,20 +197,9 @@ void CProfileStore::Write(std::string_view section, std::string_view key, std::s
     const std::string foldedSection = Fold(sectionName);
     const std::string foldedKey = Fold(keyName);
 
-    Section* s = FindSection(foldedSection);
-    if (s == nullptr) {
-        TerminateLastLine();
-        Section added;
-        added.name = foldedSection;
-        added.lines.push_back(Line{"[" + std::string(sectionName) + "]", m_eol, {}, false});
-        m_sectionIndex.emplace(foldedSection, m_sections.size());
-        m_sections.push_back(std::move(added));
-        s = &m_sections.back();
-    }
-
-    const auto it = s->keys.find(foldedKey);
-    if (it != s->keys.end()) {
-        Line& line = s->lines[it->second];
+    const KeyRef ref = FindKey(foldedSection, foldedKey);
+    if (ref.found) {
+        Line& line = m_sections[ref.section].lines[ref.line];
         size_t keep = line.text.find('=') + 1;
         while (keep < line.text.size() && IsBlank(line.text[keep]))
             ++keep;
@@ -220,6 +210,20 @@ void CProfileStore::Write(std::string_view section, std::string_view key, std::s
             m_modified = true;
         }
         return;
+    }
+
+    Section* s = nullptr;
+    const auto named = m_sectionIndex.find(foldedSection);
+    if (named != m_sectionIndex.end()) {
+        s = &m_sections[named->second.front()];
+    } else {
+        TerminateLastLine();
+        Section added;
+        added.name = foldedSection;
+        added.lines.push_back(Line{"[" + std::string(sectionName) + "]", m_eol, {}, false});
+        m_sectionIndex[foldedSection].push_back(m_sections.size());
+        m_sections.push_back(std::move(added));
+        s = &m_sections.back();
     }
 
     // A new key goes after the section's last key line, so no key line moves.

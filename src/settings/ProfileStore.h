@@ -16,7 +16,8 @@
 //   every other line (unknown keys, comments, blank lines, their order and their line
 //   endings) is kept byte for byte. New lines take the line ending the file already
 //   uses (CR LF files stay CR LF); a new file gets plain LF, as Linux tools expect.
-// - With duplicate sections or keys, the first occurrence is the one read and written.
+// - Sections of the same name count as one, in file order; with duplicate keys the
+//   first occurrence is the one read and written. New keys go into the first one.
 // - A UTF-8 byte-order mark at the start is kept but ignored. Lines before the first
 //   section header, lines starting with ';' and lines without '=' are kept but never
 //   match a key.
@@ -89,8 +90,13 @@ class CProfileStore {
 
     void Clear();
     void Parse(const QByteArray& bytes);
-    const Section* FindSection(const std::string& folded) const;
-    Section* FindSection(const std::string& folded);
+    struct KeyRef {
+        size_t section = 0;
+        size_t line = 0;
+        bool found = false;
+    };
+    // The first line of the key among all sections of that name, in file order.
+    KeyRef FindKey(const std::string& foldedSection, const std::string& foldedKey) const;
     void TerminateLastLine();
 
     QString m_path;
@@ -98,5 +104,5 @@ class CProfileStore {
     bool m_modified = false;
     std::string m_eol = "\n";
     std::vector<Section> m_sections;  // m_sections[0] is the prelude
-    std::unordered_map<std::string, size_t> m_sectionIndex;
+    std::unordered_map<std::string, std::vector<size_t>> m_sectionIndex;  // in file order
 };

@@ -62,7 +62,9 @@ const std::vector<ReadCase> kReadCases = {
     {"default is cut too", "", "S", "K", "12345678901234567890123456789012345678901234567890", 40,
      k50.substr(0, 39)},
     {"first duplicate key", "[S]\nK=1\nK=2\n", "S", "K", "", 40, "1"},
-    {"first duplicate section", "[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n", "S", "B", "none", 40, "none"},
+    {"first of duplicate keys across sections", "[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n", "S", "A", "", 40,
+     "1"},
+    {"a repeated section still counts", "[S]\nA=1\n[T]\n[s]\nA=2\nB=3\n", "S", "B", "", 40, "3"},
     {"key before any section", "K=1\n[S]\n", "S", "K", "d", 40, "d"},
     {"comment line", "[S]\n;K=1\n", "S", "K", "d", 40, "d"},
     {"line without '='", "[S]\nK\n", "S", "K", "d", 40, "d"},
@@ -130,6 +132,10 @@ const std::vector<WriteCase> kWriteCases = {
     {"a value is one line", "[S]\nA=1\n", {{"S", "A", "x\r\n[EVIL]\nB=1"}}, "[S]\nA=x\n"},
     {"same value changes nothing", "[S]\nA = 1\n", {{"S", "A", "1"}}, "[S]\nA = 1\n"},
     {"empty value", "[S]\nA=1\n", {{"S", "A", ""}}, "[S]\nA=\n"},
+    {"repeated section: the key where it is, new keys in the first",
+     "[S]\nA=1\n[T]\n[S]\nB=2\n",
+     {{"S", "B", "3"}, {"S", "C", "4"}},
+     "[S]\nA=1\nC=4\n[T]\n[S]\nB=3\n"},
 };
 
 TEST(ProfileStoreWrite, KeepsEveryOtherLine) {
