@@ -24,12 +24,8 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "core_mainwin_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+void App() {
+    ASSERT_NE(qApp, nullptr);  // made by the test program's main
 }
 
 // Answers the main window's questions from a script.
