@@ -164,7 +164,9 @@ int CEncoder::PointToQuadrant(QPoint p) const {
     const int w = width(), h = height();
     const int t = w / 3, m = h / 2;
     const int x = p.x(), y = p.y();
-    if (x < 0 || y < 0 || x >= 3 * t || y >= 2 * m)
+    // The right column and the lower row reach to the edges; only points off the
+    // knob are in no zone.
+    if (x < 0 || y < 0 || x >= w || y >= h)
         return 0;
     const int column = x < t ? 0 : (x < 2 * t ? 1 : 2);
     if (y < m)

@@ -57,7 +57,7 @@ class CEncoder : public QWidget {
     // The dot's rectangle for an angle in degrees (0 at the top, growing angles
     // counter-clockwise). The first argument is not used.
     QRect LocateIndicator(int, double angle) const;
-    // Zone 1 ... 6 of a point, 0 on the right and bottom edges.
+    // Zone 1 ... 6 of a point, 0 off the knob.
     int PointToQuadrant(QPoint p) const;
     // The cursor shown over a zone (1 ... 6).
     static QCursor ZoneCursor(int zone);

@@ -71,7 +71,8 @@ QImage DrawMeterFace(int type, qreal dpr) {
     QImage img = Blank(w, h, dpr, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QColor black(0, 0, 0), red(192, 0, 0), grey(160, 160, 160);
+    // The printed red is brighter than the needle red, so the needle stands out.
+    const QColor black(0, 0, 0), red(255, 0, 0), grey(160, 160, 160);
     HLine(p, 2, w - 2, axis, black);
     p.setFont(FaceFont(9));
     p.setPen(black);
@@ -121,6 +122,7 @@ QImage DrawMeterFace(int type, qreal dpr) {
         return img;
     }
     // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
+    p.setFont(FaceFont(8));
     const int watts[] = {10, 25, 50, 75, 100};
     for (int wt : watts) {
         const int x = wt * kSpan / 150 + 3;

@@ -1,0 +1,121 @@
+// Signal meter: marker positions by the scale arithmetic, the peak marker, texts and
+// the quantity switching of the setters.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "WidgetTestSupport.h"
+#include "widgets/CMeter.h"
+
+namespace {
+
+const QColor kValueRed(192, 0, 0), kPeakGreen(0, 192, 0), kTextBlue(64, 64, 255);
+
+// The front panel's meter: 106 x 55, limits as the panel sets them.
+class MeterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        wtest::App();
+        meter = std::make_unique<CMeter>();
+        meter->Create(QRect(0, 0, 106, 55), nullptr, 137, 0, 6500);
+        meter->SetMeterLimits(0, 6500, 4);
+        meter->SetMeterLimits(0, 150, 1);
+        meter->SetMeterLimits(0, 150, 2);
+        meter->SetMeterLimits(0, 50, 3);
+        meter->SetIndicator(0, 4);
+    }
+    // Centre of the 3-pixel marker of a colour in row y, or -1.
+    int MarkerAt(int y, const QColor& c) {
+        const QImage img = wtest::Render(*meter);
+        const auto xs = wtest::ColumnsWith(img, c, y, y);
+        if (xs.empty())
+            return -1;
+        EXPECT_EQ(xs.size(), 3u);
+        return xs[xs.size() / 2];
+    }
+    std::unique_ptr<CMeter> meter;
+};
+
+TEST_F(MeterTest, SignalMarkersFollowTheScale) {
+    const int mid = (55 - 6) / 2;  // 24: the needles start at the axis
+    struct Case {
+        long value;
+        int x;  // -1: off the scale
+    } cases[] = {
+        {2304, 65},                                                 // S9: (int)(94 * 0.667) + 3
+        {1152, 34},                                                 // S4.5: 1152 * 62 / 2304 + 3
+        {4400, 62 + static_cast<int>(2.0 * 2096 / 4196 * 31) + 3},  // about the right end
+        {6400, -1},                                                 // falls off the scale
+    };
+    for (const Case& c : cases) {
+        meter->SetIndicator(c.value, 4);
+        meter->SetPeakIndicator(1, 4);
+        EXPECT_EQ(MarkerAt(mid + 2, kValueRed), c.x) << c.value;
+    }
+}
+
+TEST_F(MeterTest, PeakMarkerIsShorterAndNeverBelowTheValue) {
+    meter->SetIndicator(1152, 4);
+    meter->SetPeakIndicator(2304, 4);
+    const int mid = 24;
+    EXPECT_EQ(MarkerAt(mid, kPeakGreen), 65);
+    EXPECT_EQ(MarkerAt(mid, kValueRed), 34);
+    // The peak ends at (int)(49 * 0.6) = 29, the value at (int)(49 * 0.75) = 36.
+    const QImage img = wtest::Render(*meter);
+    EXPECT_TRUE(wtest::Is(img, 65, 28, kPeakGreen));
+    EXPECT_FALSE(wtest::Is(img, 65, 29, kPeakGreen));
+    EXPECT_TRUE(wtest::Is(img, 34, 35, kValueRed));
+    EXPECT_FALSE(wtest::Is(img, 34, 36, kValueRed));
+
+    // A peak below the value is raised to the value when painted.
+    meter->SetPeakIndicator(10, 4);
+    meter->SetIndicator(2304, 4);
+    wtest::Render(*meter);
+    EXPECT_EQ(meter->PeakValue(), 2304);
+}
+
+TEST_F(MeterTest, PeakUsesTheLowFormulaWhileTheValueIsAtMostS9) {
+    meter->SetIndicator(2304, 4);
+    meter->SetPeakIndicator(4608, 4);
+    // 4608 * 62 / 2304 + 3 = 127: off the meter, so no peak marker.
+    EXPECT_EQ(MarkerAt(24, kPeakGreen), -1);
+    meter->SetIndicator(2305, 4);
+    EXPECT_EQ(MarkerAt(24, kPeakGreen), 62 + static_cast<int>(2.0 * 2304 / 4196 * 31) + 3);
+}
+
+TEST_F(MeterTest, SetIndicatorStoresAtLeastOneAndLimitsSwitchTheQuantity) {
+    EXPECT_EQ(meter->Value(4), 1);
+    EXPECT_EQ(meter->MeterType(), 4);
+    meter->SetMeterLimits(0, 150, 1);
+    EXPECT_EQ(meter->MeterType(), 1);
+    meter->SetIndicator(5, 9);  // an unknown quantity only switches the display
+    EXPECT_EQ(meter->MeterType(), 9);
+    EXPECT_EQ(meter->Value(4), 1);
+    const QImage img = wtest::Render(*meter);
+    EXPECT_TRUE(wtest::ColumnsWith(img, kValueRed, 0, 54).empty());
+}
+
+TEST_F(MeterTest, TransmitterReadingsDrawMarkerAndText) {
+    // SWR 1.50 : 1 at (150 / 10) * 94 / 50 + 3 = 31.
+    meter->SetIndicator(150, 3);
+    const QImage swr = wtest::Render(*meter);
+    EXPECT_EQ(wtest::ColumnsWith(swr, kValueRed, 40, 40), (std::vector<int>{30, 31, 32}));
+    EXPECT_FALSE(wtest::ColumnsWith(swr, kTextBlue, 5, 19).empty());
+    // 100 W forward: 100 * 94 / 150 + 3 = 65.
+    meter->SetIndicator(100, 1);
+    EXPECT_EQ(MarkerAt(40, kValueRed), 65);
+    // Beyond the limits nothing is drawn.
+    meter->SetIndicator(200, 2);
+    EXPECT_EQ(MarkerAt(40, kValueRed), -1);
+}
+
+TEST_F(MeterTest, FrameIsSunken) {
+    const QImage img = wtest::Render(*meter);
+    EXPECT_TRUE(wtest::Is(img, 0, 20, QColor(128, 128, 128)));
+    EXPECT_TRUE(wtest::Is(img, 1, 20, QColor(63, 63, 63)));
+    EXPECT_TRUE(wtest::Is(img, 105, 20, QColor(192, 192, 192)));
+    EXPECT_TRUE(wtest::Is(img, 50, 54, QColor(192, 192, 192)));
+    EXPECT_TRUE(wtest::Is(img, 50, 53, QColor(192, 192, 192)));
+}
+
+}  // namespace
