@@ -5,6 +5,7 @@
 #include "core/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "settings/OperatingSettings.h"
+#include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CFreqDisplay.h"
 
@@ -63,6 +64,10 @@ void CSwlPanel::ApplySettings(const OperatingSettings& settings) {
     m_AuxFunction = QString::fromStdString(settings.windows.aux);
     m_Options.g_rit_scale = status.g_rit_scale;
     m_Options.g_pbt_scale = status.g_pbt_scale;
+    if (m_RitDrag)  // normally created afterwards by ToOstrel with these zooms
+        m_RitDrag->SetZoom(m_Options.g_rit_scale);
+    if (m_PbtDrag)
+        m_PbtDrag->SetZoom(m_Options.g_pbt_scale);
 }
 
 void CSwlPanel::CaptureSettings(OperatingSettings& settings) const {
