@@ -390,3 +390,38 @@ TEST(OperatingSettingsFile, FirstExitCreatesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever a hand-edited file holds, values that index tables stay inside them.
+TEST(OperatingSettingsChecks, TableIndexesStayInsideTheTables) {
+    const char* values[] = {"",    "-1",  "0",   "35",          "255",          "256", "-32768",
+                            "1e9", "abc", "  7", "99999999999", "-99999999999", "12x", "\x01"};
+    const char* keys[] = {"RX FILTER", "VFO-B RX FILTER", "TX FILTER",          "VOLUME",
+                          "LINE",      "AGC MODE",        "CW FILTER POSITION", "STEP1",
+                          "AMSTEP",    "TUNE POWER",      "RIT_SCALE"};
+    for (const char* v : values) {
+        QByteArray file = "[OPERATING STATUS]\n";
+        for (const char* k : keys)
+            file += QByteArray(k) + "=" + v + "\n";
+        file += QByteArray("[PREFERENCE]\nFILTER 5=") + v + "\n";
+        for (const Bands& b : BuiltInHamBands())
+            file += QByteArray("[") + b.Name + "]\nFilter=" + v + "\nMode=" + v + "\n";
+        const OperatingSettings s = ReadFrom(file);
+        const OperatingStatusSection& st = s.status;
+        EXPECT_TRUE(st.m_FilterNumber >= 1 && st.m_FilterNumber <= 34) << v;
+        EXPECT_LE(st.OppFilter, 34) << v;
+        EXPECT_TRUE(st.m_iTxFilter >= 0 && st.m_iTxFilter <= 34) << v;
+        EXPECT_TRUE(st.Volume >= 0 && st.Volume <= 63) << v;
+        EXPECT_TRUE(st.g_line >= 0 && st.g_line <= 63) << v;
+        EXPECT_TRUE(st.AgcMode >= '1' && st.AgcMode <= '3') << v;
+        EXPECT_TRUE(st.cwfilter >= 1 && st.cwfilter <= 12) << v;
+        EXPECT_TRUE(st.step1 >= 1 && st.step1 <= 10000) << v;
+        EXPECT_TRUE(st.tunepower >= 0 && st.tunepower <= 255) << v;
+        EXPECT_TRUE(s.preference.filterButtons[4] >= 1 && s.preference.filterButtons[4] <= 34) << v;
+        for (const Bands& b : s.HamBands)
+            EXPECT_TRUE(b.Filter >= 0 && b.Filter <= 34) << v << " " << b.Name;
+    }
+}
+
+}  // namespace
