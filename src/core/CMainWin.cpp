@@ -199,6 +199,9 @@ void CMainWin::OnCreate() {
     }
     m_Memory->RecallMemFile();
     load_band_definitions(m_BandList, WorkingFile(QStringLiteral("bands.dat")));
+    if (m_BandsLoaded) {
+        m_BandsLoaded(m_BandList);
+    }
 
     InitializeCommPort();
     WakeUpRadio();
@@ -411,6 +414,7 @@ void CMainWin::CreatePanels() {
                                   m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
                                   addStation};
         m_pSwlPanel = m_Env.frontPanel(context);
+        m_BandsLoaded = context.bandsLoaded;
     }
     if (m_pSwlPanel && m_pSwlPanel->Widget()) {
         const double scx = m_Settings.windows.scx;

@@ -67,6 +67,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         // "Store" (a new station pre-filled with frequency, mode name, filter name).
         QWidget* stationPanel;
         std::function<void(double, const QString&, const QString&)> addStation;
+        // Set by the factory: the band definitions, once "bands.dat" has been read.
+        std::function<void(const BandList&)> bandsLoaded = {};
     };
     using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
 
@@ -262,6 +264,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     std::map<int, QAction*> m_Commands;
 
     IFrontPanel* m_pSwlPanel = nullptr;
+    std::function<void(const BandList&)> m_BandsLoaded;
     QMdiSubWindow* m_SwlWindow = nullptr;
     CStationWnd* m_StationPanel = nullptr;
     QMdiSubWindow* m_StationWindow = nullptr;

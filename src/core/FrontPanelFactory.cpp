@@ -1,7 +1,10 @@
 #include "core/FrontPanelFactory.h"
 
 #ifdef VARNEL_HAVE_FRONT_PANEL
+#include <QPointer>
+
 #include "panel/CSwlPanel.h"
+#include "widgets/CScale.h"
 #endif
 
 CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
@@ -21,6 +24,20 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         IFrontPanelHost* host = &c.host;
         QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
+        QPointer<CSwlPanel> guarded(panel);
+        c.bandsLoaded = [guarded](const BandList& list) {
+            if (!guarded) {
+                return;
+            }
+            std::vector<ScaleBand> bands;
+            bands.reserve(list.size());
+            for (const auto& band : list) {
+                // The file's bytes; names are plain text in the local encoding.
+                bands.push_back(ScaleBand{band->m_LowEdge, band->m_HighEdge,
+                                          QString::fromLocal8Bit(band->m_Name.c_str())});
+            }
+            guarded->SetBandDefinitions(std::move(bands));
+        };
         return panel;
     };
 #else
