@@ -14,12 +14,9 @@
 
 namespace {
 
+// The application object made by main.
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "widgets_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *qApp;
 }
 
 std::vector<ScaleBand> ManyBands(int n) {
@@ -109,3 +106,15 @@ void BM_DragitRender(benchmark::State& state) {
 BENCHMARK(BM_DragitRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The application object lives on main's stack, so it is gone before the library's
+// own clean-up at exit.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

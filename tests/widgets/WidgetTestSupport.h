@@ -10,12 +10,9 @@
 
 namespace wtest {
 
+// The application object made by the test program's main.
 inline QApplication& App() {
-    static int argc = 1;
-    static char name[] = "widget_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *qApp;
 }
 
 // The widget as painted, at a device pixel ratio of 1.
