@@ -6,6 +6,8 @@
 
 #include "WidgetTestSupport.h"
 #include "widgets/CMeter.h"
+#include "widgets/WidgetArt.h"
+#include "widgets/WidgetPaint.h"
 
 namespace {
 
@@ -116,6 +118,35 @@ TEST_F(MeterTest, FrameIsSunken) {
     EXPECT_TRUE(wtest::Is(img, 105, 20, QColor(192, 192, 192)));
     EXPECT_TRUE(wtest::Is(img, 50, 54, QColor(192, 192, 192)));
     EXPECT_TRUE(wtest::Is(img, 50, 53, QColor(192, 192, 192)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MeterFaces, ShippedPicturesHaveTheFaceSizesAndASharpDoubleSizeVariant) {
+    struct Case {
+        int type;
+        int width;
+    } cases[] = {{1, 106}, {2, 106}, {3, 105}, {4, 109}};
+    for (const Case& c : cases) {
+        const QString name = widgets::MeterFaceName(c.type);
+        const QPixmap normal = widgets::LoadPicture(name, 1.0);
+        ASSERT_FALSE(normal.isNull()) << c.type;
+        EXPECT_EQ(normal.size(), QSize(c.width, 55)) << c.type;
+        const QPixmap sharp = widgets::LoadPicture(name, 2.0);
+        EXPECT_EQ(sharp.size(), QSize(2 * c.width, 110)) << c.type;
+        EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+        EXPECT_EQ(sharp.deviceIndependentSize().toSize(), QSize(c.width, 55));
+        // White with the black axis across the middle.
+        const QImage img = normal.toImage();
+        EXPECT_EQ(img.pixelColor(50, 40).rgb(), QColor(Qt::white).rgb());
+        EXPECT_EQ(img.pixelColor(20, 24).rgb(), QColor(Qt::black).rgb());
+    }
+    EXPECT_TRUE(widgets::MeterFaceName(0).isEmpty());
+    for (const char* cursor :
+         {"IDC_RIGHTARROW", "IDC_LEFTARROWMED", "IDC_RIGHTARROWSMALL", "IDC_HAND", "IDC_HAND2"})
+        EXPECT_FALSE(widgets::LoadPicture(QString::fromLatin1(cursor), 1.0).isNull()) << cursor;
 }
 
 }  // namespace
