@@ -31,11 +31,14 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     m_ToRadio->setObjectName(QStringLiteral("ToRadio"));
     m_ToRadio->setGeometry(dlu::Rect(5, 20, 222, 65));
     m_ToRadio->setFocusPolicy(Qt::NoFocus);
+    // One line of text each: uniform sizes keep adding a line cheap.
+    m_ToRadio->setUniformItemSizes(true);
     AddLabel(this, QStringLiteral("From Radio"), dlu::Rect(5, 90, 142, 8));
     m_FromRadio = new QListWidget(this);
     m_FromRadio->setObjectName(QStringLiteral("FromRadio"));
     m_FromRadio->setGeometry(dlu::Rect(5, 100, 221, 65));
     m_FromRadio->setFocusPolicy(Qt::NoFocus);
+    m_FromRadio->setUniformItemSizes(true);
 
     m_Clear = AddButton(this, QStringLiteral("Clear"), dlu::Rect(190, 5, 35, 10));
     connect(m_Clear, &QPushButton::clicked, this, &CMonitorBar::clearRequested);
@@ -69,8 +72,11 @@ void CMonitorBar::AddLine(QListWidget* list, const QString& text) {
     if (list->count() > kMaxLines - 1) {
         delete list->takeItem(0);
         list->addItem(text);
-        // The newest lines stay in view.
-        list->scrollToItem(list->item(kMaxLines - 1), QAbstractItemView::PositionAtBottom);
+        // The newest lines stay in view. A hidden monitor (the signal readings are
+        // listed even then) scrolls when it is shown.
+        if (list->isVisible()) {
+            list->scrollToItem(list->item(kMaxLines - 1), QAbstractItemView::PositionAtBottom);
+        }
     } else {
         list->addItem(text);
     }
@@ -87,4 +93,13 @@ void CMonitorBar::AddToDataInWindow(const QString& text) {
 void CMonitorBar::ClearLists() {
     m_ToRadio->clear();
     m_FromRadio->clear();
+}
+
+void CMonitorBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    for (QListWidget* list : {m_ToRadio, m_FromRadio}) {
+        if (list->count() >= kMaxLines) {
+            list->scrollToBottom();
+        }
+    }
 }

@@ -31,6 +31,9 @@ class CMonitorBar : public QWidget {
     // Appends a line; a full list loses its first line and scrolls to show the newest.
     static void AddLine(QListWidget* list, const QString& text);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   signals:
     // Command 1237: flush the port's queues, then empty the lists.
     void clearRequested();

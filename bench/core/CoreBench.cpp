@@ -1,0 +1,120 @@
+// The control core's work per event: a panel notification that changes nothing, a
+// knob notch, a poll tick, and a whole signal reply through the main window with the
+// traffic monitor hidden (ten of these a second must cost next to nothing).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "core/CMainWin.h"
+#include "core/PanelReconciler.h"
+#include "core/SignalPoll.h"
+#include "link/FakeSerialPort.h"
+#include "memory/IMemoryDialogs.h"
+
+namespace {
+
+struct Rig {
+    ReceiverState state;
+    PanelValues panel;
+    int sent = 0;
+    radiolink::RadioCommander radio{state, [this](const uint8_t*, int) { ++sent; }};
+    Rig() {
+        state.m_bRadioMode = 1;
+        state.radio_freq = panel.m_VfoAFreq = 14.2;
+        state.Mode = panel.m_VfoAMode = '1';
+        state.m_FilterNumber = 16;
+        panel.m_Filter = 16;
+        state.Volume = 20;
+        panel.m_Volume = 20;
+        state.AgcMode = '1';
+        panel.m_Agc = '1';
+        state.OppMode = panel.m_VfoBMode = '0';
+        panel.m_Step = state.TuneStep = 10;
+    }
+};
+
+void BM_ReconcileNothingChanged(benchmark::State& s) {
+    Rig rig;
+    for (auto _ : s) {
+        ReconcilePanel(rig.state, rig.panel, rig.radio);
+    }
+    benchmark::DoNotOptimize(rig.sent);
+}
+BENCHMARK(BM_ReconcileNothingChanged);
+
+void BM_ReconcileKnobNotch(benchmark::State& s) {
+    Rig rig;
+    for (auto _ : s) {
+        rig.panel.m_VfoAFreq += 0.00001;
+        ReconcilePanel(rig.state, rig.panel, rig.radio);
+    }
+    benchmark::DoNotOptimize(rig.sent);
+}
+BENCHMARK(BM_ReconcileKnobNotch);
+
+void BM_PollTickAnswered(benchmark::State& s) {
+    ReceiverState state;
+    int requests = 0;
+    SignalPoll poll(
+        state, [] {},
+        [&] {
+            state.m_SMeterHoldOff = 1;
+            ++requests;
+        });
+    for (auto _ : s) {
+        poll.Tick();
+        state.g_sent_smeter = 0;
+        state.m_SMeterHoldOff = 0;
+    }
+    benchmark::DoNotOptimize(requests);
+}
+BENCHMARK(BM_PollTickAnswered);
+
+struct NoMemoryDialogs : IMemoryDialogs {
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+struct NoDialogs : IMainDialogs {
+    void ShowPortError(const QString&) override {}
+    Answer AskMuteOnExit() override { return Answer::No; }
+    std::optional<QString> AskExitPassword() override { return std::nullopt; }
+    void ShowAbout() override {}
+};
+
+// One poll cycle as the main window sees it: the request goes out (logged, monitor
+// hidden), the reply comes in, is logged, decoded and fed to the meter.
+void BM_MainWindowPollCycle(benchmark::State& s) {
+    QTemporaryDir dir;
+    CMainWin::Environment env;
+    env.workingDirectory = dir.path();
+    auto port = std::make_unique<radiolink::FakeSerialPort>();
+    radiolink::FakeSerialPort* fake = port.get();
+    env.port = std::move(port);
+    env.dialogs = std::make_unique<NoDialogs>();
+    env.memoryDialogs = std::make_unique<NoMemoryDialogs>();
+    CMainWin win(std::move(env));
+    win.SignalPollTimer().stop();
+    const QByteArray reply("X\x01\x23\r", 4);
+    for (auto _ : s) {
+        win.OnSignalPollTimer();
+        fake->feed(reply);
+        fake->clearWritten();
+    }
+    benchmark::DoNotOptimize(win.State().smeterval);
+}
+BENCHMARK(BM_MainWindowPollCycle);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
