@@ -134,11 +134,10 @@ void CFreqDisplay::FocusOnFrequencyBox() {
 }
 
 void CFreqDisplay::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    OpenEditor();
+    // Taken in any case: a press on the readout is not a press on the panel behind it.
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        OpenEditor();
 }
 
 void CFreqDisplay::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #include "widgets/CMeter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -103,6 +104,10 @@ void CMeter::SetMeterLimits(int min, long max, int type) {
     }
     if (changed)
         update();
+}
+
+void CMeter::mousePressEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 void CMeter::SetFont(const QFont& font) {

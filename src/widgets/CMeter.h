@@ -40,6 +40,8 @@ class CMeter : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Presses are taken and do nothing (they do not reach the panel behind).
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     const QPixmap& Face(int type);
