@@ -1,5 +1,6 @@
 // The settings file at start-up and at exit, and the exit itself.
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QMdiSubWindow>
@@ -88,23 +89,34 @@ bool CMainWin::VerifyExitPassword(const QString& entered) const {
 }
 
 bool CMainWin::RunExit(bool withQuestions) {
-    if (m_ExitRunning) {
+    if (m_ExitAccepted) {
         return false;
     }
+    // One exit with questions at a time; the system's request to end (no questions)
+    // goes ahead even while a question is open, and that question then ends nothing.
+    if (withQuestions && m_ExitRunning) {
+        return false;
+    }
+    const bool outer = !m_ExitRunning;
     m_ExitRunning = true;
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset{m_ExitRunning};
+        bool outer;
+        ~Reset() {
+            if (outer) {
+                flag = false;
+            }
+        }
+    } reset{m_ExitRunning, outer};
 
     if (withQuestions) {
         if (!m_State.ExitPassword.empty()) {
             const std::optional<QString> entered = m_Dialogs->AskExitPassword();
-            if (!entered || !VerifyExitPassword(*entered)) {
+            if (m_ExitAccepted || !entered || !VerifyExitPassword(*entered)) {
                 return false;
             }
         }
-        if (!m_Memory->QueryExit()) {
+        if (!m_Memory->QueryExit() || m_ExitAccepted) {
             return false;
         }
     }
@@ -117,7 +129,7 @@ bool CMainWin::RunExit(bool withQuestions) {
         case 2:
             if (withQuestions) {
                 const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
-                if (answer == IMainDialogs::Answer::Cancel) {
+                if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
                     return false;
                 }
                 mute = answer == IMainDialogs::Answer::Yes;
@@ -171,11 +183,13 @@ void CMainWin::OnExit() {
 }
 
 void CMainWin::OnTerminationRequest() {
-    if (m_ExitAccepted || !RunExit(false)) {
+    if (!RunExit(false)) {
         return;
     }
     m_ExitAccepted = true;
     close();
+    // A dialog that was open (a question, a file dialog) ends with the program.
+    QCoreApplication::exit(0);
 }
 
 void CMainWin::closeEvent(QCloseEvent* event) {

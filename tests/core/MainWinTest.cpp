@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "core/CMainWin.h"
@@ -35,7 +36,10 @@ struct ScriptedDialogs : IMainDialogs {
     std::deque<std::optional<QString>> passwords;
     int passwordAsked = 0;
     void ShowPortError(const QString& text) override { portErrors.push_back(text); }
+    std::function<void()> whileAsking;  // runs while the mute question is open
     Answer AskMuteOnExit() override {
+        if (whileAsking)
+            whileAsking();
         Answer a = muteAnswers.empty() ? Answer::Cancel : muteAnswers.front();
         if (!muteAnswers.empty())
             muteAnswers.pop_front();
@@ -416,6 +420,20 @@ TEST_F(MainWinTest, TerminationRequestExitsWithoutQuestions) {
     EXPECT_EQ(dialogs->passwordAsked, 0);
     EXPECT_TRUE(port->written().isEmpty());  // MUTE ALWAYS 1 leaves the audio
     EXPECT_TRUE(ReadSettings().contains("VFO-A FREQUENCY=15.000000"));
+}
+
+TEST_F(MainWinTest, TerminationWhileAQuestionIsOpenEndsTheProgramOnce) {
+    WriteSettings("[OPERATING STATUS]\nMUTE ALWAYS=2\n");
+    Start();
+    port->clearWritten();
+    dialogs->whileAsking = [this] { win->OnTerminationRequest(); };
+    dialogs->muteAnswers = {IMainDialogs::Answer::No};
+    EXPECT_FALSE(win->RunExit(true));  // the question ends nothing more
+    EXPECT_TRUE(win->ExitAccepted());
+    // Muted once by the termination (nobody to ask), port closed, settings written.
+    EXPECT_EQ(port->writes().size(), 2u);
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_TRUE(ReadSettings().contains("MUTE ALWAYS=2"));
 }
 
 TEST_F(MainWinTest, ClockReadoutsReachThePanel) {
