@@ -436,6 +436,54 @@ TEST_F(MainWinTest, TerminationWhileAQuestionIsOpenEndsTheProgramOnce) {
     EXPECT_TRUE(ReadSettings().contains("MUTE ALWAYS=2"));
 }
 
+TEST_F(MainWinTest, SettingsReaderCommandsAreLoggedBeforeThePortOpens) {
+    WriteSettings("[SPECIAL]\nCOMMLOG=1\n");
+    Start();
+    const QByteArray log = [this] {
+        QFile f(dir.filePath("comms.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // The filter read from the settings: tuning command and filter command, logged
+    // while no port is open; then the initialisation, which reaches the wire.
+    EXPECT_TRUE(log.startsWith("Log File Begin\r\nR< 4E 5D BF 1A A9 55 4F 0D \r\r\n"))
+        << log.left(200).toStdString();
+    const int filter = log.indexOf("R< 57 21 0D ");
+    const int version = log.indexOf("R< 3F 0D ");
+    EXPECT_GE(filter, 0);
+    EXPECT_GT(version, filter);
+    EXPECT_EQ(port->written(), kDefaultStartup);
+}
+
+TEST_F(MainWinTest, WindowPlacesAreSavedAndRestored) {
+    WriteSettings(
+        "[MAIN WINDOW]\nMAXIMIZE=FALSE\nLOCATION=0010 0020 0810 0620\n"
+        "[MEMORY WINDOW]\nVISIBLE=TRUE\nLOCATION=0200 0050\n");
+    Start();
+    win->ShowFrame();
+    EXPECT_FALSE(win->isMaximized());
+    QMdiSubWindow* memory = nullptr;
+    QMdiSubWindow* radio = nullptr;
+    for (QMdiSubWindow* w : win->ClientArea()->subWindowList()) {
+        if (w->windowTitle() == "Station Memories")
+            memory = w;
+        if (w->windowTitle() == "Radio Window")
+            radio = w;
+    }
+    ASSERT_TRUE(memory && radio);
+    EXPECT_TRUE(memory->isVisible());
+    EXPECT_EQ(memory->pos(), QPoint(200, 50));
+    radio->move(30, 140);
+    win->OnViewShortWave();  // the radio window was raised last: hidden
+    ASSERT_TRUE(win->RunExit(true));
+    const QString saved = ReadSettings();
+    EXPECT_TRUE(saved.contains("MAXIMIZE=FALSE"));
+    EXPECT_TRUE(saved.contains("LOCATION=0200 0050"));
+    EXPECT_TRUE(saved.contains("LOCATION=0030 0140"));
+    const int radioSection = saved.indexOf("[RADIO WINDOW]");
+    ASSERT_GE(radioSection, 0);
+    EXPECT_TRUE(saved.mid(radioSection).contains("VISIBLE=FALSE"));
+}
+
 TEST_F(MainWinTest, ClockReadoutsReachThePanel) {
     WriteSettings("[OPERATING STATUS]\nUTC_HOUR_CORRECTION=0\nUTC_MINUTE_CORRECTION=0\n");
     Start();
