@@ -138,6 +138,12 @@ CMainWin::~CMainWin() {
     m_NoticeTimer.stop();
     m_Link->Close();
     m_Simulator.reset();
+    // The panels hold references to the state and the memory document, which are
+    // members: they go first.
+    m_pSwlPanel = nullptr;
+    m_StationPanel = nullptr;
+    delete m_ClientArea;
+    m_ClientArea = nullptr;
 }
 
 void CMainWin::ShowFrame() {
