@@ -23,6 +23,7 @@
 #include "memory/CStationWnd.h"
 #include "memory/QtMemoryDialogs.h"
 #include "sim/VirtualReceiverHost.h"
+#include "widgets/ArialFont.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
 #include "windows/DialogUnits.h"
@@ -166,13 +167,8 @@ QString CMainWin::SettingsPath() const {
 }
 
 void CMainWin::CreateFonts() {
-    auto make = [](int pixels, int weight) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(pixels);
-        if (weight > 0) {
-            font.setWeight(static_cast<QFont::Weight>(weight));
-        }
-        return font;
+    auto make = [](int cellHeight, int weight) {
+        return widgets::ArialFont(cellHeight, weight > 0 ? weight : -1);
     };
     m_FreqFont = make(48, 0);
     m_MiniFont = make(25, 0);

@@ -1,5 +1,7 @@
 #include "memory/CStationWnd.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QListWidget>
@@ -62,10 +64,7 @@ void CopySheetToStation(const StationSheetData& d, CStation& s) {
 CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTune, QWidget* parent)
     : QWidget(parent), m_Document(document) {
     setObjectName(QStringLiteral("1400"));
-    QFont small(QStringLiteral("Arial"));
-    small.setPixelSize(14);
-    small.setWeight(QFont::Normal);
-    setFont(small);
+    setFont(widgets::ArialFont(14, QFont::Normal));
 
     QPalette p = palette();
     p.setColor(QPalette::Window, kPanelGrey);

@@ -17,6 +17,7 @@
 #include "core/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "panel/CSwlPanel.h"
+#include "widgets/ArialFont.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
@@ -31,13 +32,7 @@ namespace {
 
 const QColor kPanelGrey(192, 192, 192);
 
-QFont ArialFont(int pixels, int weight = -1) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    if (weight >= 0)
-        font.setWeight(static_cast<QFont::Weight>(weight));
-    return font;
-}
+using widgets::ArialFont;
 
 // Conversion toward zero to a 16-bit integer, as the layout arithmetic expects.
 int Trunc16(double v) {

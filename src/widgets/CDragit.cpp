@@ -1,5 +1,7 @@
 #include "widgets/CDragit.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,8 +27,7 @@ int64_t FloorTo(int64_t v, int64_t z) {
 }  // namespace
 
 CDragit::CDragit(QWidget* parent) : QWidget(parent) {
-    m_Font = QFont(QStringLiteral("Arial"));
-    m_Font.setPixelSize(14);
+    m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

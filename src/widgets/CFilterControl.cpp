@@ -1,5 +1,7 @@
 #include "widgets/CFilterControl.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,8 +14,7 @@ using widgets::HLine;
 using widgets::VLine;
 
 CFilterControl::CFilterControl(QWidget* parent) : QWidget(parent) {
-    m_Font = QFont(QStringLiteral("Arial"));
-    m_Font.setPixelSize(14);
+    m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

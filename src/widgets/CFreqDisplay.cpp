@@ -1,5 +1,7 @@
 #include "widgets/CFreqDisplay.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -14,8 +16,7 @@
 #include "widgets/WidgetPaint.h"
 
 CFreqDisplay::CFreqDisplay(QWidget* parent) : QWidget(parent) {
-    m_Font = QFont(QStringLiteral("Arial"));
-    m_Font.setPixelSize(48);
+    m_Font = widgets::ArialFont(48);
     setFocusPolicy(Qt::ClickFocus);
     m_Edit = new CNumericEdit(this, kEditId);
     m_Edit->setFrame(false);

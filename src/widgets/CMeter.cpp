@@ -1,5 +1,7 @@
 #include "widgets/CMeter.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -11,8 +13,7 @@
 using widgets::VLine;
 
 CMeter::CMeter(QWidget* parent) : QWidget(parent) {
-    m_Font = QFont(QStringLiteral("Arial"));
-    m_Font.setPixelSize(14);
+    m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/CScale.h"
 
+#include "widgets/ArialFont.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,8 +15,7 @@
 using widgets::VLine;
 
 CScale::CScale(QWidget* parent) : QWidget(parent) {
-    m_Font = QFont(QStringLiteral("Arial"));
-    m_Font.setPixelSize(14);
+    m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
