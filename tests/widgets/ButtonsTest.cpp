@@ -138,8 +138,9 @@ TEST(RepButton, RepeatsAt0Then200ThenEvery100MsAndPausesOutside) {
     EXPECT_LE(times[0], 50);
     EXPECT_GE(times[1] - times[0], 198);
     EXPECT_LT(times[1] - times[0], 1500);
+    // Checked against the repeat timer's schedule: a late tick makes the next come sooner.
     EXPECT_GE(times[2] - times[1], 98);
-    EXPECT_GE(times[3] - times[2], 98);
+    EXPECT_GE(times[3] - times[1], 2 * 100 - 2);
     EXPECT_LT(times[3] - times[1], 2 * 200);  // faster than the first delay
     EXPECT_EQ(ids[0], 225);
     EXPECT_EQ(codes[0], 3);

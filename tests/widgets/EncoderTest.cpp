@@ -118,8 +118,10 @@ TEST_F(EncoderTest, HeldButtonRepeatsAfter150ThenEvery50Ms) {
     // The timers never fire early; on a loaded machine they may fire late.
     EXPECT_GE(times[1] - times[0], 148);
     EXPECT_LT(times[1] - times[0], 1500);
+    // A periodic timer keeps its schedule: after a late tick the next one may come
+    // sooner, so the repeats are checked against the schedule, not tick by tick.
     for (size_t i = 2; i < n; ++i)
-        EXPECT_GE(times[i] - times[i - 1], 48) << i;
+        EXPECT_GE(times[i] - times[1], static_cast<qint64>(i - 1) * 50 - 2) << i;
     // Four 50 ms repeats take far less than four 150 ms ones.
     EXPECT_LT(times[5] - times[1], 4 * 150);
     QTest::qWait(200);
