@@ -1,14 +1,11 @@
 #include "core/FrontPanelFactory.h"
 
-#ifdef VARNEL_HAVE_FRONT_PANEL
 #include <QPointer>
 
 #include "panel/CSwlPanel.h"
 #include "widgets/CScale.h"
-#endif
 
 CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
-#ifdef VARNEL_HAVE_FRONT_PANEL
     return [](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
         CSwlPanel::Options options;
         CSwlPanel::ApplyWindowSettings(options, c.settings);
@@ -40,7 +37,4 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         };
         return panel;
     };
-#else
-    return {};
-#endif
 }
