@@ -1,7 +1,6 @@
 // The settings file at start-up and at exit, and the exit itself.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QIODevice>
 #include <QMdiSubWindow>
 
@@ -155,13 +154,7 @@ bool CMainWin::RunExit(bool withQuestions) {
 void CMainWin::DrainPort() {
     // Closing the serial port discards what it still holds for sending, and the last
     // commands (the mute) must reach the receiver: let the port hand them over first.
-    QElapsedTimer clock;
-    clock.start();
-    for (QIODevice* device : m_Port->findChildren<QIODevice*>()) {
-        while (device->isOpen() && device->bytesToWrite() > 0 && clock.elapsed() < 2000 &&
-               device->waitForBytesWritten(static_cast<int>(2000 - clock.elapsed()))) {
-        }
-    }
+    m_Port->drain(2000);
 }
 
 void CMainWin::CloseAndFree() {

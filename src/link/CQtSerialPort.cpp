@@ -1,5 +1,6 @@
 #include "link/CQtSerialPort.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 namespace radiolink {
@@ -81,6 +82,14 @@ void CQtSerialPort::close() {
     lost_ = false;
     received_.clear();
     eventFlag_ = false;
+}
+
+void CQtSerialPort::drain(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (isOpen() && port_.bytesToWrite() > 0 && clock.elapsed() < timeoutMs &&
+           port_.waitForBytesWritten(static_cast<int>(timeoutMs - clock.elapsed()))) {
+    }
 }
 
 bool CQtSerialPort::isOpen() const {

@@ -19,6 +19,7 @@ class CQtSerialPort : public ISerialPort {
 
     OpenResult open(const QString& devicePath) override;
     void close() override;
+    void drain(int timeoutMs) override;
     bool isOpen() const override;
     qint64 write(const char* data, qint64 count) override;
     QByteArray read(qint64 maxBytes) override;

@@ -22,6 +22,8 @@ class FakeSerialPort : public ISerialPort {
     QByteArray read(qint64 maxBytes) override;
     void flushReceive() override { received_.clear(); }
     void flushTransmit() override { pending_.clear(); }
+    // Written bytes are recorded at once, so there is nothing to wait for.
+    void drain(int) override {}
     int takeErrorWord() override;
     bool takeEventFlag() override;
 

@@ -45,6 +45,9 @@ class ISerialPort : public QObject {
     // Discards received bytes not yet read / bytes not yet sent.
     virtual void flushReceive() = 0;
     virtual void flushTransmit() = 0;
+    // Waits at most timeoutMs for the bytes still queued to be handed to the device
+    // (closing a port discards them). Blocks; meant for the last commands before a close.
+    virtual void drain(int timeoutMs) = 0;
     // Reads and clears the error word (ErrorBits, 0 for none).
     virtual int takeErrorWord() = 0;
     // Reads and clears the event flag: true when a carriage return arrived since the
