@@ -49,12 +49,15 @@ bool InAny(const Range (&ranges)[N], double f) {
 
 }  // namespace
 
-double KeyTuneUpResult(double baseMHz, double stepHz) {
-    const double f = baseMHz + stepHz * 0.000001;
+double LimitUpwardTuning(double f) {
     if (f > 148.0 || (f > 30.0 && f < 49.0) || (f > 54.0 && f < 143.0)) {
         return 30.0;
     }
     return f;
+}
+
+double KeyTuneUpResult(double baseMHz, double stepHz) {
+    return LimitUpwardTuning(baseMHz + stepHz * 0.000001);
 }
 
 double KeyTuneDownResult(double baseMHz, double stepHz) {

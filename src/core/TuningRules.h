@@ -9,6 +9,8 @@ namespace tuning {
 // 148 MHz or in the gaps between the bands the receiver covers (30..49 and 54..143 MHz,
 // bounds exclusive): such a result becomes 30.0. Tuning down stops at 0.0.
 double KeyTuneUpResult(double baseMHz, double stepHz);
+// The upward limit on its own: above 148 MHz or inside a gap becomes 30.0.
+double LimitUpwardTuning(double freqMHz);
 double KeyTuneDownResult(double baseMHz, double stepHz);
 
 // The step ladder 1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000 Hz:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ReceiverState.h"
+#include "core/TuningRules.h"
 #include "panel/CSwlPanel.h"
 #include "text/CNumbers.h"
 #include "widgets/CBiStateButton.h"
@@ -194,14 +195,7 @@ void CSwlPanel::OnClickToFrequency(int id) {
             if (!m_DialScale)
                 return;
             double f = m_DialScale->GetPointFrequency() * 0.001;
-            if (f < 0.0)
-                f = 0.0;
-            if (f > 148.0)
-                f = 30.0;
-            if (f > 30.0 && f < 49.0)
-                f = 30.0;
-            if (f > 54.0 && f < 143.0)
-                f = 30.0;
+            f = tuning::LimitUpwardTuning(f < 0.0 ? 0.0 : f);
             m_VfoAFreq = f;
             m_DialScale->SetIndicator(f);
             if (m_MainDisplay)
@@ -235,14 +229,7 @@ void CSwlPanel::OnSlideToFrequency(int id) {
             if (!m_DialScale)
                 return;
             double f = m_DialScale->GetIndicatorFrequency();
-            if (!(f == f) || f < 0.0)
-                f = 0.0;
-            if (f > 148.0)
-                f = 30.0;
-            if (f > 30.0 && f < 49.0)
-                f = 30.0;
-            if (f > 54.0 && f < 143.0)
-                f = 30.0;
+            f = tuning::LimitUpwardTuning(!(f == f) || f < 0.0 ? 0.0 : f);
             m_VfoAFreq = f;
             m_DialScale->SetIndicator(f);
             if (m_MainDisplay)

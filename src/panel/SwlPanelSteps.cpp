@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/ReceiverState.h"
+#include "core/TuningRules.h"
 #include "panel/CSwlPanel.h"
 #include "text/CNumbers.h"
 #include "widgets/CBiStateButton.h"
@@ -146,15 +147,9 @@ void CSwlPanel::OnEncoderMove(int id, int quadrant) {
 }
 
 void CSwlPanel::KeyTuneUp(int count) {
-    m_VfoAFreq += m_Step * 0.000001 * count;
     // Upward tuning stays inside 0-30, 49-54 and 143-148 MHz; leaving a window
     // upward lands on 30 MHz.
-    if (m_VfoAFreq > 148.0)
-        m_VfoAFreq = 30.0;
-    if (m_VfoAFreq > 30.0 && m_VfoAFreq < 49.0)
-        m_VfoAFreq = 30.0;
-    if (m_VfoAFreq > 54.0 && m_VfoAFreq < 143.0)
-        m_VfoAFreq = 30.0;
+    m_VfoAFreq = tuning::LimitUpwardTuning(m_VfoAFreq + m_Step * 0.000001 * count);
     ShowFreq(m_VfoAFreq);
     if (m_TuningKnob)
         m_TuningKnob->MoveEncoder(3);
