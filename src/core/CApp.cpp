@@ -5,7 +5,8 @@
 
 CApp::CApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("varnel"));
-    setApplicationDisplayName(QStringLiteral("Corvane Radio Control Panel"));
+    // No display name: Qt would append it to every window title, and the windows
+    // and boxes carry exactly the captions they are given.
     // Dialogs are light grey with black text.
     QPalette dialogs = palette();
     dialogs.setColor(QPalette::Window, QColor(192, 192, 192));

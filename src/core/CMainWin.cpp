@@ -24,9 +24,9 @@
 #include "memory/QtMemoryDialogs.h"
 #include "sim/VirtualReceiverHost.h"
 #include "widgets/ArialFont.h"
+#include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
-#include "windows/DialogUnits.h"
 
 namespace {
 

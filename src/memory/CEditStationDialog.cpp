@@ -10,12 +10,12 @@
 #include <QRegularExpression>
 
 #include "link/FilterTable.h"
-#include "memory/DialogUnits.h"
 #include "text/CNumbers.h"
+#include "widgets/DialogUnits.h"
 
-using memoryui::DuRect;
-using memoryui::DuX;
-using memoryui::DuY;
+using dlu::Rect;
+using dlu::X;
+using dlu::Y;
 
 namespace {
 
@@ -43,7 +43,7 @@ bool ParseFrequency(const QString& text, double* value) {
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->move(DuX(x), DuY(y));
+    label->move(X(x), Y(y));
     label->adjustSize();
     return label;
 }
@@ -52,13 +52,11 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y) {
 
 CEditStationDialog::CEditStationDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Station Information Sheet"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(8);
-    setFont(f);
-    setFixedSize(DuX(239), DuY(221));
+    setFont(dlu::DialogFont());
+    setFixedSize(X(239), Y(221));
 
     m_Group = new QGroupBox(QStringLiteral("Station"), this);
-    m_Group->setGeometry(DuRect(5, 5, 228, 90));
+    m_Group->setGeometry(Rect(5, 5, 228, 90));
 
     Label(this, "Name or Identifier", 10, 15);
     Label(this, "Frequency", 10, 40);
@@ -70,39 +68,39 @@ CEditStationDialog::CEditStationDialog(QWidget* parent) : QDialog(parent) {
 
     m_NameEdit = new QLineEdit(this);
     m_NameEdit->setObjectName(QStringLiteral("3060"));
-    m_NameEdit->setGeometry(DuRect(10, 25, 215, 12));
+    m_NameEdit->setGeometry(Rect(10, 25, 215, 12));
     m_FrequencyEdit = new QLineEdit(this);
     m_FrequencyEdit->setObjectName(QStringLiteral("3207"));
-    m_FrequencyEdit->setGeometry(DuRect(10, 50, 70, 12));
+    m_FrequencyEdit->setGeometry(Rect(10, 50, 70, 12));
 
     // Drop-down lists: the given height is that of the open list.
     m_ModeList = new QComboBox(this);
     m_ModeList->setObjectName(QStringLiteral("3076"));
     m_ModeList->addItems({QStringLiteral("AM"), QStringLiteral("CW"), QStringLiteral("USB"),
                           QStringLiteral("LSB"), QStringLiteral("RTTY")});
-    m_ModeList->setGeometry(DuX(87), DuY(50), DuX(42), m_ModeList->sizeHint().height());
+    m_ModeList->setGeometry(X(87), Y(50), X(42), m_ModeList->sizeHint().height());
     m_FilterList = new QComboBox(this);
     m_FilterList->setObjectName(QStringLiteral("3079"));
-    m_FilterList->setGeometry(DuX(140), DuY(50), DuX(60), m_FilterList->sizeHint().height());
+    m_FilterList->setGeometry(X(140), Y(50), X(60), m_FilterList->sizeHint().height());
     m_FilterList->setMaxVisibleItems(8);
 
     m_CountryEdit = new QLineEdit(this);
     m_CountryEdit->setObjectName(QStringLiteral("3080"));
-    m_CountryEdit->setGeometry(DuRect(10, 75, 123, 13));
+    m_CountryEdit->setGeometry(Rect(10, 75, 123, 13));
     m_LanguageEdit = new QLineEdit(this);
     m_LanguageEdit->setObjectName(QStringLiteral("3097"));
-    m_LanguageEdit->setGeometry(DuRect(143, 75, 82, 14));
+    m_LanguageEdit->setGeometry(Rect(143, 75, 82, 14));
 
     m_NotesEdit = new QPlainTextEdit(this);
     m_NotesEdit->setObjectName(QStringLiteral("3075"));
-    m_NotesEdit->setGeometry(DuRect(5, 115, 226, 80));
+    m_NotesEdit->setGeometry(Rect(5, 115, 226, 80));
     m_NotesEdit->setTabChangesFocus(true);
 
     m_CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    m_CancelButton->setGeometry(DuRect(130, 200, 50, 15));
+    m_CancelButton->setGeometry(Rect(130, 200, 50, 15));
     m_CancelButton->setAutoDefault(false);
     m_OkButton = new QPushButton(QStringLiteral("OK"), this);
-    m_OkButton->setGeometry(DuRect(185, 200, 50, 15));
+    m_OkButton->setGeometry(Rect(185, 200, 50, 15));
     m_OkButton->setDefault(true);
     connect(m_OkButton, &QPushButton::clicked, this, &CEditStationDialog::accept);
     connect(m_CancelButton, &QPushButton::clicked, this, &CEditStationDialog::reject);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
-#include "memory/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 void StationListDelegate::SetTabStops(const std::array<int, 3>& stopsDu) {
     m_stops = stopsDu;
@@ -11,13 +11,13 @@ void StationListDelegate::SetTabStops(const std::array<int, 3>& stopsDu) {
 
 int StationListDelegate::NextStopPx(int x) const {
     for (int du : m_stops) {
-        const int px = memoryui::DuX(du);
+        const int px = dlu::X(du);
         if (px > x)
             return px;
     }
     // Past the last stop the distance between the last two repeats.
-    const int last = memoryui::DuX(m_stops[2]);
-    const int step = std::max(1, last - memoryui::DuX(m_stops[1]));
+    const int last = dlu::X(m_stops[2]);
+    const int step = std::max(1, last - dlu::X(m_stops[1]));
     return last + ((x - last) / step + 1) * step;
 }
 

@@ -6,15 +6,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
+#include "widgets/DialogUnits.h"
 
-// Dialog units of the 8-point base font.
-int DuX(int du) {
-    return du * 6 / 4;
-}
-int DuY(int du) {
-    return du * 13 / 8;
-}
+namespace {
 
 struct StepButton {
     int id;
@@ -42,24 +36,22 @@ const StepButton kButtons[] = {
 
 CTuneSel::CTuneSel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setModal(true);
-    setFixedSize(DuX(119), DuY(102));
-    QFont font("MS Sans Serif");
-    font.setPointSize(8);
-    setFont(font);
+    setFixedSize(dlu::X(119), dlu::Y(102));
+    setFont(dlu::DialogFont());
     for (const StepButton& b : kButtons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         button->setObjectName(QString::number(b.id));
-        button->setGeometry(DuX(b.x), DuY(b.y), DuX(35), DuY(15));
+        button->setGeometry(dlu::X(b.x), dlu::Y(b.y), dlu::X(35), dlu::Y(15));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, b.handler);
     }
     m_Text = new QLabel(QStringLiteral("Current Step Size="), this);
     m_Text->setObjectName(QStringLiteral("3228"));
     m_Text->setAlignment(Qt::AlignCenter);
-    m_Text->setGeometry(DuX(6), DuY(70), DuX(105), DuY(8));
+    m_Text->setGeometry(dlu::X(6), dlu::Y(70), dlu::X(105), dlu::Y(8));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("2"));
-    cancel->setGeometry(DuX(6), DuY(82), DuX(105), DuY(15));
+    cancel->setGeometry(dlu::X(6), dlu::Y(82), dlu::X(105), dlu::Y(15));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &CTuneSel::OnCancel);
 }

@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "windows/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Varnel Control Panel"));
+    setFont(dlu::DialogFont());
     setFixedSize(dlu::X(299), dlu::Y(74));
     auto* version = new QLabel(QStringLiteral("GUI Version QUOR 1.09 12/1/2000"), this);
     version->setObjectName(QStringLiteral("AboutVersion"));

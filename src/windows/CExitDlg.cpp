@@ -4,10 +4,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "windows/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 CExitDlg::CExitDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Exit Password"));
+    setFont(dlu::DialogFont());
     setFixedSize(dlu::X(143), dlu::Y(61));
     auto* prompt = new QLabel(QStringLiteral("Password required for termination."), this);
     prompt->setGeometry(dlu::Rect(10, 7, 125, 9));

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "windows/DialogUnits.h"
+#include "widgets/DialogUnits.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& rect) 
 
 CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MonitorBar"));
+    setFont(dlu::DialogFont());
     AddLabel(this, QStringLiteral("To Radio"), dlu::Rect(5, 10, 134, 8));
     m_ToRadio = new QListWidget(this);
     m_ToRadio->setObjectName(QStringLiteral("ToRadio"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -47,6 +48,23 @@ TEST(MonitorBar, ClearButtonAsksTheMainWindow) {
     QObject::connect(&bar, &CMonitorBar::clearRequested, [&] { ++requests; });
     bar.ClearButton()->click();
     EXPECT_EQ(requests, 1);
+}
+
+// Dialogs laid out in dialog units must show their texts whole.
+TEST(DialogLayout, LabelsAndButtonsShowTheirWholeText) {
+    App();
+    CExitDlg exitDialog;
+    CMonitorBar monitor;
+    for (QWidget* dialog : {static_cast<QWidget*>(&exitDialog), static_cast<QWidget*>(&monitor)}) {
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        }
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                << button->text().toStdString();
+        }
+    }
 }
 
 TEST(ExitDialog, FieldIsMasked) {
