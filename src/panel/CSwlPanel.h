@@ -389,7 +389,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     std::array<CBiStateButton*, 6> m_StepButtons{};
     CDragit* m_RitDrag = nullptr;
     CDragit* m_PbtDrag = nullptr;
-    QPushButton* m_OstrelButton = nullptr;
+    CBiStateButton* m_OstrelButton = nullptr;
     QLabel* m_ModeReadout = nullptr;
     QLabel* m_VfoBModeReadout = nullptr;
     QLabel* m_StationReadout = nullptr;

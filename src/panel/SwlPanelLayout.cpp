@@ -534,12 +534,10 @@ void CSwlPanel::ToOstrel(bool withTransferButton) {
         m_Children[382] = m_RitDrag;
     }
     if (withTransferButton && !m_OstrelButton) {
-        m_OstrelButton = new QPushButton(QStringLiteral("To OSTREL"), this);
-        m_OstrelButton->setGeometry(crecta(411, 230, 527, 247));
+        // A two-state button like the others, only in the small bold face.
+        m_OstrelButton = AddButton(365, "To OSTREL", 411, 230, 527, 247);
         m_OstrelButton->setFont(m_Options.m_MicroFont);
         m_OstrelButton->show();
-        connect(m_OstrelButton, &QPushButton::clicked, this, [this] { OnCommand(365); });
-        m_Children[365] = m_OstrelButton;
     }
     SetHandCursors();
 }

@@ -516,7 +516,11 @@ TEST_F(PanelTest, StoreAndOtherRequests) {
     EXPECT_EQ(panel->Child(365), nullptr);
     panel->ToOstrel(true);
     QSignalSpy ostrel(panel.get(), &CSwlPanel::ostrelTransferRequested);
-    qobject_cast<QAbstractButton*>(panel->Child(365))->click();
+    // Drawn like the panel's other buttons, in the small bold face.
+    ASSERT_NE(panel->Button(365), nullptr);
+    EXPECT_EQ(panel->Button(365)->geometry(), panel->crecta(411, 230, 527, 247));
+    EXPECT_TRUE(panel->Button(365)->font().bold());
+    panel->Button(365)->click();
     EXPECT_EQ(ostrel.count(), 1);
 }
 
