@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMdiSubWindow>
+#include <utility>
 
 #include "core/CMainWin.h"
 #include "memory/CMemoryDocument.h"
@@ -25,6 +26,7 @@ void CMainWin::GetOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage3(store);
+    ReceiverState readLater = m_State;
     m_Settings.ApplyToState(m_State);
 
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
@@ -36,8 +38,18 @@ void CMainWin::GetOperatingStatus() {
     if (!m_State.m_SMeterActive) {
         m_SignalPollTimer.stop();
     }
-    // The port is not open yet: the filter's commands are logged, not sent.
+    // The port is not open yet: the filter's commands are logged, not sent. The filter
+    // is applied as soon as "TX FILTER" is read, and the RIT and PBT offsets and switches
+    // come later in the file's order, so its tuning command is built without them.
+    const auto swapOffsets = [](ReceiverState& a, ReceiverState& b) {
+        std::swap(a.m_RitFreq, b.m_RitFreq);
+        std::swap(a.m_RitActive, b.m_RitActive);
+        std::swap(a.m_PbtFreq, b.m_PbtFreq);
+        std::swap(a.m_PbtActive, b.m_PbtActive);
+    };
+    swapOffsets(m_State, readLater);
     SetFilter(m_State.m_FilterNumber);
+    swapOffsets(m_State, readLater);
     m_ClockTimer.start(1000);
     m_HamBands = m_Settings.HamBands;
 

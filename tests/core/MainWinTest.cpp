@@ -18,6 +18,7 @@
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
 #include "link/FakeSerialPort.h"
+#include "link/HexText.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "settings/ExitPassword.h"
@@ -452,6 +453,36 @@ TEST_F(MainWinTest, SettingsReaderCommandsAreLoggedBeforeThePortOpens) {
     EXPECT_GE(filter, 0);
     EXPECT_GT(version, filter);
     EXPECT_EQ(port->written(), kDefaultStartup);
+}
+
+TEST_F(MainWinTest, SettingsReaderFilterGoesOutBeforeTheOffsetsAreRead) {
+    // "TX FILTER" applies the filter; the RIT and PBT offsets and switches are read
+    // after it, so its logged tuning command is built without them, while the
+    // initialisation that reaches the receiver has them.
+    WriteSettings(
+        "[SPECIAL]\nCOMMLOG=1\n[OPERATING STATUS]\nVFO-A MODE=USB\nRX FILTER=8\n"
+        "RIT STATUS=1\nRIT FREQUENCY=500\nPBT STATUS=1\nPBT FREQUENCY=-300\n");
+    Start();
+    const QByteArray log = [this] {
+        QFile f(dir.filePath("comms.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const ReceiverState& s = win->State();
+    ASSERT_EQ(s.m_RitActive, 1);
+    ASSERT_EQ(s.m_PbtFreq, -300);
+    ReceiverState beforeOffsets = s;
+    beforeOffsets.m_RitActive = beforeOffsets.m_PbtActive = 0;
+    beforeOffsets.m_RitFreq = beforeOffsets.m_PbtFreq = 0;
+    const radiolink::RadioCommand early = radiolink::TuneCommand(beforeOffsets);
+    const radiolink::RadioCommand full = radiolink::TuneCommand(s);
+    ASSERT_NE(early, full);
+    const QByteArray firstLine =
+        "Log File Begin\r\nR< " +
+        QByteArray::fromStdString(radiolink::HexText(early.data(), early.size())) + "\r\r\n";
+    EXPECT_TRUE(log.startsWith(firstLine)) << log.left(200).toStdString();
+    const QByteArray wire = port->written();
+    EXPECT_FALSE(wire.contains(QByteArray::fromStdString(early.toString())));
+    EXPECT_TRUE(wire.contains(QByteArray::fromStdString(full.toString())));
 }
 
 TEST_F(MainWinTest, WindowPlacesAreSavedAndRestored) {
