@@ -355,7 +355,7 @@ void CMainWin::CreateControlBar() {
     }
     m_ControlBarField = new QLineEdit(bar);
     m_ControlBarField->setObjectName(QStringLiteral("ControlBarField"));
-    m_ControlBarField->setGeometry(dlu::Rect(263, 7, 110, 12));
+    m_ControlBarField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_ControlBar->addWidget(bar);
     addToolBar(Qt::TopToolBarArea, m_ControlBar);
 }

@@ -5,12 +5,14 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "settings/ExitPassword.h"
+#include "widgets/DialogUnits.h"
 #include "windows/CMonitorBar.h"
 
 namespace {
@@ -340,6 +343,28 @@ TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);
     // The split reply was lost: what arrived after the clear is no signal reply.
     EXPECT_EQ(win->MonitorBar()->FromRadioList()->item(0)->text(), "00 10 0D ");
+}
+
+TEST_F(MainWinTest, ControlBarButtonsInTheirPlaces) {
+    Start();
+    struct Place {
+        const char* text;
+        int x, width;
+    };
+    const Place places[] = {{"Radio", 5, 30},      {"Sweep", 37, 30}, {"Memory", 69, 30},
+                            {"Settings", 101, 30}, {"Time", 133, 25}, {"Mute", 160, 25},
+                            {"Call", 187, 25},     {"Exit", 214, 25}};
+    for (const Place& p : places) {
+        auto* button = win->ControlBar()->findChild<QPushButton*>(QStringLiteral("ControlBar") +
+                                                                  QString::fromLatin1(p.text));
+        ASSERT_TRUE(button) << p.text;
+        EXPECT_EQ(button->text(), p.text);
+        EXPECT_EQ(button->geometry(), dlu::Rect(p.x, 5, p.width, 15)) << p.text;
+    }
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->pos(), QPoint(dlu::X(263), dlu::Y(9)));
+    EXPECT_TRUE(field->text().isEmpty());
 }
 
 TEST_F(MainWinTest, PanelTogglesFollowTheLastRaisedPanel) {
