@@ -395,9 +395,11 @@ void CMainWin::CreatePanels() {
     // The memory panel.
     m_StationPanel =
         new CStationWnd(*m_Memory, m_Settings.status.g_station_sort, m_Settings.status.g_auto_tune);
+    // The panel names itself ("Radio Memory", with the file name when there is one) as
+    // it is created; its frame shows that caption.
     m_StationWindow =
         AddPanelWindow(m_StationPanel, QRect(QPoint(100, 100), QPoint(549, 339)),
-                       m_Settings.windows.memory.location, QStringLiteral("Station Memories"));
+                       m_Settings.windows.memory.location, m_StationPanel->windowTitle());
     connect(m_StationPanel, &CStationWnd::memorySelect, this, &CMainWin::OnMemorySelect);
     connect(m_StationPanel, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
     if (m_Settings.windows.memory.visible) {

@@ -520,7 +520,7 @@ TEST_F(MainWinTest, WindowPlacesAreSavedAndRestored) {
     QMdiSubWindow* memory = nullptr;
     QMdiSubWindow* radio = nullptr;
     for (QMdiSubWindow* w : win->ClientArea()->subWindowList()) {
-        if (w->windowTitle() == "Station Memories")
+        if (w->windowTitle() == "Radio Memory")
             memory = w;
         if (w->windowTitle() == "Radio Window")
             radio = w;
