@@ -539,12 +539,18 @@ void CMainWin::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMainWin::changeEvent(QEvent* event) {
-    // While an exit password is set the window cannot be minimised out of the way; only
-    // Quit (with the password) ends the program.
-    if (event->type() == QEvent::WindowStateChange && !m_State.ExitPassword.empty() &&
-        (windowState() & Qt::WindowMinimized)) {
+    // While an exit password is set the window can be neither minimised out of the way
+    // nor restored from its maximised size (moving and maximising still work); only Quit
+    // (with the password) ends the program.
+    if (event->type() == QEvent::WindowStateChange && !m_State.ExitPassword.empty()) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        QTimer::singleShot(0, this, [this, old] { setWindowState(old & ~Qt::WindowMinimized); });
+        const Qt::WindowStates now = windowState();
+        const bool restored =
+            (old & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        if ((now & Qt::WindowMinimized) || restored) {
+            QTimer::singleShot(0, this,
+                               [this, old] { setWindowState(old & ~Qt::WindowMinimized); });
+        }
     }
     QMainWindow::changeEvent(event);
 }

@@ -393,9 +393,16 @@ TEST_F(MainWinTest, ExitPasswordLocksTheCloseBoxAndIsVerified) {
     const std::string hash = HashExitPassword("Secret", 1000);
     WriteSettings(QByteArray("[SPECIAL]\nPASSWORD=") + hash.c_str() + "\n");
     Start();
-    win->show();
+    win->showMaximized();
     EXPECT_FALSE(win->close());  // the close box does nothing
     EXPECT_EQ(dialogs->passwordAsked, 0);
+    // Neither minimising nor restoring takes the window out of the way.
+    for (Qt::WindowStates state :
+         {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMinimized)}) {
+        win->setWindowState(state);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(win->windowState(), Qt::WindowMaximized) << int(state);
+    }
     dialogs->passwords = {QString("secret"), std::nullopt, QString("Secret")};
     win->OnExit();  // wrong letter case: abandoned silently
     EXPECT_FALSE(win->ExitAccepted());
