@@ -676,7 +676,12 @@ bool CSwlPanel::event(QEvent* event) {
         if (m_SubWindow)
             m_SubWindow->installEventFilter(this);
     } else if (event->type() == QEvent::WindowActivate) {
-        SetFocusToParent();
+        // A click on a frequency readout of the inactive program opens its entry
+        // before the activation arrives; that entry keeps the keyboard.
+        const bool entryOpen = (m_MainDisplay && m_MainDisplay->IsEditing()) ||
+                               (m_VfoBDisplay && m_VfoBDisplay->IsEditing());
+        if (!entryOpen)
+            SetFocusToParent();
     }
     return QWidget::event(event);
 }

@@ -23,6 +23,7 @@
 #include "widgets/CEncoder.h"
 #include "widgets/CFilterControl.h"
 #include "widgets/CFreqDisplay.h"
+#include "widgets/CNumericEdit.h"
 #include "widgets/CScale.h"
 #include "widgets/CSlider.h"
 
@@ -627,3 +628,32 @@ TEST_F(PanelTest, SettingsAreAppliedSilentlyAndSavedBack) {
 }
 
 }  // namespace
+
+TEST_F(PanelTest, EntryOpenedByTheActivatingClickKeepsTheFocus) {
+    QWidget top;
+    top.resize(900, 400);
+    auto* area = new QMdiArea(&top);
+    area->setGeometry(0, 0, 900, 400);
+    CSwlPanel* raw = panel.release();
+    area->addSubWindow(raw);
+    QWidget other;
+    top.show();
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    // A click on the VFO B readout of the inactive program: the press opens the entry,
+    // and the window's activation only follows it.
+    QTest::mouseClick(raw->VfoBDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    EXPECT_TRUE(raw->VfoBDisplay()->IsEditing());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(raw->VfoBDisplay()->Edit()));
+    // Without an entry, activation still hands the keyboard to the main window.
+    raw->VfoBDisplay()->SetFrequency(7.0);
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    raw->setFocus();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    EXPECT_EQ(QApplication::focusWidget(), &top);
+}
