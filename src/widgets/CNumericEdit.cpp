@@ -75,10 +75,14 @@ void CNumericEdit::keyPressEvent(QKeyEvent* event) {
 
 void CNumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    emit focusGained();
+    // A menu that held the keyboard for a moment (the field's own context menu, the
+    // main window's menus) gives it back: the entry goes on where it was.
+    if (event->reason() != Qt::PopupFocusReason)
+        emit focusGained();
 }
 
 void CNumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    emit focusLost();
+    if (event->reason() != Qt::PopupFocusReason)
+        emit focusLost();
 }

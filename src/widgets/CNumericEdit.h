@@ -7,8 +7,9 @@
 // Signals:
 //   entered(id)   after Enter or a unit key, with the field's control id; the focus
 //                 has already gone back to the parent. Read the value with GetNumeric.
-//   focusLost()   the field lost the keyboard focus (used by CFreqDisplay).
-//   focusGained() the field got the keyboard focus.
+//   focusLost()   the field lost the keyboard focus (used by CFreqDisplay); a pop-up
+//                 menu taking the keyboard for a while does not count.
+//   focusGained() the field got the keyboard focus (not when a pop-up gives it back).
 #include <QLineEdit>
 
 class CNumericEdit : public QLineEdit {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -127,6 +128,27 @@ TEST_F(FreqDisplayEntry, SetFrequencyDropsAnOpenEntryWithoutNotifying) {
     QCoreApplication::processEvents();
     EXPECT_EQ(spy->count(), 0);
     EXPECT_DOUBLE_EQ(display->GetFrequency(), 7.0);
+}
+
+TEST_F(FreqDisplayEntry, AMenuOpenedDuringAnEntryLeavesItOpen) {
+    QTest::mouseClick(display, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    CNumericEdit* edit = display->Edit();
+    QTest::keyClicks(edit, "9.9");
+    QMenu menu;
+    menu.addAction(QStringLiteral("Quit"));
+    menu.popup(host->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy->count(), 0);
+    EXPECT_TRUE(edit->isVisible());
+    menu.close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text().toStdString(), "9.9");  // not re-selected, typing goes on
+    QTest::keyClick(edit, '5');
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(spy->count(), 2);
+    EXPECT_DOUBLE_EQ(display->GetFrequency(), 9.95);
 }
 
 TEST_F(FreqDisplayEntry, PaintsTheDigitsInTheTextColourOnBlack) {
