@@ -4,32 +4,28 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
+#include "widgets/DialogUnits.h"
 
-// The dialog is laid out in dialog units of its 8-point base font.
-QRect Du(int x, int y, int w, int h) {
-    return QRect(x * 6 / 4, y * 13 / 8, w * 6 / 4, h * 13 / 8);
-}
-
-}  // namespace
+using dlu::Rect;
 
 CFilterDlg::CFilterDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Filter Button Assignments"));
-    setFixedSize(Du(0, 0, 119, 90).size());
+    setFont(dlu::DialogFont());
+    setFixedSize(dlu::X(119), dlu::Y(90));
     m_List = new QListWidget(this);
     m_List->setObjectName(QStringLiteral("3059"));
-    m_List->setGeometry(Du(5, 5, 44, 80));
+    m_List->setGeometry(Rect(5, 5, 44, 80));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     m_PromptLabel = new QLabel(this);
     m_PromptLabel->setObjectName(QStringLiteral("3235"));
-    m_PromptLabel->setGeometry(Du(56, 4, 58, 40));
+    m_PromptLabel->setGeometry(Rect(56, 4, 58, 40));
     m_PromptLabel->setWordWrap(true);
     m_PromptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Ok = new QPushButton(QStringLiteral("OK"), this);
-    m_Ok->setGeometry(Du(60, 50, 50, 14));
+    m_Ok->setGeometry(Rect(60, 50, 50, 14));
     m_Ok->setDefault(true);
     m_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_Cancel->setGeometry(Du(60, 70, 50, 14));
+    m_Cancel->setGeometry(Rect(60, 70, 50, 14));
     connect(m_Ok, &QPushButton::clicked, this, &CFilterDlg::accept);
     connect(m_Cancel, &QPushButton::clicked, this, &CFilterDlg::reject);
     connect(m_List, &QListWidget::itemDoubleClicked, this, &CFilterDlg::accept);
