@@ -143,6 +143,14 @@ CMainWin::~CMainWin() {
     // members: they go first.
     m_pSwlPanel = nullptr;
     m_StationPanel = nullptr;
+    // Tearing the sub-windows down moves the keyboard focus, which would take over a
+    // half-typed frequency and report it (a question, a retune) from windows that are
+    // going: nothing they emit from here on is heard.
+    if (m_ClientArea) {
+        for (QObject* child : m_ClientArea->findChildren<QObject*>()) {
+            child->blockSignals(true);
+        }
+    }
     delete m_ClientArea;
     m_ClientArea = nullptr;
 }

@@ -4,12 +4,17 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "core/CMainWin.h"
 #include "link/FakeSerialPort.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
+#include "widgets/CFreqDisplay.h"
+#include "widgets/CNumericEdit.h"
 
 namespace {
 
@@ -83,6 +88,37 @@ TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
     Click(229);                      // A / B: VFO B is 15 MHz AM with its own filter
     EXPECT_EQ(Commands(), "MMNWN");  // both modes differ, the filter too
     EXPECT_EQ(win->State().Mode, '0');
+}
+
+}  // namespace
+
+namespace {
+
+// The main window going away while a frequency is half typed drops the entry: no
+// question about the value, no retuning from a window that is being destroyed.
+TEST_F(PanelTrafficTest, ClosingWithAHalfTypedFrequencyDropsIt) {
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    QTest::mouseClick(panel->MainDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    ASSERT_TRUE(panel->MainDisplay()->IsEditing());
+    QTest::keyClicks(panel->MainDisplay()->Edit(), "999");  // not a valid frequency
+    int notifications = 0;
+    QObject::connect(panel, &CSwlPanel::changed, [&] { ++notifications; });
+    int boxes = 0;
+    std::function<void()> poll = [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+            return;
+        }
+        QTimer::singleShot(5, poll);
+    };
+    QTimer::singleShot(0, poll);
+    win.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(notifications, 0);
 }
 
 }  // namespace
