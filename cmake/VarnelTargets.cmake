@@ -1,11 +1,37 @@
+# varnel_include_root(<folder>) -> VARNEL_INCLUDE_ROOT
+# Each source folder gets an include root of its own that holds only that folder (a
+# symbolic link build/include-roots/<folder>/<folder> -> src/<folder>). A target sees
+# the folders of the libraries it links and nothing else, so "link/TuningWords.h"
+# compiles where the link layer is linked and an include of a higher layer does not.
+function(varnel_include_root folder)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${folder})
+  if(NOT EXISTS ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  set(VARNEL_INCLUDE_ROOT ${root} PARENT_SCOPE)
+endfunction()
+
 # varnel_add_library(<name> SOURCES ... [LIBS ...])
-# A static library whose public include root is src/, so headers are included as
-# "link/TuningWords.h", "core/ReceiverState.h" and so on.
+# A static library of the folder it is declared in. Its headers are included as
+# "<folder>/Header.h"; LIBS are the layers it may use.
 function(varnel_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  varnel_include_root(${folder})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${VARNEL_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# varnel_add_interface(<name> [LIBS ...]): a header-only layer (same include rule).
+function(varnel_add_interface name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  varnel_include_root(${folder})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${VARNEL_INCLUDE_ROOT})
+  target_link_libraries(${name} INTERFACE ${ARG_LIBS})
 endfunction()
 
 # varnel_add_test(<name> SOURCES ... [LIBS ...] [LABEL unit|e2e])

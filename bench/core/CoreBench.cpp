@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/CMainWin.h"
-#include "core/PanelReconciler.h"
-#include "core/SignalPoll.h"
-#include "link/FakeSerialPort.h"
+#include "model/PanelReconciler.h"
+#include "model/SignalPoll.h"
+#include "support/FakeSerialPort.h"
 #include "memory/IMemoryDialogs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // notch and every sweep step.
 #include <benchmark/benchmark.h>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/RadioCommands.h"
 #include "link/TuningWords.h"
 

@@ -20,6 +20,7 @@
 #include "core/QtMainDialogs.h"
 #include "link/CQtSerialPort.h"
 #include "memory/CMemoryDocument.h"
+#include "memory/MemoryMenuBinding.h"
 #include "memory/CStationWnd.h"
 #include "memory/QtMemoryDialogs.h"
 #include "sim/VirtualReceiverHost.h"
@@ -253,7 +254,7 @@ void CMainWin::CreateMenus() {
     Command(ID_FILE_EXPORT)->setEnabled(false);
     file->addSeparator();
     file->addAction(AddCommand(ID_FILE_QUIT, QStringLiteral("&Quit"), [this] { OnExit(); }));
-    m_Memory->BindMenuActions(Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));
+    BindMemoryMenuActions(*m_Memory, Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(

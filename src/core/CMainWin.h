@@ -21,10 +21,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/IFrontPanel.h"
+#include "model/IFrontPanel.h"
 #include "core/IMainDialogs.h"
-#include "core/ReceiverState.h"
-#include "core/SignalPoll.h"
+#include "model/ReceiverState.h"
+#include "model/SignalPoll.h"
 #include "link/ISerialPort.h"
 #include "link/RadioCommander.h"
 #include "link/SerialLink.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "core/CMainWin.h"
-#include "core/ClockReadout.h"
+#include "model/ClockReadout.h"
 #include "link/PortNames.h"
 #include "sim/VirtualReceiverHost.h"
 #include "text/CNumbers.h"

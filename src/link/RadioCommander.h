@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/ReceiverState.h"
+#include "model/IReceiverControl.h"
+#include "model/ReceiverState.h"
 #include "link/RadioCommands.h"
 
 namespace radiolink {
 
-class RadioCommander {
+class RadioCommander : public IReceiverControl {
   public:
     using SendSink = std::function<void(const uint8_t* bytes, int count)>;
     using Hook = std::function<void()>;
@@ -27,20 +28,20 @@ class RadioCommander {
     void setMuteToggleHook(Hook hook) { muteToggle_ = std::move(hook); }
 
     // Tuning command from the current state, then the after-tune hook outside a sweep.
-    void SetRadioFrequencies();
+    void SetRadioFrequencies() override;
     // m_FilterNumber = filterNumber (a number outside 0..34 is stored as 0), tuning
     // command, then 'W'.
-    void SetFilter(int filterNumber);
+    void SetFilter(int filterNumber) override;
     // 'M' with the receiver mode character for mode. Mode is not changed here;
     // transmitMode belongs to the companion transceiver and is ignored.
-    void SetMode(char mode, char transmitMode = 0);
+    void SetMode(char mode, char transmitMode = 0) override;
     // Stores agc in AgcMode and sends 'G'.
-    void SetAgcMode(char agc);
+    void SetAgcMode(char agc) override;
     // While muted first calls the mute-toggle hook (which un-mutes), then sends 'V'.
     // Volume is not stored; callers do that.
-    void SetRadioVolume(int volume);
+    void SetRadioVolume(int volume) override;
     // Sends 'A'; no mute check.
-    void SetAuxCodecVolume(int level);
+    void SetAuxCodecVolume(int level) override;
     // m_SMeterHoldOff = 1, then "X\r".
     void SMeterTrigger();
     // "?\r".

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/TuningWords.h"
 
 namespace radiolink {

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/CommLog.h"
 #include "link/ISerialPort.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 
 namespace radiolink {
 

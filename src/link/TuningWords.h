@@ -5,7 +5,7 @@
 // receiver's reference computation does so.
 #include <cstdint>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 
 namespace radiolink {
 

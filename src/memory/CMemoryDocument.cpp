@@ -1,7 +1,5 @@
 #include "memory/CMemoryDocument.h"
 
-#include <QAction>
-#include <QPointer>
 
 #include "memory/IMemoryHost.h"
 #include "memory/StationListLogic.h"
@@ -264,18 +262,6 @@ bool CMemoryDocument::QueryExit() {
     }
     // Leaving after a save that did not happen would lose the stations.
     return Save() == SaveOutcome::Saved;
-}
-
-void CMemoryDocument::BindMenuActions(QAction* save, QAction* saveAs) {
-    QPointer<QAction> s(save), a(saveAs);
-    auto update = [this, s, a] {
-        if (s)
-            s->setEnabled(SaveEnabled());
-        if (a)
-            a->setEnabled(SaveAsEnabled());
-    };
-    connect(this, &CMemoryDocument::fileStateChanged, this, update);
-    update();
 }
 
 // ---- tuning ----

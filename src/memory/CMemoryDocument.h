@@ -12,7 +12,6 @@
 #include "memory/MemoryFile.h"
 #include "memory/MemoryFileIO.h"
 
-class QAction;
 class IMemoryHost;
 struct CurrentStation;
 
@@ -62,10 +61,9 @@ class CMemoryDocument : public QObject {
     bool QueryExit();
 
     // Menu states: "&Save" while the list is modified, "Save &As" while it holds a
-    // station. BindMenuActions keeps the two actions up to date from now on.
+    // station; fileStateChanged tells when either may have changed.
     bool SaveEnabled() const { return m_DataModified == 1; }
     bool SaveAsEnabled() const { return !m_obPtr.empty(); }
-    void BindMenuActions(QAction* save, QAction* saveAs);
 
     // ---- tuning ----
     // The host that the station readout and the recall go to (not owned).

@@ -1,6 +1,6 @@
 #include "memory/StationRecall.h"
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "memory/IMemoryHost.h"
 #include "memory/StationText.h"

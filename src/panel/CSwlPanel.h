@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IFrontPanel.h"
+#include "model/IFrontPanel.h"
 #include "panel/CTuneSel.h"
 #include "settings/HamBands.h"
 #include "widgets/CScale.h"

@@ -1,5 +1,5 @@
 // The band buttons, the band registers they recall, the scratch pad and band bottom.
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "settings/HamBands.h"
 #include "widgets/CBiStateButton.h"

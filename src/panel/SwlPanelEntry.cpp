@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"

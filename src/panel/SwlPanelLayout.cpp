@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/ArialFont.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"

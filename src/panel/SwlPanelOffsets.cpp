@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/ReceiverState.h"
-#include "core/TuningRules.h"
+#include "model/ReceiverState.h"
+#include "model/TuningRules.h"
 #include "panel/CSwlPanel.h"
 #include "text/CNumbers.h"
 #include "widgets/CBiStateButton.h"

@@ -2,7 +2,7 @@
 // and what the exit saves from it.
 #include <QLabel>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/CDragit.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/ReceiverState.h"
-#include "core/TuningRules.h"
+#include "model/ReceiverState.h"
+#include "model/TuningRules.h"
 #include "panel/CSwlPanel.h"
 #include "text/CNumbers.h"
 #include "widgets/CBiStateButton.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 
 class CProfileStore;
 

@@ -75,7 +75,7 @@
 #include <optional>
 #include <string>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "settings/HamBands.h"
 #include "settings/SettingsFormats.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IFrontPanel.h"
+#include "model/IFrontPanel.h"
 
 class FakeFrontPanel : public IFrontPanel {
   public:

@@ -19,7 +19,7 @@
 
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
-#include "link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"

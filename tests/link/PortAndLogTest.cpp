@@ -8,7 +8,7 @@
 
 #include "link/CQtSerialPort.h"
 #include "link/CommLog.h"
-#include "link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "link/PortNames.h"
 #include "link/SerialLink.h"
 

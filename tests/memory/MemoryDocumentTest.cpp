@@ -12,8 +12,9 @@
 #include <map>
 
 #include "MemoryTestUtil.h"
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "memory/IMemoryHost.h"
+#include "memory/MemoryMenuBinding.h"
 #include "memory/StationRecall.h"
 
 namespace {
@@ -349,7 +350,7 @@ TEST_F(MemoryDocumentTest, ExitQuestion) {
 
 TEST_F(MemoryDocumentTest, MenuStatesFollowTheList) {
     QAction save(nullptr), saveAs(nullptr);
-    doc.BindMenuActions(&save, &saveAs);
+    BindMemoryMenuActions(doc, &save, &saveAs);
     EXPECT_FALSE(save.isEnabled());
     EXPECT_FALSE(saveAs.isEnabled());
     doc.AppendStation(MakeStation("one", 1.0));

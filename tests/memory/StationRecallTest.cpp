@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "memory/IMemoryHost.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/CMainWin.h"
-#include "link/FakeSerialPort.h"
+#include "support/FakeSerialPort.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFreqDisplay.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"

@@ -1,6 +1,6 @@
-#include "core/PanelReconciler.h"
+#include "model/PanelReconciler.h"
 
-void ReconcilePanel(ReceiverState& s, const PanelValues& p, radiolink::RadioCommander& radio) {
+void ReconcilePanel(ReceiverState& s, const PanelValues& p, IReceiverControl& radio) {
     if (!s.m_bRadioMode) {
         return;
     }

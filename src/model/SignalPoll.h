@@ -7,7 +7,7 @@
 // it can be exercised without a clock.
 #include <functional>
 
-#include "core/ReceiverState.h"
+#include "model/ReceiverState.h"
 
 class SignalPoll {
   public:

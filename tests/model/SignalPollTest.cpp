@@ -1,4 +1,4 @@
-#include "core/SignalPoll.h"
+#include "model/SignalPoll.h"
 
 #include <gtest/gtest.h>
 

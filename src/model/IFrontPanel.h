@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "core/PanelValues.h"
+#include "model/PanelValues.h"
 
 class QWidget;
 struct OperatingSettings;

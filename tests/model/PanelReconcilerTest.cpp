@@ -1,10 +1,11 @@
-#include "core/PanelReconciler.h"
+#include "model/PanelReconciler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "link/RadioCommander.h"
 #include "link/RadioCommands.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/TuningRules.h"
+#include "model/TuningRules.h"
 
 #include <algorithm>
 #include <iterator>

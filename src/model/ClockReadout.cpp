@@ -1,4 +1,4 @@
-#include "core/ClockReadout.h"
+#include "model/ClockReadout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/SignalPoll.h"
+#include "model/SignalPoll.h"
 
 #include <utility>
 
