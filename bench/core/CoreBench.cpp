@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 
 #include "core/CMainWin.h"
+#include "memory/IMemoryDialogs.h"
 #include "model/PanelReconciler.h"
 #include "model/SignalPoll.h"
 #include "support/FakeSerialPort.h"
-#include "memory/IMemoryDialogs.h"
 
 namespace {
 

@@ -21,16 +21,16 @@
 #include <memory>
 #include <optional>
 
-#include "model/IFrontPanel.h"
 #include "core/IMainDialogs.h"
-#include "model/ReceiverState.h"
-#include "model/SignalPoll.h"
 #include "link/ISerialPort.h"
 #include "link/RadioCommander.h"
 #include "link/SerialLink.h"
 #include "link/SignalDecoder.h"
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
+#include "model/IFrontPanel.h"
+#include "model/ReceiverState.h"
+#include "model/SignalPoll.h"
 #include "settings/BandList.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "core/CMainWin.h"
-#include "model/ClockReadout.h"
 #include "link/PortNames.h"
+#include "model/ClockReadout.h"
 #include "sim/VirtualReceiverHost.h"
 #include "text/CNumbers.h"
 #include "windows/CMonitorBar.h"

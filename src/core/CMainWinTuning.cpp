@@ -2,9 +2,9 @@
 // reconciliation, keyboard tuning, steps, volume and mode keys, the external tuning
 // request, the band registers and the memory recall's host.
 #include "core/CMainWin.h"
+#include "memory/CMemoryDocument.h"
 #include "model/PanelReconciler.h"
 #include "model/TuningRules.h"
-#include "memory/CMemoryDocument.h"
 
 void CMainWin::OnSwlPanelChanged() {
     if (!m_pSwlPanel) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "link/RadioCommands.h"
 #include "model/IReceiverControl.h"
 #include "model/ReceiverState.h"
-#include "link/RadioCommands.h"
 
 namespace radiolink {
 

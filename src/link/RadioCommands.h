@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/ReceiverState.h"
 #include "link/TuningWords.h"
+#include "model/ReceiverState.h"
 
 namespace radiolink {
 

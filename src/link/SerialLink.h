@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QString>
 
-#include "model/ReceiverState.h"
 #include "link/CommLog.h"
 #include "link/ISerialPort.h"
+#include "model/ReceiverState.h"
 
 namespace radiolink {
 

@@ -1,6 +1,5 @@
 #include "memory/CMemoryDocument.h"
 
-
 #include "memory/IMemoryHost.h"
 #include "memory/StationListLogic.h"
 #include "memory/StationRecall.h"

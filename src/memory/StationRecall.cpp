@@ -1,9 +1,9 @@
 #include "memory/StationRecall.h"
 
-#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
 #include "memory/IMemoryHost.h"
 #include "memory/StationText.h"
+#include "model/ReceiverState.h"
 
 RecallMode RecallModeForText(const std::string& m, const ReceiverState& s) {
     if (m == "AM")

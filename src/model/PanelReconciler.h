@@ -3,10 +3,9 @@
 // operator's changes on the panel reach the receiver. Only what differs is sent, in a
 // fixed order, so that for example a new filter alone gives 'N' then 'W', and a new
 // frequency together with a new filter gives 'N', 'W', 'N'.
+#include "model/IReceiverControl.h"
 #include "model/PanelValues.h"
 #include "model/ReceiverState.h"
-#include "model/IReceiverControl.h"
 
 // Does nothing before the receiver has been initialised (m_bRadioMode 0).
-void ReconcilePanel(ReceiverState& state, const PanelValues& panel,
-                    IReceiverControl& commander);
+void ReconcilePanel(ReceiverState& state, const PanelValues& panel, IReceiverControl& commander);

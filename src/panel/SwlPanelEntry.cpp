@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <cmath>
 
-#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CBiStateButton.h"

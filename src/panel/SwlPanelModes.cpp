@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/ReceiverState.h"
 #include "link/FilterTable.h"
+#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFilterButton.h"

@@ -19,11 +19,11 @@
 
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
-#include "support/FakeSerialPort.h"
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "settings/ExitPassword.h"
+#include "support/FakeSerialPort.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CMonitorBar.h"
 

@@ -8,9 +8,9 @@
 
 #include "link/CQtSerialPort.h"
 #include "link/CommLog.h"
-#include "support/FakeSerialPort.h"
 #include "link/PortNames.h"
 #include "link/SerialLink.h"
+#include "support/FakeSerialPort.h"
 
 using namespace radiolink;
 using OpenResult = ISerialPort::OpenResult;

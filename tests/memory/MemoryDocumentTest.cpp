@@ -12,10 +12,10 @@
 #include <map>
 
 #include "MemoryTestUtil.h"
-#include "model/ReceiverState.h"
 #include "memory/IMemoryHost.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/StationRecall.h"
+#include "model/ReceiverState.h"
 
 namespace {
 

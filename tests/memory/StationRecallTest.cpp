@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "model/ReceiverState.h"
 #include "memory/IMemoryHost.h"
+#include "model/ReceiverState.h"
 
 namespace {
 

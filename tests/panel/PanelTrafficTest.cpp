@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "core/CMainWin.h"
-#include "support/FakeSerialPort.h"
 #include "panel/CSwlPanel.h"
+#include "support/FakeSerialPort.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFreqDisplay.h"
 #include "widgets/CNumericEdit.h"
