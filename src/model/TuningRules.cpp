@@ -103,4 +103,9 @@ int BandPlanMode(double f) {
     return mode;
 }
 
+bool ReceiverCanTune(double freqMHz) {
+    // Written so that a NaN compares false.
+    return freqMHz >= kLowestTunableMHz && freqMHz <= kHighestTunableMHz;
+}
+
 }  // namespace tuning

@@ -26,6 +26,13 @@ int VolumeDown(int volume);
 // 143 < f < 148 (MHz).
 bool ExternalRequestAccepted(double freqMHz);
 
+// The frequencies the program tunes the receiver to: 0 to 148 MHz (the highest the
+// tuning operations reach), gaps between its bands included, since tuning down can
+// enter them. A number outside (or not a number at all) is never sent.
+constexpr double kLowestTunableMHz = 0.0;
+constexpr double kHighestTunableMHz = 148.0;
+bool ReceiverCanTune(double freqMHz);
+
 // The mode codes of the external tuning request.
 enum RequestMode : int {
     kRequestByBandPlan = 0,

@@ -1,13 +1,5 @@
 #include "settings/HamBands.h"
 
-#include <cmath>
-#include <string>
-
-#include "link/FilterTable.h"
-#include "settings/ProfileStore.h"
-#include "settings/SettingsFormats.h"
-#include "text/CNumbers.h"
-
 namespace {
 
 // clang-format off
@@ -79,45 +71,4 @@ bool UpdateHamBandRegisters(HamBandTable& HamBands, ReceiverState& state, double
         state.g_current_band = static_cast<int16_t>(i);
     }
     return state.g_current_band != previous;
-}
-
-void ReadBandRegisters(const CProfileStore& store, HamBandTable& HamBands) {
-    for (size_t i = 0; i < HamBands.size(); ++i) {
-        const Bands& builtIn = kBuiltIn[i];
-        Bands& b = HamBands[i];
-        const char* section = builtIn.Name;
-
-        b.Frequency = settingsfmt::ReadFrequency(store, section, "Frequency",
-                                                 settingsfmt::FormatFrequency(builtIn.Frequency),
-                                                 builtIn.Frequency);
-        b.OppFrequency = settingsfmt::ReadFrequency(
-            store, section, "OppFrequency", settingsfmt::FormatFrequency(builtIn.OppFrequency),
-            builtIn.OppFrequency);
-
-        const int mode = text::c_atoi(
-            store.Read(section, "Mode", std::to_string(static_cast<int>(builtIn.Mode))));
-        b.Mode = static_cast<char>(static_cast<unsigned char>(mode & 0xFF));
-
-        const int filter =
-            text::c_atoi(store.Read(section, "Filter", std::to_string(builtIn.Filter)));
-        b.Filter = (filter >= 0 && filter < radiolink::kFilterRows) ? static_cast<int16_t>(filter)
-                                                                    : builtIn.Filter;
-
-        b.AlcSetting = settingsfmt::ToInt16(
-            text::c_atoi(store.Read(section, "AlcSetting", std::to_string(builtIn.AlcSetting))));
-    }
-}
-
-void WriteBandRegisters(CProfileStore& store, const HamBandTable& HamBands) {
-    for (size_t i = 0; i < HamBands.size(); ++i) {
-        const Bands& b = HamBands[i];
-        // Sections carry the fixed register names, whatever a register's Name holds.
-        const char* section = kBuiltIn[i].Name;
-        store.Write(section, "Frequency", settingsfmt::FormatFrequency(b.Frequency));
-        store.Write(section, "OppFrequency", settingsfmt::FormatFrequency(b.OppFrequency));
-        store.Write(section, "Mode",
-                    std::to_string(static_cast<int>(static_cast<signed char>(b.Mode))));
-        store.Write(section, "Filter", std::to_string(b.Filter));
-        store.Write(section, "AlcSetting", std::to_string(b.AlcSetting));
-    }
 }

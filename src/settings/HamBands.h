@@ -49,6 +49,8 @@ bool UpdateHamBandRegisters(HamBandTable& HamBands, ReceiverState& state, double
 // values. Reading keeps Mode as the one byte the file's number gives (so "3" is the
 // byte 3, which matches no mode name, while "51" is CW). A filter number outside 0..34
 // and a frequency that is not a finite number give the row's built-in value, so a
-// hand-edited file can never make a recall read outside the filter table.
+// hand-edited file can never make a recall read outside the filter table. A frequency
+// the receiver cannot tune reads as the built-in one as well. The keys are rows of the
+// settings table (settings/SettingsSchema.cpp).
 void ReadBandRegisters(const CProfileStore& store, HamBandTable& HamBands);
 void WriteBandRegisters(CProfileStore& store, const HamBandTable& HamBands);

@@ -1,75 +1,17 @@
 #pragma once
 // Everything "varnel.ini" holds, as data: one member per key, grouped by section, with
-// the receiver's variable names where the value feeds one. Reading applies each key's
-// default, form and check; writing stores every saved key in the order and format the
-// file has always had. Reading has no side effects: CMainWin reads a stage, then
-// performs the effects listed below, in that order.
+// the receiver's variable names where the value feeds one. Each member's key, default,
+// form, check, place in the written file and receiver variable are one row of the
+// table in settings/SettingsSchema.cpp, which also lists, between its rows, what the
+// main window and the panels do with the values after each stage (a panel control
+// set, a timer started). Reading has no side effects of its own.
 //
-// Stage 1 (CMainWin construction): [MAIN WINDOW] LOCATION, MAXIMIZE.
-//   - frame rectangle = windows.main.location (nullopt: the platform's default);
-//     show maximised when windows.main.maximize, else normal.
-//
-// Stage 2 (CMainWin creation, before GetOperatingStatus):
-//   - special.m_bCommLogging == 1: open the communications log.
-//   - status.g_frscale: the step readout's variable scale.
-//   - sweep panel: default rect (100,100)-(480,340) enlarged by the frame borders, moved
-//     to windows.sweep.location when set; shown when windows.sweep.visible.
-//   - status.g_station_sort, status.g_auto_tune: the memory list order and auto tune.
-//   - settings panel: (100,100)-(480,350), windows.txOptions.
-//   - memory panel: (100,100)-(550,340), windows.memory.
-//   - windows.scx / windows.scy, then the front panel's rect (0, trunc(100*scy)) -
-//     (trunc((703-lx)*scx), trunc(350*scy)) moved to windows.radio.location when set.
-//   - lookup window: (100,100)-(550,300) moved to windows.lookup.location; never shown.
-//   - front panel shown when windows.radio.visible; raised in any case.
-//
-// Stage 3 (CMainWin::GetOperatingStatus). ApplyToState() copies every value that feeds
-// a receiver variable. The effects, in this order:
-//   1. (after VOLUME) the front panel's volume control follows Volume.
-//   2. status.m_SMeterActive == 0: hide the signal meter, move the clock readout into its
-//      place and keep the signal poll (timer 2) stopped.
-//   3. the settings panel's port list gets interfaceSection.maxPort entries "COM%d".
-//   4. (after TX FILTER) the filter m_FilterNumber is shown on the front panel and sent
-//      (CMainWin::SetFilter).
-//   5. the front panel's step readout shows TuneStep.
-//   6. (after UTC_MINUTE_CORRECTION) start the one-second clock timer (206).
-//   7. the power slider is set from m_PowerSetting.
-//   8. the front panel's AGC selection follows AgcMode.
-//   9. status.m_Attenuator != 0: perform the front panel's attenuator toggle once.
-//  10. the twelve filter buttons get preference.filterButtons (ProgramFilterButton); the
-//      one equal to m_FilterNumber is shown selected.
-//  11. the settings panel's "HamCall Drive Letter or Path" field = preference.hamCallPath;
-//      its sweep-mute check box = preference.bMuteDuringSweep.
-//  12. preference.g_QUOR != 0: cursor "IDC_HAND2" instead of "IDC_HAND".
-//  13. front panel XIT offset = m_XitFreq.
-//  14. the sweep lists select status.sweepThresh/Range/Style/Center/Format (an index
-//      outside a list must be ignored by the panel) and each list's change handler runs;
-//      the start-frequency field shows status.sweepFreq.
-//  15. g_leftRightKnob to the knob; the call-sign label shows status.CallSign.
-//  16. the meter selector follows g_meter (1 SWR, 2 reflected, 3 forward, else none).
-//  17. the six step buttons are captioned from step1..step6 ("%d Hz" below 1000, else
-//      "%d kHz" with value / 1000).
-//  18. the front panel's RIT, PBT offsets, squelch level and RIT, PBT, squelch switches
-//      follow m_RitFreq, m_PbtFreq, m_SqlLevel, m_RitActive, m_PbtActive, m_SqlActive.
-//  19. the auxiliary-offset selection shows windows.aux.
-//  20. the QSK slider from m_CWQSKSetting; the keyer check box from m_bEnableKeyer; the
-//      speed slider = KeyerSpeed - 10; the weight slider = KeyerWeight - 80; the
-//      transmit-hang slider is NOT moved by iAuxTxHang.
-//  21. CMainWin's register table = HamBands.
-//  22. each function-key list selects the first entry whose text begins with
-//      preference.tavroFunctionKeys[n] (the first entry when none does).
-// The other values are only kept (they have no effect beyond their variable).
-//
-// Saving (CMainWin::SaveOperatingStatus): CaptureFromState(state), then set the values
-// that come from live controls, then Write() into a freshly loaded store and Flush():
-//   status.m_Attenuator (0/1), the RIT/XIT/PBT offsets, squelch level and the four
-//   switches (XIT included) from the front panel; the sweep list indices and
-//   sweepFreq (cut to 15 characters on writing); the filter button numbers;
-//   preference.hamCallPath and bMuteDuringSweep from the settings panel; KeyerSpeed =
-//   speed slider + 10, KeyerWeight = weight slider + 80, iAuxTxHang = its slider;
-//   windows.main (restored rectangle, maximised state), the sweep, radio, memory and
-//   settings panels' top-left corners and visibility, windows.aux; the function-key
-//   list texts; m_TuningKnob_Status, g_station_sort, g_auto_tune, strFileName,
-//   tunepower and the other companion values as held.
+// Stage 1 is read by CMainWin's construction, stage 2 by its creation, stage 3 by
+// CMainWin::GetOperatingStatus, which then applies the values to the receiver state
+// (ApplyToState) and to the panels. Saving (CMainWin::SaveOperatingStatus) takes the
+// values back from the state (CaptureFromState) and from the live controls (the front
+// panel's offsets, switches and filter buttons, the window places, the memory panel's
+// choices), then writes every saved key into the file as it stands and flushes it.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -119,10 +61,8 @@ struct OperatingStatusSection {
     int g_rit_scale = 8;       // "RIT_SCALE": not 1,2,4,8,16,32 gives 8; not saved
     int g_pbt_scale = 8;       // "PBT_SCALE"; not saved
     int16_t m_FrequencyAdjustment = 0;  // "FREQUENCY CORRECTION"; saved
-    int sixMeterCrystalCorrection = 0;  // "SIX METER CRYSTAL CORRECTION" (Hz); not saved
-    int twoMeterCrystalCorrection = 0;  // "TWO METER CRYSTAL CORRECTION"; not saved
-    double g_6mCrystal = 36.0;          // 36.0 + correction * 0.000001
-    double g_2mCrystal = 116.0;         // 116.0 + correction * 0.000001
+    double g_6mCrystal = 36.0;          // 36.0 + "SIX METER CRYSTAL CORRECTION" (Hz) * 0.000001
+    double g_2mCrystal = 116.0;         // 116.0 + "TWO METER CRYSTAL CORRECTION" (Hz) * 0.000001
 
     // Steps and per-mode presets (not saved). Steps outside 1..10000 and filter
     // positions outside 1..12 give their defaults.

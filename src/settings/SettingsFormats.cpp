@@ -48,8 +48,14 @@ std::string SettingsNameOfMode(char mode) {
 
 namespace {
 
+// A place is kept within the numbers a field of four characters holds, so that what
+// is written reads back the same and never runs into the next field.
+int ClampPlace(int v) {
+    return v < kLowestPlace ? kLowestPlace : (v > kHighestPlace ? kHighestPlace : v);
+}
+
 int FieldAt(std::string_view text, size_t pos) {
-    return pos < text.size() ? text::c_atoi(text.substr(pos)) : 0;
+    return ClampPlace(pos < text.size() ? text::c_atoi(text.substr(pos)) : 0);
 }
 
 }  // namespace
@@ -67,11 +73,12 @@ std::optional<WindowCorner> ParseWindowCorner(std::string_view text) {
 }
 
 std::string FormatFrameRect(const FrameRect& r) {
-    return text::c_format("%04d %04d %04d %04d", r.left, r.top, r.right, r.bottom);
+    return text::c_format("%04d %04d %04d %04d", ClampPlace(r.left), ClampPlace(r.top),
+                          ClampPlace(r.right), ClampPlace(r.bottom));
 }
 
 std::string FormatWindowCorner(const WindowCorner& c) {
-    return text::c_format("%04d %04d", c.left, c.top);
+    return text::c_format("%04d %04d", ClampPlace(c.left), ClampPlace(c.top));
 }
 
 }  // namespace settingsfmt

@@ -56,7 +56,11 @@ inline const char* YesNo(bool b) {
 
 // Locations: fields at character positions 0, 5, 10, 15 (main window) or 0, 5 (other
 // windows), each read with atoi (a position past the end of the text reads 0). An empty
-// text means "use the default placement".
+// text means "use the default placement". Each number is kept within
+// kLowestPlace..kHighestPlace, reading and writing, the numbers "%04d" writes in four
+// characters: a wider one would shift the fields after it.
+constexpr int kLowestPlace = -999;
+constexpr int kHighestPlace = 9999;
 std::optional<FrameRect> ParseFrameRect(std::string_view text);
 std::optional<WindowCorner> ParseWindowCorner(std::string_view text);
 std::string FormatFrameRect(const FrameRect& r);        // "%04d %04d %04d %04d"

@@ -102,7 +102,9 @@ TEST(HamBands, RegistersReadFromTheSettingsFile) {
         "[20 Meters CW]\nFrequency=14.025\nMode=3\nFilter=99\nAlcSetting=7\n"
         "[40 meters cw]\nMode=51\nFilter=-1\nOppFrequency=7.01\n"
         "[2 Meters]\nMode=307\nFrequency=nan\nFilter=0\n"
-        "[GEN BAND]\nFrequency=\n");
+        "[GEN BAND]\nFrequency=\n"
+        "[20 Meters SSB]\nFrequency=1e9\nOppFrequency=-1\n"
+        "[6 Meters SSB]\nFrequency=148.5\nOppFrequency=148\n");
     HamBandTable bands = BuiltInHamBands();
     ReadBandRegisters(store, bands);
     EXPECT_EQ(bands[4].Frequency, 14.025);
@@ -116,7 +118,11 @@ TEST(HamBands, RegistersReadFromTheSettingsFile) {
     EXPECT_EQ(bands[19].Frequency, 144.11);
     EXPECT_EQ(bands[19].Filter, 0);
     EXPECT_EQ(bands[kGeneralBand].Frequency, 0.0);  // present but empty reads as 0
+    // Frequencies the receiver cannot tune read as the built-in ones.
     EXPECT_EQ(bands[13].Frequency, 14.195);
+    EXPECT_EQ(bands[13].OppFrequency, 0.0);
+    EXPECT_EQ(bands[9].Frequency, 50.125);
+    EXPECT_EQ(bands[9].OppFrequency, 148.0);
 
     CProfileStore out;
     WriteBandRegisters(out, bands);

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "settings/ExitPassword.h"
 #include "settings/ProfileStore.h"
+#include "settings/SettingsSchema.h"
 
 namespace {
 
@@ -123,6 +128,19 @@ const std::vector<CheckCase> kChecks = {
      [](auto& s) { return s.status.amfilter == 12; }},
     {"frequency not a number", "VFO-A FREQUENCY=nan",
      [](auto& s) { return s.status.radio_freq == 15.0; }},
+    // A frequency the receiver cannot tune reads as the default; 0 to 148 MHz stay.
+    {"frequency past every conversion", "VFO-A FREQUENCY=2000000",
+     [](auto& s) { return s.status.radio_freq == 15.0; }},
+    {"frequency just above 148 MHz", "VFO-A FREQUENCY=148.000001",
+     [](auto& s) { return s.status.radio_freq == 15.0; }},
+    {"frequency of 148 MHz", "VFO-A FREQUENCY=148",
+     [](auto& s) { return s.status.radio_freq == 148.0; }},
+    {"frequency in a gap between the bands", "VFO-A FREQUENCY=40.5",
+     [](auto& s) { return s.status.radio_freq == 40.5; }},
+    {"negative VFO B frequency", "VFO-B FREQUENCY=-7",
+     [](auto& s) { return s.status.Opp_radio_freq == 15.0; }},
+    {"VFO B frequency of 0", "VFO-B FREQUENCY=0",
+     [](auto& s) { return s.status.Opp_radio_freq == 0.0; }},
     {"frequency prefix", "VFO-A FREQUENCY=  7.05abc",
      [](auto& s) { return s.status.radio_freq == 7.05; }},
     {"crystal correction", "SIX METER CRYSTAL CORRECTION=-250",
@@ -180,7 +198,7 @@ TEST(OperatingSettingsFormats, Locations) {
     EXPECT_EQ(ParseWindowCorner("0100 0100"), (settingsfmt::WindowCorner{100, 100}));
     EXPECT_EQ(ParseWindowCorner("9999 -999"), (settingsfmt::WindowCorner{9999, -999}));
     EXPECT_EQ(ParseWindowCorner("12"), (settingsfmt::WindowCorner{12, 0}));
-    EXPECT_EQ(ParseWindowCorner("123456 0010"), (settingsfmt::WindowCorner{123456, 6}));
+    EXPECT_EQ(ParseWindowCorner("123456 0010"), (settingsfmt::WindowCorner{9999, 6}));
     EXPECT_FALSE(ParseWindowCorner("").has_value());
     EXPECT_EQ(settingsfmt::FormatWindowCorner({-5, 10}), "-005 0010");
     EXPECT_EQ(settingsfmt::FormatFrameRect({12, 34, 812, 634}), "0012 0034 0812 0634");
@@ -189,6 +207,32 @@ TEST(OperatingSettingsFormats, Locations) {
     EXPECT_EQ(settingsfmt::FormatStep(1000.0), "001000");
     EXPECT_EQ(settingsfmt::SettingsNameOfMode('7'), "CW");
     EXPECT_EQ(settingsfmt::SettingsNameOfMode('5'), "RTTY");
+}
+
+// A place outside the numbers four characters hold would run into the next field: it
+// is kept at the nearest one, so that what is written reads back the same.
+TEST(OperatingSettingsFormats, PlacesReadBackAsWritten) {
+    using settingsfmt::FrameRect;
+    using settingsfmt::WindowCorner;
+    const int places[] = {0, -999, 9999, -1000, 10000, 123456, -32768, INT_MIN, INT_MAX};
+    for (const int v : places) {
+        const int kept = std::clamp(v, settingsfmt::kLowestPlace, settingsfmt::kHighestPlace);
+        const std::string corner = settingsfmt::FormatWindowCorner({v, 10});
+        EXPECT_EQ(settingsfmt::ParseWindowCorner(corner), (WindowCorner{kept, 10})) << corner;
+        const std::string rect = settingsfmt::FormatFrameRect({v, -v / 2, v, 7});
+        EXPECT_EQ(
+            settingsfmt::ParseFrameRect(rect),
+            (FrameRect{kept,
+                       std::clamp(-v / 2, settingsfmt::kLowestPlace, settingsfmt::kHighestPlace),
+                       kept, 7}))
+            << rect;
+        // Read from a hand-edited file, saved and read again: the same place.
+        const std::optional<WindowCorner> read =
+            settingsfmt::ParseWindowCorner(std::to_string(v) + " 0010");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(settingsfmt::ParseWindowCorner(settingsfmt::FormatWindowCorner(*read)), read)
+            << v;
+    }
 }
 
 // The key lines of one section of a serialized file, in file order.
@@ -207,62 +251,49 @@ std::vector<std::string> KeysOf(const QByteArray& file, const std::string& secti
     return keys;
 }
 
+// The data files that hold what this program has always written.
+QByteArray TestData(const char* name) {
+    QFile f(QStringLiteral(VARNEL_SETTINGS_TEST_DATA "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// Every line of expected appears in actual, in the same order; keys added since may
+// stand between them.
+::testing::AssertionResult KeepsEveryLineInOrder(const QByteArray& expected,
+                                                 const QByteArray& actual) {
+    const QList<QByteArray> want = expected.split('\n');
+    const QList<QByteArray> have = actual.split('\n');
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        while (j < have.size() && have[j] != want[i])
+            ++j;
+        if (j == have.size())
+            return ::testing::AssertionFailure()
+                   << "line " << i + 1 << " \"" << want[i].toStdString()
+                   << "\" is missing or out of order in:\n"
+                   << actual.toStdString();
+        ++j;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
     const QByteArray file = Written(ReadFrom(QByteArray()));
-    const std::vector<std::string> status = {"ATTN",
-                                             "STATION SORT",
-                                             "AUTO TUNE",
-                                             "SWEEP THRESH",
-                                             "SWEEP RANGE",
-                                             "SWEEP FREQ",
-                                             "SWEEP CENTER",
-                                             "SWEEP STYLE",
-                                             "SWEEP FORMAT",
-                                             "TUNE POWER",
-                                             "METER PREF",
-                                             "VFO-A FREQUENCY",
-                                             "VFO-B FREQUENCY",
-                                             "XIT FREQUENCY",
-                                             "RIT FREQUENCY",
-                                             "PBT FREQUENCY",
-                                             "SQL SETTING",
-                                             "SQL STATUS",
-                                             "PBT STATUS",
-                                             "XIT STATUS",
-                                             "RIT STATUS",
-                                             "AUX T HANG",
-                                             "VFO-A MODE",
-                                             "VFO-B MODE",
-                                             "BFO",
-                                             "VOLUME",
-                                             "LINE",
-                                             "POWER",
-                                             "AGC MODE",
-                                             "RX FILTER",
-                                             "VFO-B RX FILTER",
-                                             "TX FILTER",
-                                             "STEP",
-                                             "MUTE ALWAYS",
-                                             "TUNING KNOB",
-                                             "UTC_HOUR_CORRECTION",
-                                             "UTC_MINUTE_CORRECTION",
-                                             "MEMORY FILE",
-                                             "FREQUENCY CORRECTION",
-                                             "SIDETONE VOLUME",
-                                             "SPOT VOLUME",
-                                             "CW QSK DELAY",
-                                             "ANTI VOX",
-                                             "VOX HANG",
-                                             "VOX GAIN",
-                                             "MIC GAIN",
-                                             "RTTY MIC GAIN",
-                                             "MONITOR",
-                                             "TX ENABLE",
-                                             "TX LOOP",
-                                             "KEYER",
-                                             "KEYER SPEED",
-                                             "KEYER WEIGHT"};
-    EXPECT_EQ(KeysOf(file, "OPERATING STATUS"), status);
+    // The file as the program has always written it, byte for byte and in its order ...
+    EXPECT_TRUE(KeepsEveryLineInOrder(TestData("defaults-written.ini"), file));
+    // ... and, section by section, exactly the saved keys of the table in writing order.
+    std::map<std::string, std::vector<std::string>> saved;
+    for (const settingsschema::KeyDescriptor* k : settingsschema::KeysInWritingOrder())
+        saved[k->section].push_back(k->key);
+    for (const auto& [section, keys] : saved)
+        EXPECT_EQ(KeysOf(file, section), keys) << section;
+    CProfileStore store;
+    store.LoadFromBytes(file);
+    for (const settingsschema::KeyDescriptor& k : settingsschema::Keys())
+        EXPECT_EQ(store.Contains(k.section, k.key), k.Saved()) << k.section << " " << k.key;
+    EXPECT_EQ(KeysOf(file, "OPERATING STATUS").front(), "ATTN");
+    EXPECT_EQ(KeysOf(file, "OPERATING STATUS").back(), "KEYER WEIGHT");
     EXPECT_EQ(KeysOf(file, "INTERFACE"), std::vector<std::string>{"COMPORT"});
     EXPECT_EQ(KeysOf(file, "SPECIAL"), std::vector<std::string>{});
     EXPECT_EQ(KeysOf(file, "LOOKUP WINDOW"), std::vector<std::string>{});
@@ -291,6 +322,16 @@ TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
                              "Mode=49\nFilter=17\nAlcSetting=255\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
+}
+
+// A file with every key edited by hand, some outside their limits, comes back as the
+// program has always written it: checked values, saved keys in their forms, unsaved
+// and unknown keys as they were.
+TEST(OperatingSettingsWrite, HandEditedFileIsWrittenBackAsBefore) {
+    const QByteArray before = TestData("edited-input.ini");
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_TRUE(
+        KeepsEveryLineInOrder(TestData("edited-written.ini"), Written(ReadFrom(before), before)));
 }
 
 TEST(OperatingSettingsWrite, RoundTripOfChangedValues) {
