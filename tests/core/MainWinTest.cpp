@@ -36,10 +36,12 @@ void App() {
 // Answers the main window's questions from a script.
 struct ScriptedDialogs : IMainDialogs {
     std::vector<QString> portErrors;
+    std::vector<QString> errors;
     std::deque<Answer> muteAnswers;
     std::deque<std::optional<QString>> passwords;
     int passwordAsked = 0;
     void ShowPortError(const QString& text) override { portErrors.push_back(text); }
+    void ShowError(const QString& text) override { errors.push_back(text); }
     std::function<void()> whileAsking;  // runs while the mute question is open
     Answer AskMuteOnExit() override {
         if (whileAsking)
