@@ -291,6 +291,18 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     EXPECT_EQ(panel->volume, 23);
 }
 
+TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
+    // The memory cell of 2,000,000 MHz does not fit 32 bits: the sanitizer build stops
+    // here when the conversion is not range-safe.
+    Start();
+    SyncPanel();
+    port->clearWritten();
+    panel->values.m_VfoAFreq = 2.0e6;
+    win->OnSwlPanelChanged();
+    ASSERT_EQ(port->writes().size(), 1u);
+    EXPECT_EQ(port->writes()[0].at(0), 'N');
+}
+
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     Start();
     win->State().TuneStep = 25;
