@@ -26,6 +26,9 @@ void CMainWin::OnCommNotify(const QByteArray& reply) {
         }
     };
     hooks.initializeRadio = [this] { InitializeRadio(); };
+    hooks.sweepLevel = [this](double freq, int32_t level) {
+        SignalLevel(freq, static_cast<unsigned int>(level));
+    };
     m_Decoder.HandleReply(m_State, reinterpret_cast<const uint8_t*>(reply.constData()),
                           static_cast<int>(reply.size()), hooks);
 }
@@ -62,6 +65,7 @@ void CMainWin::InitializeCommPort() {
 
 void CMainWin::InitializeRadio() {
     m_SignalPollTimer.stop();
+    BeginSweepReinitialize();
     if (!m_State.g_dead) {
         ShowTimedMessageWindow(QStringLiteral("Initializing Radio"));
     }
@@ -81,6 +85,7 @@ void CMainWin::InitializeRadio() {
         m_SignalPollTimer.start(m_State.meter_time);
     }
     m_State.m_bRadioMode = 1;
+    AfterSweepReinitialize();
 }
 
 void CMainWin::WakeUpRadio() {
@@ -148,6 +153,7 @@ void CMainWin::MuteAudio() {
             m_pSwlPanel->SetMute(0);
         }
     }
+    SweepMuteChanged();
 }
 
 // ---- traffic monitor and log ----

@@ -55,6 +55,7 @@ void CMainWin::GetOperatingStatus() {
 
     m_Memory->g_rmffile = m_Settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
+    ApplySweepSettings();
 }
 
 bool CMainWin::SaveOperatingStatus(QString* error) {
@@ -85,6 +86,7 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
+    CaptureSweepSettings();
 
     // Written into the file as it is now, so keys this program does not know survive.
     CProfileStore store;
@@ -136,6 +138,8 @@ bool CMainWin::RunExit(bool withQuestions) {
         }
     }
 
+    // The receiver gets the operator's settings back before they are saved.
+    EndSweepForOperator();
     bool mute = false;
     switch (m_State.m_MuteAlways) {
         case 0:

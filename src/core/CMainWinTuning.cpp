@@ -10,10 +10,13 @@ void CMainWin::OnSwlPanelChanged() {
     if (!m_pSwlPanel) {
         return;
     }
-    ReconcilePanel(m_State, m_pSwlPanel->Values(), m_Commander);
+    PanelValues values = m_pSwlPanel->Values();
+    GuardSweepPanelChange(values);
+    ReconcilePanel(m_State, values, m_Commander);
 }
 
 void CMainWin::KeyTuneUp() {
+    EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
     m_State.radio_freq = tuning::KeyTuneUpResult(base, m_State.TuneStep);
@@ -27,6 +30,7 @@ void CMainWin::KeyTuneUp() {
 }
 
 void CMainWin::KeyTuneDown() {
+    EndSweepForOperator();
     const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
     m_State.radio_freq = tuning::KeyTuneDownResult(base, m_State.TuneStep);
     if (m_pSwlPanel) {
@@ -99,6 +103,7 @@ void CMainWin::SetModeFM() {
 }
 
 void CMainWin::set_freq(double freq, int mode) {
+    EndSweepForOperator();
     // The band being left remembers where it was, even when the request is ignored.
     UpdateHamBandRegisters(m_State.radio_freq, true);
     if (!tuning::ExternalRequestAccepted(freq)) {
