@@ -32,9 +32,7 @@ void CMainWin::GetOperatingStatus() {
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step
     // captions, auxiliary offset.
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ApplySettings(m_Settings);
-    }
+    m_pSwlPanel->ApplySettings(m_Settings);
     if (!m_State.m_SMeterActive) {
         m_SignalPollTimer.stop();
     }
@@ -60,9 +58,7 @@ void CMainWin::GetOperatingStatus() {
 
 bool CMainWin::SaveOperatingStatus(QString* error) {
     m_Settings.CaptureFromState(m_State);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->CaptureSettings(m_Settings);
-    }
+    m_pSwlPanel->CaptureSettings(m_Settings);
     m_Settings.HamBands = m_HamBands;
     m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
     if (m_StationPanel) {
