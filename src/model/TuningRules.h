@@ -22,16 +22,13 @@ double NextSmallerStep(double stepHz);
 int VolumeUp(int volume);
 int VolumeDown(int volume);
 
+// The receiver's whole tuning range, 0 to 148 MHz. A frequency from a file or another
+// program outside it (or not a number at all) is never sent to the receiver.
+bool ReceiverCanTune(double freqMHz);
+
 // Frequencies an external tuning request may tune to: 0 < f <= 30, 49 < f <= 54,
 // 143 < f < 148 (MHz).
 bool ExternalRequestAccepted(double freqMHz);
-
-// The frequencies the program tunes the receiver to: 0 to 148 MHz (the highest the
-// tuning operations reach), gaps between its bands included, since tuning down can
-// enter them. A number outside (or not a number at all) is never sent.
-constexpr double kLowestTunableMHz = 0.0;
-constexpr double kHighestTunableMHz = 148.0;
-bool ReceiverCanTune(double freqMHz);
 
 // The mode codes of the external tuning request.
 enum RequestMode : int {
