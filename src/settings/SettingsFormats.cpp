@@ -1,9 +1,6 @@
 #include "settings/SettingsFormats.h"
 
-#include <cmath>
-
 #include "link/FilterTable.h"
-#include "settings/ProfileStore.h"
 #include "text/CNumbers.h"
 
 namespace settingsfmt {
@@ -22,17 +19,6 @@ std::string FormatStep(double hz) {
 
 std::string FormatInt(int value) {
     return text::c_format("%d", value);
-}
-
-int ReadInt(const CProfileStore& store, std::string_view section, std::string_view key,
-            std::string_view def) {
-    return text::c_atoi(store.Read(section, key, def));
-}
-
-double ReadFrequency(const CProfileStore& store, std::string_view section, std::string_view key,
-                     std::string_view def, double fallback) {
-    const double v = text::c_atof(store.Read(section, key, def));
-    return std::isfinite(v) ? v : fallback;
 }
 
 char ModeFromSettingsName(std::string_view name) {

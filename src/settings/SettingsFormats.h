@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-class CProfileStore;
-
 namespace settingsfmt {
 
 // The frame rectangle of the main window and the top-left corner of other windows.
@@ -30,13 +28,6 @@ int16_t ToInt16(int value);
 std::string FormatFrequency(double mhz);  // "%09.6f": 14.195000, 07.000000, 144.110000
 std::string FormatStep(double hz);        // "%06.0f": 001000
 std::string FormatInt(int value);         // "%d"
-
-// c_atoi of the value (or of def when absent).
-int ReadInt(const CProfileStore& store, std::string_view section, std::string_view key,
-            std::string_view def);
-// c_atof of the value; a value that is not a finite number gives fallback.
-double ReadFrequency(const CProfileStore& store, std::string_view section, std::string_view key,
-                     std::string_view def, double fallback);
 
 // Mode names: exact, case-sensitive "AM" .. "SAM"; any other text reads as CW ('3').
 char ModeFromSettingsName(std::string_view name);

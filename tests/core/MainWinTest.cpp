@@ -24,14 +24,14 @@
 #include "memory/IMemoryDialogs.h"
 #include "settings/ExitPassword.h"
 #include "support/FakeSerialPort.h"
+#include "support/StartupBytes.h"
+#include "support/TestApp.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CMonitorBar.h"
 
 namespace {
 
-void App() {
-    ASSERT_NE(qApp, nullptr);  // made by the test program's main
-}
+using testsupport::App;
 
 // Answers the main window's questions from a script.
 struct ScriptedDialogs : IMainDialogs {
@@ -75,9 +75,7 @@ QByteArray Bytes(std::initializer_list<int> values) {
     return b;
 }
 
-const QByteArray kDefaultStartup =
-    Bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
-           0x4F, 0x0D, 0x57, 0x21, 0x0D, 0x41, 0x00, 0x00, 0x0D, 0x56, 0x00, 0x11, 0x0D});
+const QByteArray kDefaultStartup = QByteArray::fromStdString(testsupport::DefaultStartupBytes());
 
 // A main window in a temporary directory on a fake port, with a fake panel.
 class MainWinTest : public ::testing::Test {

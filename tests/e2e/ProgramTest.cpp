@@ -16,18 +16,11 @@
 #include <vector>
 
 #include "sim/PseudoTerminal.h"
+#include "support/StartupBytes.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "e2e_program_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 QString ProgramPath() {
     const QByteArray dir = qgetenv("VARNEL_BUILD_DIR");
@@ -42,9 +35,7 @@ QByteArray Bytes(std::initializer_list<int> values) {
     return b;
 }
 
-const QByteArray kDefaultStartup =
-    Bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
-           0x4F, 0x0D, 0x57, 0x21, 0x0D, 0x41, 0x00, 0x00, 0x0D, 0x56, 0x00, 0x11, 0x0D});
+const QByteArray kDefaultStartup = QByteArray::fromStdString(testsupport::DefaultStartupBytes());
 
 // The receiver's side of the line: everything the program wrote, with the time each
 // byte arrived.
@@ -101,7 +92,7 @@ class ScriptedPeer {
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        App();
+        ASSERT_NE(QCoreApplication::instance(), nullptr);  // made by the test main
         ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
         ASSERT_TRUE(dir.isValid());
     }
@@ -215,11 +206,9 @@ TEST_F(ProgramTest, VirtualReceiverAnswersAndFeedsTheMeter) {
     log = ReadFile("comms.txt");
     EXPECT_TRUE(log.startsWith("Log File Begin\r\n"));
     // The start-up sequence went out ...
-    const char* startup[] = {
-        "R< 3F 0D \r\r\n",    "R< 4D 30 0D \r\r\n",    "R< 4E 5D BF 1A A9 55 4F 0D \r\r\n",
-        "R< 57 21 0D \r\r\n", "R< 41 00 00 0D \r\r\n", "R< 56 00 11 0D \r\r\n"};
-    for (const char* line : startup) {
-        EXPECT_TRUE(log.contains(line)) << line;
+    for (const std::string& command : testsupport::DefaultStartupCommands()) {
+        const std::string line = "R< " + command + "\r\r\n";
+        EXPECT_TRUE(log.contains(line.c_str())) << line;
     }
     // ... and was answered: the version reply ("VER" is 56 45 52) and signal readings.
     EXPECT_TRUE(log.contains("56 45 52")) << log.left(2000).toStdString();

@@ -6,6 +6,7 @@
 #include "link/HexText.h"
 #include "link/RadioCommander.h"
 #include "link/RadioCommands.h"
+#include "support/StartupBytes.h"
 
 using namespace radiolink;
 
@@ -85,10 +86,7 @@ TEST_F(Commander, StartUpSequenceWithTheSettingsDefaults) {
     commander.SendInitializationSequence(
         [&] { order.push_back("line " + std::to_string(sent.size())); },
         [&] { order.push_back("volume " + std::to_string(sent.size())); });
-    const std::vector<std::string> want = {
-        "3F 0D ",    "4D 30 0D ",    "4D 30 0D ",   "4E 5D BF 1A A9 55 4F 0D ",
-        "57 21 0D ", "41 00 00 0D ", "56 00 11 0D "};
-    EXPECT_EQ(sent, want);
+    EXPECT_EQ(sent, testsupport::DefaultStartupCommands());
     EXPECT_EQ(order, (std::vector<std::string>{"line 6", "volume 7"}));
 }
 

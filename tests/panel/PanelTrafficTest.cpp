@@ -5,26 +5,20 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "core/CMainWin.h"
 #include "panel/CSwlPanel.h"
 #include "support/FakeSerialPort.h"
+#include "support/ModalDialogs.h"
+#include "support/TestApp.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFreqDisplay.h"
 #include "widgets/CNumericEdit.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "panel_traffic_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::App;
 
 class PanelTrafficTest : public ::testing::Test {
   protected:
@@ -105,19 +99,11 @@ TEST_F(PanelTrafficTest, ClosingWithAHalfTypedFrequencyDropsIt) {
     QTest::keyClicks(panel->MainDisplay()->Edit(), "999");  // not a valid frequency
     int notifications = 0;
     QObject::connect(panel, &CSwlPanel::changed, [&] { ++notifications; });
-    int boxes = 0;
-    std::function<void()> poll = [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            ++boxes;
-            box->close();
-            return;
-        }
-        QTimer::singleShot(5, poll);
-    };
-    QTimer::singleShot(0, poll);
+    testsupport::ModalCloser closer;
+    closer.Arm();
     win.reset();
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(closer.boxes, 0);
     EXPECT_EQ(notifications, 0);
 }
 

@@ -6,10 +6,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -18,6 +16,8 @@
 #include "panel/CSwlPanel.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
+#include "support/ModalDialogs.h"
+#include "support/TestApp.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
@@ -29,15 +29,9 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "panel_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: Qt's input devices must not be torn down after the
-    // application object during static destruction.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::App;
+using testsupport::ModalCloser;
+using testsupport::ModalScript;
 
 void SetRow(Bands& row, double lo, double hi, double freq, char mode, int filter) {
     row.LowEdge = lo;
@@ -47,24 +41,6 @@ void SetRow(Bands& row, double lo, double hi, double freq, char mode, int filter
     row.Mode = mode;
     row.Filter = static_cast<int16_t>(filter);
 }
-
-// Closes the next modal box that opens and remembers its text.
-struct ModalCloser {
-    QString text;
-    int boxes = 0;
-    void Arm() {
-        QTimer::singleShot(0, [this] { Poll(); });
-    }
-    void Poll() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            text = box->text();
-            ++boxes;
-            box->accept();
-            return;
-        }
-        QTimer::singleShot(5, [this] { Poll(); });
-    }
-};
 
 class PanelTest : public ::testing::Test {
   protected:
@@ -545,13 +521,17 @@ TEST_F(PanelTest, StepDialogCancelStillRefreshes) {
     Enable();
     panel->ShowStep(500);
     spy->clear();
-    QTimer::singleShot(0, [this] { panel->StepDialog().reject(); });
+    ModalScript cancel([this](QWidget*) { panel->StepDialog().reject(); });
+    cancel.Arm();
     panel->ShowStepBox(132);
+    EXPECT_EQ(cancel.Handled(), 1);
     EXPECT_EQ(panel->m_Step, 500.0);
     EXPECT_EQ(spy->count(), 1);
     EXPECT_EQ(panel->StepDialog().m_CurrentText, "Current Step = 500 Hz");
-    QTimer::singleShot(0, [this] { panel->StepDialog().OnStep2p5khz(); });
+    ModalScript choose([this](QWidget*) { panel->StepDialog().OnStep2p5khz(); });
+    choose.Arm();
     panel->ShowStepBox(132);
+    EXPECT_EQ(choose.Handled(), 1);
     EXPECT_EQ(panel->m_Step, 2500.0);
 }
 

@@ -258,30 +258,10 @@ QByteArray TestData(const char* name) {
     return f.readAll();
 }
 
-// Every line of expected appears in actual, in the same order; keys added since may
-// stand between them.
-::testing::AssertionResult KeepsEveryLineInOrder(const QByteArray& expected,
-                                                 const QByteArray& actual) {
-    const QList<QByteArray> want = expected.split('\n');
-    const QList<QByteArray> have = actual.split('\n');
-    qsizetype j = 0;
-    for (qsizetype i = 0; i < want.size(); ++i) {
-        while (j < have.size() && have[j] != want[i])
-            ++j;
-        if (j == have.size())
-            return ::testing::AssertionFailure()
-                   << "line " << i + 1 << " \"" << want[i].toStdString()
-                   << "\" is missing or out of order in:\n"
-                   << actual.toStdString();
-        ++j;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
     const QByteArray file = Written(ReadFrom(QByteArray()));
-    // The file as the program has always written it, byte for byte and in its order ...
-    EXPECT_TRUE(KeepsEveryLineInOrder(TestData("defaults-written.ini"), file));
+    // The file as the program has always written it, byte for byte ...
+    EXPECT_EQ(file.toStdString(), TestData("defaults-written.ini").toStdString());
     // ... and, section by section, exactly the saved keys of the table in writing order.
     std::map<std::string, std::vector<std::string>> saved;
     for (const settingsschema::KeyDescriptor* k : settingsschema::KeysInWritingOrder())
@@ -324,14 +304,33 @@ TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
     }
 }
 
+// Each key has one row, and each saved key a place of its own in the written file.
+TEST(OperatingSettingsSchema, OneRowPerKeyAndOnePlacePerSavedKey) {
+    std::map<std::pair<std::string, std::string>, int> rows;
+    std::map<int, std::string> places;
+    for (const settingsschema::KeyDescriptor& k : settingsschema::Keys()) {
+        // The file matches names without regard to ASCII case.
+        const auto name = std::make_pair(QString::fromStdString(k.section).toUpper().toStdString(),
+                                         QString::fromStdString(k.key).toUpper().toStdString());
+        EXPECT_EQ(++rows[name], 1) << k.section << " " << k.key;
+        EXPECT_TRUE(k.read) << k.key;
+        if (k.Saved()) {
+            EXPECT_TRUE(k.write) << k.key;
+            const auto [it, inserted] = places.emplace(k.writePlace, k.key);
+            EXPECT_TRUE(inserted) << k.key << " and " << it->second;
+        }
+    }
+    EXPECT_EQ(settingsschema::KeysInWritingOrder().size(), places.size());
+}
+
 // A file with every key edited by hand, some outside their limits, comes back as the
 // program has always written it: checked values, saved keys in their forms, unsaved
 // and unknown keys as they were.
 TEST(OperatingSettingsWrite, HandEditedFileIsWrittenBackAsBefore) {
     const QByteArray before = TestData("edited-input.ini");
     ASSERT_FALSE(before.isEmpty());
-    EXPECT_TRUE(
-        KeepsEveryLineInOrder(TestData("edited-written.ini"), Written(ReadFrom(before), before)));
+    EXPECT_EQ(Written(ReadFrom(before), before).toStdString(),
+              TestData("edited-written.ini").toStdString());
 }
 
 TEST(OperatingSettingsWrite, RoundTripOfChangedValues) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "sim/SimTestSupport.h"
+#include "support/StartupBytes.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ TEST(ReceiverModel, CarriesOutEveryCommand) {
     sim::ReceiverModel rx(quietBand());
     // The control panel's start-up sequence: version, mode twice, tune to 15 MHz,
     // 8 kHz filter, line level, speaker volume.
-    const std::string startUp =
-        bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
-               0x4F, 0x0D, 0x57, 0x21, 0x0D, 0x41, 0x00, 0x00, 0x0D, 0x56, 0x00, 0x11, 0x0D});
+    const std::string startUp = testsupport::DefaultStartupBytes();
     EXPECT_EQ(feed(rx, startUp), sim::ReceiverModel::kVersion);
     sim::ReceiverSettings s = rx.settings();
     EXPECT_EQ(s.commands, 7u);

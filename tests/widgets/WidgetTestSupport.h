@@ -8,12 +8,12 @@
 #include <QWidget>
 #include <vector>
 
+#include "support/TestApp.h"
+
 namespace wtest {
 
 // The application object made by the test program's main.
-inline QApplication& App() {
-    return *qApp;
-}
+using testsupport::App;
 
 // The widget as painted, at a device pixel ratio of 1.
 inline QImage Render(QWidget& w) {

@@ -6,14 +6,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestApp.h"
 #include "widgets/CSpecialEdit.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CWorldTime.h"
-#include "windows/TestApp.h"
 #include "windows/TimeStations.h"
 
 namespace {
+
+using testsupport::App;
 
 TEST(WorldTime, StationButtonsTuneAndTheExitsGiveTheirResults) {
     App();

@@ -9,11 +9,13 @@
 #include <QTest>
 
 #include "settings/OperatingSettings.h"
+#include "support/TestApp.h"
 #include "windows/CTransOps.h"
 #include "windows/SettingsPanelRules.h"
-#include "windows/TestApp.h"
 
 namespace {
+
+using testsupport::App;
 
 TEST(SettingsPanelRules, HourCorrectionIsCheckedAndShownSigned) {
     const std::pair<const char*, std::optional<int>> cases[] = {

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "support/TestApp.h"
 #include "windows/CExitDlg.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
-#include "windows/TestApp.h"
 
 namespace {
+
+using testsupport::App;
 
 TEST(MonitorBar, ListsKeepTheNewest46Lines) {
     App();
