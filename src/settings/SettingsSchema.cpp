@@ -82,7 +82,7 @@ Form<T> Integer(IntCheck check = nullptr) {
 Form<double> Frequency() {
     return {[](std::string_view text, std::string_view def, const OperatingSettings&) {
                 const double v = text::c_atof(text);
-                return (std::isfinite(v) && tuning::ReceiverCanTune(v)) ? v : text::c_atof(def);
+                return tuning::ReceiverCanTune(v) ? v : text::c_atof(def);
             },
             settingsfmt::FormatFrequency};
 }

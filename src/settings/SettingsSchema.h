@@ -52,7 +52,7 @@ const std::vector<KeyDescriptor>& Keys();
 // The saved keys, in the order they are written.
 const std::vector<const KeyDescriptor*>& KeysInWritingOrder();
 
-// The section of band register row (0 .. 32): its fixed name.
+// True for the section of a band register (one of the registers' fixed names).
 bool IsBandRegisterSection(std::string_view section);
 
 }  // namespace settingsschema
