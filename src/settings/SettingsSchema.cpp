@@ -145,19 +145,30 @@ Form<int16_t> AgcCharacter() {
             [](const int16_t& v) { return std::string(1, static_cast<char>(v)); }};
 }
 
+// The file never holds a value ending in a blank (reading drops the blanks around a
+// value), but a cut at the read buffer or at the written length can leave one. It is
+// dropped there as well, so that the text written reads back the same.
+std::string WithoutEndBlanks(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
 // A text as it stands; written cut to writtenLength characters.
 Form<std::string> Text(size_t writtenLength = std::string::npos) {
     return {[](std::string_view text, std::string_view, const OperatingSettings&) {
-                return std::string(text);
+                return WithoutEndBlanks(text);
             },
-            [writtenLength](const std::string& v) { return v.substr(0, writtenLength); }};
+            [writtenLength](const std::string& v) {
+                return WithoutEndBlanks(std::string_view(v).substr(0, writtenLength));
+            }};
 }
 
 // The memory file's name, checked against the kind "MEMORY FILE RMF" gave.
 Form<std::string> MemoryFileName() {
     Form<std::string> f = Text();
     f.parse = [](std::string_view text, std::string_view, const OperatingSettings& soFar) {
-        return CheckMemoryFileName(std::string(text), soFar.status.g_rmffile);
+        return CheckMemoryFileName(WithoutEndBlanks(text), soFar.status.g_rmffile);
     };
     return f;
 }

@@ -333,6 +333,33 @@ TEST(OperatingSettingsWrite, HandEditedFileIsWrittenBackAsBefore) {
               TestData("edited-written.ini").toStdString());
 }
 
+// What a save writes, the next start reads back and saves the same, also where a value
+// is cut at the read buffer or at its written length just after a blank, and where a
+// window place is wider than its field.
+TEST(OperatingSettingsWrite, ASavedFileSavesAgainTheSame) {
+    const std::string cutAfterBlank = std::string(38, 'k') + " tail";  // 39th byte a blank
+    const QByteArray input = QByteArray("[PREFERENCE]\nTavro FUNCTION KEY 3=") +
+                             cutAfterBlank.c_str() + "\nHAM CALL=" + cutAfterBlank.c_str() +
+                             "\n[OPERATING STATUS]\nSWEEP FREQ=12345678901234 x\n"
+                             "VFO-A FREQUENCY=1e300\n"
+                             "[SWEEP WINDOW]\nLOCATION=-5000 99999\n";
+    const auto saved = [](const QByteArray& before) {
+        OperatingSettings s = ReadFrom(before);
+        ReceiverState state;
+        s.ApplyToState(state);
+        s.CaptureFromState(state);
+        return Written(s, before);
+    };
+    const QByteArray once = saved(input);
+    EXPECT_EQ(saved(once).toStdString(), once.toStdString());
+    const OperatingSettings s = ReadFrom(once);
+    EXPECT_EQ(s.preference.tavroFunctionKeys[2], std::string(38, 'k'));
+    EXPECT_EQ(s.preference.hamCallPath, std::string(38, 'k'));
+    EXPECT_EQ(s.status.sweepFreq, "12345678901234");
+    EXPECT_EQ(s.status.radio_freq, 15.0);
+    EXPECT_EQ(s.windows.sweep.location, (settingsfmt::WindowCorner{-999, 9999}));
+}
+
 TEST(OperatingSettingsWrite, RoundTripOfChangedValues) {
     OperatingSettings s = ReadFrom(QByteArray());
     s.status.radio_freq = 7.05;
