@@ -42,8 +42,11 @@ IntCheck DefaultOutside(int low, int high) {
 IntCheck ClampedTo(int low, int high) {
     return [low, high](int v, int) { return std::clamp(v, low, high); };
 }
-IntCheck AtLeast(int low) {
-    return [low](int v, int) { return std::max(v, low); };
+// The least value of a 16-bit member: the number is taken as the member holds it (its
+// low 16 bits) and then raised to low, so that a number past 32767 cannot wrap round
+// to a value below the least.
+IntCheck AtLeastAsInt16(int low) {
+    return [low](int v, int) { return std::max<int>(settingsfmt::ToInt16(v), low); };
 }
 // The zooms of the drag controls: 1, 2, 4, 8, 16 or 32.
 IntCheck DefaultUnlessZoom() {
@@ -479,7 +482,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kStatus,          "TX ENABLE",                  "1",      kValue, Integer<int>(),                MEMBER(status.m_bTxEnable),          6400));
     add(Row(S3, kStatus,          "TX LOOP",                    "0",      kValue, Integer<int>(),                MEMBER(status.m_bTxLoopEnable),      6500));
     add(Row(S3, kStatus,          "KEYER",                      "0",      kValue, Integer<int>(),                MEMBER(status.m_bEnableKeyer),       6600));
-    add(Row(S3, kStatus,          "KEYER SPEED",                "25",     kValue, Integer<int16_t>(AtLeast(10)), MEMBER(status.KeyerSpeed),           6700, &RS::KeyerSpeed));
+    add(Row(S3, kStatus,          "KEYER SPEED",                "25",     kValue, Integer<int16_t>(AtLeastAsInt16(10)), MEMBER(status.KeyerSpeed),           6700, &RS::KeyerSpeed));
     add(Row(S3, kStatus,          "KEYER WEIGHT",               "100",    kValue, Integer<int>(),                MEMBER(status.KeyerWeight),          6800));
     // Effect: the QSK slider, the keyer check box, the speed slider (KeyerSpeed - 10)
     // and the weight slider (KeyerWeight - 80); the transmit-hang slider is not moved.

@@ -113,6 +113,11 @@ const std::vector<CheckCase> kChecks = {
     {"TUNE POWER -1", "TUNE POWER=-1", [](auto& s) { return s.status.tunepower == 255; }},
     {"TUNE POWER 0", "TUNE POWER=0", [](auto& s) { return s.status.tunepower == 0; }},
     {"KEYER SPEED 5", "KEYER SPEED=5", [](auto& s) { return s.status.KeyerSpeed == 10; }},
+    // 58254 is -7282 in 16 bits: below the least speed as well.
+    {"KEYER SPEED past 16 bits", "KEYER SPEED=58254",
+     [](auto& s) { return s.status.KeyerSpeed == 10; }},
+    {"KEYER SPEED 32767 kept", "KEYER SPEED=32767",
+     [](auto& s) { return s.status.KeyerSpeed == 32767; }},
     {"RX FILTER 0", "RX FILTER=0", [](auto& s) { return s.status.m_FilterNumber == 1; }},
     {"RX FILTER 34", "RX FILTER=34", [](auto& s) { return s.status.m_FilterNumber == 34; }},
     {"RX FILTER past the table", "RX FILTER=35",
