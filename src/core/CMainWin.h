@@ -11,6 +11,7 @@
 //   CMainWinTuning.cpp    panel changes, keyboard tuning, steps, volume, modes, set_freq,
 //                         band registers, memory host
 //   CMainWinSettings.cpp  reading and saving the settings file, the exit
+//   CMainWinExchange.cpp  the frequency exchange files of other programs
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -32,6 +33,7 @@
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
+#include "settings/ExchangeCheck.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
@@ -169,6 +171,16 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // Names the stored station at freq on the front panel.
     int FrequencyToIndex(double freq);
 
+    // ---- frequency exchange files ----
+    // One check of the transfer file (on the clock tick, never nested).
+    void check_file();
+    // Command 556: the receiver's frequency and mode to the companion transceiver's file.
+    void SendFreqToOstrel() override;
+    const exchange::ExchangeCheck& Exchange() const { return m_Exchange; }
+    // The transfer file's path as the check opens it (relative names in the working
+    // directory), or "NONAME".
+    QString TransferFilePath() const;
+
     // ---- settings and exit ----
     void GetOperatingStatus();
     void SaveOperatingStatus();
@@ -275,4 +287,10 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;
     int32_t m_LastMemoryCell = 0;
+
+    class ExchangeReceiver;
+    friend class ExchangeReceiver;
+    bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
+    exchange::ExchangeCheck m_Exchange;
+    bool m_ExchangeCheckRunning = false;
 };

@@ -191,6 +191,7 @@ void CMainWin::OnClockTimer() {
         m_pSwlPanel->SetClocks(QString::fromStdString(texts.local),
                                QString::fromStdString(texts.utc));
     }
+    check_file();
 }
 
 void CMainWin::ShowTimedMessageWindow(const QString& text) {

@@ -19,4 +19,6 @@ class IMainDialogs {
     virtual std::optional<QString> AskExitPassword() = 0;
     // The about box.
     virtual void ShowAbout() = 0;
+    // A file the operator asked to be written could not be: the same box as a port error.
+    virtual void ShowFileError(const QString& text) { ShowPortError(text); }
 };

@@ -44,6 +44,8 @@ class IFrontPanel {
     virtual void SetStationName(const QString& name) = 0;
     // Presses exactly the filter buttons that hold filterNumber.
     virtual void CheckFilterHighlite(int filterNumber) = 0;
+    // Selects filterNumber as the panel's filter, lights its buttons, then notifies.
+    virtual void SetFilterX(int filterNumber) = 0;
     // The mode buttons: the panel changes its mode with the step and filter presets of
     // the mode, then notifies.
     virtual void SetModeAM() = 0;
@@ -89,4 +91,6 @@ class IFrontPanelHost {
     virtual void MuteAudio() = 0;
     // Gives the keyboard focus back to the main window (the arrow keys keep tuning).
     virtual void SetFocusToMain() = 0;
+    // Command 556 ("To OSTREL"): the tuned frequency to the companion transceiver.
+    virtual void SendFreqToOstrel() {}
 };

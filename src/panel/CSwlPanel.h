@@ -212,7 +212,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void SetFilter11();
     void SetFilter12();
     void SetFilterPosition(int position);
-    void SetFilterX(int n);
+    void SetFilterX(int n) override;
     void ClearFilter();
     void CheckFilterHighlite(int n) override;
     static int FilterBandwidth(int n);

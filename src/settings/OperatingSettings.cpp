@@ -146,8 +146,8 @@ void OperatingSettings::ReadStage3(const CProfileStore& s) {
 
     const double step = text::c_atof(s.Read(kStatus, "STEP", "1000"));
     st.TuneStep = std::isfinite(step) ? step : 1000.0;
-    st.FtranFileName =
-        s.Read(kStatus, "TRANSFER FILE", "c:\\varnel\\ftran.dat", CProfileStore::kPathCapacity);
+    st.FtranFileName = s.Read(kStatus, "TRANSFER FILE", exchange::kDefaultTransferFile,
+                              CProfileStore::kPathCapacity);
     st.OstrelFileName = s.Read(kStatus, "OSTREL TRANSFER FILE", "", CProfileStore::kPathCapacity);
     st.m_iUtcHours = Int16(s, kStatus, "UTC_HOUR_CORRECTION", "9");
     st.m_iUtcMinutes = Int16(s, kStatus, "UTC_MINUTE_CORRECTION", "0");

@@ -76,6 +76,7 @@
 #include <string>
 
 #include "model/ReceiverState.h"
+#include "settings/ExchangeRecord.h"
 #include "settings/HamBands.h"
 #include "settings/SettingsFormats.h"
 
@@ -144,19 +145,19 @@ struct OperatingStatusSection {
     int16_t m_iUtcMinutes = 0;      // "UTC_MINUTE_CORRECTION"; saved
 
     // Memories, exchange files and sweep
-    int g_rmffile = 1;                                    // "MEMORY FILE RMF"; not saved
-    std::string strFileName = "NONAME";                   // "MEMORY FILE" (name check); saved
-    int g_station_sort = 1;                               // "STATION SORT" (stage 2); saved
-    int g_auto_tune = 0;                                  // "AUTO TUNE" (stage 2); saved
-    std::string FtranFileName = "c:\\varnel\\ftran.dat";  // "TRANSFER FILE" (63); not saved
-    std::string OstrelFileName;                           // "OSTREL TRANSFER FILE" (63); not saved
-    int g_export_time = 1;                                // "EXPORT TIME"; not saved
-    int sweepThresh = 0;                                  // "SWEEP THRESH" list index; saved
-    int sweepRange = 2;                                   // "SWEEP RANGE"
-    int sweepStyle = 0;                                   // "SWEEP STYLE"
-    std::string sweepFreq = "14.000000";                  // "SWEEP FREQ" text; saved (15 max)
-    int sweepCenter = 0;                                  // "SWEEP CENTER"
-    int sweepFormat = 0;                                  // "SWEEP FORMAT"
+    int g_rmffile = 1;                   // "MEMORY FILE RMF"; not saved
+    std::string strFileName = "NONAME";  // "MEMORY FILE" (name check); saved
+    int g_station_sort = 1;              // "STATION SORT" (stage 2); saved
+    int g_auto_tune = 0;                 // "AUTO TUNE" (stage 2); saved
+    std::string FtranFileName = exchange::kDefaultTransferFile;  // "TRANSFER FILE" (63); not saved
+    std::string OstrelFileName;           // "OSTREL TRANSFER FILE" (63); not saved
+    int g_export_time = 1;                // "EXPORT TIME"; not saved
+    int sweepThresh = 0;                  // "SWEEP THRESH" list index; saved
+    int sweepRange = 2;                   // "SWEEP RANGE"
+    int sweepStyle = 0;                   // "SWEEP STYLE"
+    std::string sweepFreq = "14.000000";  // "SWEEP FREQ" text; saved (15 max)
+    int sweepCenter = 0;                  // "SWEEP CENTER"
+    int sweepFormat = 0;                  // "SWEEP FORMAT"
     static constexpr size_t kSweepFreqSavedLength = 15;
 
     // Companion transceiver options (all saved)

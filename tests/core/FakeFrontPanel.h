@@ -67,6 +67,12 @@ class FakeFrontPanel : public IFrontPanel {
     void CheckFilterHighlite(int n) override {
         calls.push_back("CheckFilterHighlite " + std::to_string(n));
     }
+    void SetFilterX(int n) override {
+        values.m_Filter = n;
+        calls.push_back("SetFilterX " + std::to_string(n));
+        if (host)
+            host->OnSwlPanelChanged();
+    }
     void Mode(char code, const char* name) {
         values.m_VfoAMode = code;
         calls.push_back(name);

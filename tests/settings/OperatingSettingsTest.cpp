@@ -47,7 +47,7 @@ TEST(OperatingSettingsDefaults, NoFileGivesTheDefaults) {
     EXPECT_EQ(st.g_rmffile, 1);
     EXPECT_EQ(s.special.ExitPassword, "");
     EXPECT_EQ(st.m_iUtcHours, 9);
-    EXPECT_EQ(st.FtranFileName, "c:\\varnel\\ftran.dat");
+    EXPECT_EQ(st.FtranFileName, "ftran.dat");
     EXPECT_EQ(st.ssbstep, 6);
     EXPECT_EQ(st.cwfilter, 9);
     EXPECT_EQ(st.rttyfilter, 8);
