@@ -247,11 +247,10 @@ void CMainWin::CreateMenus() {
     file->addAction(
         AddCommand(ID_FILE_SAVEAS, QStringLiteral("Save &As"), [this] { m_Memory->SaveAsFile(); }));
     file->addSeparator();
-    // Import and export of comma-delimited station files come with their own window.
-    file->addAction(AddCommand(ID_FILE_IMPORT, QStringLiteral("&Import"), [] {}));
-    file->addAction(AddCommand(ID_FILE_EXPORT, QStringLiteral("&Export"), [] {}));
-    Command(ID_FILE_IMPORT)->setEnabled(false);
-    Command(ID_FILE_EXPORT)->setEnabled(false);
+    file->addAction(
+        AddCommand(ID_FILE_IMPORT, QStringLiteral("&Import"), [this] { m_Memory->ImportFile(); }));
+    file->addAction(
+        AddCommand(ID_FILE_EXPORT, QStringLiteral("&Export"), [this] { m_Memory->ExportFile(); }));
     file->addSeparator();
     file->addAction(AddCommand(ID_FILE_QUIT, QStringLiteral("&Quit"), [this] { OnExit(); }));
     BindMemoryMenuActions(*m_Memory, Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));

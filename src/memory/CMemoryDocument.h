@@ -57,6 +57,12 @@ class CMemoryDocument : public QObject {
     void CloseFile();      // menu "&Close" and "New"
     void SaveFile();       // menu "&Save"
     void SaveAsFile();     // menu "Save &As"
+    // File "&Import": the stations of a comma-delimited file or of a broadcast schedule
+    // replace the list, which then belongs to no file and is marked modified. The file
+    // is read and understood first; when it cannot be, the list stays as it was.
+    void ImportFile();
+    // File "&Export": the list as a comma-delimited file (the list itself is unchanged).
+    void ExportFile();
     // The exit question; false when the exit is to be abandoned.
     bool QueryExit();
 
@@ -91,6 +97,7 @@ class CMemoryDocument : public QObject {
     void ReportWriteError(const QString& path, const MemoryFileStatus& status,
                           const QString& formatError);
     QString AskSaveFileName();
+    bool AskToSaveBeforeReplacing();
     void Changed();
 
     std::unique_ptr<IMemoryDialogs> m_dialogs;
