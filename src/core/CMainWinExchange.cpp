@@ -60,14 +60,11 @@ bool CMainWin::ApplyExchangeTune(double freq, std::optional<char> mode, std::opt
     if (mode) {
         m_State.Mode = *mode;
     }
-    if (m_pSwlPanel) {
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, m_State.Mode, 0.0, 0, 0.0, 0);
-    }
+    m_pSwlPanel->ShowMode(m_State.Mode);
+    m_pSwlPanel->ShowFrequency(m_State.radio_freq);
     if (filter) {
         m_State.m_FilterNumber = static_cast<int16_t>(*filter);
-        if (m_pSwlPanel) {
-            m_pSwlPanel->SetFilterX(*filter);
-        }
+        m_pSwlPanel->SetFilterX(*filter);
     }
     // The panel already shows what the state holds, so its notification sends nothing;
     // the receiver gets the mode, the filter and the tuning words here.
@@ -93,7 +90,7 @@ void CMainWin::SendFreqToOstrel() {
     std::string error;
     if (!exchange::ExchangeCheck::SendToCompanion(path.toLocal8Bit().toStdString(),
                                                   m_State.radio_freq, m_State.Mode, &error)) {
-        m_Dialogs->ShowFileError(QStringLiteral("Unable to send the frequency to OSTREL (%1): %2.")
-                                     .arg(path, QString::fromLocal8Bit(error.c_str())));
+        m_Dialogs->ShowError(QStringLiteral("Unable to send the frequency to OSTREL (%1): %2.")
+                                 .arg(path, QString::fromLocal8Bit(error.c_str())));
     }
 }

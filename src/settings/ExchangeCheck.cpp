@@ -1,9 +1,9 @@
 #include "settings/ExchangeCheck.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
+#include "files/SafeFiles.h"
 #include "settings/TransferFile.h"
 #include "text/CNumbers.h"
 
@@ -13,19 +13,13 @@ namespace {
 // Written whole through a temporary file or not at all: the companion never reads half
 // a file, and a failed write leaves the previous one in place.
 bool WriteWholeFile(const std::string& path, const std::string& content, std::string* error) {
-    QSaveFile out(QString::fromLocal8Bit(path.c_str()));
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(content.data(), static_cast<qint64>(content.size())) !=
-            static_cast<qint64>(content.size()) ||
-        !out.commit()) {
-        if (error) {
-            *error = out.errorString().toStdString();
-        }
-        out.cancelWriting();
-        return false;
+    const safefile::FileStatus status = safefile::WriteFileAtomically(
+        QString::fromLocal8Bit(path.c_str()),
+        QByteArray(content.data(), static_cast<qsizetype>(content.size())));
+    if (!status.ok() && error) {
+        *error = status.reason.toLocal8Bit().toStdString();
     }
-    return true;
+    return status.ok();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/SafeFiles.h"
+
 namespace exchange {
 namespace {
 
@@ -27,7 +29,7 @@ std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::s
     // O_NONBLOCK and the second look at the open file cover a name swapped in between.
     struct stat named {};
     if (::stat(path.c_str(), &named) != 0) {
-        SetError(error, std::strerror(errno));
+        SetError(error, safefile::DescribeError(errno).toStdString());
         return nullptr;
     }
     if (!S_ISREG(named.st_mode)) {
@@ -36,7 +38,7 @@ std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::s
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, std::strerror(errno));
+        SetError(error, safefile::DescribeError(errno).toStdString());
         return nullptr;
     }
     struct stat st {};
@@ -78,7 +80,8 @@ bool TransferFile::Write(int offset, const void* bytes, int count, std::string* 
             continue;
         }
         if (n <= 0) {
-            SetError(error, n < 0 ? std::strerror(errno) : "nothing was written");
+            SetError(error,
+                     n < 0 ? safefile::DescribeError(errno).toStdString() : "nothing was written");
             return false;
         }
         done += static_cast<int>(n);

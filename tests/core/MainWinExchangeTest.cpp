@@ -17,6 +17,7 @@ namespace {
 struct RecordingDialogs : IMainDialogs {
     std::vector<QString> errors;
     void ShowPortError(const QString& text) override { errors.push_back(text); }
+    void ShowError(const QString& text) override { errors.push_back(text); }
     Answer AskMuteOnExit() override { return Answer::No; }
     std::optional<QString> AskExitPassword() override { return std::nullopt; }
     void ShowAbout() override {}
@@ -51,13 +52,19 @@ class MainWinExchangeTest : public ::testing::Test {
         env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
             panel = new FakeFrontPanel;
             panel->host = &c.host;
-            const ReceiverState& s = c.state;
-            panel->values.m_VfoAFreq = s.radio_freq;
-            panel->values.m_VfoAMode = s.Mode;
-            panel->values.m_Filter = s.m_FilterNumber;
             return panel;
         };
         win = std::make_unique<CMainWin>(std::move(env));
+        // The panel as the settings left the receiver: nothing differs.
+        const ReceiverState& s = win->State();
+        panel->values.m_VfoAFreq = s.radio_freq;
+        panel->values.m_VfoBFreq = s.Opp_radio_freq;
+        panel->values.m_VfoAMode = s.Mode;
+        panel->values.m_VfoBMode = s.OppMode;
+        panel->values.m_Volume = s.Volume;
+        panel->values.m_Filter = s.m_FilterNumber;
+        panel->values.m_Step = s.TuneStep;
+        panel->values.m_Agc = s.AgcMode;
         port->clearWritten();
     }
     void TearDown() override {
