@@ -2,6 +2,7 @@
 // broadcast schedules in, comma-delimited files out.
 #include <string_view>
 
+#include "memory/BroadcastSchedule.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CdfFile.h"
 
@@ -65,7 +66,8 @@ void CMemoryDocument::ImportFile() {
         return;
     }
     const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    cdf::ImportResult read = cdf::ParseFile(content);
+    cdf::ImportResult read =
+        schedule::IsSchedule(content) ? schedule::ParseFile(content) : cdf::ParseFile(content);
     if (read.stations.empty() && !read.skipped.empty()) {
         m_dialogs->ShowMessage(kAppTitle,
                                QStringLiteral("%1 holds no station that could be imported; "

@@ -7,8 +7,12 @@
 #include <QTemporaryDir>
 #include <deque>
 
+#include <sys/stat.h>
+
 #include "MemoryTestUtil.h"
 #include "memory/CMemoryDocument.h"
+#include "memory/IMemoryHost.h"
+#include "model/ReceiverState.h"
 
 namespace {
 
@@ -78,9 +82,12 @@ TEST_F(CdfImportTest, ImportReplacesTheListWhichThenBelongsToNoFile) {
 TEST_F(CdfImportTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
     SavedList();
     const StationList before = doc.Stations();
+    // A FIFO is refused at once instead of blocking the import.
+    const QString fifo = dir.filePath("fifo.cdf");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString& path :
          {dir.filePath("missing.cdf"), Write("junk.cdf", QByteArray("\x01\x02,x\n\xff\xfe,y", 11)),
-          dir.path()}) {
+          dir.path(), fifo}) {
         dialogs->messages.clear();
         dialogs->names = {path};
         doc.ImportFile();
@@ -133,6 +140,46 @@ TEST_F(CdfImportTest, ExportWritesTheListAndReportsFailure) {
     doc.ExportFile();
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_TRUE(dialogs->messages[0].startsWith("Unable to export the stations to "));
+}
+
+// The readout's host: what the front panel would show.
+struct ReadoutHost : IMemoryHost {
+    ReceiverState state;
+    QStringList readouts;
+    ReceiverState& MemoryReceiverState() override { return state; }
+    void StoreBandRegister() override {}
+    void ShowStationReadout(const QString& t) override { readouts << t; }
+    bool PanelSplitOn() const override { return false; }
+    void PostPanelSplitToggle() override {}
+    void SetRadioFrequencies() override {}
+    void SetMode(char, char) override {}
+    void SetFilter(int) override {}
+    void CheckFilterHighlite(int) override {}
+    void PushPanelData(double, char, double, int, double, char) override {}
+    void ShowPanelStep(double) override {}
+};
+
+TEST_F(CdfImportTest, ABroadcastScheduleIsImportedAndNamesTheStationOnTheAir) {
+    QFile sample(QStringLiteral(VARNEL_MEMORY_TEST_DATA "/schedule-sample.csv"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    dialogs->names = {Write("sked.csv", sample.readAll())};
+    doc.ImportFile();
+    EXPECT_EQ(doc.Count(), 23);
+    EXPECT_EQ(doc.strFileName, "NONAME");
+    EXPECT_EQ(doc.DataModified(), 1);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages[0].contains("4 lines were skipped"))
+        << dialogs->messages[0].toStdString();
+    EXPECT_TRUE(dialogs->messages[0].contains("Line 18: the time \"25:00\""));
+
+    ReadoutHost host;
+    doc.SetHost(&host);
+    // Wednesday 24 June 2026, 14:30 and 00:30 UTC.
+    doc.SetClock([] { return std::time_t{1782311400}; });
+    doc.FrequencyToIndex(6.0);
+    doc.SetClock([] { return std::time_t{1782261000}; });
+    doc.FrequencyToIndex(6.0);
+    EXPECT_EQ(host.readouts, (QStringList{"R Romania Int.", "R Habana Cuba"}));
 }
 
 }  // namespace
