@@ -2,11 +2,16 @@
 // broadcast schedules in, comma-delimited files out.
 #include <string_view>
 
+#include "files/SafeFiles.h"
 #include "memory/BroadcastSchedule.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CdfFile.h"
 
 namespace {
+
+// Station lists and schedules are far smaller: a season's schedule is about 1 MB, and a
+// whole memory file's stations as text a few MB.
+constexpr qint64 kMaxImportBytes = 32LL * 1024 * 1024;
 
 const QString kAppTitle = QStringLiteral("Corvane Radio Control Panel");
 const QString kCdfSuffix = QStringLiteral("cdf");
@@ -54,13 +59,14 @@ void CMemoryDocument::ImportFile() {
     if (path.isEmpty())
         return;
     QByteArray bytes;
-    const MemoryFileStatus status = m_io->Read(path, bytes);
-    if (status.code != MemoryFileStatus::Ok) {
+    const safefile::FileStatus status = safefile::ReadRegularFile(path, kMaxImportBytes, bytes);
+    if (!status.ok()) {
         m_dialogs->ShowMessage(
             kAppTitle,
             QStringLiteral("Unable to import %1: %2.\nThe station list is unchanged.")
-                .arg(path, status.code == MemoryFileStatus::TooLarge
-                               ? QStringLiteral("the file is too large")
+                .arg(path, status.code == safefile::FileStatus::TooLarge
+                               ? QStringLiteral("the file is larger than %1 MB")
+                                     .arg(kMaxImportBytes / (1024 * 1024))
                                : status.reason),
             IMemoryDialogs::Icon::Warning);
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
 #include "link/FilterTable.h"
+#include "memory/CMemoryDocument.h"
 #include "memory/IMemoryDialogs.h"
 #include "support/FakeSerialPort.h"
 
@@ -24,8 +26,9 @@ struct RecordingDialogs : IMainDialogs {
 };
 
 struct NoMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    QString chosen;  // the file any file dialog picks; empty: Cancel
+    QString GetOpenFileName(const QString&, const QString&) override { return chosen; }
+    QString GetSaveFileName(const QString&, const QString&) override { return chosen; }
     Answer AskYesNoCancel(const QString&) override { return Answer::No; }
     void ShowMessage(const QString&, const QString&, Icon) override {}
 };
@@ -48,7 +51,9 @@ class MainWinExchangeTest : public ::testing::Test {
         auto d = std::make_unique<RecordingDialogs>();
         dialogs = d.get();
         env.dialogs = std::move(d);
-        env.memoryDialogs = std::make_unique<NoMemoryDialogs>();
+        auto m = std::make_unique<NoMemoryDialogs>();
+        memoryDialogs = m.get();
+        env.memoryDialogs = std::move(m);
         env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
             panel = new FakeFrontPanel;
             panel->host = &c.host;
@@ -92,6 +97,7 @@ class MainWinExchangeTest : public ::testing::Test {
     QTemporaryDir dir;
     radiolink::FakeSerialPort* port = nullptr;
     RecordingDialogs* dialogs = nullptr;
+    NoMemoryDialogs* memoryDialogs = nullptr;
     FakeFrontPanel* panel = nullptr;
     std::unique_ptr<CMainWin> win;
 };
@@ -163,6 +169,27 @@ TEST_F(MainWinExchangeTest, ToOstrelWritesTheCompanionFileOrSaysWhyNot) {
     ASSERT_EQ(dialogs->errors.size(), 1u);
     EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("radio.rec")));
     EXPECT_FALSE(QFile::exists(dir.filePath("radio.rec")));
+}
+
+TEST_F(MainWinExchangeTest, FileImportAndExportReachTheMemoryList) {
+    Start();
+    QAction* import = win->Command(557);
+    QAction* exportCommand = win->Command(558);
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportCommand, nullptr);
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_TRUE(exportCommand->isEnabled());
+
+    Put("Radio A,7.1,AM,2850,France,French\r\n", QStringLiteral("in.cdf"));
+    memoryDialogs->chosen = dir.filePath(QStringLiteral("in.cdf"));
+    import->trigger();
+    ASSERT_EQ(win->MemoryDocument()->Count(), 1);
+    EXPECT_EQ(win->MemoryDocument()->Stations()[0].m_Filter, "2.85 kHz");
+
+    memoryDialogs->chosen = dir.filePath(QStringLiteral("out.cdf"));
+    exportCommand->trigger();
+    EXPECT_EQ(Get(QStringLiteral("out.cdf")),
+              QByteArray("Radio A, 7.100000,AM,2850,France,French\r\n"));
 }
 
 }  // namespace

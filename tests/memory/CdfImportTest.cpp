@@ -55,6 +55,13 @@ class CdfImportTest : public ::testing::Test {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // A file larger than any station list (sparse, so it costs nothing).
+    QString Huge() {
+        QFile f(dir.filePath("huge.cdf"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(f.resize(33LL * 1024 * 1024));
+        return f.fileName();
+    }
     // A saved list of two stations in list.rmf.
     void SavedList() {
         doc.AppendStation(MakeStation("old", 6.0));
@@ -87,7 +94,7 @@ TEST_F(CdfImportTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString& path :
          {dir.filePath("missing.cdf"), Write("junk.cdf", QByteArray("\x01\x02,x\n\xff\xfe,y", 11)),
-          dir.path(), fifo}) {
+          dir.path(), fifo, Huge()}) {
         dialogs->messages.clear();
         dialogs->names = {path};
         doc.ImportFile();
