@@ -9,8 +9,8 @@
 
 namespace {
 
-// Station lists and schedules are far smaller: a season's schedule is about 1 MB, and a
-// whole memory file's stations as text a few MB.
+// Station lists and schedules stay far below this: a season's schedule is about 1 MB, and
+// a whole memory file's stations as text a few MB.
 constexpr qint64 kMaxImportBytes = 32LL * 1024 * 1024;
 
 const QString kAppTitle = QStringLiteral("Corvane Radio Control Panel");
