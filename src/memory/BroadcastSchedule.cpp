@@ -171,6 +171,21 @@ std::string RemarksMode(std::string_view remarks) {
     return found.empty() ? "AM" : found;
 }
 
+// The amateur bands (kHz, the widest allocation of any region): the remarks of an
+// amateur entry name its mode.
+bool AmateurBand(double khz) {
+    static const double kBands[][2] = {{1800, 2000},   {3500, 4000},   {5250, 5450},
+                                       {7000, 7300},   {10100, 10150}, {14000, 14350},
+                                       {18068, 18168}, {21000, 21450}, {24890, 24990},
+                                       {28000, 29700}, {50000, 54000}, {144000, 148000}};
+    for (const auto& band : kBands) {
+        if (khz >= band[0] && khz <= band[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string NotesLine(std::string_view times, std::string_view days, std::string_view target,
                       std::string_view remarks) {
     std::string fields[4] = {std::string(times.substr(0, 9)) + " UTC",
@@ -243,7 +258,10 @@ cdf::ImportResult ParseFile(std::string_view raw) {
             Entry e;
             e.station.m_Name = std::string(name);
             e.station.m_Frequency = mhz;
-            e.station.m_Mode = RemarksMode(f[7]);
+            // Utility stations carry a language code that starts with '-' ("-TS", "-MX");
+            // a broadcaster's remarks ("also on FM") do not set its mode.
+            const bool utility = !f[5].empty() && f[5][0] == '-';
+            e.station.m_Mode = utility || AmateurBand(khz) ? RemarksMode(f[7]) : "AM";
             e.station.m_Filter = kDefaultFilter;
             e.station.m_Country = std::string(f[3].substr(0, CMemoryArchive::kMaxTextLength));
             e.station.m_Language = std::string(f[5].substr(0, CMemoryArchive::kMaxTextLength));

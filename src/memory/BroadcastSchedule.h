@@ -29,8 +29,9 @@ bool IsSchedule(std::string_view bytes);
 
 // Reads a whole schedule. The file is Latin-1 as published; a file that is valid UTF-8
 // is read as UTF-8. Every line gives name = station, frequency = kHz / 1000, mode AM
-// (or the one mode name the remarks give: USB, LSB, CW, RTTY, FM, SAM), filter
-// "6.0 kHz", country = the ITU code, language = the language code, and one notes line.
+// (for a utility station, language code "-..", or one in an amateur band: the one
+// mode name its remarks give, USB, LSB, CW, RTTY, FM or SAM), filter "6.0 kHz",
+// country = the ITU code, language = the language code, and one notes line.
 // Lines without a station, with a frequency the receiver cannot tune or with a time
 // that is not HHMM-HHMM are listed in skipped with their line numbers.
 cdf::ImportResult ParseFile(std::string_view bytes);

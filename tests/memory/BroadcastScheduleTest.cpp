@@ -42,7 +42,7 @@ TEST(BroadcastScheduleTest, TheHeaderMakesAFileASchedule) {
 
 TEST(BroadcastScheduleTest, ImportsOneMemoryPerStationAndFrequency) {
     const cdf::ImportResult r = schedule::ParseFile(Sample());
-    EXPECT_EQ(r.stations.size(), 23u);
+    EXPECT_EQ(r.stations.size(), 24u);
 
     // Three lines of one station on one frequency: one memory listing all its times.
     const CStation* habana = Named(r.stations, "R Habana Cuba", 6.0);

@@ -171,7 +171,7 @@ TEST_F(CdfImportTest, ABroadcastScheduleIsImportedAndNamesTheStationOnTheAir) {
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     dialogs->names = {Write("sked.csv", sample.readAll())};
     doc.ImportFile();
-    EXPECT_EQ(doc.Count(), 23);
+    EXPECT_EQ(doc.Count(), 24);
     EXPECT_EQ(doc.strFileName, "NONAME");
     EXPECT_EQ(doc.DataModified(), 1);
     ASSERT_EQ(dialogs->messages.size(), 1);
