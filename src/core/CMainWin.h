@@ -371,6 +371,12 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     CLookupCallWnd* m_CallLookupPanel = nullptr;
     QMdiSubWindow* m_CallLookupWindow = nullptr;
     CWorldTime* m_TimeDialog = nullptr;
+    // What the time-station dialog puts back when it ends without keeping its station.
+    struct TimeDialogReturn {
+        double freq = 0.0;
+        char mode = '0';
+        int16_t filter = 1;
+    } m_TimeDialogReturn;
     callbook::CallBookLibrary m_CallBook;
     QPointer<QMdiSubWindow> TopWnd;
 

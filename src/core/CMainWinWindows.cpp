@@ -113,6 +113,13 @@ void CMainWin::InitializeTXOpsWindow() {
 }
 
 void CMainWin::CaptureWindowsSettings() {
+    // The program ends while the time-station dialog is open: nothing was kept, so the
+    // operator's own frequency, mode and filter are the ones saved.
+    if (m_TimeDialog) {
+        m_Settings.status.radio_freq = m_TimeDialogReturn.freq;
+        m_Settings.status.Mode = m_TimeDialogReturn.mode;
+        m_Settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
+    }
     if (m_TxOpsPanel) {
         m_TxOpsPanel->CaptureSettings(m_Settings);
     }
@@ -186,9 +193,7 @@ void CMainWin::ShowTimeDialog() {
     // The dialog and a sweep both retune and then restore what they found: the sweep
     // gives the receiver back first.
     EndSweepForOperator();
-    const double freq = m_State.radio_freq;
-    const char mode = m_State.Mode;
-    const int16_t filter = m_State.m_FilterNumber;
+    m_TimeDialogReturn = {m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
 
     // Time signals are heard in AM with filter 1.
     SetFilter(1);
@@ -207,9 +212,9 @@ void CMainWin::ShowTimeDialog() {
     }
 
     if (result != 1) {
-        m_State.radio_freq = freq;
-        m_State.Mode = mode;
-        m_State.m_FilterNumber = filter;
+        m_State.radio_freq = m_TimeDialogReturn.freq;
+        m_State.Mode = m_TimeDialogReturn.mode;
+        m_State.m_FilterNumber = m_TimeDialogReturn.filter;
     }
     SetMode(m_State.Mode, m_State.Mode);
     SetFilter(m_State.m_FilterNumber);

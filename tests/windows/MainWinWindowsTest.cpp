@@ -472,6 +472,19 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     EXPECT_TRUE(ReadSettings().contains("VFO-A FREQUENCY=05.000000\n"));
 }
 
+TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperatorsSettings) {
+    WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
+    Start();
+    RunTimeDialog([&](CWorldTime& dialog) {
+        dialog.StationButton(3234)->click();
+        win->RunExit(false);  // the system asks the program to end
+    });
+    const QByteArray saved = ReadSettings();
+    for (const char* line : {"VFO-A FREQUENCY=14.200000\n", "VFO-A MODE=USB\n", "RX FILTER=6\n"}) {
+        EXPECT_TRUE(saved.contains(line)) << line << saved.toStdString();
+    }
+}
+
 // ---- call-sign lookup ----
 
 TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
