@@ -25,6 +25,7 @@
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "support/FakeSerialPort.h"
+#include "sweep/CSweepPanel.h"
 #include "widgets/CSpecialEdit.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
@@ -470,6 +471,21 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     // Keeping the stations survives a restart.
     win->RunExit(false);
     EXPECT_TRUE(ReadSettings().contains("VFO-A FREQUENCY=05.000000\n"));
+}
+
+TEST_F(MainWinWindowsTest, TimeDialogEndsARunningSweepFirst) {
+    WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
+    Start();
+    win->SpectrumSweep(win->SweepPanel()->StartParameters());
+    ASSERT_TRUE(win->Sweep().Active());
+    RunTimeDialog([&](CWorldTime& dialog) {
+        EXPECT_FALSE(win->Sweep().Active());
+        dialog.RestoreButton()->click();
+    });
+    // Both gave back what they found: the operator's own settings.
+    EXPECT_EQ(win->State().radio_freq, 14.2);
+    EXPECT_EQ(win->State().Mode, '1');
+    EXPECT_EQ(win->State().m_FilterNumber, 6);
 }
 
 TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperatorsSettings) {
