@@ -23,6 +23,9 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
         QObject::connect(panel, &CSwlPanel::ostrelTransferRequested, panel,
                          [host] { host->SendFreqToOstrel(); });
+        if (c.timeStations) {
+            QObject::connect(panel, &CSwlPanel::timeStationsRequested, panel, c.timeStations);
+        }
         QPointer<CSwlPanel> guarded(panel);
         c.bandsLoaded = [guarded](const BandList& list) {
             if (!guarded) {
