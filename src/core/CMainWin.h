@@ -123,6 +123,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void InitializeCommPort();
     void InitializeRadio();
     void WakeUpRadio();
+    // True while the receiver's port was lost and is being looked for.
+    bool ReceiverDisconnected() const { return m_Disconnected; }
     void SetRadioFrequencies() override;
     void SetFilter(int filterNumber) override;
     void SetMode(char mode, char transmitMode) override;
@@ -227,6 +229,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void AfterTune();
+    void OnPortLost();
+    void OnPortReturned();
+    void ShowDisconnected(bool disconnected);
     void CloseAndFree();
     void DrainPort();
     bool VerifyExitPassword(const QString& entered) const;
@@ -271,6 +276,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
+    bool m_Disconnected = false;
     bool m_QuitRequested = false;
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;
