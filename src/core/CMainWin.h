@@ -173,7 +173,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     // ---- settings and exit ----
     void GetOperatingStatus();
-    void SaveOperatingStatus();
+    // Writes the settings file; false with the reason when it could not be replaced.
+    bool SaveOperatingStatus(QString* error = nullptr);
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
     // The accepted-exit steps; false when the exit was abandoned. Without questions

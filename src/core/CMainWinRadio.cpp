@@ -132,7 +132,7 @@ void CMainWin::AfterTune() {
     // Outside a sweep: which band register the frequency lies in, and, when it moved
     // into another 500 Hz cell, the stored station there.
     UpdateHamBandRegisters(m_State.radio_freq, false);
-    const int32_t cell = static_cast<int32_t>(2000.0 * m_State.radio_freq);
+    const int32_t cell = radiolink::FrequencyCell(m_State.radio_freq);
     if (cell != m_LastMemoryCell) {
         FrequencyToIndex(m_State.radio_freq);
         m_LastMemoryCell = cell;

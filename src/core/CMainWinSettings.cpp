@@ -57,7 +57,7 @@ void CMainWin::GetOperatingStatus() {
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
 }
 
-void CMainWin::SaveOperatingStatus() {
+bool CMainWin::SaveOperatingStatus(QString* error) {
     m_Settings.CaptureFromState(m_State);
     if (m_pSwlPanel) {
         m_pSwlPanel->CaptureSettings(m_Settings);
@@ -90,7 +90,11 @@ void CMainWin::SaveOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
-    store.Flush();
+    if (store.Flush())
+        return true;
+    if (error)
+        *error = store.LastError();
+    return false;
 }
 
 bool CMainWin::VerifyExitPassword(const QString& entered) const {
@@ -158,7 +162,16 @@ bool CMainWin::RunExit(bool withQuestions) {
         SetAuxCodecVolume(0);
     }
 
-    SaveOperatingStatus();
+    QString error;
+    if (!SaveOperatingStatus(&error)) {
+        const QString text =
+            QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
+        // The exit goes on: the settings of this session are lost, the old file is kept.
+        if (withQuestions)
+            m_Dialogs->ShowError(text);
+        else
+            qWarning("%s", qPrintable(text));
+    }
     CloseAndFree();
     return true;
 }
