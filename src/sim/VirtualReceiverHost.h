@@ -27,6 +27,11 @@ class VirtualReceiverHost {
         // commands give the same readings.
         uint32_t seed = 1;
         SimulatedBand band = SimulatedBand::standard();
+        // When set, a symbolic link at this path names the current device (as
+        // /dev/serial/by-id/... does for an adapter), made at start and at every plug,
+        // removed when the line is unplugged or the host stops. An existing file that
+        // is not a symbolic link is never replaced.
+        std::string linkPath;
     };
 
     VirtualReceiverHost();
@@ -41,6 +46,14 @@ class VirtualReceiverHost {
     bool start(std::string* error = nullptr);
     // Stops serving and closes the pseudo-terminal; the destructor does this too.
     void stop();
+
+    // The line goes away, as when an adapter is pulled: the pseudo-terminal closes
+    // (the other side sees a hang-up) and the link, if any, is removed. The receiver
+    // keeps its power and settings.
+    void unplug();
+    // The line comes back on a new pseudo-terminal (and the link, if any, names it);
+    // a half-received command is forgotten. Returns false and says why on failure.
+    bool plug(std::string* error = nullptr);
     bool running() const { return m_thread.joinable(); }
 
     // The path to open as the serial port, for example "/dev/pts/3"; empty before
@@ -60,6 +73,8 @@ class VirtualReceiverHost {
   private:
     void serve();
     void wake();
+    bool makeLink(std::string& why);
+    void removeLink();
 
     Options m_options;
     PseudoTerminal m_pty;

@@ -18,7 +18,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: varnel-sim [--no-pacing] [--seed N] [--help]\n"
+    "Usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--help]\n"
     "\n"
     "A virtual Corvane Varnel receiver on a pseudo-terminal. The first line on\n"
     "standard output is the device path to open as the serial port. It answers the\n"
@@ -30,12 +30,18 @@ const char kHelp[] =
     "  --no-pacing  take and send bytes as fast as they come (default: no faster\n"
     "               than a 1200 baud line, 10 bits a byte)\n"
     "  --seed N     seed of the readings' random variation (default 1)\n"
+    "  --link PATH  keep a symbolic link at PATH naming the current device, as\n"
+    "               /dev/serial/by-id/... names an adapter; open PATH as the port\n"
+    "               and it survives an unplug and a plug\n"
     "  --help       show this text\n"
     "\n"
     "Lines on standard input:\n"
     "  off     switch the receiver off: no replies at all\n"
     "  on      switch it on again: it sends its banner\n"
     "  status  show what the receiver has been told\n"
+    "  unplug  the line goes away, as a pulled adapter: the device closes\n"
+    "  plug    the line comes back on a new device (its path is printed on\n"
+    "          standard output, and the link follows it)\n"
     "  quit    stop\n"
     "End of input does not stop it; SIGINT or SIGTERM does.\n";
 
@@ -87,8 +93,20 @@ bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
         std::cerr << "receiver on\n";
     } else if (command == "status") {
         printStatus(host);
+    } else if (command == "unplug") {
+        host.unplug();
+        std::cerr << "line unplugged\n";
+    } else if (command == "plug") {
+        std::string error;
+        if (host.plug(&error)) {
+            std::cout << host.devicePath() << std::endl;
+            std::cerr << "line plugged\n";
+        } else {
+            std::cerr << "varnel-sim: " << error << "\n";
+        }
     } else if (!command.empty()) {
-        std::cerr << "unknown command \"" << command << "\" (off, on, status, quit)\n";
+        std::cerr << "unknown command \"" << command
+                  << "\" (off, on, status, unplug, plug, quit)\n";
     }
     return true;
 }
@@ -106,6 +124,8 @@ int main(int argc, char** argv) {
             options.pacing = false;
         } else if (arg == "--seed" && i + 1 < argc && parseSeed(argv[i + 1], options.seed)) {
             ++i;
+        } else if (arg == "--link" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.linkPath = argv[++i];
         } else {
             std::cerr << "varnel-sim: bad argument \"" << arg << "\"\n\n" << kHelp;
             return 2;

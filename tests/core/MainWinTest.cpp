@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
@@ -569,6 +570,45 @@ TEST_F(MainWinTest, ClockReadoutsReachThePanel) {
     EXPECT_TRUE(panel->utc.startsWith("UTC "));
     EXPECT_EQ(panel->local.size(), 12);
     EXPECT_EQ(win->ClockTimer().interval(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
+    // A device node of our own, so that its presence can be watched.
+    const QString device = dir.filePath("tty");
+    ASSERT_LE(device.size(), 39);
+    QFile node(device);
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    WriteSettings("[INTERFACE]\nCOMPORT=" + device.toLocal8Bit() + "\n");
+    Start();
+    win->RemoveTimedMessageWindow();
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_TRUE(field);
+
+    port->setUnplugged(true);
+    EXPECT_TRUE(win->ReceiverDisconnected());
+    EXPECT_TRUE(panel->disconnected);
+    EXPECT_EQ(field->text(), "disconnected");
+    // Without the port, commands are shown and logged but go nowhere.
+    port->clearWritten();
+    win->OnSignalPollTimer();
+    EXPECT_TRUE(port->written().isEmpty());
+
+    // The device comes back: within two seconds it is open again and the receiver
+    // gets the whole start-up sequence with the current state.
+    port->setUnplugged(false);
+    QDeadlineTimer deadline(2000);
+    while (port->written().size() < kDefaultStartup.size() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
+    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(panel->disconnected);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(win->State().idCommDev, 0);
 }
 
 }  // namespace

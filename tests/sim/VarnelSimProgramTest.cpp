@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -109,12 +112,52 @@ TEST_F(VarnelSimProgram, EndOfInputDoesNotStopItButTerminateDoes) {
     EXPECT_EQ(m_sim.exitCode(), 0);
 }
 
+TEST_F(VarnelSimProgram, TheLineCanBeUnpluggedAndPluggedBackAtItsLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("by-id-varnel");
+    const std::string first = start({"--no-pacing", "--link", link});
+    ASSERT_EQ(QFileInfo(link).symLinkTarget().toStdString(), first);
+    {
+        PtyClient port;
+        ASSERT_TRUE(port.open(link.toStdString()));
+        ASSERT_TRUE(port.write("X\r"));
+        EXPECT_EQ(port.read(4, 5s).size(), 4u);
+        ASSERT_TRUE(say("unplug\n", "line unplugged"));
+        EXPECT_FALSE(QFileInfo::exists(link));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    ASSERT_TRUE(say("plug\n", "line plugged"));
+    while (!m_sim.canReadLine() && m_sim.waitForReadyRead(10000)) {
+    }
+    const std::string second = m_sim.readLine().trimmed().toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), second);
+    PtyClient port;
+    ASSERT_TRUE(port.open(link.toStdString()));
+    ASSERT_TRUE(port.write("?\r"));
+    EXPECT_EQ(port.readLine(5s), "VARNEL VER 1.0 SIM\r");
+
+    m_sim.terminate();
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());  // the program's own link goes with it
+
+    // A file that is not a link is never replaced.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    m_sim.start(programPath(), {"--link", dir.filePath("plain")});
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_EQ(m_sim.exitCode(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath("plain")).size(), 0);
+}
+
 TEST_F(VarnelSimProgram, HelpAndBadArguments) {
     m_sim.start(programPath(), {"--help"});
     ASSERT_TRUE(m_sim.waitForFinished(10000));
     EXPECT_EQ(m_sim.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(m_sim.readAllStandardOutput());
-    for (const char* word : {"--no-pacing", "--seed", "quit", "off", "on", "SIGTERM"})
+    for (const char* word :
+         {"--no-pacing", "--seed", "--link", "quit", "off", "on", "unplug", "plug", "SIGTERM"})
         EXPECT_TRUE(help.contains(word)) << word;
 
     for (const QStringList& args :
