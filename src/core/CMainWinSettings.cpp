@@ -32,9 +32,7 @@ void CMainWin::GetOperatingStatus() {
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step
     // captions, auxiliary offset.
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ApplySettings(m_Settings);
-    }
+    m_pSwlPanel->ApplySettings(m_Settings);
     if (!m_State.m_SMeterActive) {
         m_SignalPollTimer.stop();
     }
@@ -55,13 +53,12 @@ void CMainWin::GetOperatingStatus() {
 
     m_Memory->g_rmffile = m_Settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
+    ApplySweepSettings();
 }
 
 bool CMainWin::SaveOperatingStatus(QString* error) {
     m_Settings.CaptureFromState(m_State);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->CaptureSettings(m_Settings);
-    }
+    m_pSwlPanel->CaptureSettings(m_Settings);
     m_Settings.HamBands = m_HamBands;
     m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
     if (m_StationPanel) {
@@ -85,6 +82,7 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
+    CaptureSweepSettings();
 
     // Written into the file as it is now, so keys this program does not know survive.
     CProfileStore store;
@@ -136,6 +134,8 @@ bool CMainWin::RunExit(bool withQuestions) {
         }
     }
 
+    // The receiver gets the operator's settings back before they are saved.
+    EndSweepForOperator();
     bool mute = false;
     switch (m_State.m_MuteAlways) {
         case 0:

@@ -2,8 +2,8 @@
 // The private-profile (INI) store behind "varnel.ini".
 //
 // The file is loaded once into memory; reads and writes work on that copy and Flush()
-// replaces the file in one atomic step (QSaveFile), so a crash or a full disk never
-// leaves half a settings file behind.
+// replaces the file in one atomic step (a new file renamed over the old), so a crash or a full disk
+// never leaves half a settings file behind.
 //
 // Semantics the rest of the program relies on:
 // - Section and key names match without regard to ASCII letter case and to blanks
