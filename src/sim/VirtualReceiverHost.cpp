@@ -346,13 +346,21 @@ void VirtualReceiverHost::serve() {
         m_powerRequests.clear();
     };
     std::string reply;
+    std::string command;
     auto consume = [&](uint8_t byte, TimePoint at) {
         reply.clear();
+        bool carriedOut = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             followPower();
+            const uint64_t before = m_model.settings().commands;
             m_model.consume(byte, reply);
+            carriedOut = m_model.settings().commands != before;
+            if (carriedOut && m_options.onCommand)
+                command = m_model.lastCommand();
         }
+        if (carriedOut && m_options.onCommand)
+            m_options.onCommand(command, at);
         if (!reply.empty())
             line.send(reply, at);
     };

@@ -4,7 +4,9 @@
 // modal dialog. Start it, open devicePath() with the ordinary serial code, and
 // destroy it to stop.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,12 @@ class VirtualReceiverHost {
         // removed when the line is unplugged or the host stops. An existing file that
         // is not a symbolic link is never replaced.
         std::string linkPath;
+        // When set, called from the serving thread with every well-formed command the
+        // receiver carries out and the moment its last byte had crossed the line (a
+        // trace of what reached the receiver, and when). It must not call back into
+        // the host.
+        std::function<void(const std::string& command, std::chrono::steady_clock::time_point at)>
+            onCommand;
     };
 
     VirtualReceiverHost();
