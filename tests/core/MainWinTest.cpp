@@ -612,3 +612,40 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A receiver that holds clear-to-send off (switched off) gets nothing stale when it
+// comes back: what could not go out within 255 ms was given up, and the
+// initialisation after its banner carries the current state.
+TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
+    Start();
+    win->RemoveTimedMessageWindow();
+    SyncPanel();
+    port->setWritesStalled(true);
+    for (int i = 0; i < 5; ++i) {
+        win->KeyTuneUp();
+        QTest::qWait(120);
+    }
+    QTest::qWait(400);  // longer than the wait for clear-to-send
+    port->clearWritten();
+    port->setWritesStalled(false);
+    port->feed("VARNEL DSP READY\r");
+    QDeadlineTimer deadline(2000);
+    while (win->Link().queuedCommands() > 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    const radiolink::RadioCommand current = radiolink::TuneCommand(win->State());
+    const QByteArray now(reinterpret_cast<const char*>(current.data()), current.size());
+    const QByteArray& written = port->written();
+    // Every tuning word on the wire is the current frequency's (the initialisation
+    // sends it with the filter), and the initialisation is all there.
+    qsizetype at = written.indexOf("?\r");
+    ASSERT_GE(at, 0) << written.toHex(' ').toStdString();
+    EXPECT_LE(at, 2) << "only a signal request of the last 255 ms may come first";
+    for (qsizetype n = written.indexOf('N'); n >= 0; n = written.indexOf('N', n + 8))
+        EXPECT_EQ(written.mid(n, 8), now) << written.toHex(' ').toStdString();
+    EXPECT_TRUE(written.contains(now));
+    EXPECT_TRUE(written.contains(QByteArray("V\x00\x11\r", 4)));
+}
+
+}  // namespace

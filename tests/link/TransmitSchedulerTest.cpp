@@ -132,6 +132,8 @@ class Scheduler : public ::testing::Test {
 
 TEST_F(Scheduler, PacesByTheLineAndDropsReplacedTuningWordsVisibly) {
     QSignalSpy shown(&link, &SerialLink::sentText);
+    QTemporaryDir dir;
+    ASSERT_TRUE(link.log().Open(dir.filePath("comms.txt")));
     Send(Cmd('N', 1));  // the line is free: at once
     EXPECT_EQ(port.written(), Cmd('N', 1));
     Send(Cmd('N', 2));
@@ -149,6 +151,16 @@ TEST_F(Scheduler, PacesByTheLineAndDropsReplacedTuningWordsVisibly) {
     EXPECT_EQ(shown[1][0].toString(), "4E 00 00 00 00 00 02 0D dropped");
     EXPECT_EQ(shown[2][0].toString(), "58 0D ");
     EXPECT_EQ(shown[3][0].toString(), "4E 00 00 00 00 00 03 0D ");
+    // The log tells the same: the dropped word once, with its marker and no status
+    // words, as it never went to the port.
+    link.log().Close();
+    QFile f(dir.filePath("comms.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    EXPECT_TRUE(log.contains("R< 4E 00 00 00 00 00 02 0D dropped\r\r\nR< 58 0D \r\r\n"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("R< 4E 00 00 00 00 00 02 0D \r"));
+    EXPECT_EQ(log.count("Com Stat Before"), 3);
 }
 
 TEST_F(Scheduler, ClearToSendHeldOffDiscardsWhatWaitedAfter255Ms) {
