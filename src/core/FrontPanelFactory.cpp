@@ -21,6 +21,9 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         IFrontPanelHost* host = &c.host;
         QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
+        if (c.timeStations) {
+            QObject::connect(panel, &CSwlPanel::timeStationsRequested, panel, c.timeStations);
+        }
         QPointer<CSwlPanel> guarded(panel);
         c.bandsLoaded = [guarded](const BandList& list) {
             if (!guarded) {
