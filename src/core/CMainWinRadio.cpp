@@ -57,6 +57,9 @@ void CMainWin::InitializeCommPort() {
         m_Simulator.reset();
     }
     const radiolink::SerialLink::OpenOutcome outcome = m_Link->Open(portName, devicePath);
+    // A port opened (or chosen) anew ends the wait for a lost one: a failure is told
+    // by its own message.
+    ShowDisconnected(false);
     if (!outcome.ok()) {
         m_Dialogs->ShowPortError(outcome.message);
     }

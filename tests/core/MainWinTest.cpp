@@ -609,6 +609,17 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
     EXPECT_FALSE(panel->disconnected);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(win->State().idCommDev, 0);
+
+    // Lost again, and the operator opens the port himself before the link finds it:
+    // the indication goes with the wait.
+    port->setUnplugged(true);
+    ASSERT_TRUE(win->ReceiverDisconnected());
+    port->setUnplugged(false);
+    win->InitializeCommPort();
+    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(panel->disconnected);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(win->Link().watching());
 }
 
 }  // namespace
