@@ -1,5 +1,7 @@
 #include "settings/OperatingSettings.h"
 
+#include <ctime>
+
 #include "settings/ProfileStore.h"
 #include "settings/SettingsSchema.h"
 
@@ -30,6 +32,18 @@ void ReadStage(const CProfileStore& store, Stage stage, OperatingSettings& setti
 
 }  // namespace
 
+ClockCorrection ComputerClockCorrection(int g_UTC, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    // East of Greenwich the offset is positive: UTC is the local time minus it.
+    const long offsetMinutes = local.tm_gmtoff / 60;
+    const long correction = g_UTC ? offsetMinutes : -offsetMinutes;
+    ClockCorrection c;
+    c.hours = static_cast<int16_t>(correction / 60);
+    c.minutes = static_cast<int16_t>(correction % 60);
+    return c;
+}
+
 std::string CheckMemoryFileName(const std::string& name, int g_rmffile) {
     if (name.empty())
         return name;
@@ -51,6 +65,14 @@ void OperatingSettings::ReadStage3(const CProfileStore& s) {
     // The registers' names and edges are fixed; the file gives the rest.
     HamBands = BuiltInHamBands();
     ReadStage(s, Stage::Status, *this);
+    // The step after "PC_UTC": a new user's clocks start from the computer's own
+    // offset from UTC. No later key depends on the corrections.
+    if (!s.Contains("OPERATING STATUS", "UTC_HOUR_CORRECTION") &&
+        !s.Contains("OPERATING STATUS", "UTC_MINUTE_CORRECTION")) {
+        const ClockCorrection c = ComputerClockCorrection(status.g_UTC, std::time(nullptr));
+        status.m_iUtcHours = c.hours;
+        status.m_iUtcMinutes = c.minutes;
+    }
 }
 
 void OperatingSettings::Write(CProfileStore& s) const {

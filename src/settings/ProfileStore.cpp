@@ -35,9 +35,9 @@ std::string_view OneLine(std::string_view s) {
     return cut == std::string_view::npos ? s : s.substr(0, cut);
 }
 
-// At most capacity - 1 bytes, stopping at a NUL and never in the middle of a UTF-8
-// sequence.
-std::string CutToCapacity(std::string_view s, int capacity) {
+}  // namespace
+
+std::string CProfileStore::CutToCapacity(std::string_view s, int capacity) {
     const size_t nul = s.find('\0');
     if (nul != std::string_view::npos)
         s = s.substr(0, nul);
@@ -56,6 +56,8 @@ std::string CutToCapacity(std::string_view s, int capacity) {
         cut = limit;  // not a UTF-8 sequence after all: cut at the byte limit
     return std::string(s.substr(0, cut));
 }
+
+namespace {
 
 // The value part of a key line: the text after the first '=', without blanks around it.
 std::string_view ValueOf(const std::string& text) {

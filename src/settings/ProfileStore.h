@@ -55,6 +55,9 @@ class CProfileStore {
     std::string Read(std::string_view section, std::string_view key, std::string_view def,
                      int capacity = kValueCapacity) const;
     bool Contains(std::string_view section, std::string_view key) const;
+    // A text cut as Read cuts a value: at most capacity - 1 bytes, stopping at a NUL
+    // and never in the middle of a UTF-8 sequence.
+    static std::string CutToCapacity(std::string_view text, int capacity);
 
     // Sets key in section to value (kept in memory until Flush). A value is one line:
     // it is cut at the first CR, LF or NUL.

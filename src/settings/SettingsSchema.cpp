@@ -176,6 +176,19 @@ Form<std::string> MemoryFileName() {
     return f;
 }
 
+// The serial port: a device path ("/dev/serial/by-id/...") is read whole, up to the
+// system's path limit (the row's buffer); any other name as the classic 40-byte buffer
+// held it.
+Form<std::string> PortName() {
+    Form<std::string> f = Text();
+    f.parse = [](std::string_view text, std::string_view, const OperatingSettings&) {
+        return WithoutEndBlanks(text.rfind('/', 0) == 0 ? std::string(text)
+                                                        : CProfileStore::CutToCapacity(
+                                                              text, CProfileStore::kValueCapacity));
+    };
+    return f;
+}
+
 // The exit password: a salted hash is taken whole, a plain password as the classic
 // 40-byte buffer held it.
 Form<std::string> ExitPasswordText() {
@@ -368,7 +381,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S2, kRadioWindow,     "VISIBLE",                    "TRUE",   kValue, ExactlyTrue(),                 MEMBER(windows.radio.visible),       4900));
 
     // 3: CMainWin::GetOperatingStatus.
-    add(Row(S3, kInterface,       "COMPORT",                    "COM1",   kValue, Text(),                        MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
+    add(Row(S3, kInterface,       "COMPORT",                    "COM1",   InterfaceSection::kDevicePathCapacity, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
     add(Row(S3, kStatus,          "MEMORY FILE RMF",            "1",      kValue, Integer<int>(),                MEMBER(status.g_rmffile),            kNotSaved));
     add(Row(S3, kStatus,          "MEMORY FILE",                "NONAME", kValue, MemoryFileName(),              MEMBER(status.strFileName),          4100));
     add(Row(S3, kStatus,          "VFO-A FREQUENCY",            "15.000", kValue, Frequency(),                   MEMBER(status.radio_freq),           1200, &RS::radio_freq));
@@ -399,7 +412,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     // (CMainWin::SetFilter), before the offsets below are read.
     add(Row(S3, kStatus,          "STEP",                       "1000",   kValue, StepHz(),                      MEMBER(status.TuneStep),             3600, &RS::TuneStep));
     // Effect: the front panel's step readout shows TuneStep.
-    add(Row(S3, kStatus,          "TRANSFER FILE",              "c:\\varnel\\ftran.dat", kPath, Text(),          MEMBER(status.FtranFileName),        kNotSaved));
+    add(Row(S3, kStatus,          "TRANSFER FILE",              exchange::kDefaultTransferFile, kPath, Text(),   MEMBER(status.FtranFileName),        kNotSaved));
     add(Row(S3, kStatus,          "OSTREL TRANSFER FILE",       "",       kPath,  Text(),                        MEMBER(status.OstrelFileName),       kNotSaved));
     add(Row(S3, kStatus,          "UTC_HOUR_CORRECTION",        "9",      kValue, Integer<int16_t>(),            MEMBER(status.m_iUtcHours),          3900, &RS::m_iUtcHours));
     add(Row(S3, kStatus,          "UTC_MINUTE_CORRECTION",      "0",      kValue, Integer<int16_t>(),            MEMBER(status.m_iUtcMinutes),        4000, &RS::m_iUtcMinutes));
@@ -409,6 +422,8 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kStatus,          "AGC MODE",                   "1",      kValue, AgcCharacter(),                MEMBER(status.AgcMode),              2900, &RS::AgcMode));
     // Effect: the front panel's AGC selection follows AgcMode.
     add(Row(S3, kStatus,          "PC_UTC",                     "0",      kValue, Integer<int16_t>(),            MEMBER(status.g_UTC),                kNotSaved, &RS::g_UTC));
+    // Step: a file with neither UTC correction (a new user) gives the computer's own
+    // offset from UTC, by PC_UTC (OperatingSettings::ReadStage3).
     add(Row(S3, kStatus,          "RTTY MIC GAIN",              "3",      kValue, Integer<int>(),                MEMBER(status.g_RTTY_Gain),          6200));
     add(Row(S3, kStatus,          "EXPORT TIME",                "1",      kValue, Integer<int>(),                MEMBER(status.g_export_time),        kNotSaved));
     add(Row(S3, kStatus,          "ATTN",                       "0",      kValue, Integer<int>(),                MEMBER(status.m_Attenuator),         100));
