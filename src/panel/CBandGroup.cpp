@@ -1,0 +1,153 @@
+#include "panel/CBandGroup.h"
+
+#include "model/ReceiverState.h"
+#include "panel/CEntryGroup.h"
+#include "panel/CModeGroup.h"
+#include "panel/CSwlPanel.h"
+#include "settings/HamBands.h"
+
+namespace {
+
+// A band button and the band register it recalls. Register 18 ("10 Meters FM") has
+// no button.
+struct BandRow {
+    ControlId id;
+    const char* caption;
+    DesignRect rect;
+    int reg;
+};
+const BandRow kBands[] = {
+    // CW column
+    {ControlId::Band160Cw, "160", {605, 24, 635, 41}, 0},
+    {ControlId::Band80Cw, "80", {605, 43, 635, 60}, 1},
+    {ControlId::Band40Cw, "40", {605, 62, 635, 79}, 2},
+    {ControlId::Band30, "30", {605, 81, 635, 98}, 3},
+    {ControlId::Band20Cw, "20", {605, 100, 635, 117}, 4},
+    {ControlId::Band17Cw, "17", {605, 119, 635, 136}, 5},
+    {ControlId::Band15Cw, "15", {605, 138, 635, 155}, 6},
+    {ControlId::Band12Cw, "12", {605, 157, 635, 174}, 7},
+    {ControlId::Band10Cw, "10", {605, 176, 635, 193}, 8},
+    {ControlId::BandMediumWave, "M W", {605, 195, 635, 212}, 30},
+    // SSB column
+    {ControlId::Band160Ssb, "160", {638, 24, 668, 41}, 10},
+    {ControlId::Band80Ssb, "80", {638, 43, 668, 60}, 11},
+    {ControlId::Band40Ssb, "40", {638, 62, 668, 79}, 12},
+    {ControlId::Band20Ssb, "20", {638, 81, 668, 98}, 13},
+    {ControlId::Band17Ssb, "17", {638, 100, 668, 117}, 14},
+    {ControlId::Band15Ssb, "15", {638, 119, 668, 136}, 15},
+    {ControlId::Band12Ssb, "12", {638, 138, 668, 155}, 16},
+    {ControlId::Band10Ssb, "10", {638, 157, 668, 174}, 17},
+    {ControlId::Band6Ssb, "6", {638, 176, 668, 193}, 9},
+    {ControlId::Band6Fm, "2", {638, 195, 668, 212}, 19},
+    // broadcast column
+    {ControlId::Band60, "60", {671, 24, 701, 41}, 20},
+    {ControlId::Band49, "49", {671, 43, 701, 60}, 21},
+    {ControlId::Band41, "41", {671, 62, 701, 79}, 22},
+    {ControlId::Band31, "31", {671, 81, 701, 98}, 23},
+    {ControlId::Band25, "25", {671, 100, 701, 117}, 24},
+    {ControlId::Band22, "22", {671, 119, 701, 136}, 25},
+    {ControlId::Band19, "19", {671, 138, 701, 155}, 26},
+    {ControlId::Band16, "16", {671, 157, 701, 174}, 27},
+    {ControlId::Band13, "13", {671, 176, 701, 193}, 28},
+    {ControlId::Band11, "11", {671, 195, 701, 212}, 29},
+    {ControlId::BandGeneral, "GEN", {671, 214, 701, 231}, kGeneralBand},
+};
+
+const CommandRow<CBandGroup> kCommands[] = {
+    {ControlId::BandBottom,
+     "Band Bottom",
+     {605, 214, 668, 231},
+     [](CBandGroup& g) { g.BandBottom(); }},
+    {ControlId::StoreScratchPad,
+     "Store SP",
+     {195, 230, 270, 247},
+     [](CBandGroup& g) { g.StoreScratchPad(); }},
+    {ControlId::RecallScratchPad,
+     "Recall SP",
+     {330, 230, 405, 247},
+     [](CBandGroup& g) { g.RecallScratchPad(); }},
+};
+
+}  // namespace
+
+CBandGroup::CBandGroup(CSwlPanel& panel) : CPanelGroup(panel) {
+    AddButtons(kBands);
+    AddButtons(kCommands);
+}
+
+bool CBandGroup::Run(ControlId id) {
+    if (const BandRow* band = FindRow(kBands, id)) {
+        SelectBand(band->reg);
+        return true;
+    }
+    return RunRow(kCommands, *this, id);
+}
+
+void CBandGroup::SelectBand(int index) {
+    Host().OnPanelBandSelected(index);
+    ClearBandButtons();
+    RecallRegister(index);
+}
+
+void CBandGroup::RecallRegister(int index) {
+    if (index < 0 || index >= kHamBandCount)
+        return;
+    PanelValues& v = Values();
+    UpdateHamBandRegisters(v.m_VfoAFreq);
+    const Bands& reg = m_Panel.HamBands()[index];
+    v.m_VfoAFreq = reg.Frequency;
+    v.m_VfoAMode = reg.Mode;
+    const int filter = reg.Filter;
+    m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
+    m_Panel.Modes().SelectMode(reg.Mode);
+    // The register's own filter overrides the mode's default.
+    CModeGroup& modes = m_Panel.Modes();
+    modes.SetFilter(filter);
+    modes.CheckFilterHighlite(filter);
+    Notify();
+    FocusToMain();
+}
+
+void CBandGroup::UpdateHamBandRegisters(double freq) {
+    const PanelValues& v = Values();
+    for (Bands& reg : m_Panel.HamBands()) {
+        if (reg.LowEdge <= freq && freq < reg.HighEdge) {
+            reg.Frequency = freq;
+            reg.OppFrequency = v.m_Split == 1 ? v.m_VfoBFreq : 0.0;
+            reg.Mode = v.m_VfoAMode;
+            reg.Filter = static_cast<int16_t>(v.m_Filter);
+            return;
+        }
+    }
+}
+
+void CBandGroup::ClearBandButtons() {
+    const int current = State().g_current_band;
+    for (const BandRow& b : kBands)
+        Light(b.id, b.reg == current);
+}
+
+void CBandGroup::StoreScratchPad() {
+    ClearBandButtons();
+    const PanelValues& v = Values();
+    Bands& pad = m_Panel.HamBands()[kScratchPadBand];
+    pad.Frequency = v.m_VfoAFreq;
+    pad.OppFrequency = v.m_Split ? v.m_VfoBFreq : 0.0;
+    pad.Mode = v.m_VfoAMode;
+    pad.Filter = static_cast<int16_t>(v.m_Filter);
+}
+
+void CBandGroup::RecallScratchPad() {
+    ClearBandButtons();
+    RecallRegister(kScratchPadBand);
+}
+
+void CBandGroup::BandBottom() {
+    const int current = State().g_current_band;
+    if (current < 0 || current > 30)
+        return;
+    Values().m_VfoAFreq = m_Panel.HamBands()[current].LowEdge;
+    m_Panel.Entry().ShowFreq(Values().m_VfoAFreq);
+    Notify();
+    FocusToMain();
+}
