@@ -144,6 +144,7 @@ CMainWin::~CMainWin() {
     // members: they go first.
     m_pSwlPanel = &m_NoPanel;
     m_StationPanel = nullptr;
+    m_SweepPanel = nullptr;
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -259,7 +260,8 @@ void CMainWin::CreateMenus() {
         AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { OnViewShortWave(); }));
     view->addAction(AddCommand(ID_VIEW_MEMORIES, QStringLiteral("&Memories"),
                                [this] { OnViewStationPanel(); }));
-    view->addAction(AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [] {}));
+    view->addAction(
+        AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
     view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"), [] {}));
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
@@ -272,9 +274,8 @@ void CMainWin::CreateMenus() {
                    ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
         Command(id)->setCheckable(true);
     }
-    // The sweep panel, the settings panel and the time-station dialog are not part of
-    // this build yet; their commands stay disabled rather than pretend.
-    Command(ID_VIEW_SPECTRUM)->setEnabled(false);
+    // The settings panel and the time-station dialog are not part of this build yet;
+    // their commands stay disabled rather than pretend.
     Command(ID_VIEW_SETTINGS)->setEnabled(false);
     Command(ID_VIEW_TIME)->setEnabled(false);
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -399,6 +400,8 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 }
 
 void CMainWin::CreatePanels() {
+    CreateSweepPanel();
+
     // The memory panel.
     m_StationPanel =
         new CStationWnd(*m_Memory, m_Settings.status.g_station_sort, m_Settings.status.g_auto_tune);
@@ -449,6 +452,7 @@ void CMainWin::CreatePanels() {
 void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_RADIO)->setChecked(m_SwlWindow && m_SwlWindow->isVisible());
     Command(ID_VIEW_MEMORIES)->setChecked(m_StationWindow && m_StationWindow->isVisible());
+    Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
 }
@@ -564,6 +568,7 @@ void CMainWin::changeEvent(QEvent* event) {
 
 void CMainWin::OnMemorySelect() {
     if (m_StationPanel) {
+        EndSweepForOperator();
         m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
     }
 }

@@ -24,6 +24,9 @@ void CMainWin::OnCommNotify(const QByteArray& reply) {
         m_pSwlPanel->ShowSignal(signal, peak);
     };
     hooks.initializeRadio = [this] { InitializeRadio(); };
+    hooks.sweepLevel = [this](double freq, int32_t level) {
+        SignalLevel(freq, static_cast<unsigned int>(level));
+    };
     m_Decoder.HandleReply(m_State, reinterpret_cast<const uint8_t*>(reply.constData()),
                           static_cast<int>(reply.size()), hooks);
 }
@@ -60,6 +63,7 @@ void CMainWin::InitializeCommPort() {
 
 void CMainWin::InitializeRadio() {
     m_SignalPollTimer.stop();
+    BeginSweepReinitialize();
     if (!m_State.g_dead) {
         ShowTimedMessageWindow(QStringLiteral("Initializing Radio"));
     }
@@ -70,6 +74,7 @@ void CMainWin::InitializeRadio() {
         m_SignalPollTimer.start(m_State.meter_time);
     }
     m_State.m_bRadioMode = 1;
+    AfterSweepReinitialize();
 }
 
 void CMainWin::WakeUpRadio() {
@@ -86,7 +91,7 @@ void CMainWin::AfterTune() {
     // Outside a sweep: which band register the frequency lies in, and, when it moved
     // into another 500 Hz cell, the stored station there.
     UpdateHamBandRegisters(m_State.radio_freq, false);
-    const int32_t cell = static_cast<int32_t>(2000.0 * m_State.radio_freq);
+    const int32_t cell = radiolink::FrequencyCell(m_State.radio_freq);
     if (cell != m_LastMemoryCell) {
         FrequencyToIndex(m_State.radio_freq);
         m_LastMemoryCell = cell;
@@ -133,6 +138,7 @@ void CMainWin::MuteAudio() {
         SetAuxCodecVolume(m_State.g_line);
         m_pSwlPanel->SetMute(0);
     }
+    SweepMuteChanged();
 }
 
 // ---- traffic monitor and log ----

@@ -7,7 +7,9 @@
 #include "model/TuningRules.h"
 
 void CMainWin::OnSwlPanelChanged() {
-    ReconcilePanel(m_State, m_pSwlPanel->Values(), m_Commander);
+    PanelValues values = m_pSwlPanel->Values();
+    GuardSweepPanelChange(values);
+    ReconcilePanel(m_State, values, m_Commander);
 }
 
 void CMainWin::OnPanelBandSelected(int band) {
@@ -33,6 +35,7 @@ void CMainWin::OnPanelTxAudio(int on) {
 }
 
 void CMainWin::KeyTuneUp() {
+    EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = m_pSwlPanel->Values().m_VfoAFreq;
     m_State.radio_freq = tuning::KeyTuneUpResult(base, m_State.TuneStep);
@@ -42,6 +45,7 @@ void CMainWin::KeyTuneUp() {
 }
 
 void CMainWin::KeyTuneDown() {
+    EndSweepForOperator();
     const double base = m_pSwlPanel->Values().m_VfoAFreq;
     m_State.radio_freq = tuning::KeyTuneDownResult(base, m_State.TuneStep);
     m_pSwlPanel->MoveEncoder(4);
@@ -100,6 +104,7 @@ void CMainWin::SetModeFM() {
 }
 
 void CMainWin::set_freq(double freq, int mode) {
+    EndSweepForOperator();
     // The band being left remembers where it was, even when the request is ignored.
     UpdateHamBandRegisters(m_State.radio_freq, true);
     if (!tuning::ExternalRequestAccepted(freq)) {
