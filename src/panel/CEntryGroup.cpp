@@ -20,65 +20,72 @@
 
 namespace {
 
-const CommandRow<CEntryGroup> kCommands[] = {
+void SelectMeterRow(CEntryGroup& g, int meter) {
+    g.SelectMeter(meter);
+}
+
+// The memory buttons, mute, the commands of the readouts and of the transceiver
+// switches that have no button on this layout, the companion transceiver's meter
+// selector (1 SWR, 2 reflected, 3 forward) and the transfer button, which only a
+// configured transfer file shows.
+const CommandRow<CEntryGroup> kControls[] = {
     {ControlId::Mute,
      "Mute",
      {365, 210, 405, 227},
-     [](CEntryGroup& g) { emit g.Panel().muteRequested(); }},
-    {ControlId::MemoryStore, "Store", {65, 230, 121, 247}, [](CEntryGroup& g) { g.AddStation(); }},
+     [](CEntryGroup& g, int) { emit g.Panel().muteRequested(); }},
+    {ControlId::MemoryStore,
+     "Store",
+     {65, 230, 121, 247},
+     [](CEntryGroup& g, int) { g.AddStation(); }},
     {ControlId::MemoryRecall,
      "Recall",
      {127, 230, 181, 247},
-     [](CEntryGroup& g) { g.RecallMemory(); }},
-    {ControlId::VfoADisplay, nullptr, {}, [](CEntryGroup& g) { g.EnterVfoA(); }},
-    {ControlId::VfoBDisplay, nullptr, {}, [](CEntryGroup& g) { g.EnterVfoB(); }},
+     [](CEntryGroup& g, int) { g.RecallMemory(); }},
+    {ControlId::VfoADisplay, nullptr, {}, [](CEntryGroup& g, int) { g.EnterVfoA(); }},
+    {ControlId::VfoBDisplay, nullptr, {}, [](CEntryGroup& g, int) { g.EnterVfoB(); }},
     {ControlId::TimeStations,
      nullptr,
      {},
-     [](CEntryGroup& g) { emit g.Panel().timeStationsRequested(); }},
-    {ControlId::Attenuator, nullptr, {}, [](CEntryGroup& g) { g.ToggleAttenuator(); }},
-};
-
-// Shown only when the transfer file is configured (ToOstrel).
-const CommandRow<CEntryGroup> kTransfer[] = {
+     [](CEntryGroup& g, int) { emit g.Panel().timeStationsRequested(); }},
+    {ControlId::Attenuator, nullptr, {}, [](CEntryGroup& g, int) { g.ToggleAttenuator(); }},
+    {ControlId::NoiseReduction,
+     nullptr,
+     {},
+     [](CEntryGroup& g, int) { g.ToggleOneTest(&PanelValues::m_NoiseReduction); }},
+    {ControlId::RfTune,
+     nullptr,
+     {},
+     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_RfTune); }},
+    {ControlId::TxMonitor,
+     nullptr,
+     {},
+     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_TxMonitor); }},
+    {ControlId::Vox, nullptr, {}, [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_Vox); }},
+    {ControlId::Spot,
+     nullptr,
+     {},
+     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_Spot); }},
+    {ControlId::ManualTx,
+     nullptr,
+     {},
+     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_ManualTx); }},
+    {ControlId::TxAudio, nullptr, {}, [](CEntryGroup& g, int) { g.ToggleTxAudio(); }},
+    {ControlId::MeterSwr, nullptr, {}, SelectMeterRow, 1},
+    {ControlId::MeterReflected, nullptr, {}, SelectMeterRow, 2},
+    {ControlId::MeterForward, nullptr, {}, SelectMeterRow, 3},
     {ControlId::ToOstrel,
      "To OSTREL",
      {411, 230, 527, 247},
-     [](CEntryGroup& g) { emit g.Panel().ostrelTransferRequested(); }},
+     [](CEntryGroup& g, int) { emit g.Panel().ostrelTransferRequested(); }},
 };
 
-// The transceiver switches without a button on this layout. "plain": 0 becomes 1,
-// anything else 0; "one-test": 1 becomes 0, anything else 1.
-struct ToggleRow {
-    ControlId id;
-    int PanelValues::*value;
-    bool oneTest;
-};
-const ToggleRow kToggles[] = {
-    {ControlId::NoiseReduction, &PanelValues::m_NoiseReduction, true},
-    {ControlId::RfTune, &PanelValues::m_RfTune, false},
-    {ControlId::TxMonitor, &PanelValues::m_TxMonitor, false},
-    {ControlId::Vox, &PanelValues::m_Vox, false},
-    {ControlId::Spot, &PanelValues::m_Spot, false},
-    {ControlId::ManualTx, &PanelValues::m_ManualTx, false},
-};
+// "plain": 0 becomes 1, anything else 0. "one-test": 1 becomes 0, anything else 1.
 int PlainToggle(int v) {
     return v == 0 ? 1 : 0;
 }
 int OneTestToggle(int v) {
     return v == 1 ? 0 : 1;
 }
-
-// The companion transceiver's meter selector: the preference and g_meter of each.
-struct MeterRow {
-    ControlId id;
-    int preference, meter;
-};
-const MeterRow kMeters[] = {
-    {ControlId::MeterSwr, 3, 1},
-    {ControlId::MeterReflected, 2, 2},
-    {ControlId::MeterForward, 1, 3},
-};
 
 // The captions on the grey face.
 struct CaptionRow {
@@ -102,11 +109,11 @@ const DesignRect kLocalClockRect{450, 40, 552, 57}, kLocalClockWithoutMeter{60, 
 
 CEntryGroup::CEntryGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     CreateDisplays();
-    AddButtons(kCommands);
+    AddButtons(kControls, ControlId::ToOstrel);
     CreateReadouts();
     CreateHiddenMemoryControls();
     CreateSlidersAndMeter();
-    // The meter selector starts on SWR; the settings choose again.
+    // The meter preference starts on SWR; the settings choose again.
     Host().OnPanelMeterSelected(3, State().g_meter);
 }
 
@@ -195,24 +202,7 @@ void CEntryGroup::CreateSlidersAndMeter() {
 }
 
 bool CEntryGroup::Run(ControlId id) {
-    if (RunRow(kCommands, *this, id) || RunRow(kTransfer, *this, id))
-        return true;
-    if (const ToggleRow* row = FindRow(kToggles, id)) {
-        int& value = Values().*row->value;
-        value = row->oneTest ? OneTestToggle(value) : PlainToggle(value);
-        Notify();
-        FocusToMain();
-        return true;
-    }
-    if (const MeterRow* row = FindRow(kMeters, id)) {
-        SelectMeter(row->preference, row->meter);
-        return true;
-    }
-    if (id == ControlId::TxAudio) {
-        ToggleTxAudio();
-        return true;
-    }
-    return false;
+    return RunRow(kControls, *this, id);
 }
 
 void CEntryGroup::ShowFreq(double freq) {
@@ -334,7 +324,17 @@ void CEntryGroup::SetMute(int on) {
 }
 
 void CEntryGroup::ToggleAttenuator() {
-    Values().m_Attenuator = OneTestToggle(Values().m_Attenuator);
+    ToggleOneTest(&PanelValues::m_Attenuator);
+}
+
+void CEntryGroup::TogglePlain(int PanelValues::*value) {
+    Values().*value = PlainToggle(Values().*value);
+    Notify();
+    FocusToMain();
+}
+
+void CEntryGroup::ToggleOneTest(int PanelValues::*value) {
+    Values().*value = OneTestToggle(Values().*value);
     Notify();
     FocusToMain();
 }
@@ -345,8 +345,9 @@ void CEntryGroup::ToggleTxAudio() {
     FocusToMain();
 }
 
-void CEntryGroup::SelectMeter(int preference, int meter) {
-    Host().OnPanelMeterSelected(preference, meter);
+void CEntryGroup::SelectMeter(int meter) {
+    // The meter preference runs the other way: 3 SWR, 2 reflected, 1 forward.
+    Host().OnPanelMeterSelected(4 - meter, meter);
     FocusToMain();
 }
 
@@ -378,7 +379,7 @@ void CEntryGroup::AddTransferButton() {
     if (m_Panel.Child(ControlId::ToOstrel))
         return;
     // A two-state button like the others, only in the small bold face.
-    const CommandRow<CEntryGroup>& row = kTransfer[0];
+    const CommandRow<CEntryGroup>& row = *FindRow(kControls, ControlId::ToOstrel);
     CBiStateButton* button = AddButton(row.id, row.caption, row.rect);
     button->setFont(m_Panel.PanelOptions().m_MicroFont);
     button->show();
@@ -393,7 +394,6 @@ void CEntryGroup::ApplySettings(const OperatingSettings& settings) {
     m_MainDisplay->SetNoExtraDecimal(status.g_noextra_decimal != 0);
     m_VfoBDisplay->SetNoExtraDecimal(status.g_noextra_decimal != 0);
     m_CallsignLabel->setText(QString::fromStdString(status.CallSign));
-    for (const MeterRow& row : kMeters)
-        if (row.meter == status.g_meter)
-            SelectMeter(row.preference, row.meter);
+    if (status.g_meter >= 1 && status.g_meter <= 3)
+        SelectMeter(status.g_meter);
 }

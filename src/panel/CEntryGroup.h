@@ -48,8 +48,15 @@ class CEntryGroup : public CPanelGroup {
     // "Recall": the memory panel comes forward.
     void RecallMemory();
     void SetMute(int on);
-    // The attenuator ("one-test": 1 becomes 0, anything else 1).
+    // The transceiver switches, then a notification. The attenuator and the noise
+    // reduction are "one-test" (1 becomes 0, anything else 1), the others "plain" (0
+    // becomes 1, anything else 0); the audio input switch is the receiver state's.
     void ToggleAttenuator();
+    void TogglePlain(int PanelValues::*value);
+    void ToggleOneTest(int PanelValues::*value);
+    void ToggleTxAudio();
+    // The companion transceiver's meter selector: 1 SWR, 2 reflected, 3 forward.
+    void SelectMeter(int meter);
 
     void SetStationName(const QString& name);
     void SetClocks(const QString& local, const QString& utc);
@@ -74,8 +81,6 @@ class CEntryGroup : public CPanelGroup {
     void CreateHiddenMemoryControls();
     bool Enter(CFreqDisplay* display, double& vfo);
     void TuneFromDial(double freq);
-    void SelectMeter(int preference, int meter);
-    void ToggleTxAudio();
 
     CFreqDisplay* m_MainDisplay = nullptr;
     CFreqDisplay* m_VfoBDisplay = nullptr;

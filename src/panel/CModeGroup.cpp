@@ -15,85 +15,73 @@
 
 namespace {
 
-// A mode: its button, its code and the presets it brings along (the step in Hz and
-// the filter button position; FM has no filter preset, SAM takes AM's filter).
-struct ModeRow {
-    ControlId id;
-    const char* caption;  // null: no button on this layout
-    DesignRect rect;
-    char code;
-    int16_t ReceiverState::*step;
-    int16_t ReceiverState::*filterPosition;
-};
-const ModeRow kModes[] = {
-    {ControlId::ModeAM,
-     "AM",
-     {195, 110, 235, 127},
-     '0',
-     &ReceiverState::amstep,
-     &ReceiverState::amfilter},
-    {ControlId::ModeLSB,
-     "LSB",
-     {195, 130, 235, 147},
-     '2',
-     &ReceiverState::ssbstep,
-     &ReceiverState::ssbfilter},
-    {ControlId::ModeUSB,
-     "USB",
-     {195, 150, 235, 167},
-     '1',
-     &ReceiverState::ssbstep,
-     &ReceiverState::ssbfilter},
-    {ControlId::ModeCW,
-     "CW",
-     {195, 170, 235, 187},
-     '3',
-     &ReceiverState::cwstep,
-     &ReceiverState::cwfilter},
-    {ControlId::ModeRTTY,
-     "RTTY",
-     {195, 190, 235, 207},
-     '5',
-     &ReceiverState::rttystep,
-     &ReceiverState::rttyfilter},
-    {ControlId::ModeSAM,
-     "SAM",
-     {195, 210, 235, 227},
-     '6',
-     &ReceiverState::samstep,
-     &ReceiverState::amfilter},
-    {ControlId::ModeFM, nullptr, {}, '4', &ReceiverState::fmstep, nullptr},
-};
+void SelectModeRow(CModeGroup& g, int code) {
+    g.SelectMode(static_cast<char>(code));
+}
+void SelectAgcRow(CModeGroup& g, int agc) {
+    g.SelectAgc(agc);
+}
+void SelectFilterRow(CModeGroup& g, int position) {
+    g.SelectFilterButton(position);
+}
 
-// Codes and readout names.
-struct ModeName {
-    char code;
-    const char* name;
-};
-const ModeName kModeNames[] = {{'1', "USB"}, {'2', "LSB"},  {'3', "CW"},
-                               {'4', "FM"},  {'5', "RTTY"}, {'6', "SAM"}};
-
-// The AGC buttons: the code they select and the readout's word for it.
-struct AgcRow {
-    ControlId id;
-    const char* caption;
-    DesignRect rect;
-    int agc;
-    const char* readout;
-};
-const AgcRow kAgc[] = {
-    {ControlId::AgcFast, "Fast", {411, 170, 449, 187}, '3', "Fast"},
-    {ControlId::AgcMed, "Med", {450, 170, 488, 187}, '2', "Med"},
-    {ControlId::AgcSlow, "Slow", {489, 170, 527, 187}, '1', "Slow"},
-};
-
-const CommandRow<CModeGroup> kCommands[] = {
+// The mode buttons with the code each selects, the AGC buttons with theirs (the
+// caption is also the AGC readout's word), and the twelve filter buttons, which are
+// captioned with the filter they hold.
+const CommandRow<CModeGroup> kControls[] = {
+    {ControlId::ModeAM, "AM", {195, 110, 235, 127}, SelectModeRow, '0'},
+    {ControlId::ModeLSB, "LSB", {195, 130, 235, 147}, SelectModeRow, '2'},
+    {ControlId::ModeUSB, "USB", {195, 150, 235, 167}, SelectModeRow, '1'},
+    {ControlId::ModeCW, "CW", {195, 170, 235, 187}, SelectModeRow, '3'},
+    {ControlId::ModeRTTY, "RTTY", {195, 190, 235, 207}, SelectModeRow, '5'},
+    {ControlId::ModeSAM, "SAM", {195, 210, 235, 227}, SelectModeRow, '6'},
+    {ControlId::ModeFM, nullptr, {}, SelectModeRow, '4'},
     {ControlId::ManualMode,
      "ManMD",
      {365, 190, 405, 207},
-     [](CModeGroup& g) { g.ToggleManualMode(); }},
-    {ControlId::RemoteNextMode, nullptr, {}, [](CModeGroup& g) { g.NextMode(); }},
+     [](CModeGroup& g, int) { g.ToggleManualMode(); }},
+    {ControlId::RemoteNextMode, nullptr, {}, [](CModeGroup& g, int) { g.NextMode(); }},
+    {ControlId::AgcFast, "Fast", {411, 170, 449, 187}, SelectAgcRow, '3'},
+    {ControlId::AgcMed, "Med", {450, 170, 488, 187}, SelectAgcRow, '2'},
+    {ControlId::AgcSlow, "Slow", {489, 170, 527, 187}, SelectAgcRow, '1'},
+    {FilterButtonId(1), nullptr, {65, 150, 103, 167}, SelectFilterRow, 1},
+    {FilterButtonId(2), nullptr, {104, 150, 142, 167}, SelectFilterRow, 2},
+    {FilterButtonId(3), nullptr, {143, 150, 181, 167}, SelectFilterRow, 3},
+    {FilterButtonId(4), nullptr, {65, 170, 103, 187}, SelectFilterRow, 4},
+    {FilterButtonId(5), nullptr, {104, 170, 142, 187}, SelectFilterRow, 5},
+    {FilterButtonId(6), nullptr, {143, 170, 181, 187}, SelectFilterRow, 6},
+    {FilterButtonId(7), nullptr, {65, 190, 103, 207}, SelectFilterRow, 7},
+    {FilterButtonId(8), nullptr, {104, 190, 142, 207}, SelectFilterRow, 8},
+    {FilterButtonId(9), nullptr, {143, 190, 181, 207}, SelectFilterRow, 9},
+    {FilterButtonId(10), nullptr, {65, 210, 103, 227}, SelectFilterRow, 10},
+    {FilterButtonId(11), nullptr, {104, 210, 142, 227}, SelectFilterRow, 11},
+    {FilterButtonId(12), nullptr, {143, 210, 181, 227}, SelectFilterRow, 12},
 };
+
+// A mode's readout name and the presets it brings along: the step in Hz and the
+// filter button position (FM has no filter preset, SAM takes AM's filter).
+struct ModeInfo {
+    char code;
+    const char* name;
+    int16_t ReceiverState::*step;
+    int16_t ReceiverState::*filterPosition;
+};
+const ModeInfo kModes[] = {
+    {'0', "AM", &ReceiverState::amstep, &ReceiverState::amfilter},
+    {'1', "USB", &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
+    {'2', "LSB", &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
+    {'3', "CW", &ReceiverState::cwstep, &ReceiverState::cwfilter},
+    {'4', "FM", &ReceiverState::fmstep, nullptr},
+    {'5', "RTTY", &ReceiverState::rttystep, &ReceiverState::rttyfilter},
+    {'6', "SAM", &ReceiverState::samstep, &ReceiverState::amfilter},
+};
+
+const ModeInfo* FindMode(char code) {
+    for (const ModeInfo& m : kModes)
+        if (m.code == code)
+            return &m;
+    return nullptr;
+}
 
 const QColor kYellow(255, 255, 0), kCyan(0, 255, 255);
 
@@ -105,10 +93,8 @@ std::string FilterName(int n) {
 }
 
 CModeGroup::CModeGroup(CSwlPanel& panel) : CPanelGroup(panel) {
-    AddButtons(kModes);
-    AddButtons(kCommands);
+    AddButtons(kControls);
     CreateFilterButtons();
-    AddButtons(kAgc);
     const QFont& small = m_Panel.PanelOptions().m_SmallFont;
     m_ModeReadout = AddReadout(ControlId::ModeReadout, QStringLiteral("AM"),
                                Rect({167, 55, 200, 75}).adjusted(2, 2, -2, -2), small,
@@ -119,24 +105,19 @@ CModeGroup::CModeGroup(CSwlPanel& panel) : CPanelGroup(panel) {
 }
 
 void CModeGroup::CreateFilterButtons() {
-    // Numbered row by row, three to a row.
-    static const int kColumns[3][2] = {{65, 103}, {104, 142}, {143, 181}};
     QStringList filterNames;  // rows 1 ... 34 of the filter table
     for (int n = 1; n < radiolink::kFilterRows; ++n)
         filterNames << QString::fromStdString(FilterName(n));
-    for (int i = 0; i < 12; ++i) {
-        const int row = i / 3, col = i % 3;
-        const int position = i + 1;
+    for (int position = 1; position <= 12; ++position) {
+        const ControlId id = FilterButtonId(position);
         auto* button = new CFilterButton(&m_Panel);
-        button->setGeometry(
-            Rect({kColumns[col][0], 150 + 20 * row, kColumns[col][1], 167 + 20 * row}));
+        button->setGeometry(Rect(FindRow(kControls, id)->rect));
         button->setFont(m_Panel.PanelOptions().m_SmallFont);
         button->SetFilterNames(filterNames);
-        button->ProgramFilterButton(position);
-        QObject::connect(button, &QAbstractButton::clicked, &m_Panel,
-                         [this, position] { SelectFilterButton(position); });
-        m_FilterButtons[i] = button;
-        m_Panel.Register(FilterButtonId(position), button);
+        button->ProgramFilterButton(position);  // until the settings assign its filter
+        QObject::connect(button, &QAbstractButton::clicked, &m_Panel, [this, id] { Run(id); });
+        m_FilterButtons[position - 1] = button;
+        m_Panel.Register(id, button);
     }
     m_FilterGraph = new CFilterControl(&m_Panel);
     m_FilterGraph->Create(Rect({65, 110, 181, 149}), &m_Panel, int(ControlId::FilterGraph));
@@ -147,29 +128,12 @@ void CModeGroup::CreateFilterButtons() {
 }
 
 bool CModeGroup::Run(ControlId id) {
-    if (const ModeRow* mode = FindRow(kModes, id)) {
-        SelectMode(mode->code);
-        return true;
-    }
-    if (const AgcRow* agc = FindRow(kAgc, id)) {
-        SelectAgc(agc->agc);
-        return true;
-    }
-    if (RunRow(kCommands, *this, id))
-        return true;
-    const int position = int(id) - int(ControlId::Filter1) + 1;
-    if (position >= 1 && position <= 12) {
-        SelectFilterButton(position);
-        return true;
-    }
-    return false;
+    return RunRow(kControls, *this, id);
 }
 
 QString CModeGroup::ModeCodeToString(char code) {
-    for (const ModeName& m : kModeNames)
-        if (m.code == code)
-            return QString::fromLatin1(m.name);
-    return QStringLiteral("AM");
+    const ModeInfo* mode = FindMode(code);
+    return QString::fromLatin1(mode ? mode->name : "AM");
 }
 
 void CModeGroup::ShowMode(char code) {
@@ -179,10 +143,7 @@ void CModeGroup::ShowMode(char code) {
 }
 
 void CModeGroup::SelectMode(char code) {
-    const ModeRow* mode = nullptr;
-    for (const ModeRow& row : kModes)
-        if (row.code == code)
-            mode = &row;
+    const ModeInfo* mode = FindMode(code);
     if (!mode)
         return;
     ShowMode(code);
@@ -197,8 +158,9 @@ void CModeGroup::SelectMode(char code) {
 }
 
 void CModeGroup::SetModeButtons() {
-    for (const ModeRow& row : kModes)
-        Light(row.id, row.code == Values().m_VfoAMode);
+    for (const auto& row : kControls)
+        if (row.action == SelectModeRow)
+            Light(row.id, row.arg == Values().m_VfoAMode);
 }
 
 void CModeGroup::NextMode() {
@@ -259,13 +221,15 @@ int CModeGroup::AssignedFilter(int position) const {
 
 void CModeGroup::SetAgcMode(int agc) {
     Values().m_Agc = agc;
-    const AgcRow* lit = nullptr;
-    for (const AgcRow& row : kAgc) {
-        Light(row.id, row.agc == agc);
-        if (row.agc == agc)
-            lit = &row;
+    QString readout;
+    for (const auto& row : kControls) {
+        if (row.action != SelectAgcRow)
+            continue;
+        Light(row.id, row.arg == agc);
+        if (row.arg == agc)
+            readout = QString::fromLatin1(row.caption);
     }
-    m_AgcReadout->setText(lit ? QString::fromLatin1(lit->readout) : QString());
+    m_AgcReadout->setText(readout);
 }
 
 void CModeGroup::SelectAgc(int agc) {

@@ -38,6 +38,8 @@ class CModeGroup : public CPanelGroup {
 
     // The settings' AGC ('1' slow, '2' medium, '3' fast): buttons and readout, silent.
     void SetAgcMode(int agc);
+    // An AGC button ('1' slow, '2' medium, '3' fast): selects it and notifies.
+    void SelectAgc(int agc);
     // Manual mode: a mode change keeps step and filter.
     void ToggleManualMode();
     // The settings' filter, AGC and filter button assignments; silent.
@@ -48,7 +50,6 @@ class CModeGroup : public CPanelGroup {
     static QString ModeCodeToString(char code);
 
   private:
-    void SelectAgc(int agc);
     void ClearFilter();
     void CreateFilterButtons();
 

@@ -20,26 +20,32 @@
 
 namespace {
 
-const CommandRow<COffsetGroup> kCommands[] = {
+const CommandRow<COffsetGroup> kControls[] = {
     {ControlId::KnobLock,
      "LOCK",
      {271, 230, 329, 247},
-     [](COffsetGroup& g) { g.ToggleKnobLock(); }},
-    {ControlId::Pbt, "PBT", {365, 110, 405, 127}, [](COffsetGroup& g) { g.TogglePbt(); }},
-    {ControlId::Rit, "RIT", {365, 130, 405, 147}, [](COffsetGroup& g) { g.ToggleRit(); }},
-    {ControlId::SwapVfos, "A / B", {365, 150, 405, 167}, [](COffsetGroup& g) { g.SwapVfos(); }},
-    {ControlId::VfoAEqualsB, "A = B", {365, 170, 405, 187}, [](COffsetGroup& g) { g.CopyAToB(); }},
-    {ControlId::Xit, nullptr, {}, [](COffsetGroup& g) { g.ToggleXit(); }},
-    {ControlId::Sql, nullptr, {}, [](COffsetGroup& g) { g.SelectSql(); }},
-    {ControlId::Bfo, nullptr, {}, [](COffsetGroup& g) { g.SelectBfo(); }},
-    {ControlId::AuxOn, nullptr, {}, [](COffsetGroup& g) { g.AuxOn(); }},
-    {ControlId::AuxOff, nullptr, {}, [](COffsetGroup& g) { g.AuxOff(); }},
-    {ControlId::AuxClear, nullptr, {}, [](COffsetGroup& g) { g.AuxClear(); }},
-    {ControlId::Split, nullptr, {}, [](COffsetGroup& g) { g.ToggleSplit(); }},
-    {ControlId::RemoteSplitReverse, nullptr, {}, [](COffsetGroup& g) { g.SwapIfSplit(); }},
-    {ControlId::RemoteSwap, nullptr, {}, [](COffsetGroup& g) { g.SwapVfos(); }},
-    {ControlId::HoldButtonDown, nullptr, {}, [](COffsetGroup& g) { g.SwapIfSplit(); }},
-    {ControlId::HoldButtonUp, nullptr, {}, [](COffsetGroup& g) { g.SwapIfSplit(); }},
+     [](COffsetGroup& g, int) { g.ToggleKnobLock(); }},
+    {ControlId::Pbt, "PBT", {365, 110, 405, 127}, [](COffsetGroup& g, int) { g.TogglePbt(); }},
+    {ControlId::Rit, "RIT", {365, 130, 405, 147}, [](COffsetGroup& g, int) { g.ToggleRit(); }},
+    {ControlId::SwapVfos,
+     "A / B",
+     {365, 150, 405, 167},
+     [](COffsetGroup& g, int) { g.SwapVfos(); }},
+    {ControlId::VfoAEqualsB,
+     "A = B",
+     {365, 170, 405, 187},
+     [](COffsetGroup& g, int) { g.CopyAToB(); }},
+    {ControlId::Xit, nullptr, {}, [](COffsetGroup& g, int) { g.ToggleXit(); }},
+    {ControlId::Sql, nullptr, {}, [](COffsetGroup& g, int) { g.SelectSql(); }},
+    {ControlId::Bfo, nullptr, {}, [](COffsetGroup& g, int) { g.SelectBfo(); }},
+    {ControlId::AuxOn, nullptr, {}, [](COffsetGroup& g, int) { g.AuxOn(); }},
+    {ControlId::AuxOff, nullptr, {}, [](COffsetGroup& g, int) { g.AuxOff(); }},
+    {ControlId::AuxClear, nullptr, {}, [](COffsetGroup& g, int) { g.AuxClear(); }},
+    {ControlId::Split, nullptr, {}, [](COffsetGroup& g, int) { g.ToggleSplit(); }},
+    {ControlId::RemoteSplitReverse, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
+    {ControlId::RemoteSwap, nullptr, {}, [](COffsetGroup& g, int) { g.SwapVfos(); }},
+    {ControlId::HoldButtonDown, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
+    {ControlId::HoldButtonUp, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
 };
 
 // The offsets AUX can name: the switch that turns each on and the value it clears.
@@ -78,7 +84,7 @@ QString OffsetText(int offset, bool small) {
 }  // namespace
 
 COffsetGroup::COffsetGroup(CSwlPanel& panel) : CPanelGroup(panel) {
-    AddButtons(kCommands);
+    AddButtons(kControls);
     const CSwlPanel::Options& o = m_Panel.PanelOptions();
     m_VfoBModeReadout = AddReadout(ControlId::VfoBModeReadout, QStringLiteral("CW"),
                                    Rect({167, 12, 200, 35}).adjusted(2, 2, -2, -2), o.m_SmallFont,
@@ -93,7 +99,7 @@ COffsetGroup::COffsetGroup(CSwlPanel& panel) : CPanelGroup(panel) {
 }
 
 bool COffsetGroup::Run(ControlId id) {
-    return RunRow(kCommands, *this, id);
+    return RunRow(kControls, *this, id);
 }
 
 void COffsetGroup::ToggleRit() {

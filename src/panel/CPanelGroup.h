@@ -23,14 +23,17 @@ struct DesignRect {
     int x1, y1, x2, y2;
 };
 
-// One command of a group: its id, the caption and place of its button (no caption: a
-// command without a button on this layout) and what it does.
+// One control of a group: its id, the caption and place of its button (no caption: a
+// control without a two-state button of its own, such as a remote key, a readout's
+// entry or a button drawn differently) and what it does, with the value it selects
+// (a mode code, a band register, a preset number ...; 0 when there is none).
 template <class Group>
 struct CommandRow {
     ControlId id;
     const char* caption;
     DesignRect rect;
-    void (*action)(Group& group);
+    void (*action)(Group& group, int arg);
+    int arg = 0;
 };
 
 // The row of a table with the given id, or null.
@@ -64,9 +67,10 @@ class CPanelGroup {
     // A two-state button of the panel's face: a click runs the group's command of that
     // id, a right click clears the offset AUX names.
     CBiStateButton* AddButton(ControlId id, const char* caption, const DesignRect& r);
-    // The buttons of a table's rows that have a caption.
-    template <class Row, std::size_t N>
-    void AddButtons(const Row (&rows)[N]);
+    // The buttons of a table's rows that have a caption, except the one with the id
+    // except (a button that only some set-ups show).
+    template <class Group, std::size_t N>
+    void AddButtons(const CommandRow<Group> (&rows)[N], ControlId except = ControlId::None);
     // A text readout: black display areas, or captions on the grey face.
     QLabel* AddReadout(ControlId id, const QString& text, const QRect& rect, const QFont& font,
                        Qt::Alignment align, const QColor& color, bool blackBackground);
@@ -81,16 +85,16 @@ class CPanelGroup {
         const CommandRow<Group>* row = FindRow(rows, id);
         if (!row)
             return false;
-        row->action(group);
+        row->action(group, row->arg);
         return true;
     }
 
     CSwlPanel& m_Panel;
 };
 
-template <class Row, std::size_t N>
-void CPanelGroup::AddButtons(const Row (&rows)[N]) {
-    for (const Row& row : rows)
-        if (row.caption)
+template <class Group, std::size_t N>
+void CPanelGroup::AddButtons(const CommandRow<Group> (&rows)[N], ControlId except) {
+    for (const CommandRow<Group>& row : rows)
+        if (row.caption && row.id != except)
             AddButton(row.id, row.caption, row.rect);
 }

@@ -18,26 +18,27 @@
 
 namespace {
 
-// A step button and the preset it selects.
-struct StepRow {
-    ControlId id;
-    const char* caption;  // replaced by the preset's value once the settings are read
-    DesignRect rect;
-    int16_t ReceiverState::*preset;
-};
-const StepRow kSteps[] = {
-    {ControlId::Step1, " ", {411, 190, 449, 207}, &ReceiverState::step1},
-    {ControlId::Step2, " ", {450, 190, 488, 207}, &ReceiverState::step2},
-    {ControlId::Step3, " ", {489, 190, 527, 207}, &ReceiverState::step3},
-    {ControlId::Step4, " ", {411, 210, 449, 227}, &ReceiverState::step4},
-    {ControlId::Step5, " ", {450, 210, 488, 227}, &ReceiverState::step5},
-    {ControlId::Step6, " ", {489, 210, 527, 227}, &ReceiverState::step6},
+void SelectPresetRow(CStepGroup& g, int preset) {
+    g.SelectPreset(preset);
+}
+
+// The step buttons with the preset (step1 ... step6) each selects; their captions
+// become the presets' values once the settings are read.
+const CommandRow<CStepGroup> kControls[] = {
+    {ControlId::Step1, " ", {411, 190, 449, 207}, SelectPresetRow, 1},
+    {ControlId::Step2, " ", {450, 190, 488, 207}, SelectPresetRow, 2},
+    {ControlId::Step3, " ", {489, 190, 527, 207}, SelectPresetRow, 3},
+    {ControlId::Step4, " ", {411, 210, 449, 227}, SelectPresetRow, 4},
+    {ControlId::Step5, " ", {450, 210, 488, 227}, SelectPresetRow, 5},
+    {ControlId::Step6, " ", {489, 210, 527, 227}, SelectPresetRow, 6},
+    {ControlId::QuickStepBox, nullptr, {}, [](CStepGroup& g, int) { g.ShowQuickStepBox(); }},
+    {ControlId::RemoteNextStep, nullptr, {}, [](CStepGroup& g, int) { g.NextStep(); }},
 };
 
-const CommandRow<CStepGroup> kCommands[] = {
-    {ControlId::QuickStepBox, nullptr, {}, [](CStepGroup& g) { g.ShowQuickStepBox(); }},
-    {ControlId::RemoteNextStep, nullptr, {}, [](CStepGroup& g) { g.NextStep(); }},
-};
+// The presets behind step buttons 1 ... 6.
+int16_t ReceiverState::*const kPresets[6] = {&ReceiverState::step1, &ReceiverState::step2,
+                                             &ReceiverState::step3, &ReceiverState::step4,
+                                             &ReceiverState::step5, &ReceiverState::step6};
 
 const QColor kPanelGrey(192, 192, 192), kCyan(0, 255, 255);
 
@@ -70,9 +71,9 @@ int Trunc16(double v) {
 }  // namespace
 
 CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&panel) {
-    AddButtons(kSteps);
+    AddButtons(kControls);
     for (int i = 0; i < 6; ++i)
-        m_StepButtons[i] = m_Panel.Button(kSteps[i].id);
+        m_StepButtons[i] = m_Panel.Button(StepButtonId(i + 1));
     m_StepReadout = AddReadout(
         ControlId::StepReadout, QString(), Rect({450, 18, 510, 35}).adjusted(2, 2, -2, -2),
         m_Panel.PanelOptions().m_SmallFont, Qt::AlignLeft | Qt::AlignVCenter, kCyan, true);
@@ -107,11 +108,11 @@ CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&pan
 }
 
 bool CStepGroup::Run(ControlId id) {
-    if (const StepRow* row = FindRow(kSteps, id)) {
-        ShowStep(Values().m_Step = State().*row->preset);
-        return true;
-    }
-    return RunRow(kCommands, *this, id);
+    return RunRow(kControls, *this, id);
+}
+
+void CStepGroup::SelectPreset(int preset) {
+    ShowStep(Values().m_Step = State().*kPresets[preset - 1]);
 }
 
 void CStepGroup::ShowStep(double step) {
@@ -131,7 +132,7 @@ void CStepGroup::SetTuneButtons() {
     const int32_t step = Trunc32(Values().m_Step);
     bool lit = false;
     for (int i = 0; i < 6; ++i) {
-        const bool match = !lit && State().*kSteps[i].preset == step;
+        const bool match = !lit && State().*kPresets[i] == step;
         m_StepButtons[i]->SetSelected(match ? 1 : 0);
         lit = lit || match;
     }
@@ -204,7 +205,7 @@ void CStepGroup::TuneDown(int count) {
 
 void CStepGroup::CaptionStepButtons() {
     for (int i = 0; i < 6; ++i) {
-        const int v = State().*kSteps[i].preset;
+        const int v = State().*kPresets[i];
         const std::string caption =
             v < 1000 ? text::c_format("%d Hz", v) : text::c_format("%d kHz", v / 1000);
         m_StepButtons[i]->setText(QString::fromStdString(caption));

@@ -18,6 +18,8 @@ class CStepGroup : public CPanelGroup {
     // Makes step (Hz, at least 1) the tuning step: readout, buttons, the dial's zoom
     // when it follows the step; notifies.
     void ShowStep(double step);
+    // Step button 1 ... 6: its preset becomes the step.
+    void SelectPreset(int preset);
     // Lights the first step button whose preset is the step.
     void SetTuneButtons();
     // Rounds VFO A to the nearest multiple of s Hz (halves up) and makes s the step.

@@ -3,6 +3,8 @@
 // every command it answers without a button on this layout (the remote keys, the
 // transceiver toggles), has one; the numbers are the panel's long-standing ones.
 enum class ControlId : int {
+    None = 0,  // no control
+
     // Modes, filters and AGC
     ModeAM = 100,
     ModeUSB = 101,
