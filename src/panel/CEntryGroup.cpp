@@ -366,6 +366,16 @@ void CEntryGroup::ShowSignal(int32_t signal, int32_t peak) {
     m_SignalMeter->show();
 }
 
+void CEntryGroup::ShowDisconnected(bool disconnected) {
+    // The station readout says so (the main window names the station again when the
+    // line is back); the needles drop, as no reading comes.
+    m_StationReadout->setText(disconnected ? QStringLiteral("disconnected") : QString());
+    if (disconnected) {
+        m_SignalMeter->SetIndicator(1, 4);
+        m_SignalMeter->SetPeakIndicator(1, 4);
+    }
+}
+
 void CEntryGroup::SetSMeterActive(bool active) {
     m_SignalMeter->setVisible(active);
     m_LocalClock->setGeometry(Rect(active ? kLocalClockRect : kLocalClockWithoutMeter));

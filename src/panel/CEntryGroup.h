@@ -61,6 +61,8 @@ class CEntryGroup : public CPanelGroup {
     void SetStationName(const QString& name);
     void SetClocks(const QString& local, const QString& utc);
     void ShowSignal(int32_t signal, int32_t peak);
+    // The line to the receiver is lost (true) or back (false).
+    void ShowDisconnected(bool disconnected);
     // "SMETER ACTIVE" 0 hides the meter; the local clock takes its place.
     void SetSMeterActive(bool active);
     void SetBandDefinitions(std::vector<ScaleBand> bands);

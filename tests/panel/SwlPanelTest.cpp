@@ -404,6 +404,14 @@ TEST_F(PanelTest, StoreAndOtherRequests) {
     EXPECT_EQ(ostrel.count(), 1);
 }
 
+TEST_F(PanelTest, LostLineIsShownInTheStationReadout) {
+    panel->SetStationName("WWV");
+    panel->ShowDisconnected(true);
+    EXPECT_EQ(panel->ReadoutText(Id::StationReadout), "disconnected");
+    panel->ShowDisconnected(false);  // the main window names the station again
+    EXPECT_EQ(panel->ReadoutText(Id::StationReadout), "");
+}
+
 TEST_F(PanelTest, StepDialogCancelStillRefreshes) {
     Enable();
     panel->ShowStep(500);
