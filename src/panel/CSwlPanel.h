@@ -72,7 +72,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     QRect crecta(int x1, int y1, int x2, int y2) const;
     QSize DesignClientSize() const;  // the client size the main window gives the panel
 
-    // ---- settings (SwlPanelSettings.cpp) -----------------------------------------
+    // ---- settings ------------------------------------------------------------------
     // Stage 2 of the start-up reading: the scale factors and the variable dial scale,
     // needed before the panel is created.
     static void ApplyWindowSettings(Options& options, const OperatingSettings& settings);
