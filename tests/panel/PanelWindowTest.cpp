@@ -1,5 +1,7 @@
 // The front panel as a window: its layout and cursors, typed digits, the sub-window it
 // lives in, the keyboard focus and the settings it takes and gives back.
+#include <functional>
+
 #include "panel/PanelFixture.h"
 
 namespace paneltest {
@@ -122,6 +124,40 @@ TEST_F(PanelTest, SettingsAreAppliedSilentlyAndSavedBack) {
     EXPECT_EQ(out.status.m_SqlLevel, 7);
     EXPECT_EQ(out.windows.aux, "PBT");
     EXPECT_EQ(out.preference.filterButtons, in.preference.filterButtons);
+}
+
+// A panel that goes while a frequency is half typed hears nothing from its readouts
+// any more: no question about the value, no notification.
+TEST_F(PanelTest, GoingWithAHalfTypedFrequencyDropsIt) {
+    Enable();
+    QWidget top;
+    top.resize(900, 400);
+    CSwlPanel* raw = panel.release();
+    raw->setParent(&top);
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+    CFreqDisplay* display = raw->Entry().MainDisplay();
+    QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    ASSERT_TRUE(display->IsEditing());
+    QTest::keyClicks(display->Edit(), "999");  // not a valid frequency
+    int notifications = 0;
+    QObject::connect(raw, &CSwlPanel::changed, [&] { ++notifications; });
+    QObject guard;  // ends the polling with the test
+    int boxes = 0;
+    std::function<void()> poll = [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ++boxes;
+            box->close();
+            return;
+        }
+        QTimer::singleShot(5, &guard, poll);
+    };
+    QTimer::singleShot(0, &guard, poll);
+    delete raw;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(notifications, 0);
 }
 
 // Without a host nobody hears the panel, and it still works: the band and the
