@@ -103,13 +103,14 @@ CSwlPanel::CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const O
     setFocusPolicy(Qt::ClickFocus);
     m_Values.m_VfoAFreq = 15.0;
     resize(DesignClientSize());
-    // The order is the order of the face's layers: a later group's readouts lie over
-    // an earlier one's where they touch.
+    // The order is the order of the face's layers where controls touch: the AGC
+    // readout lies over the VFO A readout's top row, the XIT readout over the step
+    // readout's corner. The offsets need the passband graphic of the modes.
+    m_Entry = std::make_unique<CEntryGroup>(*this);
     m_Modes = std::make_unique<CModeGroup>(*this);
     m_Steps = std::make_unique<CStepGroup>(*this);
     m_Bands = std::make_unique<CBandGroup>(*this);
     m_Offsets = std::make_unique<COffsetGroup>(*this);
-    m_Entry = std::make_unique<CEntryGroup>(*this);
     SetHandCursors();
 }
 

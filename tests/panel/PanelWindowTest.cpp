@@ -30,6 +30,24 @@ TEST_F(PanelTest, DesignRectanglesScaleAfterRemovingTheLeftMargin) {
     EXPECT_EQ(panel->Child(Id::TuningKnob)->geometry(), QRect(QPoint(201, 110), QPoint(310, 219)));
 }
 
+// Where controls touch, the later one in the face's stacking lies on top.
+TEST_F(PanelTest, TouchingReadoutsLieInTheirOrder) {
+    const QObjectList& stack = panel->children();
+    struct Case {
+        Id below, above;
+    } cases[] = {
+        {Id::VfoADisplay, Id::AgcReadout},
+        {Id::VfoADisplay, Id::StationReadout},
+        {Id::StepReadout, Id::XitReadout},
+    };
+    for (const Case& c : cases) {
+        QWidget* below = panel->Child(c.below);
+        QWidget* above = panel->Child(c.above);
+        EXPECT_TRUE(below->geometry().intersects(above->geometry())) << int(c.above);
+        EXPECT_LT(stack.indexOf(below), stack.indexOf(above)) << int(c.above);
+    }
+}
+
 TEST_F(PanelTest, HandCursorOverTheDraggableControls) {
     for (Id id : {Id::FilterGraph, Id::DialScale, Id::VolumeSlider, Id::LineSlider, Id::RitDrag,
                   Id::PbtDrag})
