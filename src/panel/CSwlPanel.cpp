@@ -64,6 +64,7 @@ class NoPanelHost final : public IFrontPanelHost {
     void OnSwlPanelChanged() override {}
     void MuteAudio() override {}
     void SetFocusToMain() override {}
+    void SendFreqToOstrel() override {}
     void OnPanelBandSelected(int) override {}
     void OnPanelVfoBFilter(int) override {}
     void OnPanelLineLevel(int) override {}

@@ -82,6 +82,7 @@ struct StateHost : IFrontPanelHost {
     explicit StateHost(ReceiverState& s) : state(s) {}
     void OnSwlPanelChanged() override {}
     void MuteAudio() override {}
+    void SendFreqToOstrel() override {}
     void SetFocusToMain() override {
         QWidget* top = panel ? panel->window() : nullptr;
         if (top && top != panel)
