@@ -8,6 +8,9 @@
 
 namespace {
 
+using Id = ControlId;
+using Group = CBandGroup;
+
 void SelectBandRow(CBandGroup& g, int reg) {
     g.SelectBand(reg);
 }
@@ -16,52 +19,49 @@ void SelectBandRow(CBandGroup& g, int reg) {
 // has no button), band bottom and the scratch pad.
 const CommandRow<CBandGroup> kControls[] = {
     // CW column
-    {ControlId::Band160Cw, "160", {605, 24, 635, 41}, SelectBandRow, 0},
-    {ControlId::Band80Cw, "80", {605, 43, 635, 60}, SelectBandRow, 1},
-    {ControlId::Band40Cw, "40", {605, 62, 635, 79}, SelectBandRow, 2},
-    {ControlId::Band30, "30", {605, 81, 635, 98}, SelectBandRow, 3},
-    {ControlId::Band20Cw, "20", {605, 100, 635, 117}, SelectBandRow, 4},
-    {ControlId::Band17Cw, "17", {605, 119, 635, 136}, SelectBandRow, 5},
-    {ControlId::Band15Cw, "15", {605, 138, 635, 155}, SelectBandRow, 6},
-    {ControlId::Band12Cw, "12", {605, 157, 635, 174}, SelectBandRow, 7},
-    {ControlId::Band10Cw, "10", {605, 176, 635, 193}, SelectBandRow, 8},
-    {ControlId::BandMediumWave, "M W", {605, 195, 635, 212}, SelectBandRow, 30},
-    {ControlId::BandBottom,
-     "Band Bottom",
-     {605, 214, 668, 231},
-     [](CBandGroup& g, int) { g.BandBottom(); }},
+    {Id::Band160Cw, "160", {605, 24, 635, 41}, SelectBandRow, 0},
+    {Id::Band80Cw, "80", {605, 43, 635, 60}, SelectBandRow, 1},
+    {Id::Band40Cw, "40", {605, 62, 635, 79}, SelectBandRow, 2},
+    {Id::Band30, "30", {605, 81, 635, 98}, SelectBandRow, 3},
+    {Id::Band20Cw, "20", {605, 100, 635, 117}, SelectBandRow, 4},
+    {Id::Band17Cw, "17", {605, 119, 635, 136}, SelectBandRow, 5},
+    {Id::Band15Cw, "15", {605, 138, 635, 155}, SelectBandRow, 6},
+    {Id::Band12Cw, "12", {605, 157, 635, 174}, SelectBandRow, 7},
+    {Id::Band10Cw, "10", {605, 176, 635, 193}, SelectBandRow, 8},
+    {Id::BandMediumWave, "M W", {605, 195, 635, 212}, SelectBandRow, 30},
+    {Id::BandBottom, "Band Bottom", {605, 214, 668, 231}, [](Group& g, int) { g.BandBottom(); }},
     // SSB column
-    {ControlId::Band160Ssb, "160", {638, 24, 668, 41}, SelectBandRow, 10},
-    {ControlId::Band80Ssb, "80", {638, 43, 668, 60}, SelectBandRow, 11},
-    {ControlId::Band40Ssb, "40", {638, 62, 668, 79}, SelectBandRow, 12},
-    {ControlId::Band20Ssb, "20", {638, 81, 668, 98}, SelectBandRow, 13},
-    {ControlId::Band17Ssb, "17", {638, 100, 668, 117}, SelectBandRow, 14},
-    {ControlId::Band15Ssb, "15", {638, 119, 668, 136}, SelectBandRow, 15},
-    {ControlId::Band12Ssb, "12", {638, 138, 668, 155}, SelectBandRow, 16},
-    {ControlId::Band10Ssb, "10", {638, 157, 668, 174}, SelectBandRow, 17},
-    {ControlId::Band6Ssb, "6", {638, 176, 668, 193}, SelectBandRow, 9},
-    {ControlId::Band6Fm, "2", {638, 195, 668, 212}, SelectBandRow, 19},
+    {Id::Band160Ssb, "160", {638, 24, 668, 41}, SelectBandRow, 10},
+    {Id::Band80Ssb, "80", {638, 43, 668, 60}, SelectBandRow, 11},
+    {Id::Band40Ssb, "40", {638, 62, 668, 79}, SelectBandRow, 12},
+    {Id::Band20Ssb, "20", {638, 81, 668, 98}, SelectBandRow, 13},
+    {Id::Band17Ssb, "17", {638, 100, 668, 117}, SelectBandRow, 14},
+    {Id::Band15Ssb, "15", {638, 119, 668, 136}, SelectBandRow, 15},
+    {Id::Band12Ssb, "12", {638, 138, 668, 155}, SelectBandRow, 16},
+    {Id::Band10Ssb, "10", {638, 157, 668, 174}, SelectBandRow, 17},
+    {Id::Band6Ssb, "6", {638, 176, 668, 193}, SelectBandRow, 9},
+    {Id::Band6Fm, "2", {638, 195, 668, 212}, SelectBandRow, 19},
     // broadcast column
-    {ControlId::Band60, "60", {671, 24, 701, 41}, SelectBandRow, 20},
-    {ControlId::Band49, "49", {671, 43, 701, 60}, SelectBandRow, 21},
-    {ControlId::Band41, "41", {671, 62, 701, 79}, SelectBandRow, 22},
-    {ControlId::Band31, "31", {671, 81, 701, 98}, SelectBandRow, 23},
-    {ControlId::Band25, "25", {671, 100, 701, 117}, SelectBandRow, 24},
-    {ControlId::Band22, "22", {671, 119, 701, 136}, SelectBandRow, 25},
-    {ControlId::Band19, "19", {671, 138, 701, 155}, SelectBandRow, 26},
-    {ControlId::Band16, "16", {671, 157, 701, 174}, SelectBandRow, 27},
-    {ControlId::Band13, "13", {671, 176, 701, 193}, SelectBandRow, 28},
-    {ControlId::Band11, "11", {671, 195, 701, 212}, SelectBandRow, 29},
-    {ControlId::BandGeneral, "GEN", {671, 214, 701, 231}, SelectBandRow, kGeneralBand},
+    {Id::Band60, "60", {671, 24, 701, 41}, SelectBandRow, 20},
+    {Id::Band49, "49", {671, 43, 701, 60}, SelectBandRow, 21},
+    {Id::Band41, "41", {671, 62, 701, 79}, SelectBandRow, 22},
+    {Id::Band31, "31", {671, 81, 701, 98}, SelectBandRow, 23},
+    {Id::Band25, "25", {671, 100, 701, 117}, SelectBandRow, 24},
+    {Id::Band22, "22", {671, 119, 701, 136}, SelectBandRow, 25},
+    {Id::Band19, "19", {671, 138, 701, 155}, SelectBandRow, 26},
+    {Id::Band16, "16", {671, 157, 701, 174}, SelectBandRow, 27},
+    {Id::Band13, "13", {671, 176, 701, 193}, SelectBandRow, 28},
+    {Id::Band11, "11", {671, 195, 701, 212}, SelectBandRow, 29},
+    {Id::BandGeneral, "GEN", {671, 214, 701, 231}, SelectBandRow, kGeneralBand},
     // scratch pad
-    {ControlId::StoreScratchPad,
+    {Id::StoreScratchPad,
      "Store SP",
      {195, 230, 270, 247},
-     [](CBandGroup& g, int) { g.StoreScratchPad(); }},
-    {ControlId::RecallScratchPad,
+     [](Group& g, int) { g.StoreScratchPad(); }},
+    {Id::RecallScratchPad,
      "Recall SP",
      {330, 230, 405, 247},
-     [](CBandGroup& g, int) { g.RecallScratchPad(); }},
+     [](Group& g, int) { g.RecallScratchPad(); }},
 };
 
 }  // namespace

@@ -20,6 +20,9 @@
 
 namespace {
 
+using Id = ControlId;
+using Group = CEntryGroup;
+
 void SelectMeterRow(CEntryGroup& g, int meter) {
     g.SelectMeter(meter);
 }
@@ -29,54 +32,30 @@ void SelectMeterRow(CEntryGroup& g, int meter) {
 // selector (1 SWR, 2 reflected, 3 forward) and the transfer button, which only a
 // configured transfer file shows.
 const CommandRow<CEntryGroup> kControls[] = {
-    {ControlId::Mute,
-     "Mute",
-     {365, 210, 405, 227},
-     [](CEntryGroup& g, int) { emit g.Panel().muteRequested(); }},
-    {ControlId::MemoryStore,
-     "Store",
-     {65, 230, 121, 247},
-     [](CEntryGroup& g, int) { g.AddStation(); }},
-    {ControlId::MemoryRecall,
-     "Recall",
-     {127, 230, 181, 247},
-     [](CEntryGroup& g, int) { g.RecallMemory(); }},
-    {ControlId::VfoADisplay, nullptr, {}, [](CEntryGroup& g, int) { g.EnterVfoA(); }},
-    {ControlId::VfoBDisplay, nullptr, {}, [](CEntryGroup& g, int) { g.EnterVfoB(); }},
-    {ControlId::TimeStations,
+    {Id::Mute, "Mute", {365, 210, 405, 227}, [](Group& g, int) { emit g.Panel().muteRequested(); }},
+    {Id::MemoryStore, "Store", {65, 230, 121, 247}, [](Group& g, int) { g.AddStation(); }},
+    {Id::MemoryRecall, "Recall", {127, 230, 181, 247}, [](Group& g, int) { g.RecallMemory(); }},
+    {Id::VfoADisplay, nullptr, {}, [](Group& g, int) { g.EnterVfoA(); }},
+    {Id::VfoBDisplay, nullptr, {}, [](Group& g, int) { g.EnterVfoB(); }},
+    {Id::TimeStations, nullptr, {}, [](Group& g, int) { emit g.Panel().timeStationsRequested(); }},
+    {Id::Attenuator, nullptr, {}, [](Group& g, int) { g.ToggleAttenuator(); }},
+    {Id::NoiseReduction,
      nullptr,
      {},
-     [](CEntryGroup& g, int) { emit g.Panel().timeStationsRequested(); }},
-    {ControlId::Attenuator, nullptr, {}, [](CEntryGroup& g, int) { g.ToggleAttenuator(); }},
-    {ControlId::NoiseReduction,
-     nullptr,
-     {},
-     [](CEntryGroup& g, int) { g.ToggleOneTest(&PanelValues::m_NoiseReduction); }},
-    {ControlId::RfTune,
-     nullptr,
-     {},
-     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_RfTune); }},
-    {ControlId::TxMonitor,
-     nullptr,
-     {},
-     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_TxMonitor); }},
-    {ControlId::Vox, nullptr, {}, [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_Vox); }},
-    {ControlId::Spot,
-     nullptr,
-     {},
-     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_Spot); }},
-    {ControlId::ManualTx,
-     nullptr,
-     {},
-     [](CEntryGroup& g, int) { g.TogglePlain(&PanelValues::m_ManualTx); }},
-    {ControlId::TxAudio, nullptr, {}, [](CEntryGroup& g, int) { g.ToggleTxAudio(); }},
-    {ControlId::MeterSwr, nullptr, {}, SelectMeterRow, 1},
-    {ControlId::MeterReflected, nullptr, {}, SelectMeterRow, 2},
-    {ControlId::MeterForward, nullptr, {}, SelectMeterRow, 3},
-    {ControlId::ToOstrel,
+     [](Group& g, int) { g.ToggleOneTest(&PanelValues::m_NoiseReduction); }},
+    {Id::RfTune, nullptr, {}, [](Group& g, int) { g.TogglePlain(&PanelValues::m_RfTune); }},
+    {Id::TxMonitor, nullptr, {}, [](Group& g, int) { g.TogglePlain(&PanelValues::m_TxMonitor); }},
+    {Id::Vox, nullptr, {}, [](Group& g, int) { g.TogglePlain(&PanelValues::m_Vox); }},
+    {Id::Spot, nullptr, {}, [](Group& g, int) { g.TogglePlain(&PanelValues::m_Spot); }},
+    {Id::ManualTx, nullptr, {}, [](Group& g, int) { g.TogglePlain(&PanelValues::m_ManualTx); }},
+    {Id::TxAudio, nullptr, {}, [](Group& g, int) { g.ToggleTxAudio(); }},
+    {Id::MeterSwr, nullptr, {}, SelectMeterRow, 1},
+    {Id::MeterReflected, nullptr, {}, SelectMeterRow, 2},
+    {Id::MeterForward, nullptr, {}, SelectMeterRow, 3},
+    {Id::ToOstrel,
      "To OSTREL",
      {411, 230, 527, 247},
-     [](CEntryGroup& g, int) { emit g.Panel().ostrelTransferRequested(); }},
+     [](Group& g, int) { emit g.Panel().ostrelTransferRequested(); }},
 };
 
 // "plain": 0 becomes 1, anything else 0. "one-test": 1 becomes 0, anything else 1.

@@ -15,6 +15,9 @@
 
 namespace {
 
+using Id = ControlId;
+using Group = CModeGroup;
+
 void SelectModeRow(CModeGroup& g, int code) {
     g.SelectMode(static_cast<char>(code));
 }
@@ -29,21 +32,18 @@ void SelectFilterRow(CModeGroup& g, int position) {
 // caption is also the AGC readout's word), and the twelve filter buttons, which are
 // captioned with the filter they hold.
 const CommandRow<CModeGroup> kControls[] = {
-    {ControlId::ModeAM, "AM", {195, 110, 235, 127}, SelectModeRow, '0'},
-    {ControlId::ModeLSB, "LSB", {195, 130, 235, 147}, SelectModeRow, '2'},
-    {ControlId::ModeUSB, "USB", {195, 150, 235, 167}, SelectModeRow, '1'},
-    {ControlId::ModeCW, "CW", {195, 170, 235, 187}, SelectModeRow, '3'},
-    {ControlId::ModeRTTY, "RTTY", {195, 190, 235, 207}, SelectModeRow, '5'},
-    {ControlId::ModeSAM, "SAM", {195, 210, 235, 227}, SelectModeRow, '6'},
-    {ControlId::ModeFM, nullptr, {}, SelectModeRow, '4'},
-    {ControlId::ManualMode,
-     "ManMD",
-     {365, 190, 405, 207},
-     [](CModeGroup& g, int) { g.ToggleManualMode(); }},
-    {ControlId::RemoteNextMode, nullptr, {}, [](CModeGroup& g, int) { g.NextMode(); }},
-    {ControlId::AgcFast, "Fast", {411, 170, 449, 187}, SelectAgcRow, '3'},
-    {ControlId::AgcMed, "Med", {450, 170, 488, 187}, SelectAgcRow, '2'},
-    {ControlId::AgcSlow, "Slow", {489, 170, 527, 187}, SelectAgcRow, '1'},
+    {Id::ModeAM, "AM", {195, 110, 235, 127}, SelectModeRow, '0'},
+    {Id::ModeLSB, "LSB", {195, 130, 235, 147}, SelectModeRow, '2'},
+    {Id::ModeUSB, "USB", {195, 150, 235, 167}, SelectModeRow, '1'},
+    {Id::ModeCW, "CW", {195, 170, 235, 187}, SelectModeRow, '3'},
+    {Id::ModeRTTY, "RTTY", {195, 190, 235, 207}, SelectModeRow, '5'},
+    {Id::ModeSAM, "SAM", {195, 210, 235, 227}, SelectModeRow, '6'},
+    {Id::ModeFM, nullptr, {}, SelectModeRow, '4'},
+    {Id::ManualMode, "ManMD", {365, 190, 405, 207}, [](Group& g, int) { g.ToggleManualMode(); }},
+    {Id::RemoteNextMode, nullptr, {}, [](Group& g, int) { g.NextMode(); }},
+    {Id::AgcFast, "Fast", {411, 170, 449, 187}, SelectAgcRow, '3'},
+    {Id::AgcMed, "Med", {450, 170, 488, 187}, SelectAgcRow, '2'},
+    {Id::AgcSlow, "Slow", {489, 170, 527, 187}, SelectAgcRow, '1'},
     {FilterButtonId(1), nullptr, {65, 150, 103, 167}, SelectFilterRow, 1},
     {FilterButtonId(2), nullptr, {104, 150, 142, 167}, SelectFilterRow, 2},
     {FilterButtonId(3), nullptr, {143, 150, 181, 167}, SelectFilterRow, 3},

@@ -20,32 +20,26 @@
 
 namespace {
 
+using Id = ControlId;
+using Group = COffsetGroup;
+
 const CommandRow<COffsetGroup> kControls[] = {
-    {ControlId::KnobLock,
-     "LOCK",
-     {271, 230, 329, 247},
-     [](COffsetGroup& g, int) { g.ToggleKnobLock(); }},
-    {ControlId::Pbt, "PBT", {365, 110, 405, 127}, [](COffsetGroup& g, int) { g.TogglePbt(); }},
-    {ControlId::Rit, "RIT", {365, 130, 405, 147}, [](COffsetGroup& g, int) { g.ToggleRit(); }},
-    {ControlId::SwapVfos,
-     "A / B",
-     {365, 150, 405, 167},
-     [](COffsetGroup& g, int) { g.SwapVfos(); }},
-    {ControlId::VfoAEqualsB,
-     "A = B",
-     {365, 170, 405, 187},
-     [](COffsetGroup& g, int) { g.CopyAToB(); }},
-    {ControlId::Xit, nullptr, {}, [](COffsetGroup& g, int) { g.ToggleXit(); }},
-    {ControlId::Sql, nullptr, {}, [](COffsetGroup& g, int) { g.SelectSql(); }},
-    {ControlId::Bfo, nullptr, {}, [](COffsetGroup& g, int) { g.SelectBfo(); }},
-    {ControlId::AuxOn, nullptr, {}, [](COffsetGroup& g, int) { g.AuxOn(); }},
-    {ControlId::AuxOff, nullptr, {}, [](COffsetGroup& g, int) { g.AuxOff(); }},
-    {ControlId::AuxClear, nullptr, {}, [](COffsetGroup& g, int) { g.AuxClear(); }},
-    {ControlId::Split, nullptr, {}, [](COffsetGroup& g, int) { g.ToggleSplit(); }},
-    {ControlId::RemoteSplitReverse, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
-    {ControlId::RemoteSwap, nullptr, {}, [](COffsetGroup& g, int) { g.SwapVfos(); }},
-    {ControlId::HoldButtonDown, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
-    {ControlId::HoldButtonUp, nullptr, {}, [](COffsetGroup& g, int) { g.SwapIfSplit(); }},
+    {Id::KnobLock, "LOCK", {271, 230, 329, 247}, [](Group& g, int) { g.ToggleKnobLock(); }},
+    {Id::Pbt, "PBT", {365, 110, 405, 127}, [](Group& g, int) { g.TogglePbt(); }},
+    {Id::Rit, "RIT", {365, 130, 405, 147}, [](Group& g, int) { g.ToggleRit(); }},
+    {Id::SwapVfos, "A / B", {365, 150, 405, 167}, [](Group& g, int) { g.SwapVfos(); }},
+    {Id::VfoAEqualsB, "A = B", {365, 170, 405, 187}, [](Group& g, int) { g.CopyAToB(); }},
+    {Id::Xit, nullptr, {}, [](Group& g, int) { g.ToggleXit(); }},
+    {Id::Sql, nullptr, {}, [](Group& g, int) { g.SelectSql(); }},
+    {Id::Bfo, nullptr, {}, [](Group& g, int) { g.SelectBfo(); }},
+    {Id::AuxOn, nullptr, {}, [](Group& g, int) { g.AuxOn(); }},
+    {Id::AuxOff, nullptr, {}, [](Group& g, int) { g.AuxOff(); }},
+    {Id::AuxClear, nullptr, {}, [](Group& g, int) { g.AuxClear(); }},
+    {Id::Split, nullptr, {}, [](Group& g, int) { g.ToggleSplit(); }},
+    {Id::RemoteSplitReverse, nullptr, {}, [](Group& g, int) { g.SwapIfSplit(); }},
+    {Id::RemoteSwap, nullptr, {}, [](Group& g, int) { g.SwapVfos(); }},
+    {Id::HoldButtonDown, nullptr, {}, [](Group& g, int) { g.SwapIfSplit(); }},
+    {Id::HoldButtonUp, nullptr, {}, [](Group& g, int) { g.SwapIfSplit(); }},
 };
 
 // The offsets AUX can name: the switch that turns each on and the value it clears.

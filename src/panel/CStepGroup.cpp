@@ -18,6 +18,9 @@
 
 namespace {
 
+using Id = ControlId;
+using Group = CStepGroup;
+
 void SelectPresetRow(CStepGroup& g, int preset) {
     g.SelectPreset(preset);
 }
@@ -25,14 +28,14 @@ void SelectPresetRow(CStepGroup& g, int preset) {
 // The step buttons with the preset (step1 ... step6) each selects; their captions
 // become the presets' values once the settings are read.
 const CommandRow<CStepGroup> kControls[] = {
-    {ControlId::Step1, " ", {411, 190, 449, 207}, SelectPresetRow, 1},
-    {ControlId::Step2, " ", {450, 190, 488, 207}, SelectPresetRow, 2},
-    {ControlId::Step3, " ", {489, 190, 527, 207}, SelectPresetRow, 3},
-    {ControlId::Step4, " ", {411, 210, 449, 227}, SelectPresetRow, 4},
-    {ControlId::Step5, " ", {450, 210, 488, 227}, SelectPresetRow, 5},
-    {ControlId::Step6, " ", {489, 210, 527, 227}, SelectPresetRow, 6},
-    {ControlId::QuickStepBox, nullptr, {}, [](CStepGroup& g, int) { g.ShowQuickStepBox(); }},
-    {ControlId::RemoteNextStep, nullptr, {}, [](CStepGroup& g, int) { g.NextStep(); }},
+    {Id::Step1, " ", {411, 190, 449, 207}, SelectPresetRow, 1},
+    {Id::Step2, " ", {450, 190, 488, 207}, SelectPresetRow, 2},
+    {Id::Step3, " ", {489, 190, 527, 207}, SelectPresetRow, 3},
+    {Id::Step4, " ", {411, 210, 449, 227}, SelectPresetRow, 4},
+    {Id::Step5, " ", {450, 210, 488, 227}, SelectPresetRow, 5},
+    {Id::Step6, " ", {489, 210, 527, 227}, SelectPresetRow, 6},
+    {Id::QuickStepBox, nullptr, {}, [](Group& g, int) { g.ShowQuickStepBox(); }},
+    {Id::RemoteNextStep, nullptr, {}, [](Group& g, int) { g.NextStep(); }},
 };
 
 // The presets behind step buttons 1 ... 6.
