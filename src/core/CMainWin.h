@@ -29,6 +29,7 @@
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
+#include "model/NetworkControlSettings.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
@@ -47,6 +48,10 @@ class QToolBar;
 class CMemoryDocument;
 class CMonitorBar;
 class CStationWnd;
+class NetworkControlHost;
+namespace net {
+class RigctlServer;
+}
 namespace sim {
 class VirtualReceiverHost;
 }
@@ -181,6 +186,13 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void OnTerminationRequest();
     bool ExitAccepted() const { return m_ExitAccepted; }
 
+    // ---- network control ----
+    const NetworkControlSettings& NetworkControl() const { return m_NetworkControl; }
+    // Takes new settings and restarts the server with them.
+    void SetNetworkControl(const NetworkControlSettings& settings);
+    // The running server, or null when network control is off or could not start.
+    net::RigctlServer* NetworkServer() const;
+
     // ---- shell ----
     void SetFocusToMain() override;
     void OnViewShortWave();
@@ -232,6 +244,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     bool VerifyExitPassword(const QString& entered) const;
     void SetModeThroughPanel(void (IFrontPanel::*setMode)());
     QString WorkingFile(const QString& name) const;
+    void StartNetworkControl();
 
     Environment m_Env;
     ReceiverState m_State;
@@ -275,4 +288,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;
     int32_t m_LastMemoryCell = 0;
+
+    NetworkControlSettings m_NetworkControl;
+    std::unique_ptr<NetworkControlHost> m_NetHost;
+    std::unique_ptr<net::RigctlServer> m_NetServer;
 };
