@@ -41,95 +41,65 @@ std::string NetworkControlHost::Identification() const {
     return std::string("Corvane Varnel receiver, ") + CMainWin::MainProgramWindowName;
 }
 
-bool NetworkControlHost::Ready() const {
-    return m_main.State().m_bRadioMode != 0;
+IFrontPanel* NetworkControlHost::Panel() const {
+    return m_main.State().m_bRadioMode != 0 ? m_main.FrontPanel() : nullptr;
 }
 
 bool NetworkControlHost::Tune(net::Vfo vfo, double freqMHz) {
-    if (!Ready()) {
+    IFrontPanel* panel = Panel();
+    if (!panel) {
         return false;
     }
-    ReceiverState& s = m_main.State();
-    IFrontPanel* panel = m_main.FrontPanel();
     if (vfo == net::Vfo::B) {
-        if (panel) {
-            panel->UpdatePanelData(0.0, 0, 0.0, 0, freqMHz, 0);
-            m_main.OnSwlPanelChanged();
-        } else {
-            s.Opp_radio_freq = freqMHz;
-        }
+        panel->UpdatePanelData(0.0, 0, 0.0, 0, freqMHz, 0);
+        m_main.OnSwlPanelChanged();
         return true;
     }
     // As with a frequency typed on the panel, the band being left remembers where it was.
-    m_main.UpdateHamBandRegisters(s.radio_freq, true);
-    if (panel) {
-        panel->ClearBandButtons();
-        panel->UpdatePanelData(freqMHz, 0, 0.0, 0, 0.0, 0);
-        m_main.OnSwlPanelChanged();
-    } else {
-        s.radio_freq = freqMHz;
-        m_main.SetRadioFrequencies();
-    }
+    m_main.UpdateHamBandRegisters(m_main.State().radio_freq, true);
+    panel->ClearBandButtons();
+    panel->UpdatePanelData(freqMHz, 0, 0.0, 0, 0.0, 0);
+    m_main.OnSwlPanelChanged();
     return true;
 }
 
 bool NetworkControlHost::SetModeAndFilter(net::Vfo vfo, char mode, int filterNumber) {
-    if (!Ready()) {
+    IFrontPanel* panel = Panel();
+    if (!panel) {
         return false;
     }
-    ReceiverState& s = m_main.State();
-    IFrontPanel* panel = m_main.FrontPanel();
     if (vfo == net::Vfo::B) {
+        // VFO B's filter is only remembered until the VFOs are exchanged.
         if (filterNumber > 0) {
-            s.OppFilter = static_cast<uint8_t>(filterNumber);
+            m_main.State().OppFilter = static_cast<uint8_t>(filterNumber);
         }
-        if (panel) {
-            panel->UpdatePanelData(0.0, 0, 0.0, 0, 0.0, mode);
-            m_main.OnSwlPanelChanged();
-        } else {
-            s.OppMode = mode;
-        }
-        return true;
-    }
-    // The mode goes in as a recalled memory's does: the filter stays unless a passband
-    // was asked for.
-    if (panel) {
-        panel->UpdatePanelData(0.0, mode, 0.0, filterNumber, 0.0, 0);
-        if (filterNumber > 0) {
-            panel->CheckFilterHighlite(filterNumber);
-        }
+        panel->UpdatePanelData(0.0, 0, 0.0, 0, 0.0, mode);
         m_main.OnSwlPanelChanged();
         return true;
     }
-    if (mode != s.Mode) {
-        s.Mode = mode;
-        m_main.SetMode(s.Mode, s.Mode);
-        m_main.SetRadioFrequencies();
+    // The mode goes in as a recalled memory's does (without the mode's step and filter
+    // presets): the filter stays unless a passband was asked for.
+    panel->UpdatePanelData(0.0, mode, 0.0, filterNumber, 0.0, 0);
+    if (filterNumber > 0) {
+        panel->CheckFilterHighlite(filterNumber);
     }
-    if (filterNumber > 0 && filterNumber != s.m_FilterNumber) {
-        m_main.SetFilter(filterNumber);
-    }
+    m_main.OnSwlPanelChanged();
     return true;
 }
 
 bool NetworkControlHost::SetVolume(int volume) {
-    if (!Ready()) {
+    IFrontPanel* panel = Panel();
+    if (!panel) {
         return false;
     }
-    ReceiverState& s = m_main.State();
-    if (IFrontPanel* panel = m_main.FrontPanel()) {
-        // As if the volume control had been moved.
-        panel->SetVolume(volume);
-        m_main.OnSwlPanelChanged();
-    } else {
-        s.Volume = static_cast<int16_t>(volume);
-        m_main.SetRadioVolume(volume);
-    }
+    // As if the volume control had been moved.
+    panel->SetVolume(volume);
+    m_main.OnSwlPanelChanged();
     return true;
 }
 
 bool NetworkControlHost::SetMuted(bool on) {
-    if (!Ready()) {
+    if (!Panel()) {
         return false;
     }
     if (on != Muted()) {

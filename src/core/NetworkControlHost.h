@@ -6,6 +6,7 @@
 #include "net/IRigHost.h"
 
 class CMainWin;
+class IFrontPanel;
 
 class NetworkControlHost : public net::IRigHost {
   public:
@@ -25,8 +26,9 @@ class NetworkControlHost : public net::IRigHost {
     bool SetMuted(bool on) override;
 
   private:
-    // Changes reach the receiver only once it has been initialised.
-    bool Ready() const;
+    // Every change goes into the front panel and reaches the receiver through the
+    // panel's reconciliation, once the receiver has been initialised; null before.
+    IFrontPanel* Panel() const;
 
     CMainWin& m_main;
 };

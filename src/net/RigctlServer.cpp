@@ -43,15 +43,24 @@ bool RigctlServer::Start(const NetworkControlSettings& settings, QString* error)
         address = QHostAddress(QHostAddress::LocalHost);
     } else if (!address.setAddress(text)) {
         if (error) {
-            *error = QStringLiteral("Network control is off: \"%1\" is not an IP address.")
-                         .arg(text);
+            *error =
+                QStringLiteral("Network control is off: \"%1\" is not an IP address.").arg(text);
+        }
+        return false;
+    }
+    QString badEntry;
+    if (!m_access.Parse(QString::fromStdString(settings.allow), &badEntry)) {
+        if (error) {
+            *error = QStringLiteral(
+                         "Network control is off: \"%1\" is neither an IP address nor a subnet.")
+                         .arg(badEntry);
         }
         return false;
     }
     if (settings.port < 0 || settings.port > 65535) {
         if (error) {
-            *error = QStringLiteral("Network control is off: %1 is not a TCP port.")
-                         .arg(settings.port);
+            *error =
+                QStringLiteral("Network control is off: %1 is not a TCP port.").arg(settings.port);
         }
         return false;
     }
@@ -82,9 +91,18 @@ quint16 RigctlServer::Port() const {
     return m_server->serverPort();
 }
 
+qint64 RigctlServer::PendingOutputBytes() const {
+    qint64 total = 0;
+    for (const auto& client : m_clients) {
+        total += client->socket->bytesToWrite();
+    }
+    return total;
+}
+
 void RigctlServer::OnNewConnection() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        if (static_cast<int>(m_clients.size()) >= kMaxClients) {
+        if (static_cast<int>(m_clients.size()) >= kMaxClients ||
+            !m_access.Allowed(socket->peerAddress())) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -4,7 +4,8 @@
 // serial line.
 //
 // Bad input never harms the program: a line over kMaxLineBytes closes that connection,
-// at most kMaxClients are served at once (more are closed at once), and a client that
+// at most kMaxClients are served at once (more are closed at once), only the loopback
+// and the listed peers are served (others are closed at once), and a client that
 // stops reading is not read from either until its answers have drained, so neither its
 // input nor its output grows without bound.
 #include <QObject>
@@ -14,6 +15,7 @@
 
 #include "model/NetworkControlSettings.h"
 #include "net/IRigHost.h"
+#include "net/PeerAccess.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -31,8 +33,9 @@ class RigctlServer : public QObject {
     explicit RigctlServer(IRigHost& host, QObject* parent = nullptr);
     ~RigctlServer() override;
 
-    // Listens on the settings' address and port; on failure returns false with a message
-    // for the operator in error. An address is an IP address or "localhost".
+    // Listens on the settings' address and port and serves the loopback and the peers of
+    // settings.allow; on failure returns false with a message for the operator in error.
+    // An address is an IP address or "localhost".
     bool Start(const NetworkControlSettings& settings, QString* error);
     // Closes every connection and stops listening.
     void Stop();
@@ -41,6 +44,8 @@ class RigctlServer : public QObject {
     // The port listened on (useful when 0 asked for any free port).
     quint16 Port() const;
     int ClientCount() const { return static_cast<int>(m_clients.size()); }
+    // The answers of all clients not yet handed to the system.
+    qint64 PendingOutputBytes() const;
 
   private:
     struct Client;
@@ -49,6 +54,7 @@ class RigctlServer : public QObject {
     void Drop(Client* client);
 
     IRigHost& m_host;
+    PeerAccess m_access;
     QTcpServer* m_server;
     std::vector<std::unique_ptr<Client>> m_clients;
 };

@@ -55,8 +55,8 @@ std::string BuildDumpState() {
     line("2");  // model: the network daemon
     line("2");  // ITU region
     // Receive ranges: start end modes low_power high_power vfo antenna.
-    const char* ranges[][2] = {{"1", "30000000"}, {"50000000", "54000000"},
-                               {"144000000", "148000000"}};
+    const char* ranges[][2] = {
+        {"1", "30000000"}, {"50000000", "54000000"}, {"144000000", "148000000"}};
     for (const auto& r : ranges) {
         line(text::c_format("%s %s 0x%x -1 -1 0x3 0x1", r[0], r[1], kAllModes));
     }
@@ -71,18 +71,18 @@ std::string BuildDumpState() {
         line(text::c_format("0x%x %d", kAllModes, radiolink::FilterBandwidth(n)));
     }
     line("0 0");
-    line("9999");  // max RIT
-    line("0");     // max XIT
-    line("2000");  // max IF shift (passband tuning)
-    line("0");     // announces
-    line("0");     // preamps
-    line("0");     // attenuators
-    line(text::c_format("0x%x", kFuncMute));                   // get functions
-    line(text::c_format("0x%x", kFuncMute));                   // set functions
+    line("9999");                                             // max RIT
+    line("0");                                                // max XIT
+    line("2000");                                             // max IF shift (passband tuning)
+    line("0");                                                // announces
+    line("0");                                                // preamps
+    line("0");                                                // attenuators
+    line(text::c_format("0x%x", kFuncMute));                  // get functions
+    line(text::c_format("0x%x", kFuncMute));                  // set functions
     line(text::c_format("0x%x", kLevelAf | kLevelStrength));  // get levels
-    line(text::c_format("0x%x", kLevelAf));                    // set levels
-    line("0x0");                                               // get parameters
-    line("0x0");                                               // set parameters
+    line(text::c_format("0x%x", kLevelAf));                   // set levels
+    line("0x0");                                              // get parameters
+    line("0x0");                                              // set parameters
     return s;
 }
 
@@ -115,7 +115,8 @@ class Dispatcher {
         if (!mode || (a.size() > 1 && !ParseStrictInt(a[1], passband)) || passband < -1) {
             return Fail(kRigInvalid);
         }
-        return Done(m_host.SetModeAndFilter(m_vfo, mode, passband > 0 ? NearestFilter(passband) : 0));
+        return Done(
+            m_host.SetModeAndFilter(m_vfo, mode, passband > 0 ? NearestFilter(passband) : 0));
     }
     Outcome GetVfo(const Args&) { return Values({{"VFO", VfoName(m_vfo)}}); }
     Outcome SetVfo(const Args& a) {

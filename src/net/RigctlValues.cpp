@@ -29,8 +29,8 @@ constexpr struct {
     const char* name;
     unsigned bit;
 } kModes[] = {
-    {'0', "AM", 0x1},   {'1', "USB", 0x4},   {'2', "LSB", 0x8},   {'3', "CW", 0x2},
-    {'4', "FM", 0x20},  {'5', "RTTY", 0x10}, {'6', "AMS", 0x200},
+    {'0', "AM", 0x1},  {'1', "USB", 0x4},   {'2', "LSB", 0x8},   {'3', "CW", 0x2},
+    {'4', "FM", 0x20}, {'5', "RTTY", 0x10}, {'6', "AMS", 0x200},
 };
 
 }  // namespace
