@@ -51,14 +51,14 @@ bool NetworkControlHost::Tune(net::Vfo vfo, double freqMHz) {
         return false;
     }
     if (vfo == net::Vfo::B) {
-        panel->UpdatePanelData(0.0, 0, 0.0, 0, freqMHz, 0);
+        panel->ShowVfoBFrequency(freqMHz);
         m_main.OnSwlPanelChanged();
         return true;
     }
     // As with a frequency typed on the panel, the band being left remembers where it was.
     m_main.UpdateHamBandRegisters(m_main.State().radio_freq, true);
     panel->ClearBandButtons();
-    panel->UpdatePanelData(freqMHz, 0, 0.0, 0, 0.0, 0);
+    panel->ShowFrequency(freqMHz);
     m_main.OnSwlPanelChanged();
     return true;
 }
@@ -71,16 +71,17 @@ bool NetworkControlHost::SetModeAndFilter(net::Vfo vfo, char mode, int filterNum
     if (vfo == net::Vfo::B) {
         // VFO B's filter is only remembered until the VFOs are exchanged.
         if (filterNumber > 0) {
-            m_main.State().OppFilter = static_cast<uint8_t>(filterNumber);
+            m_main.OnPanelVfoBFilter(filterNumber);
         }
-        panel->UpdatePanelData(0.0, 0, 0.0, 0, 0.0, mode);
+        panel->ShowVfoBMode(mode);
         m_main.OnSwlPanelChanged();
         return true;
     }
     // The mode goes in as a recalled memory's does (without the mode's step and filter
     // presets): the filter stays unless a passband was asked for.
-    panel->UpdatePanelData(0.0, mode, 0.0, filterNumber, 0.0, 0);
+    panel->ShowMode(mode);
     if (filterNumber > 0) {
+        panel->ShowFilter(filterNumber);
         panel->CheckFilterHighlite(filterNumber);
     }
     m_main.OnSwlPanelChanged();
