@@ -25,6 +25,6 @@ void CMainWin::StartNetworkControl() {
     if (!m_NetServer->Start(m_NetworkControl, &error)) {
         // The program runs on without it.
         m_NetServer.reset();
-        m_Dialogs->ShowPortError(error);
+        m_Dialogs->ShowError(error);
     }
 }

@@ -1,17 +1,10 @@
 // The server over a real TCP connection on the loopback: clients are plain sockets, so
 // a client that does not read really leaves its answers with the server.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTcpServer>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +12,12 @@
 #include "net/FakeRigHost.h"
 #include "net/RigctlServer.h"
 #include "net/RigctlSession.h"
+#include "net/TcpTestClient.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using nettest::Client;
+using nettest::RunUntil;
 
 QCoreApplication& App() {
     static int argc = 1;
@@ -31,85 +26,6 @@ QCoreApplication& App() {
     static QCoreApplication app(argc, argv);
     return app;
 }
-
-// Lets the server run until pred holds or the time is up.
-bool RunUntil(const std::function<bool()>& pred,
-              std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    const auto end = Clock::now() + timeout;
-    while (!pred()) {
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-class Client {
-  public:
-    explicit Client(quint16 port) {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
-    }
-    ~Client() { ::close(m_fd); }
-    bool Connected() const { return m_connected; }
-    void Send(const std::string& text) {
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::send(m_fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-            if (n > 0) {
-                done += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EAGAIN) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            } else {
-                return;
-            }
-        }
-    }
-    // Reads what has arrived; false once the server has closed the connection.
-    bool Pull() {
-        char buf[65536];
-        for (;;) {
-            const ssize_t n = ::recv(m_fd, buf, sizeof buf, 0);
-            if (n > 0) {
-                m_in.append(buf, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EAGAIN) {
-                m_closed = true;
-                return false;
-            } else {
-                return true;
-            }
-        }
-    }
-    // Runs the server until the answers hold `count` copies of `text`.
-    bool WaitFor(const std::string& text, size_t count = 1) {
-        return RunUntil([&] {
-                   Pull();
-                   return Count(text) >= count || m_closed;
-               }) &&
-               Count(text) >= count;
-    }
-    bool WaitClosed() {
-        return RunUntil([&] { return !Pull(); });
-    }
-    size_t Count(const std::string& text) const {
-        size_t n = 0;
-        for (size_t i = m_in.find(text); i != std::string::npos; i = m_in.find(text, i + 1))
-            ++n;
-        return n;
-    }
-    const std::string& In() const { return m_in; }
-
-  private:
-    int m_fd = -1;
-    bool m_connected = false;
-    bool m_closed = false;
-    std::string m_in;
-};
 
 class RigctlServerTest : public ::testing::Test {
   protected:
