@@ -214,7 +214,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     // ---- network control ----
     const NetworkControlSettings& NetworkControl() const { return m_NetworkControl; }
-    // Takes new settings and restarts the server with them.
+    // Takes new settings and restarts the server with them (unchanged settings leave a
+    // running server and its clients alone).
     void SetNetworkControl(const NetworkControlSettings& settings);
     // The running server, or null when network control is off or could not start.
     net::RigctlServer* NetworkServer() const;

@@ -4,6 +4,11 @@
 #include "net/RigctlServer.h"
 
 void CMainWin::SetNetworkControl(const NetworkControlSettings& settings) {
+    // The same settings keep the clients connected; a server that could not start is
+    // tried again.
+    if (settings == m_NetworkControl && (!settings.enabled || NetworkServer())) {
+        return;
+    }
     m_NetworkControl = settings;
     StartNetworkControl();
 }

@@ -11,4 +11,9 @@ struct NetworkControlSettings {
     // subnets ("192.168.1.20", "192.168.1.0/24"), separated by commas or blanks. Empty:
     // only programs on this computer are served, whatever address is listened on.
     std::string allow;
+
+    bool operator==(const NetworkControlSettings& o) const {
+        return enabled == o.enabled && address == o.address && port == o.port && allow == o.allow;
+    }
+    bool operator!=(const NetworkControlSettings& o) const { return !(*this == o); }
 };

@@ -217,6 +217,20 @@ TEST_F(NetworkControlTest, GetsAreAnsweredFromTheStateWithoutTouchingTheLine) {
     EXPECT_TRUE(port->written().isEmpty());
 }
 
+TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
+    net::RigctlServer* server = win->NetworkServer();
+    NetworkControlSettings settings = win->NetworkControl();
+    win->SetNetworkControl(settings);
+    EXPECT_EQ(win->NetworkServer(), server);
+    EXPECT_TRUE(Exchange("f\n", "15000000\n"));
+    // Other settings start the server afresh: the clients go.
+    settings.allow = "192.168.1.0/24";
+    win->SetNetworkControl(settings);
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_EQ(win->NetworkControl().allow, "192.168.1.0/24");
+}
+
 TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRunsOn) {
     QTcpServer occupied;
     ASSERT_TRUE(occupied.listen(QHostAddress::LocalHost));
@@ -229,6 +243,11 @@ TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRun
     EXPECT_TRUE(dialogs->errors[0].contains(QString::number(settings.port)))
         << dialogs->errors[0].toStdString();
     EXPECT_TRUE(dialogs->portErrors.empty());
+    // Given again, it is tried again.
+    occupied.close();
+    win->SetNetworkControl(settings);
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_EQ(win->NetworkServer()->Port(), settings.port);
     // Switched off: nothing listens, nothing is said.
     settings.enabled = false;
     win->SetNetworkControl(settings);
