@@ -11,8 +11,11 @@
 //   CMainWinTuning.cpp    panel changes, keyboard tuning, steps, volume, modes, set_freq,
 //                         band registers, memory host
 //   CMainWinSettings.cpp  reading and saving the settings file, the exit
+//   CMainWinExchange.cpp  the frequency exchange files of other programs
 //   CMainWinSweep.cpp     the spectrum sweep: its panel, its engine's receiver side and
 //                         its guards against the rest of the program
+//   CMainWinWindows.cpp   the settings panel, the time-station dialog and the call-sign
+//                         lookup with its call-book library
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/IMainDialogs.h"
 #include "link/ISerialPort.h"
@@ -36,11 +40,13 @@
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
+#include "settings/ExchangeCheck.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
 #include "sweep/SweepEngine.h"
 #include "windows/CHelpWindow.h"
+#include "windows/CallBookLibrary.h"
 
 class QAction;
 class QDockWidget;
@@ -57,6 +63,9 @@ class NetworkControlHost;
 namespace net {
 class RigctlServer;
 }
+class CTransOps;
+class CLookupCallWnd;
+class CWorldTime;
 namespace sim {
 class VirtualReceiverHost;
 }
@@ -79,6 +88,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         std::function<void(double, const QString&, const QString&)> addStation;
         // Set by the factory: the band definitions, once "bands.dat" has been read.
         std::function<void(const BandList&)> bandsLoaded = {};
+        // The panel's hidden "Time" button: the time-station dialog.
+        std::function<void()> timeStations = {};
     };
     using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
 
@@ -98,6 +109,12 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         // The built-in virtual receiver ("SIM") paces its side of the line like a real
         // 1200-baud line.
         bool simulatorPacing = true;
+        // Where a call-book library given by file name is looked for (absolute
+        // directories only); empty: next to the program, then the system's library
+        // directories.
+        std::vector<QString> callBookDirectories;
+        // The directory of this machine's stable serial device names.
+        QString serialByIdDirectory = QStringLiteral("/dev/serial/by-id");
     };
 
     static constexpr const char* MainProgramWindowName = "QUOR Varnel Control Panel V1.09";
@@ -185,6 +202,16 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // Names the stored station at freq on the front panel.
     int FrequencyToIndex(double freq);
 
+    // ---- frequency exchange files ----
+    // One check of the transfer file (on the clock tick, never nested).
+    void check_file();
+    // Command 556: the receiver's frequency and mode to the companion transceiver's file.
+    void SendFreqToOstrel() override;
+    const exchange::ExchangeCheck& Exchange() const { return m_Exchange; }
+    // The transfer file's path as the check opens it (relative names in the working
+    // directory), or "NONAME".
+    QString TransferFilePath() const;
+
     // ---- spectrum sweep ----
     // Command 1224: starts a sweep with the panel's choices.
     void SpectrumSweep(const sweep::SweepParameters& parameters);
@@ -198,6 +225,32 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     sweep::SweepEngine& Sweep() { return *m_Sweep; }
     CSweepPanel* SweepPanel() const { return m_SweepPanel; }
     QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
+
+    // ---- auxiliary windows ----
+    // Command 3231 ("Time/ UTC", the control bar's "Time", the panel's hidden button).
+    void ShowTimeDialog();
+    // Command 1214: a time-station button tuned freq (MHz).
+    void OnTimeFreqChange(double freq);
+    // Commands 40021 and 513 (View "&Settings", "Settings"): the settings panel.
+    void ViewTransmitOptions();
+    // Command 367: the settings panel changed.
+    void OnTxOpsPanelChanged();
+    void InitializeTXOpsWindow();
+    // Command 506 ("Call"): the call-sign lookup window.
+    void OnViewCallLookup();
+    // Command 42000: one lookup of the call in the lookup window.
+    void OnLookupCall();
+    void HamCallTest();
+    // The record's lines into the lookup window (and the traffic monitor).
+    void decode_response(const std::string& record);
+    void LoadHamCallSupport();
+    const callbook::CallBookLibrary& CallBook() const { return m_CallBook; }
+    CTransOps* TxOpsPanel() const { return m_TxOpsPanel; }
+    QMdiSubWindow* TxOpsWindow() const { return m_TxOpsWindow; }
+    CLookupCallWnd* CallLookupPanel() const { return m_CallLookupPanel; }
+    QMdiSubWindow* CallLookupWindow() const { return m_CallLookupWindow; }
+    // The time-station dialog while it is open, else null.
+    CWorldTime* TimeDialog() const { return m_TimeDialog; }
 
     // ---- settings and exit ----
     void GetOperatingStatus();
@@ -281,6 +334,14 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void SweepMuteChanged();
     void BeginSweepReinitialize();
     void AfterSweepReinitialize();
+    // The auxiliary windows' share of creation, the settings file and the commands.
+    void CreateSettingsPanel();
+    void CreateLookupWindow();
+    void ApplyWindowsSettings();
+    void CaptureWindowsSettings();
+    void UpdateWindowsCommandStates();
+    void RefreshTxOpsPortList();
+    void RefreshPanelForTimeDialog();
     void CloseAndFree();
     void DrainPort();
     bool VerifyExitPassword(const QString& entered) const;
@@ -331,6 +392,18 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QMdiSubWindow* m_StationWindow = nullptr;
     CSweepPanel* m_SweepPanel = nullptr;
     QMdiSubWindow* m_SweepWindow = nullptr;
+    CTransOps* m_TxOpsPanel = nullptr;
+    QMdiSubWindow* m_TxOpsWindow = nullptr;
+    CLookupCallWnd* m_CallLookupPanel = nullptr;
+    QMdiSubWindow* m_CallLookupWindow = nullptr;
+    CWorldTime* m_TimeDialog = nullptr;
+    // What the time-station dialog puts back when it ends without keeping its station.
+    struct TimeDialogReturn {
+        double freq = 0.0;
+        char mode = '0';
+        int16_t filter = 1;
+    } m_TimeDialogReturn;
+    callbook::CallBookLibrary m_CallBook;
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
@@ -342,4 +415,10 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     NetworkControlSettings m_NetworkControl;
     std::unique_ptr<NetworkControlHost> m_NetHost;
     std::unique_ptr<net::RigctlServer> m_NetServer;
+
+    class ExchangeReceiver;
+    friend class ExchangeReceiver;
+    bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
+    exchange::ExchangeCheck m_Exchange;
+    bool m_ExchangeCheckRunning = false;
 };

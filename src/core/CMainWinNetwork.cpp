@@ -2,6 +2,7 @@
 #include "core/CMainWin.h"
 #include "core/NetworkControlHost.h"
 #include "net/RigctlServer.h"
+#include "windows/CTransOps.h"
 
 void CMainWin::SetNetworkControl(const NetworkControlSettings& settings) {
     // The same settings keep the clients connected; a server that could not start is
@@ -10,6 +11,9 @@ void CMainWin::SetNetworkControl(const NetworkControlSettings& settings) {
         return;
     }
     m_NetworkControl = settings;
+    if (m_TxOpsPanel) {
+        m_TxOpsPanel->SetNetworkControl(settings);
+    }
     StartNetworkControl();
 }
 

@@ -179,6 +179,7 @@ void CMainWin::OnClockTimer() {
     const ClockTexts texts =
         FormatClockReadouts(local, m_State.m_iUtcHours, m_State.m_iUtcMinutes, m_State.g_UTC);
     m_pSwlPanel->SetClocks(QString::fromStdString(texts.local), QString::fromStdString(texts.utc));
+    check_file();
 }
 
 void CMainWin::ShowTimedMessageWindow(const QString& text) {

@@ -56,6 +56,7 @@ void CMainWin::GetOperatingStatus() {
     m_Memory->g_rmffile = m_Settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
     ApplySweepSettings();
+    ApplyWindowsSettings();
 }
 
 bool CMainWin::SaveOperatingStatus(QString* error) {
@@ -84,6 +85,7 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
+    CaptureWindowsSettings();
     CaptureSweepSettings();
 
     // Written into the file as it is now, so keys this program does not know survive.

@@ -21,6 +21,11 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         IFrontPanelHost* host = &c.host;
         QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
+        QObject::connect(panel, &CSwlPanel::ostrelTransferRequested, panel,
+                         [host] { host->SendFreqToOstrel(); });
+        if (c.timeStations) {
+            QObject::connect(panel, &CSwlPanel::timeStationsRequested, panel, c.timeStations);
+        }
         QPointer<CSwlPanel> guarded(panel);
         c.bandsLoaded = [guarded](const BandList& list) {
             if (!guarded) {

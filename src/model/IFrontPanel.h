@@ -104,6 +104,8 @@ class IFrontPanelHost {
     virtual void MuteAudio() = 0;
     // Gives the keyboard focus back to the main window (the arrow keys keep tuning).
     virtual void SetFocusToMain() = 0;
+    // Command 556 ("To OSTREL"): the tuned frequency to the companion transceiver.
+    virtual void SendFreqToOstrel() = 0;
 
     // A band button was pressed: band is the register it recalls (g_current_band).
     virtual void OnPanelBandSelected(int band) = 0;

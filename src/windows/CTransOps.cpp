@@ -88,7 +88,10 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     m_Pages[0].push_back(m_MuteList);
     connect(m_MuteList, &QComboBox::activated, this, [this] { ChangeNotifyParent(); });
 
-    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, 250, 110), 0);
+    // The label and the check box have their rows to themselves: they reach to the page
+    // area's frame, so their texts show whole in the panel's face.
+    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, kDefaultWidth - 10, 110),
+          0);
     m_HamCallEdit = new QLineEdit(this);
     m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
     m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
@@ -96,7 +99,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
 
     m_SweepMute = new QCheckBox(QStringLiteral("Mute Audio During Frequency Sweep"), this);
     m_SweepMute->setObjectName(QStringLiteral("SweepMute"));
-    m_SweepMute->setGeometry(Edges(110, 160, 340, 180));
+    m_SweepMute->setGeometry(Edges(110, 160, kDefaultWidth - 10, 180));
     m_SweepMute->setChecked(true);
     m_Pages[0].push_back(m_SweepMute);
 

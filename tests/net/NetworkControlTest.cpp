@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "net/TcpTestClient.h"
 #include "settings/ProfileStore.h"
 #include "support/FakeSerialPort.h"
+#include "windows/CTransOps.h"
 
 namespace {
 
@@ -229,6 +232,39 @@ TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
     ASSERT_NE(win->NetworkServer(), nullptr);
     EXPECT_TRUE(client->WaitClosed());
     EXPECT_EQ(win->NetworkControl().allow, "192.168.1.0/24");
+}
+
+TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
+    CTransOps* ops = win->TxOpsPanel();
+    ASSERT_NE(ops, nullptr);
+    EXPECT_TRUE(ops->NetworkCheck()->isChecked());
+    net::RigctlServer* server = win->NetworkServer();
+    // Another field of the panel leaves the server alone.
+    ops->HourEdit()->setText("+3");
+    emit ops->HourEdit()->editingFinished();
+    EXPECT_EQ(win->NetworkServer(), server);
+    EXPECT_TRUE(Exchange("f\n", "15000000\n"));
+
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        freePort = probe.serverPort();
+    }
+    ops->NetworkPortEdit()->setText(QString::number(freePort));
+    emit ops->NetworkPortEdit()->editingFinished();
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_EQ(win->NetworkServer()->Port(), freePort);
+    EXPECT_EQ(win->NetworkControl().port, freePort);
+    EXPECT_TRUE(client->WaitClosed());
+    client = std::make_unique<Client>(freePort);
+    EXPECT_TRUE(Exchange("m\n", "AM\n8000\n"));
+
+    ops->NetworkCheck()->setChecked(false);
+    EXPECT_EQ(win->NetworkServer(), nullptr);
+    EXPECT_FALSE(win->NetworkControl().enabled);
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_TRUE(dialogs->errors.empty());
 }
 
 TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRunsOn) {
