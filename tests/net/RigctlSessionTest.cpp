@@ -133,7 +133,7 @@ TEST_F(RigctlSessionTest, RefusalsCarryTheProtocolsErrorNumbers) {
         {"\\get_rig_info_extended", "RPRT -4\n"},
         {"\\", "RPRT -4\n"},
         {"ff", "RPRT -4\n"},
-        {std::string("\x01\xff\x80", 3).c_str(), "RPRT -4\n"},
+        {"\x01\xff\x80", "RPRT -4\n"},
         {"+", "RPRT -4\n"},
     };
     for (const Exchange& e : table) {
