@@ -296,6 +296,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void SetStationName(const QString& name) override;  // m_StationReadout
     void SetClocks(const QString& local, const QString& utc) override;
     void ShowSignal(int32_t signal, int32_t peak) override;  // the S-meter needles
+    void ShowDisconnected(bool disconnected) override;       // station readout and meter
     void MoveEncoder(int direction) override;                // the knob picture, 3 up 4 down
     void StartFrequencyEntry(QChar ch) override;             // typed digit or '.'
 

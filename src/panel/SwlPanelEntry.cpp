@@ -344,6 +344,16 @@ void CSwlPanel::ShowSignal(int32_t signal, int32_t peak) {
     m_SignalMeter->show();
 }
 
+void CSwlPanel::ShowDisconnected(bool disconnected) {
+    // The station readout says so (the main window names the station again when the
+    // line is back); the needles drop, as no reading comes.
+    SetReadout(m_StationReadout, disconnected ? QStringLiteral("disconnected") : QString());
+    if (disconnected && m_SignalMeter) {
+        m_SignalMeter->SetIndicator(1, 4);
+        m_SignalMeter->SetPeakIndicator(1, 4);
+    }
+}
+
 void CSwlPanel::MoveEncoder(int direction) {
     if (m_TuningKnob)
         m_TuningKnob->MoveEncoder(direction);
