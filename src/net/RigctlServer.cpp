@@ -1,6 +1,7 @@
 #include "net/RigctlServer.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
@@ -23,6 +24,7 @@ struct RigctlServer::Client {
     RigctlSession session;
     QByteArray partial;  // a line not yet ended, at most kMaxLineBytes + 1 bytes
     bool closing = false;
+    bool continuing = false;  // the next lines wait for the event loop
 };
 
 RigctlServer::RigctlServer(IRigHost& host, QObject* parent)
@@ -151,11 +153,38 @@ void RigctlServer::Pump(Client* client) {
             socket->disconnectFromHost();
             return;
         }
+        if (reply.changed) {
+            // Each change is an operation of its own, as each of the operator's is: the
+            // next line waits for the event loop, so the line scheduler can let a later
+            // tune replace one still waiting for the wire.
+            ContinueLater(client);
+            return;
+        }
     }
     if (tooLong) {
         // A line this long is no command: the connection ends.
         Drop(client);
     }
+}
+
+void RigctlServer::ContinueLater(Client* client) {
+    if (client->continuing) {
+        return;
+    }
+    client->continuing = true;
+    QPointer<QTcpSocket> socket = client->socket;
+    QMetaObject::invokeMethod(
+        this,
+        [this, socket] {
+            // The client may have gone meanwhile; its socket then has too.
+            const auto it = std::find_if(m_clients.begin(), m_clients.end(),
+                                         [&](const auto& c) { return c->socket == socket; });
+            if (socket && it != m_clients.end()) {
+                (*it)->continuing = false;
+                Pump(it->get());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void RigctlServer::Drop(Client* client) {

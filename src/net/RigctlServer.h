@@ -8,6 +8,10 @@
 // and the listed peers are served (others are closed at once), and a client that
 // stops reading is not read from either until its answers have drained, so neither its
 // input nor its output grows without bound.
+//
+// Each command that changes the receiver is handled in an event-loop pass of its own,
+// like each change the operator makes, so several tunes in one packet are coalesced
+// on a busy line as the panel's are.
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -51,6 +55,7 @@ class RigctlServer : public QObject {
     struct Client;
     void OnNewConnection();
     void Pump(Client* client);
+    void ContinueLater(Client* client);
     void Drop(Client* client);
 
     IRigHost& m_host;

@@ -316,6 +316,7 @@ RigReply RigctlSession::Handle(std::string_view line) {
                                 ? Fail(kRigInvalid)
                                 : (dispatcher.*command->run)(args);
     reply.close = outcome.close;
+    reply.changed = command->isSet && outcome.error == kRigOk && outcome.records.empty();
     if (outcome.close) {
         return reply;
     }

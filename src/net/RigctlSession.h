@@ -25,8 +25,9 @@ enum RigError : int {
 };
 
 struct RigReply {
-    std::string text;    // the whole answer, possibly empty
-    bool close = false;  // the client asked to end the connection
+    std::string text;      // the whole answer, possibly empty
+    bool close = false;    // the client asked to end the connection
+    bool changed = false;  // an operator change was made (a set that was taken)
 };
 
 class RigctlSession {

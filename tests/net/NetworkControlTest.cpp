@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -146,6 +147,25 @@ TEST_F(NetworkControlTest, ATuneFromTheNetworkIsAnOperatorChange) {
     EXPECT_TRUE(Exchange("F 40000000\nF 7.1e6x\n", "RPRT -1\nRPRT -1\n"));
     EXPECT_TRUE(port->writes().isEmpty());
     EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.1);
+}
+
+TEST_F(NetworkControlTest, TunesFasterThanTheLineAreCoalescedAsThePanelsAre) {
+    // 1200 baud, ten bits a byte: a tuning command takes 67 ms on the wire.
+    port->setByteTimeNs(1000000000LL / 120);
+    // Four tunes in one packet are four operator changes: while the first is on the
+    // wire, each later one replaces the one still waiting.
+    ASSERT_TRUE(Exchange("F 7000000\nF 7010000\nF 7020000\nF 7030000\nf\n",
+                         "RPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\n7030000\n"));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    QList<QByteArray> tunes;
+    for (const QByteArray& w : port->writes()) {
+        if (w.at(0) == 'N')
+            tunes.push_back(w);
+    }
+    ASSERT_EQ(tunes.size(), 2);
+    EXPECT_EQ(tunes.back(),
+              QByteArray::fromStdString(radiolink::TuneCommand(win->State()).toString()));
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.03);
 }
 
 TEST_F(NetworkControlTest, ModeFilterVolumeAndMuteGoThroughThePanel) {

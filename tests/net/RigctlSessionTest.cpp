@@ -170,6 +170,22 @@ TEST_F(RigctlSessionTest, ExtendedFormEchoesTheCommandAndNamesEachValue) {
     }
 }
 
+TEST_F(RigctlSessionTest, OnlyATakenSetIsAnOperatorChange) {
+    const struct {
+        const char* line;
+        bool changed;
+    } cases[] = {
+        {"F 7100000", true}, {"+M USB 2400", true}, {"L AF 0.5", true}, {"U MUTE 1", true},
+        {"f", false},        {"F 40000000", false}, {"M ?", false},     {"l STRENGTH", false},
+        {"T 1", false},      {"x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session.Handle(c.line).changed, c.changed) << c.line;
+    }
+    host.ready = false;
+    EXPECT_FALSE(session.Handle("F 7200000").changed);
+}
+
 TEST_F(RigctlSessionTest, QuitClosesWithoutAnAnswer) {
     for (const char* line : {"q", "Q", "\\quit"}) {
         const net::RigReply r = session.Handle(line);
