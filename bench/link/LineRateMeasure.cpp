@@ -45,6 +45,8 @@
 #include "core/FrontPanelFactory.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
+#include "panel/CEntryGroup.h"
+#include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CSlider.h"
@@ -334,7 +336,7 @@ std::pair<QByteArray, QString> ShownFrequency(Rig& rig) {
 }
 
 std::pair<QByteArray, QString> ShownVolume(Rig& rig) {
-    const int volume = rig.panel->VolumeSlider()->GetSetting();
+    const int volume = rig.panel->Entry().VolumeSlider()->GetSetting();
     const radiolink::RadioCommand c = radiolink::VolumeCommand(volume);
     return {QByteArray(reinterpret_cast<const char*>(c.data()), c.size()),
             "volume " + QString::number(volume)};
@@ -354,7 +356,7 @@ Figures HoldKey(Rig& rig, const char* name, int periodMs) {
 Figures DragKnob(Rig& rig) {
     // The knob repeats the step of the zone first pressed (20 a second) while the
     // pointer moves about on it.
-    CEncoder* knob = rig.panel->TuningKnob();
+    CEncoder* knob = rig.panel->Steps().TuningKnob();
     QPoint centre;
     int count = 0;
     for (int y = 0; y < knob->height(); ++y) {
@@ -382,7 +384,7 @@ Figures DragKnob(Rig& rig) {
 }
 
 Figures DragVolume(Rig& rig) {
-    CSlider* slider = rig.panel->VolumeSlider();
+    CSlider* slider = rig.panel->Entry().VolumeSlider();
     const int x = slider->width() / 2;
     const int h = slider->height();
     return Measure(
