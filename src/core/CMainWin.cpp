@@ -1,4 +1,6 @@
 #include "core/CMainWin.h"
+#include "core/NetworkControlHost.h"
+#include "net/RigctlServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -138,6 +140,8 @@ CMainWin::CMainWin(Environment environment)
 }
 
 CMainWin::~CMainWin() {
+    // Clients are served from the state and the panel, which go below.
+    m_NetServer.reset();
     m_SignalPollTimer.stop();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
@@ -224,6 +228,7 @@ void CMainWin::OnCreate() {
     WakeUpRadio();
     FrequencyToIndex(m_State.radio_freq);
     UpdateCommandStates();
+    StartNetworkControl();
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {

@@ -35,6 +35,7 @@
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
+#include "model/NetworkControlSettings.h"
 #include "model/NoFrontPanel.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
@@ -58,6 +59,10 @@ class CMemoryDocument;
 class CSweepPanel;
 class CMonitorBar;
 class CStationWnd;
+class NetworkControlHost;
+namespace net {
+class RigctlServer;
+}
 class CTransOps;
 class CLookupCallWnd;
 class CWorldTime;
@@ -262,6 +267,14 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void OnTerminationRequest();
     bool ExitAccepted() const { return m_ExitAccepted; }
 
+    // ---- network control ----
+    const NetworkControlSettings& NetworkControl() const { return m_NetworkControl; }
+    // Takes new settings and restarts the server with them (unchanged settings leave a
+    // running server and its clients alone).
+    void SetNetworkControl(const NetworkControlSettings& settings);
+    // The running server, or null when network control is off or could not start.
+    net::RigctlServer* NetworkServer() const;
+
     // ---- shell ----
     void SetFocusToMain() override;
     void OnViewShortWave();
@@ -339,6 +352,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     bool VerifyExitPassword(const QString& entered) const;
     void SetModeThroughPanel(void (IFrontPanel::*setMode)());
     QString WorkingFile(const QString& name) const;
+    void StartNetworkControl();
 
     Environment m_Env;
     ReceiverState m_State;
@@ -403,6 +417,10 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;
     int32_t m_LastMemoryCell = 0;
+
+    NetworkControlSettings m_NetworkControl;
+    std::unique_ptr<NetworkControlHost> m_NetHost;
+    std::unique_ptr<net::RigctlServer> m_NetServer;
 
     class ExchangeReceiver;
     friend class ExchangeReceiver;

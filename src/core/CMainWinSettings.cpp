@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CMainWin.h"
+#include "core/NetworkControlKeys.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "settings/ExitPassword.h"
@@ -26,6 +27,7 @@ void CMainWin::GetOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage3(store);
+    m_NetworkControl = ReadNetworkControl(store);
     ReceiverState readLater = m_State;
     m_Settings.ApplyToState(m_State);
 
@@ -90,6 +92,7 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
+    WriteNetworkControl(store, m_NetworkControl);
     if (store.Flush())
         return true;
     if (error)

@@ -110,6 +110,7 @@ void CMainWin::InitializeTXOpsWindow() {
     m_TxOpsPanel->SetMuteDuringSweep(m_Settings.preference.bMuteDuringSweep != 0);
     m_TxOpsPanel->SetMuteChoice(m_State.m_MuteAlways);
     m_TxOpsPanel->SetSelectedCommPort(QString::fromStdString(m_State.CommunicationsPort));
+    m_TxOpsPanel->SetNetworkControl(m_NetworkControl);
 }
 
 void CMainWin::CaptureWindowsSettings() {
@@ -174,6 +175,11 @@ void CMainWin::OnTxOpsPanelChanged() {
     }
     // The panel holds the last correction that passed its check.
     m_State.m_iUtcHours = static_cast<int16_t>(m_TxOpsPanel->HourCorrection());
+    // Network control starts afresh only when one of its own fields changed.
+    const NetworkControlSettings network = m_TxOpsPanel->NetworkControl();
+    if (network != m_NetworkControl) {
+        SetNetworkControl(network);
+    }
 }
 
 // ---- the time stations ----
