@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/CMainWin.h"
-#include "core/NetworkControlKeys.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "settings/ExitPassword.h"
@@ -27,7 +26,7 @@ void CMainWin::GetOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage3(store);
-    m_NetworkControl = ReadNetworkControl(store);
+    m_NetworkControl = m_Settings.network;
     ReceiverState readLater = m_State;
     m_Settings.ApplyToState(m_State);
 
@@ -87,12 +86,12 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
     }
     CaptureWindowsSettings();
     CaptureSweepSettings();
+    m_Settings.network = m_NetworkControl;
 
     // Written into the file as it is now, so keys this program does not know survive.
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
-    WriteNetworkControl(store, m_NetworkControl);
     if (store.Flush())
         return true;
     if (error)

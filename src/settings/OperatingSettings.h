@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "model/NetworkControlSettings.h"
 #include "model/ReceiverState.h"
 #include "settings/ExchangeRecord.h"
 #include "settings/HamBands.h"
@@ -180,6 +181,12 @@ struct OperatingSettings {
     SpecialSection special;
     WindowSections windows;
     HamBandTable HamBands = BuiltInHamBands();
+    // [NETWORK CONTROL], read after everything else and written last: "ENABLED" (a
+    // number, non-zero is on; written 0/1), "ADDRESS" (63 characters; empty stays the
+    // loopback), "PORT" (1..65535, else 4532), "ALLOW" (511 characters). All saved.
+    NetworkControlSettings network;
+    static constexpr int kNetworkAddressCapacity = 64;  // a whole IPv6 address with its scope
+    static constexpr int kNetworkAllowCapacity = 512;   // a list of several subnets
 
     void ReadStage1(const CProfileStore& store);
     void ReadStage2(const CProfileStore& store);

@@ -201,6 +201,24 @@ Form<std::string> ExitPasswordText() {
     return f;
 }
 
+// A switch as a number: non-zero is on; written 0 or 1.
+Form<bool> NumberSwitch() {
+    return {[](std::string_view text, std::string_view, const OperatingSettings&) {
+                return text::c_atoi(text) != 0;
+            },
+            [](const bool& v) { return std::string(v ? "1" : "0"); }};
+}
+
+// A text whose empty value reads as the default.
+Form<std::string> TextOrDefault() {
+    Form<std::string> f = Text();
+    f.parse = [](std::string_view text, std::string_view def, const OperatingSettings&) {
+        const std::string v = WithoutEndBlanks(text);
+        return v.empty() ? std::string(def) : v;
+    };
+    return f;
+}
+
 // "VISIBLE" counts only an exact "TRUE"; "MAXIMIZE" counts anything but "FALSE".
 Form<bool> ExactlyTrue() {
     return {[](std::string_view text, std::string_view, const OperatingSettings&) {
@@ -266,6 +284,7 @@ const std::string kTxOptionsWindow = "TX OPTIONS WINDOW";
 const std::string kMemoryWindow = "MEMORY WINDOW";
 const std::string kRadioWindow = "RADIO WINDOW";
 const std::string kLookupWindow = "LOOKUP WINDOW";
+const std::string kNetworkControl = "NETWORK CONTROL";
 
 template <typename T, typename Member>
 KeyDescriptor Row(Stage stage, const std::string& section, const std::string& key,
@@ -306,6 +325,7 @@ KeyDescriptor Row(Stage stage, const std::string& section, const std::string& ke
 constexpr int kFilterButtonPlaces = 3000;  // "FILTER n": 3000 + n
 constexpr int kRegisterPlaces = 10000;     // register i, key j: 10000 + 10 i + j
 constexpr int kFunctionKeyPlaces = 20000;  // "Tavro FUNCTION KEY n": 20000 + n
+constexpr int kNetworkPlaces = 30000;      // [NETWORK CONTROL]: after everything else
 
 void AddFilterButtons(std::vector<KeyDescriptor>& keys) {
     for (size_t i = 0; i < PreferenceSection::kDefaultFilterButtons.size(); ++i) {
@@ -506,6 +526,12 @@ std::vector<KeyDescriptor> BuildKeys() {
     AddFunctionKeys(k);
     // Effect: each function-key list selects the first entry whose text begins with
     // the value (the first entry when none does).
+    const NetworkControlSettings net;
+    add(Row(S3, kNetworkControl,  "ENABLED",                    "0",      kValue, NumberSwitch(),                MEMBER(network.enabled),             kNetworkPlaces + 1));
+    add(Row(S3, kNetworkControl,  "ADDRESS",                    net.address, OperatingSettings::kNetworkAddressCapacity, TextOrDefault(), MEMBER(network.address), kNetworkPlaces + 2));
+    add(Row(S3, kNetworkControl,  "PORT",                       FormatInt(net.port), kValue, Integer<int>(DefaultOutside(1, 65535)), MEMBER(network.port), kNetworkPlaces + 3));
+    add(Row(S3, kNetworkControl,  "ALLOW",                      net.allow, OperatingSettings::kNetworkAllowCapacity, Text(), MEMBER(network.allow), kNetworkPlaces + 4));
+    // Effect: the network control server starts when enabled.
     // clang-format on
     return k;
 }

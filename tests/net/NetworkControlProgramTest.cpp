@@ -29,14 +29,6 @@ using nettest::Client;
 using nettest::Clock;
 using nettest::RunUntil;
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "net_e2e_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 QString ProgramPath() {
     const QByteArray dir = qgetenv("VARNEL_BUILD_DIR");
     return QDir(dir.isEmpty() ? QStringLiteral(".") : QString::fromLocal8Bit(dir))
@@ -110,7 +102,7 @@ std::unique_ptr<Client> Connect(quint16 port) {
 class NetworkControlProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        App();
+        ASSERT_NE(QCoreApplication::instance(), nullptr);  // made by the test main
         ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
         ASSERT_TRUE(dir.isValid());
         std::string error;

@@ -15,7 +15,6 @@
 
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
-#include "core/NetworkControlKeys.h"
 #include "link/FilterTable.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
@@ -313,45 +312,4 @@ TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRun
     EXPECT_FALSE(port->writes().isEmpty());
 }
 
-TEST(NetworkControlKeysTest, SectionIsReadWithItsDefaultsAndWrittenBack) {
-    const struct {
-        const char* file;
-        bool enabled;
-        const char* address;
-        int port;
-        const char* allow;
-    } cases[] = {
-        {"", false, "127.0.0.1", 4532, ""},
-        {"[NETWORK CONTROL]\nENABLED=1\n", true, "127.0.0.1", 4532, ""},
-        {"[network control]\nenabled=0\nADDRESS=\nPORT=0\n", false, "127.0.0.1", 4532, ""},
-        {"[NETWORK CONTROL]\nENABLED=1\nADDRESS=0.0.0.0\nPORT=14532\nALLOW=192.168.1.0/24\n", true,
-         "0.0.0.0", 14532, "192.168.1.0/24"},
-        {"[NETWORK CONTROL]\nADDRESS=fd00:1234:5678:9abc:def0:1234:5678:9abc\nPORT=70000\n", false,
-         "fd00:1234:5678:9abc:def0:1234:5678:9abc", 4532, ""},
-    };
-    for (const auto& c : cases) {
-        CProfileStore store;
-        store.LoadFromBytes(QByteArray(c.file));
-        const NetworkControlSettings s = ReadNetworkControl(store);
-        EXPECT_EQ(s.enabled, c.enabled) << c.file;
-        EXPECT_EQ(s.address, c.address) << c.file;
-        EXPECT_EQ(s.port, c.port) << c.file;
-        EXPECT_EQ(s.allow, c.allow) << c.file;
-
-        CProfileStore written;
-        WriteNetworkControl(written, s);
-        const NetworkControlSettings back = ReadNetworkControl(written);
-        EXPECT_EQ(back.enabled, s.enabled);
-        EXPECT_EQ(back.address, s.address);
-        EXPECT_EQ(back.port, s.port);
-        EXPECT_EQ(back.allow, s.allow);
-    }
-}
-
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

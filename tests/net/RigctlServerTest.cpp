@@ -19,18 +19,10 @@ namespace {
 using nettest::Client;
 using nettest::RunUntil;
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "net_server_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 class RigctlServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        App();
+        ASSERT_NE(QCoreApplication::instance(), nullptr);  // made by the test main
         NetworkControlSettings settings;
         settings.enabled = true;
         settings.port = 0;  // any free port
@@ -147,7 +139,7 @@ TEST_F(RigctlServerTest, AClientThatStopsReadingDoesNotGrowTheServer) {
 }
 
 TEST(RigctlServerStartTest, FailuresGiveOneClearMessage) {
-    App();
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
     FakeRigHost host;
     QTcpServer occupied;
     ASSERT_TRUE(occupied.listen(QHostAddress::LocalHost));

@@ -223,6 +223,36 @@ TEST(OperatingSettingsClock, NewUserGetsTheComputersOffsetAndAFileValueStands) {
     }
 }
 
+TEST(OperatingSettingsNetwork, SectionIsReadWithItsDefaultsAndWrittenBack) {
+    const struct {
+        const char* file;
+        bool enabled;
+        const char* address;
+        int port;
+        const char* allow;
+    } cases[] = {
+        {"", false, "127.0.0.1", 4532, ""},
+        {"[NETWORK CONTROL]\nENABLED=1\n", true, "127.0.0.1", 4532, ""},
+        {"[network control]\nenabled=0\nADDRESS=\nPORT=0\n", false, "127.0.0.1", 4532, ""},
+        {"[NETWORK CONTROL]\nENABLED=1\nADDRESS=0.0.0.0\nPORT=14532\nALLOW=192.168.1.0/24\n", true,
+         "0.0.0.0", 14532, "192.168.1.0/24"},
+        {"[NETWORK CONTROL]\nADDRESS=fd00:1234:5678:9abc:def0:1234:5678:9abc\nPORT=70000\n", false,
+         "fd00:1234:5678:9abc:def0:1234:5678:9abc", 4532, ""},
+    };
+    for (const auto& c : cases) {
+        const NetworkControlSettings s = ReadFrom(QByteArray(c.file)).network;
+        EXPECT_EQ(s.enabled, c.enabled) << c.file;
+        EXPECT_EQ(s.address, c.address) << c.file;
+        EXPECT_EQ(s.port, c.port) << c.file;
+        EXPECT_EQ(s.allow, c.allow) << c.file;
+
+        OperatingSettings written;
+        written.network = s;
+        const NetworkControlSettings back = ReadFrom(Written(written)).network;
+        EXPECT_EQ(back, s) << c.file;
+    }
+}
+
 TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
     const std::string stable =
         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";  // 63 characters
