@@ -9,11 +9,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
-#include <climits>
 
 #include "core/CMainWin.h"
 #include "link/HexText.h"
-#include "settings/ProfileStore.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
@@ -29,14 +27,6 @@ enum : int {
 
 // The settings page that holds the port list.
 constexpr int kInterfacePage = 1;
-
-// [PREFERENCE] "HAM CALL LIBRARY": the call-book library when it is not "hamcall.so"
-// next to the program or in the system's library directories: a file name looked for
-// there, or an absolute path to the file or to its directory. Set by hand; never
-// written, so whatever the file holds stays.
-QString ReadCallBookLibrarySetting(const CProfileStore& store) {
-    return QString::fromStdString(store.Read("PREFERENCE", "HAM CALL LIBRARY", "", PATH_MAX));
-}
 
 // Port names as the operator sees them: "com1" and "COM1" are one port, device paths
 // are compared as they stand.
@@ -237,9 +227,8 @@ void CMainWin::OnTimeFreqChange(double freq) {
 // ---- the call-sign lookup ----
 
 void CMainWin::LoadHamCallSupport() {
-    CProfileStore store;
-    store.Load(SettingsPath());
-    const QString configured = ReadCallBookLibrarySetting(store).trimmed();
+    const QString configured =
+        QString::fromStdString(m_Settings.preference.hamCallLibrary).trimmed();
     m_CallBook.Load(configured, m_Env.callBookDirectories.empty()
                                     ? callbook::CallBookLibrary::DefaultDirectories()
                                     : m_Env.callBookDirectories);

@@ -139,6 +139,12 @@ struct PreferenceSection {
     int bMuteDuringSweep = 1;                      // "MUTE DURING SWEEP"; saved
     int g_QUOR = 0;                                // "QUOR"; not saved
     std::array<std::string, 3> tavroFunctionKeys;  // "Tavro FUNCTION KEY 1".."3"; saved
+    // "HAM CALL LIBRARY" (stage 2, up to the system's path limit): the call-book library
+    // when it is not "hamcall.so" next to the program or in the system's library
+    // directories: a file name looked for there, or an absolute path to the file or to
+    // its directory. Set by hand; not saved, so whatever the file holds stays.
+    std::string hamCallLibrary;
+    static constexpr int kLibraryPathCapacity = PATH_MAX;
     static const std::array<int16_t, 12> kDefaultFilterButtons;
 };
 

@@ -399,6 +399,8 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S2, kRadioWindow,     "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.radio.location),      4800));
     add(Row(S2, kLookupWindow,    "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.lookup.location),     kNotSaved));
     add(Row(S2, kRadioWindow,     "VISIBLE",                    "TRUE",   kValue, ExactlyTrue(),                 MEMBER(windows.radio.visible),       4900));
+    add(Row(S2, kPreference,      "HAM CALL LIBRARY",           "",       PreferenceSection::kLibraryPathCapacity, Text(), MEMBER(preference.hamCallLibrary), kNotSaved));
+    // Effect: the call-book library is loaded (CMainWin::LoadHamCallSupport).
 
     // 3: CMainWin::GetOperatingStatus.
     add(Row(S3, kInterface,       "COMPORT",                    "COM1",   InterfaceSection::kDevicePathCapacity, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));

@@ -253,6 +253,19 @@ TEST(OperatingSettingsNetwork, SectionIsReadWithItsDefaultsAndWrittenBack) {
     }
 }
 
+// The call-book library's path is read whole, and never written.
+TEST(OperatingSettingsPreference, CallBookLibraryPathIsReadWholeAndKept) {
+    const std::string path = "/opt/" + std::string(200, 'h') + "/hamcall.so";
+    const QByteArray file = QByteArray("[PREFERENCE]\nHAM CALL LIBRARY=") + path.c_str() + "\n";
+    OperatingSettings s = ReadFrom(file);
+    EXPECT_EQ(s.preference.hamCallLibrary, path);
+    s.preference.hamCallLibrary = "/elsewhere";
+    CProfileStore store;
+    store.LoadFromBytes(Written(s, file));
+    EXPECT_EQ(store.Read("PREFERENCE", "HAM CALL LIBRARY", "", PATH_MAX), path);
+    EXPECT_EQ(ReadFrom(Written(s)).preference.hamCallLibrary, "");
+}
+
 TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
     const std::string stable =
         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";  // 63 characters
