@@ -114,6 +114,22 @@ class ExchangeProgramTest : public ProgramTest {
         }
         return true;
     }
+    // Writes a request and returns the milliseconds until it is marked done (-1: never).
+    long Latency(char state, const QByteArray& digits, char mode, int filter) {
+        companion.Request(state, digits, mode, filter);
+        const auto start = Clock::now();
+        if (!RecordBecomes([](const QByteArray& r) { return r.at(0) == 'D'; },
+                           std::chrono::seconds(5))) {
+            return -1;
+        }
+        return e2e::Ms(Clock::now() - start);
+    }
+    // A request written just after the one before was marked done waits one whole period
+    // of the check.
+    long CheckPeriod() {
+        Latency('N', "4000000", ' ', 0);
+        return Latency('N', "4000000", ' ', 0);
+    }
     // Lets everything the program may still send cross the 1200-baud line.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); }
 
@@ -199,8 +215,8 @@ TEST_F(ExchangeProgramTest, CompanionTunesTheReceiverAndReadsItBack) {
                 },
                 std::chrono::seconds(3));
             const sim::ReceiverSettings s = receiver.settings();
-            EXPECT_TRUE(arrived) << std::hex << "N " << s.coarseWord << ' ' << s.fineWord << ' '
-                                 << s.bfoWord << ", M " << s.mode << ", W " << s.filterCode;
+            EXPECT_TRUE(arrived) << "M " << s.mode << ", W " << s.filterCode << std::hex << ", N "
+                                 << s.coarseWord << ' ' << s.fineWord << ' ' << s.bfoWord;
             EXPECT_GT(s.tuneCommands, before.tuneCommands);
         } else {
             Settle();
@@ -227,6 +243,49 @@ TEST_F(ExchangeProgramTest, CompanionTunesTheReceiverAndReadsItBack) {
     // The settings file keeps the receiver where the companion left it.
     EXPECT_TRUE(ReadFile("varnel.ini").contains("VFO-A FREQUENCY=09.580000"))
         << ReadFile("varnel.ini").toStdString();
+}
+
+TEST_F(ExchangeProgramTest, MutingAndTheCheckRateFollowTheRecords) {
+    ASSERT_TRUE(RecordBecomes([](const QByteArray& r) { return r.mid(1, 7) == "1500000"; },
+                              std::chrono::seconds(20)))
+        << Hex(companion.Record());
+    Settle();
+    const sim::ReceiverSettings loud = receiver.settings();
+    ASSERT_LT(loud.volumeAttenuation, 63);
+
+    // Once a second until a request with mode and filter has been carried out, then four
+    // times a second.
+    EXPECT_GE(CheckPeriod(), 700);
+    ASSERT_GE(Latency('Y', "0710000", '1', 5), 0);
+    EXPECT_LE(CheckPeriod(), 600);
+
+    // 'M' silences the speaker and the line output and slows the check again.
+    ASSERT_GE(Latency('M', "0710000", '1', 5), 0);
+    EXPECT_TRUE(ReceiverBecomes(
+        [](const sim::ReceiverSettings& s) {
+            return s.volumeAttenuation == 63 && s.lineAttenuation == 63;
+        },
+        std::chrono::seconds(3)));
+    EXPECT_GE(CheckPeriod(), 700);
+
+    // The refused requests of CheckPeriod left the muting alone; a request that tunes ends
+    // it, with the levels the operator had.
+    Settle();
+    EXPECT_EQ(receiver.settings().volumeAttenuation, 63);
+    ASSERT_GE(Latency('Y', "0710000", '2', 16), 0);
+    const bool arrived = ReceiverBecomes(
+        [&](const sim::ReceiverSettings& s) {
+            return s.volumeAttenuation == loud.volumeAttenuation &&
+                   s.lineAttenuation == loud.lineAttenuation && s.mode == '2' &&
+                   s.filterCode == 14 && s.coarseWord == 0x5166 && s.fineWord == 0x321E &&
+                   s.bfoWord == 0x643D;
+        },
+        std::chrono::seconds(3));
+    const sim::ReceiverSettings s = receiver.settings();
+    EXPECT_TRUE(arrived) << "V " << s.volumeAttenuation << ", A " << s.lineAttenuation << ", M "
+                         << s.mode << ", W " << s.filterCode << std::hex << ", N " << s.coarseWord
+                         << ' ' << s.fineWord << ' ' << s.bfoWord;
+    Terminate();
 }
 
 }  // namespace
