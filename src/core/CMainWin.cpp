@@ -103,6 +103,8 @@ CMainWin::CMainWin(Environment environment)
         }
     });
     connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this, &CMainWin::OnCommNotify);
+    connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &CMainWin::OnPortLost);
+    connect(m_Link.get(), &radiolink::SerialLink::portReturned, this, &CMainWin::OnPortReturned);
 
     m_SignalPollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_SignalPollTimer, &QTimer::timeout, this, &CMainWin::OnSignalPollTimer);

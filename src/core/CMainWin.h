@@ -146,6 +146,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void InitializeCommPort();
     void InitializeRadio();
     void WakeUpRadio();
+    // True while the receiver's port was lost and is being looked for.
+    bool ReceiverDisconnected() const { return m_Disconnected; }
     void SetRadioFrequencies() override;
     void SetFilter(int filterNumber) override;
     void SetMode(char mode, char transmitMode) override;
@@ -306,6 +308,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void AfterTune();
+    void OnPortLost();
+    void OnPortReturned();
+    void ShowDisconnected(bool disconnected);
     // The sweep's share of creation, the settings file and the receiver's traffic.
     void CreateSweepPanel();
     void ApplySweepSettings();
@@ -393,6 +398,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
+    bool m_Disconnected = false;
     bool m_QuitRequested = false;
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;

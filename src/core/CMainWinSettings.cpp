@@ -180,8 +180,8 @@ bool CMainWin::RunExit(bool withQuestions) {
 
 void CMainWin::DrainPort() {
     // Closing the serial port discards what it still holds for sending, and the last
-    // commands (the mute) must reach the receiver: let the port hand them over first.
-    m_Port->drain(2000);
+    // commands (the mute) must reach the receiver: let the link hand them over first.
+    m_Link->Drain(2000);
 }
 
 void CMainWin::CloseAndFree() {
