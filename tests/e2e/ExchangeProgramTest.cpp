@@ -120,6 +120,8 @@ class ExchangeProgramTest : public ProgramTest {
         const auto start = Clock::now();
         if (!RecordBecomes([](const QByteArray& r) { return r.at(0) == 'D'; },
                            std::chrono::seconds(5))) {
+            ADD_FAILURE() << "request '" << state
+                          << "' never marked done: " << Hex(companion.Record());
             return -1;
         }
         return e2e::Ms(Clock::now() - start);
