@@ -1,5 +1,6 @@
 #include "net/PeerAccess.h"
 
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -55,6 +56,13 @@ bool PeerAccess::Allowed(const QHostAddress& peer) const {
     }
     if (address.isLoopback()) {
         return true;
+    }
+    // A program on this computer that reaches the server through one of its own network
+    // addresses (not the loopback) is still a program on this computer.
+    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+        if (Plain(own).isEqual(address)) {
+            return true;
+        }
     }
     for (const auto& subnet : m_subnets) {
         if (address.isInSubnet(subnet)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Which clients the network control server serves: always programs on this computer
-// (the loopback), and others only from the addresses and subnets the operator lists.
+// (the loopback or one of its own addresses), and others only from the addresses and subnets the
+// operator lists.
 #include <QHostAddress>
 #include <QString>
 #include <utility>
@@ -15,7 +16,8 @@ class PeerAccess {
     // names it in error; the list is then left unchanged.
     bool Parse(const QString& list, QString* error);
 
-    // The loopback, and any address within a listed subnet.
+    // The loopback and this computer's own addresses, and any address within a listed
+    // subnet.
     bool Allowed(const QHostAddress& peer) const;
 
   private:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QNetworkInterface>
 
 #include "net/PeerAccess.h"
 
@@ -12,16 +13,31 @@ bool Allowed(const net::PeerAccess& access, const char* peer) {
 }
 
 TEST(PeerAccessTest, ByDefaultOnlyThisComputerIsServed) {
+    // Documentation addresses, which no computer running the tests has.
     net::PeerAccess access;
     ASSERT_TRUE(access.Parse(QString(), nullptr));
     for (const char* peer : {"127.0.0.1", "127.1.2.3", "::1", "::ffff:127.0.0.1"}) {
         EXPECT_TRUE(Allowed(access, peer)) << peer;
     }
     for (const char* peer :
-         {"192.168.1.20", "10.0.0.1", "fe80::1", "::ffff:192.168.1.20", "0.0.0.0", "::"}) {
+         {"198.51.100.20", "203.0.113.1", "fe80::1", "::ffff:198.51.100.20", "0.0.0.0", "::"}) {
         EXPECT_FALSE(Allowed(access, peer)) << peer;
     }
     EXPECT_FALSE(access.Allowed(QHostAddress()));
+}
+
+TEST(PeerAccessTest, ThisComputersOwnAddressesAreServed) {
+    net::PeerAccess access;
+    ASSERT_TRUE(access.Parse(QString(), nullptr));
+    int checked = 0;
+    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+        if (!own.isLoopback()) {
+            EXPECT_TRUE(access.Allowed(own)) << own.toString().toStdString();
+            ++checked;
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "this computer has no address besides the loopback";
 }
 
 TEST(PeerAccessTest, ListedAddressesAndSubnetsAreServed) {
