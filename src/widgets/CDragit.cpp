@@ -120,12 +120,18 @@ QVector<widgets::TextBox> CDragit::TextBoxes() const {
         const qreal tw = fm.horizontalAdvance(label);
         widgets::TextBox box{label, QRectF(x - tw / 2, tb - h / 2, tw, fm.height()),
                              Qt::AlignHCenter | Qt::AlignTop, m_Font};
+        // Moving inwards first keeps the end labels in the full face; the face shrinks
+        // only when a label is wider or taller than the tape itself.
+        auto moveInside = [&inside](widgets::TextBox& b) {
+            const QRectF ink = widgets::InkBounds(b);
+            if (ink.left() < inside.left())
+                b.rect.translate(inside.left() - ink.left(), 0);
+            else if (ink.right() > inside.right())
+                b.rect.translate(inside.right() - ink.right(), 0);
+        };
+        moveInside(box);
         box = widgets::Fitted(box, inside.adjusted(0, -2, 0, 0));
-        const QRectF ink = widgets::InkBounds(box);
-        if (ink.left() < inside.left())
-            box.rect.translate(inside.left() - ink.left(), 0);
-        else if (ink.right() > inside.right())
-            box.rect.translate(inside.right() - ink.right(), 0);
+        moveInside(box);
         out.push_back(box);
     }
     return out;
