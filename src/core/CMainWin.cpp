@@ -142,8 +142,9 @@ CMainWin::~CMainWin() {
     m_Simulator.reset();
     // The panels hold references to the state and the memory document, which are
     // members: they go first.
-    m_pSwlPanel = nullptr;
+    m_pSwlPanel = &m_NoPanel;
     m_StationPanel = nullptr;
+    m_SweepPanel = nullptr;
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -200,14 +201,12 @@ void CMainWin::OnCreate() {
 
     GetOperatingStatus();
 
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
-        m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
-                                      m_State.m_PbtActive != 0);
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep,
-                                     m_State.m_FilterNumber, m_State.Opp_radio_freq,
-                                     m_State.OppMode);
-    }
+    m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
+    m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
+                                  m_State.m_PbtActive != 0);
+    // The first fill: from here on the panel reports its changes.
+    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber,
+                  m_State.Opp_radio_freq, m_State.OppMode);
     m_Memory->RecallMemFile();
     load_band_definitions(m_BandList, WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
@@ -261,7 +260,8 @@ void CMainWin::CreateMenus() {
         AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { OnViewShortWave(); }));
     view->addAction(AddCommand(ID_VIEW_MEMORIES, QStringLiteral("&Memories"),
                                [this] { OnViewStationPanel(); }));
-    view->addAction(AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [] {}));
+    view->addAction(
+        AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
     view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"), [] {}));
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
@@ -274,9 +274,8 @@ void CMainWin::CreateMenus() {
                    ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
         Command(id)->setCheckable(true);
     }
-    // The sweep panel, the settings panel and the time-station dialog are not part of
-    // this build yet; their commands stay disabled rather than pretend.
-    Command(ID_VIEW_SPECTRUM)->setEnabled(false);
+    // The settings panel and the time-station dialog are not part of this build yet;
+    // their commands stay disabled rather than pretend.
     Command(ID_VIEW_SETTINGS)->setEnabled(false);
     Command(ID_VIEW_TIME)->setEnabled(false);
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -401,6 +400,8 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 }
 
 void CMainWin::CreatePanels() {
+    CreateSweepPanel();
+
     // The memory panel.
     m_StationPanel =
         new CStationWnd(*m_Memory, m_Settings.status.g_station_sort, m_Settings.status.g_auto_tune);
@@ -426,10 +427,12 @@ void CMainWin::CreatePanels() {
                                   m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
                                   m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
                                   addStation};
-        m_pSwlPanel = m_Env.frontPanel(context);
+        if (IFrontPanel* panel = m_Env.frontPanel(context)) {
+            m_pSwlPanel = panel;
+        }
         m_BandsLoaded = context.bandsLoaded;
     }
-    if (m_pSwlPanel && m_pSwlPanel->Widget()) {
+    if (m_pSwlPanel->Widget()) {
         const double scx = m_Settings.windows.scx;
         const double scy = m_Settings.windows.scy;
         const QRect rect(
@@ -449,6 +452,7 @@ void CMainWin::CreatePanels() {
 void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_RADIO)->setChecked(m_SwlWindow && m_SwlWindow->isVisible());
     Command(ID_VIEW_MEMORIES)->setChecked(m_StationWindow && m_StationWindow->isVisible());
+    Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
 }
@@ -531,9 +535,7 @@ bool CMainWin::OnChar(QChar ch) {
     if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) {
         return false;
     }
-    if (m_pSwlPanel) {
-        m_pSwlPanel->StartFrequencyEntry(ch);
-    }
+    m_pSwlPanel->StartFrequencyEntry(ch);
     return true;
 }
 
@@ -566,6 +568,7 @@ void CMainWin::changeEvent(QEvent* event) {
 
 void CMainWin::OnMemorySelect() {
     if (m_StationPanel) {
+        EndSweepForOperator();
         m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
     }
 }

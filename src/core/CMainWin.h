@@ -11,6 +11,8 @@
 //   CMainWinTuning.cpp    panel changes, keyboard tuning, steps, volume, modes, set_freq,
 //                         band registers, memory host
 //   CMainWinSettings.cpp  reading and saving the settings file, the exit
+//   CMainWinSweep.cpp     the spectrum sweep: its panel, its engine's receiver side and
+//                         its guards against the rest of the program
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -29,12 +31,14 @@
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
+#include "model/NoFrontPanel.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
+#include "sweep/SweepEngine.h"
 #include "windows/CHelpWindow.h"
 
 class QAction;
@@ -45,6 +49,7 @@ class QMdiSubWindow;
 class QPushButton;
 class QToolBar;
 class CMemoryDocument;
+class CSweepPanel;
 class CMonitorBar;
 class CStationWnd;
 namespace sim {
@@ -104,7 +109,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     HamBandTable& HamBands() { return m_HamBands; }
     const BandList& BandDefinitions() const { return m_BandList; }
     const OperatingSettings& Settings() const { return m_Settings; }
-    IFrontPanel* FrontPanel() const { return m_pSwlPanel; }
+    // The front panel the factory made; null when there is none.
+    IFrontPanel* FrontPanel() const { return m_pSwlPanel == &m_NoPanel ? nullptr : m_pSwlPanel; }
     CMemoryDocument* MemoryDocument() const { return m_Memory.get(); }
     const radiolink::SignalDecoder& Decoder() const { return m_Decoder; }
     radiolink::SerialLink& Link() { return *m_Link; }
@@ -151,6 +157,11 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     // ---- tuning and control operations ----
     void OnSwlPanelChanged() override;
+    void OnPanelBandSelected(int band) override;
+    void OnPanelVfoBFilter(int filterNumber) override;
+    void OnPanelLineLevel(int level) override;
+    void OnPanelMeterSelected(int preference, int meter) override;
+    void OnPanelTxAudio(int on) override;
     void KeyTuneUp();
     void KeyTuneDown();
     void IncreaseStep();
@@ -169,9 +180,24 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // Names the stored station at freq on the front panel.
     int FrequencyToIndex(double freq);
 
+    // ---- spectrum sweep ----
+    // Command 1224: starts a sweep with the panel's choices.
+    void SpectrumSweep(const sweep::SweepParameters& parameters);
+    // Command 1225: ends a running sweep and restores the receiver (once).
+    void StopSpectrumSweep();
+    // One signal reading while a sweep runs (from the reply decoder).
+    void SignalLevel(double freq, unsigned int level);
+    // Command 1401: tunes to the frequency picked in the plot.
+    void OnSweepClickFrequency();
+    void OnViewSweepPanel();
+    sweep::SweepEngine& Sweep() { return *m_Sweep; }
+    CSweepPanel* SweepPanel() const { return m_SweepPanel; }
+    QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
+
     // ---- settings and exit ----
     void GetOperatingStatus();
-    void SaveOperatingStatus();
+    // Writes the settings file; false with the reason when it could not be replaced.
+    bool SaveOperatingStatus(QString* error = nullptr);
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
     // The accepted-exit steps; false when the exit was abandoned. Without questions
@@ -227,6 +253,21 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void AfterTune();
+    // The sweep's share of creation, the settings file and the receiver's traffic.
+    void CreateSweepPanel();
+    void ApplySweepSettings();
+    void CaptureSweepSettings();
+    void UpdateSweepStationMarks();
+    // An operator's retune (keys, memory recall, another tuning request, the exit)
+    // ends a running sweep first, so neither breaks the other.
+    void EndSweepForOperator();
+    // A front panel change during a sweep: one that would retune, change the mode,
+    // filter, AGC or offsets ends the sweep; any other leaves the sweep's own
+    // frequency, filter and AGC out of the comparison.
+    void GuardSweepPanelChange(PanelValues& values);
+    void SweepMuteChanged();
+    void BeginSweepReinitialize();
+    void AfterSweepReinitialize();
     void CloseAndFree();
     void DrainPort();
     bool VerifyExitPassword(const QString& entered) const;
@@ -247,6 +288,10 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     std::unique_ptr<sim::VirtualReceiverHost> m_Simulator;
     std::unique_ptr<IMainDialogs> m_Dialogs;
     std::unique_ptr<CMemoryDocument> m_Memory;
+    std::unique_ptr<sweep::ISweepHost> m_SweepHost;
+    std::unique_ptr<sweep::SweepEngine> m_Sweep;
+    // The sweep runs the signal poll itself when polling is off, for its own readings.
+    bool m_SweepRunsPoll = false;
 
     QTimer m_SignalPollTimer;  // timer 2
     QTimer m_ClockTimer;       // timer 206
@@ -263,11 +308,15 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QPointer<CHelpWindow> m_HelpWindow;
     std::map<int, QAction*> m_Commands;
 
-    IFrontPanel* m_pSwlPanel = nullptr;
+    // The front panel, or the one that does nothing while there is none.
+    NoFrontPanel m_NoPanel{m_State};
+    IFrontPanel* m_pSwlPanel = &m_NoPanel;
     std::function<void(const BandList&)> m_BandsLoaded;
     QMdiSubWindow* m_SwlWindow = nullptr;
     CStationWnd* m_StationPanel = nullptr;
     QMdiSubWindow* m_StationWindow = nullptr;
+    CSweepPanel* m_SweepPanel = nullptr;
+    QMdiSubWindow* m_SweepWindow = nullptr;
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;

@@ -32,9 +32,7 @@ void CMainWin::GetOperatingStatus() {
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step
     // captions, auxiliary offset.
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ApplySettings(m_Settings);
-    }
+    m_pSwlPanel->ApplySettings(m_Settings);
     if (!m_State.m_SMeterActive) {
         m_SignalPollTimer.stop();
     }
@@ -55,13 +53,12 @@ void CMainWin::GetOperatingStatus() {
 
     m_Memory->g_rmffile = m_Settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
+    ApplySweepSettings();
 }
 
-void CMainWin::SaveOperatingStatus() {
+bool CMainWin::SaveOperatingStatus(QString* error) {
     m_Settings.CaptureFromState(m_State);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->CaptureSettings(m_Settings);
-    }
+    m_pSwlPanel->CaptureSettings(m_Settings);
     m_Settings.HamBands = m_HamBands;
     m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
     if (m_StationPanel) {
@@ -85,12 +82,17 @@ void CMainWin::SaveOperatingStatus() {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
+    CaptureSweepSettings();
 
     // Written into the file as it is now, so keys this program does not know survive.
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
-    store.Flush();
+    if (store.Flush())
+        return true;
+    if (error)
+        *error = store.LastError();
+    return false;
 }
 
 bool CMainWin::VerifyExitPassword(const QString& entered) const {
@@ -132,6 +134,8 @@ bool CMainWin::RunExit(bool withQuestions) {
         }
     }
 
+    // The receiver gets the operator's settings back before they are saved.
+    EndSweepForOperator();
     bool mute = false;
     switch (m_State.m_MuteAlways) {
         case 0:
@@ -158,7 +162,16 @@ bool CMainWin::RunExit(bool withQuestions) {
         SetAuxCodecVolume(0);
     }
 
-    SaveOperatingStatus();
+    QString error;
+    if (!SaveOperatingStatus(&error)) {
+        const QString text =
+            QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
+        // The exit goes on: the settings of this session are lost, the old file is kept.
+        if (withQuestions)
+            m_Dialogs->ShowError(text);
+        else
+            qWarning("%s", qPrintable(text));
+    }
     CloseAndFree();
     return true;
 }

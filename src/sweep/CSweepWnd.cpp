@@ -1,0 +1,288 @@
+#include "sweep/CSweepWnd.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "text/CNumbers.h"
+#include "widgets/ArialFont.h"
+
+namespace {
+
+const QColor kGridColour(0, 192, 0);
+const QColor kLabelColour(190, 190, 190);
+const QColor kMarkerColour(0, 0, 200);
+const QColor kStationColour(255, 210, 0);
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The plot's scale from the default 300 x 80 pixels to its present size.
+struct PlotScale {
+    QRect plot;
+    double sx = 1.0;
+    double sy = 1.0;
+    int bottom() const { return plot.top() + plot.height(); }
+    int right() const { return plot.left() + plot.width(); }
+    int X(double column) const { return plot.left() + static_cast<int>(std::lround(column * sx)); }
+    int Y(int height) const { return bottom() - static_cast<int>(std::lround(height * sy)); }
+};
+
+PlotScale ScaleFor(const QSize& client) {
+    PlotScale s;
+    s.plot = CSweepWnd::PlotRectFor(client);
+    s.sx = s.plot.width() / double(CSweepWnd::kPlotWidth);
+    s.sy = s.plot.height() / double(CSweepWnd::kPlotHeight);
+    return s;
+}
+
+}  // namespace
+
+CSweepWnd::CSweepWnd(const sweep::SweepData& data, QWidget* parent)
+    : QWidget(parent), m_Data(data) {
+    setObjectName(QStringLiteral("SweepPanel"));
+    m_LabelFont = widgets::ArialFont(14);
+    m_MarkFont = widgets::ArialFont(12);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRect CSweepWnd::PlotRectFor(const QSize& client) {
+    const int width = std::max(kPlotWidth, client.width() - 60);
+    const int height = std::max(kPlotHeight, client.height() - 40);
+    return QRect((client.width() - width) / 2, kPlotTop, width, height);
+}
+
+int CSweepWnd::SampleHeight(unsigned int s, bool logScale, bool solid) {
+    if (logScale) {
+        return static_cast<int>(s / 64);
+    }
+    if (solid) {
+        return static_cast<int>(std::pow(10.0, s * 0.001171875) * 0.008);
+    }
+    return static_cast<int>(s / 125);
+}
+
+void CSweepWnd::SetIndicator(double freq) {
+    m_IndicatorFreq = freq;
+    update();
+}
+
+void CSweepWnd::SetSolid(bool solid) {
+    m_bSolid = solid;
+    update();
+}
+
+void CSweepWnd::SetLogScale(bool log) {
+    m_bLogScale = log;
+    update();
+}
+
+void CSweepWnd::SetStationMarks(std::vector<StationMark> marks) {
+    m_Marks = std::move(marks);
+    update();
+}
+
+QString CSweepWnd::ReadoutText(double f, int height) const {
+    if (m_bLogScale) {
+        return Q(text::c_format("Log Scale  F= %09.6f MHz    SS= %3d dB", f, height));
+    }
+    return Q(text::c_format("Linear Scale  F= %09.6f MHz    SS= %4.4f", f, height * 0.0125));
+}
+
+QImage CSweepWnd::Picture(qreal dpr) const {
+    QImage image(size() * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter painter(&image);
+    Draw(painter);
+    return image;
+}
+
+void CSweepWnd::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Draw(painter);
+}
+
+void CSweepWnd::Draw(QPainter& p) const {
+    const int w = width();
+    const int h = height();
+    const PlotScale s = ScaleFor(size());
+    const int left = s.plot.left();
+    const int top = s.plot.top();
+    const int bottom = s.bottom();
+    const int right = s.right();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRect(0, 0, w, h), Qt::black);
+
+    // Sunken frame.
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(0, h - 1, 0, 0);
+    p.drawLine(0, 0, w - 1, 0);
+    p.setPen(QColor(63, 63, 63));
+    p.drawLine(1, h - 2, 1, 1);
+    p.drawLine(1, 1, w - 2, 1);
+    p.setPen(QColor(192, 192, 192));
+    p.drawLine(w - 2, 1, w - 2, h - 2);
+    p.drawLine(w - 2, h - 2, 1, h - 2);
+    p.setPen(Qt::white);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.drawLine(w - 1, h - 1, 0, h - 1);
+
+    p.setFont(m_LabelFont);
+    const QFontMetrics fm(m_LabelFont);
+    const int textHeight = fm.height();
+
+    // Frequency grid and labels.
+    for (int k = 0; k <= 28; k += 2) {
+        const int x = s.X((k + 1) * 10);
+        p.setPen(kGridColour);
+        p.drawLine(x, top, x, bottom - 1);
+        if (k % 4 == 0) {
+            const QString label = Q(text::c_format("%6.3f", m_Data.ColumnFrequency((k + 1) * 10)));
+            const int tw = fm.horizontalAdvance(label);
+            p.setPen(kLabelColour);
+            p.drawText(QRect(x - tw / 2, 0, tw, textHeight), Qt::AlignCenter, label);
+        }
+    }
+
+    // Level grid, labelled on both sides.
+    const int gridStep = m_bLogScale ? 10 : 20;
+    for (int g = 0; g <= kPlotHeight; g += gridStep) {
+        const int y = s.Y(g);
+        p.setPen(kGridColour);
+        p.drawLine(left, y, right - 1, y);
+        const QString label =
+            m_bLogScale ? Q(text::c_format("%2d", g)) : Q(text::c_format("%2.2f", g * 0.0125));
+        const int tw = fm.horizontalAdvance(label);
+        p.setPen(kLabelColour);
+        p.drawText(QRect(left - tw, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
+        p.drawText(QRect(right, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
+    }
+
+    // Stations of the memory file inside the window.
+    if (m_Data.hasWindow && !m_Marks.empty()) {
+        p.save();
+        p.setClipRect(QRect(left, top, right - left, bottom - top));
+        p.setFont(m_MarkFont);
+        const QFontMetrics mfm(m_MarkFont);
+        const double spacing = m_Data.ColumnSpacing();
+        int row = 0;
+        for (const StationMark& mark : m_Marks) {
+            const double column = (mark.freq - m_Data.m_SweepStartFreq) / spacing;
+            if (column < 0.0 || column >= kPlotWidth) {
+                continue;
+            }
+            const int x = s.X(column);
+            p.setPen(kStationColour);
+            p.drawLine(x, top, x, top + 5);
+            const int y = top + 6 + (row % 3) * mfm.height();
+            p.drawText(QPoint(x + 2, y + mfm.ascent()), mark.name);
+            ++row;
+        }
+        p.restore();
+    }
+
+    // Samples; column 0 is never drawn.
+    p.setPen(Qt::white);
+    const int full = std::min(m_Data.fullindex, sweep::kColumns);
+    int previousY = bottom;
+    for (int i = 1; i < full; ++i) {
+        const int y = s.Y(SampleHeight(m_Data.Sarray[i], m_bLogScale, m_bSolid));
+        const int x = s.X(i);
+        const int x2 = std::max(x, s.X(i + 1) - 1);
+        if (i == 1) {
+            previousY = s.Y(SampleHeight(m_Data.Sarray[0], m_bLogScale, m_bSolid));
+        }
+        if (m_bSolid) {
+            p.fillRect(QRect(QPoint(x, y), QPoint(x2, bottom - 1)), Qt::white);
+        } else if (m_bLogScale) {
+            p.drawLine(x, y, x2, y);
+        } else {
+            p.drawLine(s.X(i - 1), previousY + 1, x, y);
+        }
+        previousY = y;
+    }
+
+    // The receiver's frequency.
+    const int markerColumn =
+        static_cast<int>((m_IndicatorFreq - m_Data.m_SweepStartFreq) / m_Data.ColumnSpacing());
+    if (markerColumn > 0 && markerColumn < kPlotWidth) {
+        QPen pen(kMarkerColour);
+        pen.setWidth(3);
+        p.setPen(pen);
+        const int x = s.X(markerColumn);
+        p.drawLine(x, top, x, bottom - 1);
+    }
+
+    // Crosshair and readout.
+    const QPoint c = m_CursorPoint;
+    if (c.x() >= left && c.x() < right && c.y() >= top && c.y() < bottom) {
+        const double f = m_Data.ColumnFrequency(std::floor(ColumnAt(c.x())));
+        const int level = static_cast<int>(std::lround((bottom - c.y()) / s.sy));
+        const QString readout = ReadoutText(f, level);
+        const int tw = fm.horizontalAdvance(readout);
+        const int centre = s.plot.width() / 2;
+        p.setPen(kLabelColour);
+        p.setFont(m_LabelFont);
+        p.drawText(QRect(centre - tw / 2, bottom, tw, textHeight), Qt::AlignCenter, readout);
+        p.setPen(QColor(255, 0, 0));
+        p.drawLine(left, c.y(), right - 1, c.y());
+        p.drawLine(c.x(), top, c.x(), bottom - 1);
+    }
+}
+
+double CSweepWnd::ColumnAt(int x) const {
+    const PlotScale s = ScaleFor(size());
+    const double column = (x - s.plot.left()) / s.sx;
+    return std::clamp(column, 0.0, kPlotWidth - 1.0);
+}
+
+void CSweepWnd::Pick(int x) {
+    const double f = m_Data.ColumnFrequency(std::floor(ColumnAt(x)));
+    m_IndicatorFreq = sweep::ClampToCoverage(f);
+    emit frequencyPicked();
+}
+
+void CSweepWnd::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const QRect plot = PlotRect();
+    if (event->button() == Qt::LeftButton && m_Data.hasWindow && plot.contains(pos)) {
+        Pick(pos.x());
+    }
+}
+
+void CSweepWnd::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    // Only the left button drags the tuning along; Shift or Ctrl alone do not.
+    if ((event->buttons() & Qt::LeftButton) && m_Data.hasWindow) {
+        Pick(pos.x());
+    }
+    m_CursorPoint = PlotRect().contains(pos) ? pos : QPoint(-1, -1);
+    update();
+}
+
+void CSweepWnd::mouseDoubleClickEvent(QMouseEvent*) {}
+
+void CSweepWnd::leaveEvent(QEvent*) {
+    m_CursorPoint = QPoint(-1, -1);
+    update();
+}
+
+void CSweepWnd::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* picture = menu.addAction(QStringLiteral("Save Picture..."));
+    QAction* table = menu.addAction(QStringLiteral("Save Table..."));
+    const bool haveData = m_Data.fullindex > 0;
+    picture->setEnabled(haveData);
+    table->setEnabled(haveData);
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == picture) {
+        emit savePictureRequested();
+    } else if (chosen == table) {
+        emit saveTableRequested();
+    }
+}
