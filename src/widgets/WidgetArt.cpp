@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -24,15 +25,6 @@ QFont FaceFont(int px, bool bold = false) {
     f.setPixelSize(px);
     f.setBold(bold);
     return f;
-}
-
-// Places a label centred on x, with its top or bottom at y.
-void Label(QPainter& p, int x, int y, const QString& text, bool above) {
-    const QFontMetrics fm(p.font());
-    const int tw = fm.horizontalAdvance(text);
-    const int th = fm.height();
-    const QRect r(x - tw / 2 - 1, above ? y - th : y, tw + 2, th);
-    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
 // Scale positions follow the meter's own marker arithmetic for a 106-pixel meter
@@ -62,6 +54,62 @@ QString MeterFaceName(int type) {
     }
 }
 
+QVector<FaceText> MeterFaceTexts(int type) {
+    QVector<FaceText> out;
+    if (type < 1 || type > 4)
+        return out;
+    const int w = type == 4 ? 109 : (type == 3 ? 105 : 106);
+    const int axis = (55 - 6) / 2;
+    const QColor black(0, 0, 0), red(255, 0, 0);
+    // One row of labels centred on their ticks, moved apart where they would touch.
+    auto row = [&](const QVector<QPair<QString, qreal>>& labels, const QVector<QColor>& colours,
+                   const QFont& font, qreal top) {
+        const qreal height = QFontMetricsF(font).height();
+        const auto boxes = LayOutRow(labels, font, top, height, Qt::AlignTop, 2, w - 2, 2.0);
+        for (int i = 0; i < boxes.size(); ++i)
+            out.push_back(FaceText{boxes[i], colours[i]});
+    };
+    if (type == 4) {
+        const QFont caption = FaceFont(9, true);
+        out.push_back(FaceText{TextBox{QStringLiteral("S UNITS"), QRectF(4, 2, 60, 12),
+                                       Qt::AlignLeft | Qt::AlignTop, caption},
+                               black});
+        // The value needle reaches from the axis to row (h - 6) * 0.75, so the labels
+        // below the axis start under its tip and stay readable at any reading.
+        const qreal below = static_cast<int>((55 - 6) * 0.75) + 1;
+        QVector<QPair<QString, qreal>> under, over;
+        QVector<QColor> underColours, overColours;
+        for (int s = 1; s <= 9; s += 2) {
+            under.push_back({QString::number(s), SignalX(256.0 * s)});
+            underColours.push_back(black);
+        }
+        for (int db : {10, 20, 30, 40}) {
+            const qreal x = SignalX(2304 + db * 256.0 / 6.0206);
+            const bool above = db == 10 || db == 30;
+            (above ? over : under).push_back({QStringLiteral("+%1").arg(db), x});
+            (above ? overColours : underColours).push_back(red);
+        }
+        const QFont font = FaceFont(9);
+        row(under, underColours, font, below);
+        row(over, overColours, font, axis - 6 - QFontMetricsF(font).height());
+        return out;
+    }
+    QVector<QPair<QString, qreal>> labels;
+    if (type == 3) {
+        // Standing-wave ratio in tenths: the marker is (value / 10) * span / 50 + 3
+        // with the panel's limits 0 ... 50, so n : 1 sits at 10 n * span / 50 + 3.
+        for (int n = 1; n <= 4; ++n)
+            labels.push_back({QString::number(n), 10 * n * kSpan / 50 + 3});
+        row(labels, QVector<QColor>(labels.size(), black), FaceFont(9), axis + 7);
+        return out;
+    }
+    // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
+    for (int wt : {10, 25, 50, 75, 100})
+        labels.push_back({QString::number(wt), wt * kSpan / 150 + 3});
+    row(labels, QVector<QColor>(labels.size(), black), FaceFont(8), axis + 7);
+    return out;
+}
+
 QImage DrawMeterFace(int type, qreal dpr) {
     if (type < 1 || type > 4)
         return QImage();
@@ -74,62 +122,36 @@ QImage DrawMeterFace(int type, qreal dpr) {
     // The printed red is brighter than the needle red, so the needle stands out.
     const QColor black(0, 0, 0), red(255, 0, 0), grey(160, 160, 160);
     HLine(p, 2, w - 2, axis, black);
-    p.setFont(FaceFont(9));
-    p.setPen(black);
 
     if (type == 4) {
-        p.setFont(FaceFont(9, true));
-        p.drawText(QRect(4, 2, 60, 12), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("S UNITS"));
-        p.setFont(FaceFont(9));
-        for (int s = 1; s <= 9; ++s) {
-            const int x = SignalX(256.0 * s);
-            VLine(p, x, axis + 1, axis + (s % 2 ? 6 : 4), black);
-            if (s % 2) {
-                p.setPen(black);
-                Label(p, x, axis + 7, QString::number(s), false);
-            }
-        }
+        for (int s = 1; s <= 9; ++s)
+            VLine(p, SignalX(256.0 * s), axis + 1, axis + (s % 2 ? 6 : 4), black);
         // Decibels over S9 in the logarithmic unit: 256 per doubling, about 6.02 dB.
-        p.setFont(FaceFont(8));
-        const int dbs[] = {10, 20, 30, 40};
-        for (int db : dbs) {
+        for (int db : {10, 20, 30, 40}) {
             const int x = SignalX(2304 + db * 256.0 / 6.0206);
-            const bool above = db == 10 || db == 30;
-            if (above)
+            if (db == 10 || db == 30)
                 VLine(p, x, axis, axis - 5, red, 2);
             else
                 VLine(p, x, axis + 1, axis + 6, red, 2);
-            p.setPen(red);
-            if (above)
-                Label(p, x, axis - 5, QStringLiteral("+%1").arg(db), true);
-            else
-                Label(p, x, axis + 7, QStringLiteral("+%1").arg(db), false);
         }
         HLine(p, SignalX(2304), w - 2, axis, red, 2);
-        return img;
-    }
-
-    HLine(p, 0, w, 0, grey);
-    HLine(p, 0, w, h - 1, grey);
-    if (type == 3) {
-        // Standing-wave ratio in tenths: the marker is (value / 10) * span / 50 + 3
-        // with the panel's limits 0 ... 50, so n : 1 sits at 10 n * span / 50 + 3.
-        for (int n = 1; n <= 4; ++n) {
-            const int x = 10 * n * kSpan / 50 + 3;
-            VLine(p, x, axis + 1, axis + 6, black);
-            Label(p, x, axis + 7, QString::number(n), false);
+    } else {
+        HLine(p, 0, w, 0, grey);
+        HLine(p, 0, w, h - 1, grey);
+        if (type == 3) {
+            for (int n = 1; n <= 4; ++n)
+                VLine(p, 10 * n * kSpan / 50 + 3, axis + 1, axis + 6, black);
+        } else {
+            for (int wt : {10, 25, 50, 75, 100})
+                VLine(p, wt * kSpan / 150 + 3, axis + 1, axis + 6, black);
+            p.fillRect(QRect(100 * kSpan / 150 + 3, axis - 1, w - (100 * kSpan / 150 + 3) - 2, 3),
+                       red);
         }
-        return img;
     }
-    // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
-    p.setFont(FaceFont(8));
-    const int watts[] = {10, 25, 50, 75, 100};
-    for (int wt : watts) {
-        const int x = wt * kSpan / 150 + 3;
-        VLine(p, x, axis + 1, axis + 6, black);
-        Label(p, x, axis + 7, QString::number(wt), false);
+    for (const FaceText& t : MeterFaceTexts(type)) {
+        p.setPen(t.color);
+        Draw(p, t.box);
     }
-    p.fillRect(QRect(100 * kSpan / 150 + 3, axis - 1, w - (100 * kSpan / 150 + 3) - 2, 3), red);
     return img;
 }
 

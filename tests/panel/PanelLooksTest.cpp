@@ -32,7 +32,8 @@ class PanelLooks : public ::testing::Test {
         auto panel = std::make_unique<CSwlPanel>(state, bands, o);
         for (int i = 1; i <= 12; ++i)
             panel->ProgramFilterButton(i, i + 10);
-        panel->UpdatePanelData(0, 0, 0, 0, 0, 0);
+        panel->ShowFrequency(15.0);
+        panel->ShowSignal(2304, 3000);
         return panel;
     }
     ReceiverState state;

@@ -6,6 +6,7 @@
 
 #include "WidgetTestSupport.h"
 #include "widgets/CMeter.h"
+#include "widgets/TextLayoutCheck.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetPaint.h"
 
@@ -109,6 +110,33 @@ TEST_F(MeterTest, TransmitterReadingsDrawMarkerAndText) {
     // Beyond the limits nothing is drawn.
     meter->SetIndicator(200, 2);
     EXPECT_EQ(MarkerAt(40, kValueRed), -1);
+}
+
+TEST_F(MeterTest, FaceLabelsAndReadingsAreWholeApartAndClearOfTheNeedle) {
+    struct Case {
+        int type;
+        long value;
+    } cases[] = {{4, 2304}, {1, 100}, {2, 7}, {3, 150}, {3, 9999}};
+    const int needleEnd = static_cast<int>((55 - 6) * 0.75);  // last row: needleEnd - 1
+    for (const Case& c : cases) {
+        meter->SetIndicator(c.value, c.type);
+        const auto problems = wtest::CheckTexts(meter.get());
+        EXPECT_TRUE(problems.empty()) << c.type << ":\n" << wtest::Joined(problems).toStdString();
+        if (c.type != 4)
+            continue;
+        // Labels below the axis start under the value needle's tip.
+        for (const widgets::TextBox& box : meter->TextBoxes()) {
+            const QRectF ink = widgets::InkBounds(box);
+            if (ink.bottom() > 24)
+                EXPECT_GE(ink.top(), needleEnd) << box.text.toStdString();
+        }
+    }
+    // Every printed S unit and decibel mark is on the face.
+    meter->SetIndicator(2304, 4);
+    QStringList texts;
+    for (const widgets::TextBox& box : meter->TextBoxes())
+        texts << box.text;
+    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("S UNITS 1 3 5 7 9 +20 +40 +10 +30"));
 }
 
 TEST_F(MeterTest, FrameIsSunken) {
