@@ -12,6 +12,7 @@
 
 #include "link/FilterTable.h"
 #include "settings/OperatingSettings.h"
+#include "widgets/ControlLooks.h"
 #include "windows/SettingsPanelRules.h"
 
 namespace {
@@ -118,6 +119,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
     m_PageList->setCurrentRow(0);
     ShowPage(0);
+    widgets::FinishControlLooks(this);
 }
 
 void CTransOps::CreateHiddenControls() {

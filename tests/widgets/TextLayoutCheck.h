@@ -140,9 +140,10 @@ inline std::vector<PlacedText> TextsOf(const QWidget* w, std::vector<QString>& p
         opt.currentText = combo->currentText();
         const QRect room =
             style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        // The style draws the text one pixel in from each side and clips it to the field.
         add(combo->currentText(),
-            InkIn(combo->currentText(), QRectF(room), Qt::AlignLeft | Qt::AlignVCenter,
-                  combo->font()),
+            InkIn(combo->currentText(), QRectF(room.adjusted(1, 0, -1, 0)),
+                  Qt::AlignLeft | Qt::AlignVCenter, combo->font()),
             QRectF(room));
         return out;
     }
