@@ -127,6 +127,7 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_Close = button("Close", IDC_CLOSE, Ltrb(380, 200, 440, 235));
     m_AutoTune->setObjectName(QString::number(IDC_AUTOTUNE));
     m_List->setObjectName(QString::number(IDC_STATIONLIST));
+    m_List->setAccessibleName(QStringLiteral("Stations"));
     m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
     m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
     m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));

@@ -176,12 +176,14 @@ void CSwlPanel::OnCreate() {
 
     m_MainDisplay = new CFreqDisplay(this);
     m_MainDisplay->Create(crecta(200, 32, 408, 70), this, 200, m_VfoAFreq);
+    m_MainDisplay->setAccessibleName(QStringLiteral("VFO A frequency"));
     m_MainDisplay->SetFont(&m_Options.m_FreqFont);
     m_MainDisplay->SetColor(QColor(255, 255, 0));
     m_Children[200] = m_MainDisplay;
 
     m_VfoBDisplay = new CFreqDisplay(this);
     m_VfoBDisplay->Create(crecta(200, 7, 316, 30), this, 220, m_VfoBFreq);
+    m_VfoBDisplay->setAccessibleName(QStringLiteral("VFO B frequency"));
     m_VfoBDisplay->SetFont(&m_Options.m_MiniFont);
     m_VfoBDisplay->SetColor(QColor(0, 192, 0));
     m_Children[220] = m_VfoBDisplay;
@@ -336,6 +338,7 @@ void CSwlPanel::create_cont() {
     for (int i = 0; i < 6; ++i) {
         const ButtonDef& b = kStepButtons[i];
         m_StepButtons[i] = AddButton(b.id, b.caption, b.x1, b.y1, b.x2, b.y2);
+        m_StepButtons[i]->setAccessibleName(QStringLiteral("Tuning step %1").arg(i + 1));
     }
 
     // Readouts and labels.
@@ -397,6 +400,7 @@ void CSwlPanel::create_cont() {
     connect(m_AuxKnob, &CEncoder::turned, this,
             [this](int id, int zone) { OnEncoderMove(id, zone); });
     m_Children[146] = m_AuxKnob;
+    m_AuxKnob->setAccessibleName(QStringLiteral("Second tuning knob"));
 
     m_MemoryGroup = new QGroupBox(QStringLiteral("Memory"), this);
     m_MemoryGroup->setGeometry(crecta(10, 110, 82, 240));
@@ -411,12 +415,14 @@ void CSwlPanel::create_cont() {
     // Sliders.
     m_VolumeSlider = new CSlider(this);
     m_VolumeSlider->Create(crecta(540, 125, 560, 240), this, 360, 0);
+    m_VolumeSlider->setAccessibleName(QStringLiteral("Volume"));
     m_VolumeSlider->SetSliderLimits(0, 63);
     m_VolumeSlider->SetSliderPos(63);
     connect(m_VolumeSlider, &CSlider::settingChanged, this, [this] { OnVolumeChange(); });
     m_Children[360] = m_VolumeSlider;
     m_LineSlider = new CSlider(this);
     m_LineSlider->Create(crecta(570, 125, 590, 240), this, 361, 0);
+    m_LineSlider->setAccessibleName(QStringLiteral("Line level"));
     m_LineSlider->SetSliderLimits(0, 63);
     m_LineSlider->SetSliderPos(63);
     connect(m_LineSlider, &CSlider::settingChanged, this, [this] { OnLineChange(); });
@@ -510,6 +516,7 @@ void CSwlPanel::ToOstrel(bool withTransferButton) {
     if (!m_PbtDrag) {
         m_PbtDrag = new CDragit(this);
         m_PbtDrag->Create(crecta(411, 110, 527, 139), this, 386, 200.0f);
+        m_PbtDrag->setAccessibleName(QStringLiteral("PBT, passband tuning"));
         m_PbtDrag->SetLimits(-2000, 2000);
         m_PbtDrag->SetZoom(m_Options.g_pbt_scale);
         m_PbtDrag->SetIndicator(0.0);
@@ -523,6 +530,7 @@ void CSwlPanel::ToOstrel(bool withTransferButton) {
     if (!m_RitDrag) {
         m_RitDrag = new CDragit(this);
         m_RitDrag->Create(crecta(411, 140, 527, 169), this, 382, 200.0f);
+        m_RitDrag->setAccessibleName(QStringLiteral("RIT, receiver offset"));
         m_RitDrag->SetLimits(-9999, 9999);
         m_RitDrag->SetZoom(m_Options.g_rit_scale);
         m_RitDrag->SetIndicator(m_RitOffset);

@@ -1,9 +1,11 @@
 #include "widgets/CDragit.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -30,6 +32,9 @@ int64_t FloorTo(int64_t v, int64_t z) {
 CDragit::CDragit(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached with Tab, so that a click leaves the keyboard with the panel.
+    setFocusPolicy(Qt::TabFocus);
+    widgets::EnsureAccessibility();
 }
 
 bool CDragit::Create(QRect rect, QWidget* parent, int id, float scale) {
@@ -45,7 +50,10 @@ bool CDragit::Create(QRect rect, QWidget* parent, int id, float scale) {
 }
 
 void CDragit::SetIndicator(double v) {
+    const bool changed = v != m_IndicatorFreq;
     m_IndicatorFreq = v;
+    if (changed)
+        widgets::AnnounceValue(this);
     // Always repainted: a drag moves the value without painting.
     update();
 }
@@ -198,6 +206,45 @@ void CDragit::paintEvent(QPaintEvent*) {
     out.drawPixmap(0, 0, pm);
 }
 
+void CDragit::StepBy(int steps) {
+    // As dragging the tape by one column per step; the owner limits the value.
+    m_IndicatorFreq += static_cast<double>(m_nZoom) * steps;
+    update();
+    PostSlide();
+}
+
+void CDragit::ResetToZero() {
+    m_IndicatorFreq = m_PointFreq = 0.0;
+    emit clicked(m_nID);
+}
+
+void CDragit::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            StepBy(1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            StepBy(-1);
+            break;
+        case Qt::Key_PageUp:
+            StepBy(50);
+            break;
+        case Qt::Key_PageDown:
+            StepBy(-50);
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_0:
+            ResetToZero();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
 void CDragit::PostSlide() {
     QMetaObject::invokeMethod(
         this, [this] { emit slid(m_nID); }, Qt::QueuedConnection);
@@ -207,8 +254,7 @@ void CDragit::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     event->accept();
     if (event->button() == Qt::RightButton) {
-        m_IndicatorFreq = m_PointFreq = 0.0;
-        emit clicked(m_nID);
+        ResetToZero();
         return;
     }
     if (event->button() != Qt::LeftButton)

@@ -1,4 +1,5 @@
 #include "widgets/CMeter.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
@@ -15,6 +16,7 @@ using widgets::VLine;
 CMeter::CMeter(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    widgets::EnsureAccessibility();
 }
 
 bool CMeter::Create(QRect rect, QWidget* parent, int id, int min, int max) {
@@ -55,8 +57,15 @@ void CMeter::SetIndicator(long value, int type) {
     Show(type);
     const int32_t stored = type == 4 ? std::max<int32_t>(v, 1) : v;
     if (slot && *slot != stored) {
+        // The reading is announced when its words change (a new S unit, a new watt),
+        // not at every poll.
+        const QString before =
+            widgets::MeterReading(m_MeterType, m_SignalValue, m_FwdValue, m_RefValue, m_SwrValue);
         *slot = stored;
         update();
+        if (widgets::MeterReading(m_MeterType, m_SignalValue, m_FwdValue, m_RefValue, m_SwrValue) !=
+            before)
+            widgets::AnnounceValue(this);
     } else if (before != m_MeterType) {
         update();
     }

@@ -12,6 +12,7 @@
 #include <QStyleOption>
 
 #include "widgets/TextFit.h"
+#include "widgets/WidgetAccessibility.h"
 
 namespace widgets {
 namespace {
@@ -164,6 +165,7 @@ void FinishControlLooks(QWidget* root) {
         if (!group->title().isEmpty())
             CaptionOnFrameLine(group);
     FitAll(root);
+    NameFieldsByTheirLabels(root);
     if (!root->findChild<RefitOnShow*>(QString(), Qt::FindDirectChildrenOnly))
         new RefitOnShow(root);
 }
