@@ -102,7 +102,7 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
         LightText(b);
 
     // The search row under the order buttons: typing filters the list at once.
-    m_SearchLabel = new QLabel(QStringLiteral("&Find:"), this);
+    m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
     m_SearchLabel->setGeometry(Ltrb(10, 240, 50, 262));
     LightText(m_SearchLabel);
     m_Search = new QLineEdit(this);
