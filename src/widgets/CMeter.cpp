@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "text/CNumbers.h"
 #include "widgets/WidgetArt.h"
@@ -173,25 +174,37 @@ widgets::TextBox CMeter::Reading() const {
 
 QVector<widgets::TextBox> CMeter::TextBoxes() const {
     QVector<widgets::TextBox> out;
-    for (const widgets::FaceText& t : widgets::MeterFaceTexts(m_MeterType))
+    for (const widgets::FaceText& t : widgets::MeterFaceTexts(m_MeterType, FaceScale()))
         out.push_back(t.box);
     if (m_MeterType >= 1 && m_MeterType <= 3)
         out.push_back(Reading());
     return out;
 }
 
+QSizeF CMeter::FaceScale() const {
+    // The panel's meter at scale 1 is 106 x 55 and shows the printed faces as they are;
+    // a meter enlarged by the panel's scale gets its face drawn at its own size.
+    const QSizeF scale((width() - 12) / 94.0, height() / 55.0);
+    const bool natural =
+        std::abs(scale.width() - 1.0) < 0.02 && std::abs(scale.height() - 1.0) < 0.02;
+    return natural ? QSizeF(1.0, 1.0) : scale;
+}
+
 const QPixmap& CMeter::Face(int type) {
     const qreal dpr = widgets::PixelRatio(this);
-    if (dpr != m_FaceRatio) {
+    const QSizeF scale = FaceScale();
+    if (dpr != m_FaceRatio || scale != m_FaceScale) {
         for (QPixmap& f : m_Faces)
             f = QPixmap();
         m_FaceRatio = dpr;
+        m_FaceScale = scale;
     }
     QPixmap& face = m_Faces[type];
     if (face.isNull()) {
-        face = widgets::LoadPicture(widgets::MeterFaceName(type), dpr);
+        if (scale == QSizeF(1.0, 1.0))
+            face = widgets::LoadPicture(widgets::MeterFaceName(type), dpr);
         if (face.isNull())
-            face = QPixmap::fromImage(widgets::DrawMeterFace(type, dpr));
+            face = QPixmap::fromImage(widgets::DrawMeterFace(type, dpr, scale));
     }
     return face;
 }

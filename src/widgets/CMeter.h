@@ -53,6 +53,7 @@ class CMeter : public QWidget, public widgets::ITextLayout {
   private:
     const QPixmap& Face(int type);
     widgets::TextBox Reading() const;
+    QSizeF FaceScale() const;
     void Show(int type);
 
     int32_t m_SignalValue = 10;
@@ -66,4 +67,5 @@ class CMeter : public QWidget, public widgets::ITextLayout {
     int m_nID = 0;
     QPixmap m_Faces[5];
     qreal m_FaceRatio = 0;
+    QSizeF m_FaceScale;
 };

@@ -90,6 +90,15 @@ TEST_F(WindowLooks, FrontPanel) {
     panel.ShowFrequency(15.0);
     panel.ShowSignal(2304, 3000);
     Look(panel, "front-panel");
+    // Enlarged by the settings' "SCALEX" and "SCALEY".
+    for (float scale : {1.5f, 2.0f}) {
+        CSwlPanel::Options o;
+        o.scx = o.scy = scale;
+        CSwlPanel big(state, bands, o);
+        big.ShowFrequency(29.999999);
+        big.ShowSignal(2304, 3000);
+        Look(big, scale < 2 ? "front-panel-scale1.5" : "front-panel-scale2");
+    }
 }
 
 TEST_F(WindowLooks, MemoryWindowAndStationSheet) {
