@@ -166,8 +166,11 @@ void FinishControlLooks(QWidget* root) {
             CaptionOnFrameLine(group);
     FitAll(root);
     NameFieldsByTheirLabels(root);
-    if (!root->findChild<RefitOnShow*>(QString(), Qt::FindDirectChildrenOnly))
+    static const char kRefits[] = "varnelRefitsTextsOnShow";
+    if (!root->property(kRefits).toBool()) {
+        root->setProperty(kRefits, true);
         new RefitOnShow(root);
+    }
 }
 
 }  // namespace widgets

@@ -2,12 +2,17 @@
 // labels never touch, and the panel's buttons and drag tapes show their texts whole.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
 
 #include "WidgetTestSupport.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
+#include "widgets/ControlLooks.h"
 #include "widgets/TextFit.h"
 #include "widgets/TextLayoutCheck.h"
 
@@ -107,6 +112,39 @@ TEST(TextFit, PanelCaptionsAndTapeLabelsAreWhole) {
     EXPECT_EQ(labels[0].text, QStringLiteral("-400"));
     for (const auto& l : labels)
         EXPECT_EQ(l.font.pixelSize(), labels[1].font.pixelSize()) << l.text.toStdString();
+}
+
+TEST(ControlLooks, DialogCaptionsFitTheirControlsAndGroupCaptionsSitOnTheFrame) {
+    wtest::App();
+    QDialog dialog;
+    dialog.resize(300, 160);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    dialog.setFont(font);
+    auto* group = new QGroupBox(QStringLiteral("Station"), &dialog);
+    group->setGeometry(5, 5, 290, 80);
+    auto* fits = new QLabel(QStringLiteral("Mode"), &dialog);
+    fits->setGeometry(20, 30, 80, 16);
+    auto* tooWide = new QLabel(QStringLiteral("HamCall Drive Letter or Path"), &dialog);
+    tooWide->setGeometry(20, 50, 120, 16);
+    auto* list = new QComboBox(&dialog);
+    list->setGeometry(20, 100, 120, 24);
+    list->addItem(QStringLiteral("AM"));
+    widgets::FinishControlLooks(&dialog);
+    EXPECT_EQ(fits->font().pixelSize(), 13);  // a text that fits keeps its face
+    EXPECT_LT(tooWide->font().pixelSize(), 13);
+    // Just enough: one pixel more and it would not fit.
+    QFont bigger = tooWide->font();
+    bigger.setPixelSize(bigger.pixelSize() + 1);
+    EXPECT_GT(QFontMetricsF(bigger).tightBoundingRect(tooWide->text()).width(),
+              tooWide->contentsRect().width() - 1);
+    // An entry added later is fitted when the dialog is shown.
+    list->addItem(QStringLiteral("Track Receiver Always"));
+    list->setCurrentIndex(1);
+    dialog.show();
+    EXPECT_LT(list->font().pixelSize(), 13);
+    const auto problems = wtest::CheckTexts(&dialog);
+    EXPECT_TRUE(problems.empty()) << wtest::Joined(problems).toStdString();
 }
 
 }  // namespace
