@@ -46,8 +46,9 @@ Prepared Enter(const QString& directory) {
 QString FirstStartNotice(const QString& directory) {
     return QStringLiteral(
                "The control panel is running on the built-in virtual receiver.\n\n"
-               "Settings and memory files are kept in %1. To use your receiver, quit the "
-               "program and set the port in %1/varnel.ini, for example:\n\n"
+               "To use your receiver, choose its port in View, Settings, page Interface. "
+               "Settings and memory files are kept in %1; the port can also be set in "
+               "%1/varnel.ini, for example:\n\n"
                "[INTERFACE]\nCOMPORT=/dev/ttyUSB0\n\n"
                "COM1 is /dev/ttyS0; SIM is the virtual receiver again. Your user needs access "
                "to the port (on Debian: sudo adduser $USER dialout, then log in again). Help, "

@@ -96,7 +96,7 @@ class Accessibility : public ::testing::Test {
 TEST_F(Accessibility, FrontPanelSaysWhatEachControlIsAndShows) {
     ReceiverState state;
     HamBandTable bands{};
-    CSwlPanel panel(state, bands, CSwlPanel::Options{});
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
     panel.show();
     panel.ShowFrequency(15.0);
     panel.ShowMode('1');  // USB

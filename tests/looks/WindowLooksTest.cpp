@@ -16,6 +16,7 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "model/ReceiverState.h"
+#include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "panel/CTuneSel.h"
 #include "settings/HamBands.h"
@@ -84,9 +85,9 @@ class WindowLooks : public ::testing::Test {
 TEST_F(WindowLooks, FrontPanel) {
     ReceiverState state;
     HamBandTable bands{};
-    CSwlPanel panel(state, bands, CSwlPanel::Options{});
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
     for (int i = 1; i <= 12; ++i)
-        panel.ProgramFilterButton(i, i + 10);
+        panel.Modes().ProgramFilterButton(i, i + 10);
     panel.ShowFrequency(15.0);
     panel.ShowSignal(2304, 3000);
     Look(panel, "front-panel");
@@ -94,7 +95,7 @@ TEST_F(WindowLooks, FrontPanel) {
     for (float scale : {1.5f, 2.0f}) {
         CSwlPanel::Options o;
         o.scx = o.scy = scale;
-        CSwlPanel big(state, bands, o);
+        CSwlPanel big(state, bands, o, nullptr);
         big.ShowFrequency(29.999999);
         big.ShowSignal(2304, 3000);
         Look(big, scale < 2 ? "front-panel-scale1.5" : "front-panel-scale2");

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/ReceiverState.h"
+#include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "settings/HamBands.h"
 #include "widgets/CFreqDisplay.h"
@@ -29,9 +30,9 @@ class PanelLooks : public ::testing::Test {
         CSwlPanel::Options o;
         o.scx = scx;
         o.scy = scy;
-        auto panel = std::make_unique<CSwlPanel>(state, bands, o);
+        auto panel = std::make_unique<CSwlPanel>(state, bands, o, nullptr);
         for (int i = 1; i <= 12; ++i)
-            panel->ProgramFilterButton(i, i + 10);
+            panel->Modes().ProgramFilterButton(i, i + 10);
         panel->ShowFrequency(15.0);
         panel->ShowSignal(2304, 3000);
         return panel;
@@ -47,9 +48,9 @@ TEST_F(PanelLooks, EveryTextIsWholeAndNoneOverlapsAtEachScale) {
         panel->show();
         // The widest readings: a frequency of 10 MHz and more on both VFOs.
         for (double f : {15.0, 29.999999}) {
-            if (auto* a = dynamic_cast<CFreqDisplay*>(panel->Child(200)))
+            if (auto* a = dynamic_cast<CFreqDisplay*>(panel->Child(ControlId::VfoADisplay)))
                 a->SetFrequency(f);
-            if (auto* b = dynamic_cast<CFreqDisplay*>(panel->Child(220)))
+            if (auto* b = dynamic_cast<CFreqDisplay*>(panel->Child(ControlId::VfoBDisplay)))
                 b->SetFrequency(f);
             const auto problems = wtest::CheckTexts(panel.get());
             EXPECT_TRUE(problems.empty())
