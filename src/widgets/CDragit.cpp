@@ -235,7 +235,6 @@ void CDragit::keyPressEvent(QKeyEvent* event) {
             StepBy(-50);
             break;
         case Qt::Key_Home:
-        case Qt::Key_0:
             ResetToZero();
             break;
         default:

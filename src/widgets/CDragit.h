@@ -56,7 +56,8 @@ class CDragit : public QWidget, public widgets::ITextLayout {
     void Render(QPainter& p);
     // One step of zoom units per count, as dragging the tape by that many columns
     // (slid follows); and the right click's reset to 0 (clicked follows). Keys: Left
-    // and Right step, Page Up and Page Down take 50 steps, Home or 0 resets.
+    // and Right step, Page Up and Page Down take 50 steps, Home resets (digits go on to the
+    // panel's frequency entry).
     void StepBy(int steps);
     void ResetToZero();
     // The tape's labels as drawn.
