@@ -71,7 +71,25 @@ void BM_SearchKeystroke(benchmark::State& state) {
     }
 }
 
+// The first keystroke after the list changed also makes every station's search text.
+void BM_FirstKeystrokeAfterAChange(benchmark::State& state) {
+    App();
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    doc.ReplaceStations(FullList());
+    CStationWnd wnd(doc, static_cast<int>(state.range(0)), 0);
+    wnd.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        wnd.SetSearchText(QString());
+        wnd.LoadListBox();
+        state.ResumeTiming();
+        wnd.SetSearchText(QStringLiteral("s"));
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK(BM_LoadListBox)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstKeystrokeAfterAChange)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

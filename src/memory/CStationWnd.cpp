@@ -215,10 +215,8 @@ void CStationWnd::LoadListBox() {
     const StationList& stations = m_Document.Stations();
     const int order = MarkedSort();
     m_Lines = BuildDisplayLines(stations, order);
+    // Made again at the first search after the list changed.
     m_SearchTexts.clear();
-    m_SearchTexts.reserve(stations.size());
-    for (const CStation& s : stations)
-        m_SearchTexts.push_back(StationSearchText(s));
     m_Delegate->SetTabStops(DisplayTabStops(order));
     QStringList texts;
     texts.reserve(static_cast<int>(m_Lines.size()));
@@ -238,6 +236,13 @@ QString CStationWnd::SearchText() const {
 
 void CStationWnd::ShowMatchingLines() {
     const QStringList words = SearchWords(m_Search->text());
+    const StationList& stations = m_Document.Stations();
+    if (!words.isEmpty() && m_SearchTexts.size() != stations.size()) {
+        m_SearchTexts.clear();
+        m_SearchTexts.reserve(stations.size());
+        for (const CStation& s : stations)
+            m_SearchTexts.push_back(StationSearchText(s));
+    }
     std::vector<const DisplayLine*> shown;
     shown.reserve(m_Lines.size());
     for (const DisplayLine& line : m_Lines) {

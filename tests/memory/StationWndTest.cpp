@@ -278,6 +278,14 @@ TEST_F(StationWndTest, SearchFiltersAsOneTypesInEveryOrderAndLeavesTheListAlone)
     }
     EXPECT_EQ(doc.Stations().size(), 4u);
     EXPECT_EQ(doc.SaveEnabled(), savable);
+
+    // A list that changes under a running search is searched afresh.
+    CStationWnd w(doc, 1, 0);
+    w.SetSearchText(QStringLiteral("habana"));
+    EXPECT_EQ(w.ListBox()->count(), 0);
+    doc.ReplaceStations({MakeStation("Radio Habana Cuba", 6.0, "Cuba"), wwv});
+    ASSERT_EQ(w.ListBox()->count(), 1);
+    EXPECT_EQ(w.ListBox()->item(0)->text(), "Radio Habana Cuba\t6.000000\tCuba");
 }
 
 TEST_F(StationWndTest, ColumnsGrowToTheirWidestTextAndStayStraight) {
