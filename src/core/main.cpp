@@ -1,32 +1,43 @@
-// The control panel program. Settings come from "varnel.ini" in the working directory;
-// the only option is --hash-password, which makes a hash for the exit password.
+// The control panel program. Settings come from "varnel.ini" in the working directory,
+// or with --home in the program's own data folder (the desktop entry starts it so);
+// --hash-password makes a hash for the exit password.
 #include <cstdio>
 #include <cstring>
 
 #include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/CApp.h"
 #include "core/CMainWin.h"
+#include "core/DataHome.h"
 #include "core/FrontPanelFactory.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+    bool home = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0) {
+            home = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--hash-password") == 0) {
             return RunHashPasswordTool(stdin, stdout, stderr);
         }
         if (std::strcmp(argv[i], "--help") == 0) {
             std::puts(
-                "usage: varnel [--hash-password]\n"
+                "usage: varnel [--home] [--hash-password]\n"
                 "\n"
                 "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
                 "in the working directory; [INTERFACE] COMPORT names the serial port\n"
                 "(COM1 = /dev/ttyS0, a device path such as /dev/ttyUSB0, or SIM for the\n"
                 "built-in virtual receiver).\n"
                 "\n"
+                "  --home           work in $VARNEL_HOME, by default ~/.local/share/varnel;\n"
+                "                   a first start there gets a varnel.ini naming SIM\n"
                 "  --hash-password  read an exit password and print the line to store as\n"
                 "                   [SPECIAL] PASSWORD in varnel.ini\n"
                 "\n"
@@ -36,6 +47,20 @@ int main(int argc, char** argv) {
         }
     }
     CApp app(argc, argv);
+    // The desktop entry's name lets the desktop match the window to its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.varnel.Varnel"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/desktop/icon-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    datahome::Prepared prepared;
+    QString homeDir;
+    if (home) {
+        homeDir = datahome::Directory();
+        prepared = datahome::Enter(homeDir);
+        if (!prepared.ok)
+            std::fprintf(stderr, "varnel: %s\n", qPrintable(prepared.message));
+    }
     app.BeginStartupInterval();
     // The handlers go in before the first message box can appear: a request to end the
     // program while a start-up message (a port error) is open closes that message, lets
@@ -69,5 +94,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
+    if (prepared.createdSettings) {
+        // Shown without blocking: the panel behind it already works.
+        auto* notice =
+            new QMessageBox(QMessageBox::Information, QStringLiteral("Corvane Radio Control Panel"),
+                            datahome::FirstStartNotice(homeDir), QMessageBox::Ok,
+                            window.isVisible() ? &window : nullptr);
+        notice->setAttribute(Qt::WA_DeleteOnClose);
+        notice->open();
+    }
     return app.exec();
 }

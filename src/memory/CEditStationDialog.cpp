@@ -11,6 +11,7 @@
 
 #include "link/FilterTable.h"
 #include "text/CNumbers.h"
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 
 using dlu::Rect;
@@ -118,6 +119,7 @@ CEditStationDialog::CEditStationDialog(QWidget* parent) : QDialog(parent) {
     m_ShowMessage = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Corvane Radio Control Panel"), text);
     };
+    widgets::FinishControlLooks(this);
 }
 
 void CEditStationDialog::InitDialog() {

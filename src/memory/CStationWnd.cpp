@@ -4,6 +4,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,7 +81,8 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_List->setGeometry(Ltrb(10, 20, 370, 205));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     m_List->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns grow to their widest text; a list wider than the box scrolls sideways.
+    m_List->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_List->setUniformItemSizes(true);
     m_List->setFrameShape(QFrame::Box);
     m_Delegate = new StationListDelegate(m_List);
@@ -98,6 +101,18 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     for (QRadioButton* b : {m_StationSort, m_FrequencySort, m_CountrySort})
         LightText(b);
 
+    // The search row under the order buttons: typing filters the list at once.
+    m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
+    m_SearchLabel->setGeometry(Ltrb(10, 240, 50, 262));
+    LightText(m_SearchLabel);
+    m_Search = new QLineEdit(this);
+    m_Search->setObjectName(QString::number(IDC_SEARCH));
+    m_Search->setGeometry(Ltrb(50, 240, 370, 262));
+    m_Search->setClearButtonEnabled(true);
+    m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
+    m_SearchLabel->setBuddy(m_Search);
+    connect(m_Search, &QLineEdit::textChanged, this, &CStationWnd::ShowMatchingLines);
+
     auto button = [this](const char* text, int id, QRect r) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::number(id));
@@ -112,6 +127,7 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_Close = button("Close", IDC_CLOSE, Ltrb(380, 200, 440, 235));
     m_AutoTune->setObjectName(QString::number(IDC_AUTOTUNE));
     m_List->setObjectName(QString::number(IDC_STATIONLIST));
+    m_List->setAccessibleName(QStringLiteral("Stations"));
     m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
     m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
     m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));
@@ -170,6 +186,8 @@ QWidget* CStationWnd::Control(int id) const {
             return m_Close;
         case IDC_TUNE:
             return m_Tune;
+        case IDC_SEARCH:
+            return m_Search;
         default:
             return nullptr;
     }
@@ -195,30 +213,61 @@ void CStationWnd::MarkSortButton(int stationSort) {
 
 void CStationWnd::LoadListBox() {
     const StationList& stations = m_Document.Stations();
-    if (stations.empty()) {
-        m_Filling = true;
-        m_List->clear();
-        m_Filling = false;
-        for (QPushButton* b : {m_Delete, m_Edit, m_Tune})
-            b->setEnabled(false);
-        return;
-    }
-    for (QPushButton* b : {m_Delete, m_Edit, m_Tune})
-        b->setEnabled(true);
+    const int order = MarkedSort();
+    m_Lines = BuildDisplayLines(stations, order);
+    // Made again at the first search after the list changed.
+    m_SearchTexts.clear();
+    m_Delegate->SetTabStops(DisplayTabStops(order));
+    QStringList texts;
+    texts.reserve(static_cast<int>(m_Lines.size()));
+    for (const DisplayLine& line : m_Lines)
+        texts.push_back(line.text);
+    m_Delegate->FitColumns(texts, m_List->font());
+    ShowMatchingLines();
+}
 
+void CStationWnd::SetSearchText(const QString& text) {
+    m_Search->setText(text);  // textChanged shows the matching lines
+}
+
+QString CStationWnd::SearchText() const {
+    return m_Search->text();
+}
+
+void CStationWnd::ShowMatchingLines() {
+    const QStringList words = SearchWords(m_Search->text());
+    const StationList& stations = m_Document.Stations();
+    if (!words.isEmpty() && m_SearchTexts.size() != stations.size()) {
+        m_SearchTexts.clear();
+        m_SearchTexts.reserve(stations.size());
+        for (const CStation& s : stations)
+            m_SearchTexts.push_back(StationSearchText(s));
+    }
+    std::vector<const DisplayLine*> shown;
+    shown.reserve(m_Lines.size());
+    for (const DisplayLine& line : m_Lines) {
+        const auto at = static_cast<std::size_t>(line.position);
+        if (words.isEmpty() ||
+            (at < m_SearchTexts.size() && MatchesSearch(m_SearchTexts[at], words)))
+            shown.push_back(&line);
+    }
     m_Filling = true;
     m_List->setUpdatesEnabled(false);
     m_List->clear();
-    const int order = MarkedSort();
-    m_Delegate->SetTabStops(DisplayTabStops(order));
-    const std::vector<DisplayLine> lines = BuildDisplayLines(stations, order);
-    for (const DisplayLine& line : lines) {
-        auto* item = new QListWidgetItem(line.text);
-        item->setData(kPositionRole, line.position);
+    for (const DisplayLine* line : shown) {
+        auto* item = new QListWidgetItem(line->text);
+        item->setData(kPositionRole, line->position);
         m_List->addItem(item);
     }
-    m_List->setCurrentRow(0);
-    SetEntryAtIndex(lines.front().position);
+    // As after every rebuild, the first line shown is the current station; with no
+    // line shown there is nothing to delete, edit or tune.
+    const bool any = !shown.empty();
+    for (QPushButton* b : {m_Delete, m_Edit, m_Tune})
+        b->setEnabled(any);
+    if (any) {
+        m_List->setCurrentRow(0);
+        SetEntryAtIndex(shown.front()->position);
+    }
     m_List->setUpdatesEnabled(true);
     m_Filling = false;
 }

@@ -4,14 +4,19 @@
 // station as copies of one list entry's fields; a recall asks the main window through
 // memorySelect(), which CMainWin::OnMemorySelect answers.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
+#include "memory/StationListLogic.h"
 #include "memory/StationRecall.h"
 
 class CMemoryDocument;
 class QButtonGroup;
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +48,7 @@ class CStationWnd : public QWidget {
         IDC_EDIT = 1308,
         IDC_CLOSE = 1309,
         IDC_TUNE = 1310,
+        IDC_SEARCH = 1311,
     };
 
     // stationSort and autoTune are the saved settings "STATION SORT" and "AUTO TUNE".
@@ -56,7 +62,13 @@ class CStationWnd : public QWidget {
     const CurrentStation& CurrentStationData() const { return m_Current; }
 
     // ---- list operations ----
+    // Rebuilds the list from the memory list in the marked order, showing the lines the
+    // search text matches.
     void LoadListBox();
+    // Shows only the stations whose name, country, language, notes or frequency contain
+    // every word of text (all of them for an empty text), in the marked order.
+    void SetSearchText(const QString& text);
+    QString SearchText() const;
     void SetEntryAtIndex(int position);
     void OnStationsort();
     void OnFrequencysort();
@@ -95,12 +107,13 @@ class CStationWnd : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override { return QSize(450, 240); }
+    QSize sizeHint() const override { return QSize(450, 268); }
 
   private:
     int MarkedSort() const;
     void MarkSortButton(int stationSort);
     int ChosenPosition() const;
+    void ShowMatchingLines();
     QWidget* Frame() const;  // the sub-window around the panel, or the panel itself
     bool RunSheet(StationSheetData& data);
 
@@ -116,6 +129,11 @@ class CStationWnd : public QWidget {
 
     QCheckBox* m_AutoTune = nullptr;
     QListWidget* m_List = nullptr;
+    QLabel* m_SearchLabel = nullptr;
+    QLineEdit* m_Search = nullptr;
+    // The marked order's lines and each station's search text, kept between keystrokes.
+    std::vector<DisplayLine> m_Lines;
+    std::vector<QString> m_SearchTexts;
     StationListDelegate* m_Delegate = nullptr;
     QRadioButton* m_StationSort = nullptr;
     QRadioButton* m_FrequencySort = nullptr;

@@ -46,6 +46,26 @@ std::vector<DisplayLine> BuildDisplayLines(const StationList& stations, int stat
     return lines;
 }
 
+QString StationSearchText(const CStation& s) {
+    const QChar sep(u'\n');  // never typed into a one-line search
+    return (StationTextToQString(s.m_Name) + sep + StationTextToQString(s.m_Country) + sep +
+            StationTextToQString(s.m_Language) + sep + StationTextToQString(s.m_Notes) + sep +
+            QString::number(s.m_Frequency, 'f', 6) + sep +
+            QString::number(s.m_Frequency * 1000.0, 'f', 3))
+        .toCaseFolded();
+}
+
+QStringList SearchWords(const QString& query) {
+    return query.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+bool MatchesSearch(const QString& searchText, const QStringList& words) {
+    for (const QString& w : words)
+        if (!searchText.contains(w))
+            return false;
+    return true;
+}
+
 std::array<int, 3> DisplayTabStops(int stationSort) {
     switch (EffectiveStationSort(stationSort)) {
         case kSortByStation:

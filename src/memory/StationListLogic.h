@@ -2,6 +2,7 @@
 // The memory list as the operator sees it: one display line per station in one of
 // three orders, and the station at a tuned frequency.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 #include <vector>
@@ -32,6 +33,14 @@ QString FormatDisplayLine(const CStation& station, int stationSort);
 // Every station's line, sorted as text without regard to letter case; lines that
 // compare equal keep list order.
 std::vector<DisplayLine> BuildDisplayLines(const StationList& stations, int stationSort);
+
+// The text the memory window's search looks in: name, country, language, notes and
+// the frequency in MHz and in kHz ("9.410000", "9410.000"), folded to lower case.
+QString StationSearchText(const CStation& station);
+// The words of a search, folded to lower case; blanks separate them.
+QStringList SearchWords(const QString& query);
+// True when searchText contains every word (no words: every station matches).
+bool MatchesSearch(const QString& searchText, const QStringList& words);
 
 // Tab stops of the order, in dialog units.
 std::array<int, 3> DisplayTabStops(int stationSort);

@@ -103,6 +103,7 @@ void CEntryGroup::CreateDisplays() {
     m_MainDisplay->Create(Rect({200, 32, 408, 70}), &m_Panel, int(ControlId::VfoADisplay), vfoA);
     m_MainDisplay->SetFont(&o.m_FreqFont);
     m_MainDisplay->SetColor(kYellow);
+    m_MainDisplay->setAccessibleName(QStringLiteral("VFO A frequency"));
     m_Panel.Register(ControlId::VfoADisplay, m_MainDisplay);
 
     m_VfoBDisplay = new CFreqDisplay(&m_Panel);
@@ -110,6 +111,7 @@ void CEntryGroup::CreateDisplays() {
                           Values().m_VfoBFreq);
     m_VfoBDisplay->SetFont(&o.m_MiniFont);
     m_VfoBDisplay->SetColor(kDarkGreen);
+    m_VfoBDisplay->setAccessibleName(QStringLiteral("VFO B frequency"));
     m_Panel.Register(ControlId::VfoBDisplay, m_VfoBDisplay);
 
     m_DialScale = new CScale(&m_Panel);
@@ -164,9 +166,11 @@ void CEntryGroup::CreateSlidersAndMeter() {
         return s;
     };
     m_VolumeSlider = slider(ControlId::VolumeSlider, {540, 125, 560, 240});
+    m_VolumeSlider->setAccessibleName(QStringLiteral("Volume"));
     QObject::connect(m_VolumeSlider, &CSlider::settingChanged, &m_Panel,
                      [this] { VolumeChanged(); });
     m_LineSlider = slider(ControlId::LineSlider, {570, 125, 590, 240});
+    m_LineSlider->setAccessibleName(QStringLiteral("Line level"));
     QObject::connect(m_LineSlider, &CSlider::settingChanged, &m_Panel, [this] { LineChanged(); });
 
     m_SignalMeter = new CMeter(&m_Panel);

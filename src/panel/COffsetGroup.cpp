@@ -333,6 +333,7 @@ void COffsetGroup::CreateDragControls() {
     const CSwlPanel::Options& o = m_Panel.PanelOptions();
     if (!m_PbtDrag) {
         m_PbtDrag = AddDrag(ControlId::PbtDrag, {411, 110, 527, 139}, 2000, o.g_pbt_scale);
+        m_PbtDrag->setAccessibleName(QStringLiteral("PBT, passband tuning"));
         m_PbtDrag->SetIndicator(0.0);
         QObject::connect(m_PbtDrag, &CDragit::clicked, &m_Panel, [this] { ClickPbt(); });
         QObject::connect(
@@ -340,6 +341,7 @@ void COffsetGroup::CreateDragControls() {
     }
     if (!m_RitDrag) {
         m_RitDrag = AddDrag(ControlId::RitDrag, {411, 140, 527, 169}, 9999, o.g_rit_scale);
+        m_RitDrag->setAccessibleName(QStringLiteral("RIT, receiver offset"));
         m_RitDrag->SetIndicator(Values().m_RitOffset);
         QObject::connect(m_RitDrag, &CDragit::clicked, &m_Panel, [this] { ClickRit(); });
         QObject::connect(

@@ -75,8 +75,11 @@ int Trunc16(double v) {
 
 CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&panel) {
     AddButtons(kControls);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         m_StepButtons[i] = m_Panel.Button(StepButtonId(i + 1));
+        // Named until its step gives it a caption.
+        m_StepButtons[i]->setAccessibleName(QStringLiteral("Tuning step %1").arg(i + 1));
+    }
     m_StepReadout = AddReadout(
         ControlId::StepReadout, QString(), Rect({450, 18, 510, 35}).adjusted(2, 2, -2, -2),
         m_Panel.PanelOptions().m_SmallFont, Qt::AlignLeft | Qt::AlignVCenter, kCyan, true);
@@ -103,6 +106,7 @@ CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&pan
     m_AuxKnob->Create(around(477, 172, 22), &m_Panel, int(ControlId::AuxKnob), 18, kPanelGrey);
     m_AuxKnob->SetEncoderState(1);
     m_AuxKnob->hide();
+    m_AuxKnob->setAccessibleName(QStringLiteral("Second tuning knob"));
     QObject::connect(m_AuxKnob, &CEncoder::turned, &m_Panel, [this](int, int zone) {
         if (zone == 3 || zone == 4)
             m_Panel.Offsets().AuxTune(zone == 3 ? 1 : -1);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 
 namespace {
@@ -54,6 +55,7 @@ CTuneSel::CTuneSel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     cancel->setGeometry(dlu::X(6), dlu::Y(82), dlu::X(105), dlu::Y(15));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &CTuneSel::OnCancel);
+    widgets::FinishControlLooks(this);
 }
 
 void CTuneSel::OnInitDialog() {

@@ -7,6 +7,7 @@
 
 #include "sweep/SweepTables.h"
 #include "text/CNumbers.h"
+#include "widgets/ControlLooks.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     m_SweepButton->setEnabled(true);
     m_StopButton->setEnabled(false);
     m_CenterEdit->hide();
+    widgets::FinishControlLooks(this);
 }
 
 QComboBox* CSweepPanel::MakeList(int id, const char* const* entries, int count, int selected) {

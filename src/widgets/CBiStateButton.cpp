@@ -1,4 +1,5 @@
 #include "widgets/CBiStateButton.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@ CBiStateButton::CBiStateButton(const QString& caption, QWidget* parent)
 void CBiStateButton::Init() {
     setAutoDefault(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    widgets::EnsureAccessibility();
 }
 
 void CBiStateButton::SetSelected(int on) {
@@ -29,6 +31,7 @@ void CBiStateButton::SetSelected(int on) {
         return;
     m_bSelected = on;
     update();
+    widgets::AnnounceState(this);
 }
 
 void CBiStateButton::SetSelectedColor(const QColor& c) {

@@ -1,9 +1,11 @@
 #include "widgets/CDragit.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -30,6 +32,9 @@ int64_t FloorTo(int64_t v, int64_t z) {
 CDragit::CDragit(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Reached with Tab, so that a click leaves the keyboard with the panel.
+    setFocusPolicy(Qt::TabFocus);
+    widgets::EnsureAccessibility();
 }
 
 bool CDragit::Create(QRect rect, QWidget* parent, int id, float scale) {
@@ -45,7 +50,10 @@ bool CDragit::Create(QRect rect, QWidget* parent, int id, float scale) {
 }
 
 void CDragit::SetIndicator(double v) {
+    const bool changed = v != m_IndicatorFreq;
     m_IndicatorFreq = v;
+    if (changed)
+        widgets::AnnounceValue(this);
     // Always repainted: a drag moves the value without painting.
     update();
 }
@@ -120,12 +128,18 @@ QVector<widgets::TextBox> CDragit::TextBoxes() const {
         const qreal tw = fm.horizontalAdvance(label);
         widgets::TextBox box{label, QRectF(x - tw / 2, tb - h / 2, tw, fm.height()),
                              Qt::AlignHCenter | Qt::AlignTop, m_Font};
+        // Moving inwards first keeps the end labels in the full face; the face shrinks
+        // only when a label is wider or taller than the tape itself.
+        auto moveInside = [&inside](widgets::TextBox& b) {
+            const QRectF ink = widgets::InkBounds(b);
+            if (ink.left() < inside.left())
+                b.rect.translate(inside.left() - ink.left(), 0);
+            else if (ink.right() > inside.right())
+                b.rect.translate(inside.right() - ink.right(), 0);
+        };
+        moveInside(box);
         box = widgets::Fitted(box, inside.adjusted(0, -2, 0, 0));
-        const QRectF ink = widgets::InkBounds(box);
-        if (ink.left() < inside.left())
-            box.rect.translate(inside.left() - ink.left(), 0);
-        else if (ink.right() > inside.right())
-            box.rect.translate(inside.right() - ink.right(), 0);
+        moveInside(box);
         out.push_back(box);
     }
     return out;
@@ -192,6 +206,44 @@ void CDragit::paintEvent(QPaintEvent*) {
     out.drawPixmap(0, 0, pm);
 }
 
+void CDragit::StepBy(int steps) {
+    // As dragging the tape by one column per step; the owner limits the value.
+    m_IndicatorFreq += static_cast<double>(m_nZoom) * steps;
+    update();
+    PostSlide();
+}
+
+void CDragit::ResetToZero() {
+    m_IndicatorFreq = m_PointFreq = 0.0;
+    emit clicked(m_nID);
+}
+
+void CDragit::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            StepBy(1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            StepBy(-1);
+            break;
+        case Qt::Key_PageUp:
+            StepBy(50);
+            break;
+        case Qt::Key_PageDown:
+            StepBy(-50);
+            break;
+        case Qt::Key_Home:
+            ResetToZero();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
 void CDragit::PostSlide() {
     QMetaObject::invokeMethod(
         this, [this] { emit slid(m_nID); }, Qt::QueuedConnection);
@@ -201,8 +253,7 @@ void CDragit::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     event->accept();
     if (event->button() == Qt::RightButton) {
-        m_IndicatorFreq = m_PointFreq = 0.0;
-        emit clicked(m_nID);
+        ResetToZero();
         return;
     }
     if (event->button() != Qt::LeftButton)

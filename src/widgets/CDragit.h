@@ -54,6 +54,12 @@ class CDragit : public QWidget, public widgets::ITextLayout {
     int MarkerX() const;
 
     void Render(QPainter& p);
+    // One step of zoom units per count, as dragging the tape by that many columns
+    // (slid follows); and the right click's reset to 0 (clicked follows). Keys: Left
+    // and Right step, Page Up and Page Down take 50 steps, Home resets (digits go on to the
+    // panel's frequency entry).
+    void StepBy(int steps);
+    void ResetToZero();
     // The tape's labels as drawn.
     QVector<widgets::TextBox> TextBoxes() const override;
 
@@ -62,6 +68,7 @@ class CDragit : public QWidget, public widgets::ITextLayout {
     void slid(int id);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

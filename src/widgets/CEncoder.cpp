@@ -1,5 +1,7 @@
 #include "widgets/CEncoder.h"
+#include "widgets/WidgetAccessibility.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -50,6 +52,8 @@ const QColor kGrey128(128, 128, 128), kGrey130(130, 130, 130), kBlack(0, 0, 0),
 CEncoder::CEncoder(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    widgets::EnsureAccessibility();
     m_FirstTimer.setTimerType(Qt::PreciseTimer);
     m_RepeatTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_FirstTimer, &QTimer::timeout, this, [this] {
@@ -108,6 +112,36 @@ QCursor CEncoder::HandCursor(bool second) {
     return hands[second ? 1 : 0];
 }
 
+void CEncoder::Step(int zone) {
+    if (m_nState == 0 || zone < 1 || zone > 6)
+        return;
+    emit turned(m_nID, zone);
+}
+
+void CEncoder::keyPressEvent(QKeyEvent* event) {
+    const bool large = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            Step(large ? 1 : 3);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+            Step(large ? 6 : 4);
+            break;
+        case Qt::Key_PageUp:
+            Step(2);
+            break;
+        case Qt::Key_PageDown:
+            Step(5);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
 void CEncoder::MoveEncoder(int direction) {
     if (m_nState == 0)
         return;
@@ -123,6 +157,7 @@ void CEncoder::MoveEncoder(int direction) {
         return;
     }
     update();
+    widgets::AnnounceValue(this);
 }
 
 void CEncoder::SetEncoderState(int state) {

@@ -57,6 +57,10 @@ class CEncoder : public QWidget {
     // The dot's rectangle for an angle in degrees (0 at the top, growing angles
     // counter-clockwise). The first argument is not used.
     QRect LocateIndicator(int, double angle) const;
+    // One step in a zone's direction and size, as a press there asks for (nothing
+    // while locked). The keys: Up and Down a small step, Page Up and Page Down a
+    // medium one, Ctrl with Up or Down a large one.
+    void Step(int zone);
     // Zone 1 ... 6 of a point, 0 off the knob.
     int PointToQuadrant(QPoint p) const;
     // The cursor shown over a zone (1 ... 6).
@@ -69,6 +73,7 @@ class CEncoder : public QWidget {
     void rightClicked(int id, int code);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,4 +1,5 @@
 #include "widgets/CFreqDisplay.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
@@ -18,6 +19,7 @@
 CFreqDisplay::CFreqDisplay(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(48);
     setFocusPolicy(Qt::ClickFocus);
+    widgets::EnsureAccessibility();
     m_Edit = new CNumericEdit(this, kEditId);
     m_Edit->setFrame(false);
     m_Edit->hide();
@@ -66,6 +68,7 @@ void CFreqDisplay::SetFrequency(double freq) {
         return;
     m_Frequency = freq;
     update();
+    widgets::AnnounceValue(this);
 }
 
 void CFreqDisplay::SetFont(const QFont* font) {

@@ -1,10 +1,12 @@
 #include "widgets/CMeter.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "text/CNumbers.h"
 #include "widgets/WidgetArt.h"
@@ -15,6 +17,7 @@ using widgets::VLine;
 CMeter::CMeter(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    widgets::EnsureAccessibility();
 }
 
 bool CMeter::Create(QRect rect, QWidget* parent, int id, int min, int max) {
@@ -55,8 +58,15 @@ void CMeter::SetIndicator(long value, int type) {
     Show(type);
     const int32_t stored = type == 4 ? std::max<int32_t>(v, 1) : v;
     if (slot && *slot != stored) {
+        // The reading is announced when its words change (a new S unit, a new watt),
+        // not at every poll.
+        const QString before =
+            widgets::MeterReading(m_MeterType, m_SignalValue, m_FwdValue, m_RefValue, m_SwrValue);
         *slot = stored;
         update();
+        if (widgets::MeterReading(m_MeterType, m_SignalValue, m_FwdValue, m_RefValue, m_SwrValue) !=
+            before)
+            widgets::AnnounceValue(this);
     } else if (before != m_MeterType) {
         update();
     }
@@ -142,18 +152,59 @@ int CMeter::SignalOffset(int32_t level, bool valueAtMostS9, int w, int32_t signa
     return static_cast<int>(s9 + 2.0 * (level - 2304) / (signalMax - 2304) * over);
 }
 
+QString CMeter::ReadingText() const {
+    switch (m_MeterType) {
+        case 1:
+            return QString::fromStdString(text::c_format("%d", m_FwdValue));
+        case 2:
+            return QString::fromStdString(text::c_format("%d", m_RefValue));
+        case 3:
+            return QString::fromStdString(text::c_format("%2.2f : 1", m_SwrValue * 0.01));
+        default:
+            return QString();
+    }
+}
+
+widgets::TextBox CMeter::Reading() const {
+    // Centred over the scale above the axis; a long reading in a narrow meter gets a
+    // smaller face rather than losing its ends.
+    const widgets::TextBox box{ReadingText(), QRectF(0, 5, width(), 15), Qt::AlignCenter, m_Font};
+    return widgets::Fitted(box, QRectF(2, 2, width() - 4, (height() - 6) / 2 - 2));
+}
+
+QVector<widgets::TextBox> CMeter::TextBoxes() const {
+    QVector<widgets::TextBox> out;
+    for (const widgets::FaceText& t : widgets::MeterFaceTexts(m_MeterType, FaceScale()))
+        out.push_back(t.box);
+    if (m_MeterType >= 1 && m_MeterType <= 3)
+        out.push_back(Reading());
+    return out;
+}
+
+QSizeF CMeter::FaceScale() const {
+    // The panel's meter at scale 1 is 106 x 55 and shows the printed faces as they are;
+    // a meter enlarged by the panel's scale gets its face drawn at its own size.
+    const QSizeF scale((width() - 12) / 94.0, height() / 55.0);
+    const bool natural =
+        std::abs(scale.width() - 1.0) < 0.02 && std::abs(scale.height() - 1.0) < 0.02;
+    return natural ? QSizeF(1.0, 1.0) : scale;
+}
+
 const QPixmap& CMeter::Face(int type) {
     const qreal dpr = widgets::PixelRatio(this);
-    if (dpr != m_FaceRatio) {
+    const QSizeF scale = FaceScale();
+    if (dpr != m_FaceRatio || scale != m_FaceScale) {
         for (QPixmap& f : m_Faces)
             f = QPixmap();
         m_FaceRatio = dpr;
+        m_FaceScale = scale;
     }
     QPixmap& face = m_Faces[type];
     if (face.isNull()) {
-        face = widgets::LoadPicture(widgets::MeterFaceName(type), dpr);
+        if (scale == QSizeF(1.0, 1.0))
+            face = widgets::LoadPicture(widgets::MeterFaceName(type), dpr);
         if (face.isNull())
-            face = QPixmap::fromImage(widgets::DrawMeterFace(type, dpr));
+            face = QPixmap::fromImage(widgets::DrawMeterFace(type, dpr, scale));
     }
     return face;
 }
@@ -173,16 +224,12 @@ void CMeter::paintEvent(QPaintEvent*) {
         const QColor red(192, 0, 0);
         if (type >= 1 && type <= 3) {
             int32_t value = 0, range = 0;
-            std::string label;
             if (type == 1) {
                 value = m_FwdValue, range = m_FwdMax - m_FwdMin;
-                label = text::c_format("%d", m_FwdValue);
             } else if (type == 2) {
                 value = m_RefValue, range = m_RefMax - m_RefMin;
-                label = text::c_format("%d", m_RefValue);
             } else {
                 value = m_SwrValue / 10, range = m_SwrMax - m_SwrMin;
-                label = text::c_format("%2.2f : 1", m_SwrValue * 0.01);
             }
             if (range != 0) {
                 const int x = static_cast<int>(static_cast<int64_t>(value) * span / range) + 3;
@@ -190,8 +237,7 @@ void CMeter::paintEvent(QPaintEvent*) {
                     VLine(p, x, h - 5, mid + 3, red, 3);
             }
             p.setPen(QColor(64, 64, 255));
-            p.drawText(QRect(0, 5, w, 15), Qt::AlignCenter | Qt::TextSingleLine,
-                       QString::fromStdString(label));
+            widgets::Draw(p, Reading());
         } else if (type == 4) {
             m_PeakValue = std::max(m_PeakValue, m_SignalValue);
             const bool low = m_SignalValue <= 2304;

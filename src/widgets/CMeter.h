@@ -12,7 +12,9 @@
 #include <QWidget>
 #include <cstdint>
 
-class CMeter : public QWidget {
+#include "widgets/TextFit.h"
+
+class CMeter : public QWidget, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CMeter(QWidget* parent = nullptr);
@@ -38,6 +40,11 @@ class CMeter : public QWidget {
     // valueAtMostS9 selects the formula (it follows the signal value, not the level).
     static int SignalOffset(int32_t level, bool valueAtMostS9, int w, int32_t signalMax);
 
+    // The printed scale's texts and, for the transmitter readings, the reading.
+    QVector<widgets::TextBox> TextBoxes() const override;
+    // The reading as shown ("%d" watts, "%2.2f : 1"); empty for the signal.
+    QString ReadingText() const;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     // Presses are taken and do nothing (they do not reach the panel behind).
@@ -45,6 +52,8 @@ class CMeter : public QWidget {
 
   private:
     const QPixmap& Face(int type);
+    widgets::TextBox Reading() const;
+    QSizeF FaceScale() const;
     void Show(int type);
 
     int32_t m_SignalValue = 10;
@@ -58,4 +67,5 @@ class CMeter : public QWidget {
     int m_nID = 0;
     QPixmap m_Faces[5];
     qreal m_FaceRatio = 0;
+    QSizeF m_FaceScale;
 };

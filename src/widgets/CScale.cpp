@@ -1,4 +1,5 @@
 #include "widgets/CScale.h"
+#include "widgets/WidgetAccessibility.h"
 
 #include "widgets/ArialFont.h"
 
@@ -17,6 +18,7 @@ using widgets::VLine;
 CScale::CScale(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(14);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    widgets::EnsureAccessibility();
 }
 
 bool CScale::Create(QRect rect, QWidget* parent, int id, float scale) {
@@ -31,7 +33,10 @@ bool CScale::Create(QRect rect, QWidget* parent, int id, float scale) {
 }
 
 void CScale::SetIndicator(double mhz) {
+    const bool changed = mhz != m_IndicatorFreq;
     m_IndicatorFreq = mhz;
+    if (changed)
+        widgets::AnnounceValue(this);
     // Always repainted: a drag moves the value without painting, and the owner's
     // answer is what brings the tape up to date.
     update();

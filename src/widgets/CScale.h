@@ -38,6 +38,7 @@ class CScale : public QWidget {
     bool Create(QRect rect, QWidget* parent, int id, float scale);
 
     void SetIndicator(double mhz);
+    double Indicator() const { return m_IndicatorFreq; }
     double GetIndicatorFrequency() const { return m_IndicatorFreq; }
     double GetPointFrequency() const { return m_PointFreq; }  // kHz
     void SetZoom(int zoom);

@@ -1,8 +1,12 @@
 #include "widgets/CSlider.h"
+#include "widgets/WidgetAccessibility.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "widgets/WidgetPaint.h"
 
@@ -12,6 +16,47 @@ using widgets::VLine;
 CSlider::CSlider(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // moves with Shift or Ctrl held count as drags
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::TabFocus);
+    widgets::EnsureAccessibility();
+}
+
+void CSlider::StepBy(int steps) {
+    const int lo = std::min<int>(m_nMin, m_nMax), hi = std::max<int>(m_nMin, m_nMax);
+    const int s = std::clamp(m_nSetting + steps, lo, hi);
+    if (s == m_nSetting)
+        return;
+    SetSliderPos(s);
+    NotifyParentOfSetting();
+}
+
+void CSlider::keyPressEvent(QKeyEvent* event) {
+    const int page = std::max(1, std::abs(m_nMax - m_nMin) / 10);
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            StepBy(1);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+            StepBy(-1);
+            break;
+        case Qt::Key_PageUp:
+            StepBy(page);
+            break;
+        case Qt::Key_PageDown:
+            StepBy(-page);
+            break;
+        case Qt::Key_Home:
+            StepBy(std::min<int>(m_nMin, m_nMax) - m_nSetting);
+            break;
+        case Qt::Key_End:
+            StepBy(std::max<int>(m_nMin, m_nMax) - m_nSetting);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
 }
 
 bool CSlider::Create(QRect rect, QWidget* parent, int id, int) {
@@ -33,8 +78,11 @@ void CSlider::SetSliderLimits(int min, int max) {
 
 void CSlider::SetSliderPos(int s) {
     m_ThumbPoint.setY(SettingToPoint(s));
+    const int16_t before = m_nSetting;
     m_nSetting = static_cast<int16_t>(s < 0 ? 0 : s);
     update();
+    if (before != m_nSetting)
+        widgets::AnnounceValue(this);
 }
 
 int CSlider::PointToSetting(QPoint p) {

@@ -37,11 +37,16 @@ class CSlider : public QWidget {
     int PointToSetting(QPoint p);
     int SettingToPoint(int s) const;
     void NotifyParentOfSetting();
+    // Moves the setting by steps within the limits and reports it as a press does;
+    // the keys: Up and Down by one, Page Up and Page Down by a tenth, Home and End to
+    // the ends.
+    void StepBy(int steps);
 
   signals:
     void settingChanged(int id, int setting);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -54,6 +54,13 @@ TextBox Fitted(TextBox box, const QRectF& room) {
     if (box.text.trimmed().isEmpty())
         return box;
     int px = PixelSizeOf(box.font);
+    if (Inside(InkBounds(box), limit))
+        return box;
+    // A smaller face stays centred on the line the full face would take, so that its
+    // ink moves inwards from every side as it shrinks.
+    const QRectF line = LineBounds(box);
+    box.rect = QRectF(box.rect.left(), line.top(), box.rect.width(), line.height());
+    box.flags = (box.flags & ~Qt::AlignVertical_Mask) | Qt::AlignVCenter;
     while (px > 5 && !Inside(InkBounds(box), limit)) {
         // Jump close to the size that fits, then step down by single pixels.
         const QRectF ink = InkBounds(box);

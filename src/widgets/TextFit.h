@@ -3,7 +3,8 @@
 // alignment flags and a font). The panel gives its fonts by cell height, and a font
 // that suits most captions is too wide for some; such a text gets the font shrunk
 // just enough, measured with the font's real metrics, so that its ink stays inside
-// the box. The box itself, and so every position and the alignment, stays.
+// the box. The box's horizontal place and alignment stay; a shrunk text is centred on
+// the line the full face would have taken.
 #include <QFont>
 #include <QRectF>
 #include <QString>

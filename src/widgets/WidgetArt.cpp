@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/WidgetPaint.h"
@@ -24,15 +26,6 @@ QFont FaceFont(int px, bool bold = false) {
     f.setPixelSize(px);
     f.setBold(bold);
     return f;
-}
-
-// Places a label centred on x, with its top or bottom at y.
-void Label(QPainter& p, int x, int y, const QString& text, bool above) {
-    const QFontMetrics fm(p.font());
-    const int tw = fm.horizontalAdvance(text);
-    const int th = fm.height();
-    const QRect r(x - tw / 2 - 1, above ? y - th : y, tw + 2, th);
-    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
 // Scale positions follow the meter's own marker arithmetic for a 106-pixel meter
@@ -62,74 +55,133 @@ QString MeterFaceName(int type) {
     }
 }
 
-QImage DrawMeterFace(int type, qreal dpr) {
+namespace {
+
+// A face enlarged with its meter: x grows from the scale's start at 3 so that the ticks
+// stay under the needle (whose arithmetic uses the meter's width), y with the height.
+struct FaceGeometry {
+    FaceGeometry(int type, QSizeF scale)
+        : sx(scale.width() > 0 ? scale.width() : 1.0),
+          sy(scale.height() > 0 ? scale.height() : 1.0),
+          w(X(type == 4 ? 109 : (type == 3 ? 105 : 106))),
+          h(qRound(55 * sy)),
+          axis((h - 6) / 2) {}
+    int X(qreal x) const { return qRound(3 + (x - 3) * sx); }
+    int L(qreal length) const { return std::max(1, qRound(length * sy)); }
+    QFont Font(int px, bool bold = false) const {
+        return FaceFont(std::max(5, qRound(px * sy)), bold);
+    }
+    qreal sx, sy;
+    int w, h, axis;
+};
+
+}  // namespace
+
+QSize MeterFaceSize(int type, QSizeF scale) {
+    if (type < 1 || type > 4)
+        return QSize();
+    const FaceGeometry g(type, scale);
+    return QSize(g.w, g.h);
+}
+
+QVector<FaceText> MeterFaceTexts(int type, QSizeF scale) {
+    QVector<FaceText> out;
+    if (type < 1 || type > 4)
+        return out;
+    const FaceGeometry g(type, scale);
+    const QColor black(0, 0, 0), red(255, 0, 0);
+    // One row of labels centred on their ticks, moved apart where they would touch.
+    auto row = [&](const QVector<QPair<QString, qreal>>& labels, const QVector<QColor>& colours,
+                   const QFont& font, qreal top) {
+        const qreal height = QFontMetricsF(font).height();
+        const auto boxes =
+            LayOutRow(labels, font, top, height, Qt::AlignTop, 2, g.w - 2, 2.0 * g.sx);
+        for (int i = 0; i < boxes.size(); ++i)
+            out.push_back(FaceText{boxes[i], colours[i]});
+    };
+    if (type == 4) {
+        const QFont caption = g.Font(9, true);
+        out.push_back(FaceText{
+            TextBox{QStringLiteral("S UNITS"), QRectF(g.X(4), g.L(2), g.X(64) - g.X(4), g.L(12)),
+                    Qt::AlignLeft | Qt::AlignTop, caption},
+            black});
+        // The value needle reaches from the axis to row (h - 6) * 0.75, so the labels
+        // below the axis start under its tip and stay readable at any reading.
+        const qreal below = static_cast<int>((g.h - 6) * 0.75) + 1;
+        QVector<QPair<QString, qreal>> under, over;
+        QVector<QColor> underColours, overColours;
+        for (int s = 1; s <= 9; s += 2) {
+            under.push_back({QString::number(s), g.X(SignalX(256.0 * s))});
+            underColours.push_back(black);
+        }
+        for (int db : {10, 20, 30, 40}) {
+            const qreal x = g.X(SignalX(2304 + db * 256.0 / 6.0206));
+            const bool above = db == 10 || db == 30;
+            (above ? over : under).push_back({QStringLiteral("+%1").arg(db), x});
+            (above ? overColours : underColours).push_back(red);
+        }
+        const QFont font = g.Font(9);
+        row(under, underColours, font, below);
+        row(over, overColours, font, g.axis - g.L(6) - QFontMetricsF(font).height());
+        return out;
+    }
+    QVector<QPair<QString, qreal>> labels;
+    if (type == 3) {
+        // Standing-wave ratio in tenths: the marker is (value / 10) * span / 50 + 3
+        // with the panel's limits 0 ... 50, so n : 1 sits at 10 n * span / 50 + 3.
+        for (int n = 1; n <= 4; ++n)
+            labels.push_back({QString::number(n), g.X(10 * n * kSpan / 50 + 3)});
+        row(labels, QVector<QColor>(labels.size(), black), g.Font(9), g.axis + g.L(7));
+        return out;
+    }
+    // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
+    for (int wt : {10, 25, 50, 75, 100})
+        labels.push_back({QString::number(wt), g.X(wt * kSpan / 150 + 3)});
+    row(labels, QVector<QColor>(labels.size(), black), g.Font(8), g.axis + g.L(7));
+    return out;
+}
+
+QImage DrawMeterFace(int type, qreal dpr, QSizeF scale) {
     if (type < 1 || type > 4)
         return QImage();
-    const int w = type == 4 ? 109 : (type == 3 ? 105 : 106);
-    const int h = 55;
-    const int axis = (h - 6) / 2;  // where the needles start
+    const FaceGeometry g(type, scale);
+    const int w = g.w, h = g.h, axis = g.axis;  // the needles start at the axis
     QImage img = Blank(w, h, dpr, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::TextAntialiasing);
     // The printed red is brighter than the needle red, so the needle stands out.
     const QColor black(0, 0, 0), red(255, 0, 0), grey(160, 160, 160);
-    HLine(p, 2, w - 2, axis, black);
-    p.setFont(FaceFont(9));
-    p.setPen(black);
+    HLine(p, 2, w - 2, axis, black, g.L(1));
 
     if (type == 4) {
-        p.setFont(FaceFont(9, true));
-        p.drawText(QRect(4, 2, 60, 12), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("S UNITS"));
-        p.setFont(FaceFont(9));
-        for (int s = 1; s <= 9; ++s) {
-            const int x = SignalX(256.0 * s);
-            VLine(p, x, axis + 1, axis + (s % 2 ? 6 : 4), black);
-            if (s % 2) {
-                p.setPen(black);
-                Label(p, x, axis + 7, QString::number(s), false);
-            }
-        }
+        for (int s = 1; s <= 9; ++s)
+            VLine(p, g.X(SignalX(256.0 * s)), axis + 1, axis + g.L(s % 2 ? 6 : 4), black, g.L(1));
         // Decibels over S9 in the logarithmic unit: 256 per doubling, about 6.02 dB.
-        p.setFont(FaceFont(8));
-        const int dbs[] = {10, 20, 30, 40};
-        for (int db : dbs) {
-            const int x = SignalX(2304 + db * 256.0 / 6.0206);
-            const bool above = db == 10 || db == 30;
-            if (above)
-                VLine(p, x, axis, axis - 5, red, 2);
+        for (int db : {10, 20, 30, 40}) {
+            const int x = g.X(SignalX(2304 + db * 256.0 / 6.0206));
+            if (db == 10 || db == 30)
+                VLine(p, x, axis, axis - g.L(5), red, g.L(2));
             else
-                VLine(p, x, axis + 1, axis + 6, red, 2);
-            p.setPen(red);
-            if (above)
-                Label(p, x, axis - 5, QStringLiteral("+%1").arg(db), true);
-            else
-                Label(p, x, axis + 7, QStringLiteral("+%1").arg(db), false);
+                VLine(p, x, axis + 1, axis + g.L(6), red, g.L(2));
         }
-        HLine(p, SignalX(2304), w - 2, axis, red, 2);
-        return img;
-    }
-
-    HLine(p, 0, w, 0, grey);
-    HLine(p, 0, w, h - 1, grey);
-    if (type == 3) {
-        // Standing-wave ratio in tenths: the marker is (value / 10) * span / 50 + 3
-        // with the panel's limits 0 ... 50, so n : 1 sits at 10 n * span / 50 + 3.
-        for (int n = 1; n <= 4; ++n) {
-            const int x = 10 * n * kSpan / 50 + 3;
-            VLine(p, x, axis + 1, axis + 6, black);
-            Label(p, x, axis + 7, QString::number(n), false);
+        HLine(p, g.X(SignalX(2304)), w - 2, axis, red, g.L(2));
+    } else {
+        HLine(p, 0, w, 0, grey);
+        HLine(p, 0, w, h - 1, grey);
+        if (type == 3) {
+            for (int n = 1; n <= 4; ++n)
+                VLine(p, g.X(10 * n * kSpan / 50 + 3), axis + 1, axis + g.L(6), black, g.L(1));
+        } else {
+            for (int wt : {10, 25, 50, 75, 100})
+                VLine(p, g.X(wt * kSpan / 150 + 3), axis + 1, axis + g.L(6), black, g.L(1));
+            const int bar = g.X(100 * kSpan / 150 + 3);
+            p.fillRect(QRect(bar, axis - g.L(1), w - bar - 2, g.L(3)), red);
         }
-        return img;
     }
-    // Watts on the panel's 0 ... 150 scale: value * span / 150 + 3.
-    p.setFont(FaceFont(8));
-    const int watts[] = {10, 25, 50, 75, 100};
-    for (int wt : watts) {
-        const int x = wt * kSpan / 150 + 3;
-        VLine(p, x, axis + 1, axis + 6, black);
-        Label(p, x, axis + 7, QString::number(wt), false);
+    for (const FaceText& t : MeterFaceTexts(type, scale)) {
+        p.setPen(t.color);
+        Draw(p, t.box);
     }
-    p.fillRect(QRect(100 * kSpan / 150 + 3, axis - 1, w - (100 * kSpan / 150 + 3) - 2, 3), red);
     return img;
 }
 

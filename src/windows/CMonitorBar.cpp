@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 
 namespace {
@@ -63,6 +64,7 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     field->setGeometry(dlu::Rect(5, 240, 185, 15));
     AddButton(this, QStringLiteral("Send"), dlu::Rect(195, 240, 30, 15));
     setMinimumSize(sizeHint());
+    widgets::FinishControlLooks(this);
 }
 
 QSize CMonitorBar::sizeHint() const {

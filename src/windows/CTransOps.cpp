@@ -12,6 +12,7 @@
 
 #include "link/FilterTable.h"
 #include "settings/OperatingSettings.h"
+#include "widgets/ControlLooks.h"
 #include "windows/SettingsPanelRules.h"
 
 namespace {
@@ -57,6 +58,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     setPalette(pal);
 
     m_PageList = new QListWidget(this);
+    m_PageList->setAccessibleName(QStringLiteral("Settings pages"));
     m_PageList->setObjectName(QStringLiteral("PageList"));
     m_PageList->setGeometry(Edges(5, 20, 100, 180));
     m_PageList->addItems({QStringLiteral("Preferences"), QStringLiteral("Interface")});
@@ -107,6 +109,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     label(QStringLiteral("Radio Port"), Edges(160, 10, 300, 40), 1);
     m_PortList = new QListWidget(this);
     m_PortList->setObjectName(QStringLiteral("PortList"));
+    m_PortList->setAccessibleName(QStringLiteral("Radio Port"));
     // The stable device names are long: the list shows them whole on one line each
     // and scrolls sideways.
     m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 150));
@@ -122,6 +125,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
     m_PageList->setCurrentRow(0);
     ShowPage(0);
+    widgets::FinishControlLooks(this);
 }
 
 void CTransOps::CreateNetworkControls() {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 #include "windows/TimeStations.h"
 
@@ -48,6 +49,7 @@ CWorldTime::CWorldTime(QWidget* parent) : QDialog(parent) {
     m_Restore->setAutoDefault(false);
     connect(m_Keep, &QPushButton::clicked, this, [this] { done(1); });
     connect(m_Restore, &QPushButton::clicked, this, [this] { done(2); });
+    widgets::FinishControlLooks(this);
 }
 
 QPushButton* CWorldTime::StationButton(int id) const {

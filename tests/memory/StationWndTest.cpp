@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -214,6 +215,115 @@ TEST_F(StationWndTest, StoreFromTheFrontPanelPrefillsTheSheet) {
     EXPECT_EQ(doc.Stations()[0].m_Name, "Beacon");
     EXPECT_EQ(doc.DataModified(), 1);
     EXPECT_EQ(Lines(w), QStringList{"Beacon\t14.100000\t"});
+}
+
+TEST_F(StationWndTest, SearchFiltersAsOneTypesInEveryOrderAndLeavesTheListAlone) {
+    CStation dw = MakeStation("Deutsche Welle", 9.41, "Germany", "AM", "6.0 kHz");
+    dw.m_Language = "German";
+    CStation rnz = MakeStation("RNZ Pacific", 11.725, "New Zealand", "AM", "");
+    rnz.m_Notes = "Weather for the islands";
+    CStation wwv = MakeStation("WWV", 10.0, "USA", "AM", "");
+    wwv.m_Language = "Spanish";
+    doc.ReplaceStations({dw, rnz, wwv, MakeStation("bbc", 5.975, "UK", "USB", "2.4 kHz")});
+    const bool savable = doc.SaveEnabled();
+    struct Case {
+        const char* query;
+        QStringList names;  // in the station order
+    } cases[] = {
+        {"", {"bbc", "Deutsche Welle", "RNZ Pacific", "WWV"}},
+        {"germ", {"Deutsche Welle"}},           // country and language
+        {"WEATHER", {"RNZ Pacific"}},           // notes, any letter case
+        {"span", {"WWV"}},                      // language
+        {"9.41", {"Deutsche Welle"}},           // MHz as listed
+        {"9410", {"Deutsche Welle"}},           // kHz
+        {"  new   pacific ", {"RNZ Pacific"}},  // every word must match
+        {"xyz", {}},
+    };
+    for (int order : {1, 0, 2}) {
+        CStationWnd w(doc, order, 0);
+        auto* search = qobject_cast<QLineEdit*>(w.Control(CStationWnd::IDC_SEARCH));
+        ASSERT_NE(search, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.query) + " in order " + std::to_string(order));
+            search->clear();
+            QTest::keyClicks(search, QString::fromLatin1(c.query));
+            QStringList names;
+            for (int i = 0; i < w.ListBox()->count(); ++i) {
+                const int at = w.ListBox()->item(i)->data(Qt::UserRole).toInt();
+                names << QString::fromStdString(
+                    doc.Stations()[static_cast<std::size_t>(at)].m_Name);
+            }
+            if (order == 1)
+                EXPECT_EQ(names, c.names);
+            else
+                EXPECT_EQ(names.size(), c.names.size());
+            const bool any = !c.names.isEmpty();
+            for (int id : {CStationWnd::IDC_DELETE, CStationWnd::IDC_EDIT, CStationWnd::IDC_TUNE})
+                EXPECT_EQ(Button(w, id)->isEnabled(), any);
+            if (any) {
+                // The first line shown is the current station, as after every rebuild.
+                EXPECT_EQ(w.ListBox()->currentRow(), 0);
+                const int at = w.ListBox()->item(0)->data(Qt::UserRole).toInt();
+                EXPECT_EQ(w.CurrentStationData().m_CurName,
+                          doc.Stations()[static_cast<std::size_t>(at)].m_Name);
+            }
+        }
+        // The search stays while the order changes; clearing it shows the whole list.
+        w.SetSearchText(QStringLiteral("germ"));
+        QTest::mouseClick(w.Control(CStationWnd::IDC_COUNTRYSORT), Qt::LeftButton);
+        ASSERT_EQ(w.ListBox()->count(), 1);
+        EXPECT_EQ(w.ListBox()->item(0)->text(), "Germany\tDeutsche Welle\t9.410000");
+        w.SetSearchText(QString());
+        EXPECT_EQ(w.ListBox()->count(), 4);
+    }
+    EXPECT_EQ(doc.Stations().size(), 4u);
+    EXPECT_EQ(doc.SaveEnabled(), savable);
+
+    // A list that changes under a running search is searched afresh.
+    CStationWnd w(doc, 1, 0);
+    w.SetSearchText(QStringLiteral("habana"));
+    EXPECT_EQ(w.ListBox()->count(), 0);
+    doc.ReplaceStations({MakeStation("Radio Habana Cuba", 6.0, "Cuba"), wwv});
+    ASSERT_EQ(w.ListBox()->count(), 1);
+    EXPECT_EQ(w.ListBox()->item(0)->text(), "Radio Habana Cuba\t6.000000\tCuba");
+}
+
+TEST_F(StationWndTest, ColumnsGrowToTheirWidestTextAndStayStraight) {
+    doc.ReplaceStations({MakeStation("Radio Sweden International", 15.0, "Germany"),
+                         MakeStation("bbc", 5.975, "UK"), MakeStation("WWV", 10.0, "USA"),
+                         MakeStation("Voice of Mongolia", 12.085, "Mongolian People's Rep.")});
+    for (int order : {0, 1, 2}) {
+        CStationWnd w(doc, order, 0);
+        w.show();
+        const auto* d = w.ListDelegate();
+        const QFont font = w.ListBox()->font();
+        const QFontMetrics fm(font);
+        SCOPED_TRACE(order);
+        const auto stops = d->TabStops();
+        EXPECT_GE(d->ColumnStarts()[1], stops[0] * 6 / 4);
+        EXPECT_GE(d->ColumnStarts()[2], stops[1] * 6 / 4);
+        for (int i = 0; i < w.ListBox()->count(); ++i) {
+            const QString line = w.ListBox()->item(i)->text();
+            const auto cells = d->FieldRects(line, QRect(0, 0, 360, 16), font);
+            ASSERT_EQ(cells.size(), 3);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(cells[c].left(), 2 + d->ColumnStarts()[c]) << line.toStdString();
+            // At least a space between a field's end and the next column.
+            for (int c = 0; c < 2; ++c)
+                EXPECT_GE(cells[c + 1].left() - cells[c].right(), fm.horizontalAdvance(' '))
+                    << line.toStdString();
+        }
+        // The list scrolls sideways far enough to show the longest line whole.
+        const QModelIndex first = w.ListBox()->model()->index(0, 0);
+        QStyleOptionViewItem opt;
+        opt.font = font;
+        int longest = 0;
+        for (int i = 0; i < w.ListBox()->count(); ++i)
+            longest = std::max(
+                longest,
+                d->FieldRects(w.ListBox()->item(i)->text(), QRect(0, 0, 360, 16), font)[2].right());
+        EXPECT_GE(d->sizeHint(opt, first).width(), longest + 1);
+    }
 }
 
 TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {

@@ -55,8 +55,15 @@ TEST_F(DragitTest, TapeShowsMinus400Zero400At7_57_107) {
     const auto runs = wtest::RunCentres(label, 3);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_NEAR(runs[1], 57, 1.5);
-    EXPECT_LT(label.front(), 7);
+    EXPECT_LT(label.front(), 9);
     EXPECT_GT(label.back(), 107);
+    // The end labels keep the full face and move inwards: the minus of "-400" is drawn
+    // whole inside the frame, left of the label's first digit.
+    const auto withMinus = wtest::ColumnsWith(img, kLabel, 11, 21);
+    ASSERT_FALSE(withMinus.empty());
+    EXPECT_GE(withMinus.front(), 2);
+    EXPECT_LT(withMinus.front(), label.front() - 2);
+    EXPECT_LE(withMinus.back(), 113);
     // The pointer in column (116 - 2) / 2 from 25 / 2 down to the base.
     const auto red = wtest::RowsWith(img, QColor(255, 0, 0), 57);
     ASSERT_FALSE(red.empty());

@@ -6,6 +6,7 @@
 
 #include "WidgetTestSupport.h"
 #include "widgets/CMeter.h"
+#include "widgets/TextLayoutCheck.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetPaint.h"
 
@@ -109,6 +110,63 @@ TEST_F(MeterTest, TransmitterReadingsDrawMarkerAndText) {
     // Beyond the limits nothing is drawn.
     meter->SetIndicator(200, 2);
     EXPECT_EQ(MarkerAt(40, kValueRed), -1);
+}
+
+TEST_F(MeterTest, FaceLabelsAndReadingsAreWholeApartAndClearOfTheNeedle) {
+    struct Case {
+        int type;
+        long value;
+    } cases[] = {{4, 2304}, {1, 100}, {2, 7}, {3, 150}, {3, 9999}};
+    const int needleEnd = static_cast<int>((55 - 6) * 0.75);  // last row: needleEnd - 1
+    for (const Case& c : cases) {
+        meter->SetIndicator(c.value, c.type);
+        const auto problems = wtest::CheckTexts(meter.get());
+        EXPECT_TRUE(problems.empty()) << c.type << ":\n" << wtest::Joined(problems).toStdString();
+        if (c.type != 4)
+            continue;
+        // Labels below the axis start under the value needle's tip.
+        for (const widgets::TextBox& box : meter->TextBoxes()) {
+            const QRectF ink = widgets::InkBounds(box);
+            if (ink.bottom() > 24)
+                EXPECT_GE(ink.top(), needleEnd) << box.text.toStdString();
+        }
+    }
+    // Every printed S unit and decibel mark is on the face.
+    meter->SetIndicator(2304, 4);
+    QStringList texts;
+    for (const widgets::TextBox& box : meter->TextBoxes())
+        texts << box.text;
+    EXPECT_EQ(texts.join(QLatin1Char(' ')), QStringLiteral("S UNITS 1 3 5 7 9 +20 +40 +10 +30"));
+}
+
+TEST(MeterScaled, AnEnlargedMeterGetsItsFaceDrawnAtItsSizeWithTheTicksUnderTheNeedle) {
+    wtest::App();
+    // The panel's meter at "SCALEX" = "SCALEY" = 1.5.
+    CMeter meter;
+    meter.Create(QRect(0, 0, 159, 82), nullptr, 137, 0, 6500);
+    meter.SetMeterLimits(0, 6500, 4);
+    meter.SetIndicator(2304, 4);
+    const auto problems = wtest::CheckTexts(&meter);
+    EXPECT_TRUE(problems.empty()) << wtest::Joined(problems).toStdString();
+    const QImage img = wtest::Render(meter);
+    // S9: the needle at (int)(147 * 0.667) + 3 = 101, from the axis at (82 - 6) / 2.
+    const int axis = (82 - 6) / 2;
+    EXPECT_EQ(wtest::ColumnsWith(img, kValueRed, axis + 3, axis + 3),
+              (std::vector<int>{100, 101, 102}));
+    // The printed S9 tick (black, below the axis) sits in the needle's columns, and the
+    // axis runs across the whole enlarged face.
+    const QRgb black = QColor(Qt::black).rgb();
+    EXPECT_EQ(img.pixel(140, axis), QColor(255, 0, 0).rgb());  // the red part above S9
+    EXPECT_EQ(img.pixel(20, axis), black);
+    bool tickUnderNeedle = false;
+    for (const widgets::TextBox& box : meter.TextBoxes())
+        if (box.text == QStringLiteral("9"))
+            tickUnderNeedle = std::abs(widgets::InkBounds(box).center().x() - 101) <= 3;
+    EXPECT_TRUE(tickUnderNeedle);
+    // Its face is larger than the printed one: the labels grew with it.
+    for (const widgets::TextBox& box : meter.TextBoxes())
+        if (box.text == QStringLiteral("S UNITS"))
+            EXPECT_GT(box.font.pixelSize(), 9);
 }
 
 TEST_F(MeterTest, FrameIsSunken) {

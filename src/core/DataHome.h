@@ -1,0 +1,30 @@
+#pragma once
+// The program's own data folder, for starts from the desktop menu: settings, memory
+// files, band definitions and the communications log live together there, whichever
+// folder the desktop happened to start the program in. A first start finds no settings
+// file and gets one that names the built-in virtual receiver, so the panel opens and
+// works before a receiver has been set up.
+#include <QString>
+
+namespace datahome {
+
+// $VARNEL_HOME when set, otherwise "varnel" in the user's data folder
+// ($XDG_DATA_HOME, by default ~/.local/share).
+QString Directory();
+
+struct Prepared {
+    bool ok = false;
+    bool createdSettings = false;  // the folder had no varnel.ini: one naming SIM was made
+    QString message;               // why the folder cannot be used (when not ok)
+};
+
+// Makes the folder when missing, makes varnel.ini there naming the virtual receiver
+// when there is none (an existing one is never touched) and makes the folder the
+// working directory.
+Prepared Enter(const QString& directory);
+
+// What a first start tells the user: where the settings live and how to choose the
+// real port.
+QString FirstStartNotice(const QString& directory);
+
+}  // namespace datahome

@@ -1,0 +1,21 @@
+#pragma once
+// The finishing touch for windows built from the platform's controls at fixed
+// positions (dialog units): a dialog font that suits most captions is too wide for a
+// few, and the platform style draws a group's caption above its frame. After a window
+// has made its controls it calls FinishControlLooks once.
+class QWidget;
+class QGroupBox;
+
+namespace widgets {
+
+// Every group frame inside root gets its caption on its frame's top line, and every
+// label, check box, radio button, push button, drop-down list and group caption whose
+// text would leave its control gets its own font shrunk (in whole pixels, never below
+// 7) just enough for the ink to fit. Controls whose text fits keep their face. Fields
+// are named after their labels (NameFieldsByTheirLabels).
+void FinishControlLooks(QWidget* root);
+
+// The caption drawn on the frame's top line, as dialog group boxes show it.
+void CaptionOnFrameLine(QGroupBox* group);
+
+}  // namespace widgets

@@ -1,0 +1,28 @@
+#pragma once
+// The self-drawn controls as a screen reader meets them: each gets an accessible name
+// and role, the readouts and the meter say their values, the lit state of a button is
+// its checked state, and the knob, the sliders and the offset controls are value
+// controls that can be stepped. The first control made installs the interfaces, so any
+// window built from these controls is covered.
+#include <QString>
+
+class QWidget;
+
+namespace widgets {
+
+void EnsureAccessibility();
+
+// Tells assistive technology that the control's value (or its lit state) changed;
+// does nothing while no screen reader listens.
+void AnnounceValue(QWidget* control);
+void AnnounceState(QWidget* control);
+
+// Fields of a dialog built at fixed positions have their caption in a label above or
+// to the left of them: each field without a name gets the nearest such label as its
+// buddy, which names it for a screen reader and makes the label's mnemonic work.
+void NameFieldsByTheirLabels(QWidget* root);
+
+// What the meter shows in words ("S7", "S9 +20 dB", "50 W", "1.50 : 1").
+QString MeterReading(int type, long signal, long forward, long reflected, long swr);
+
+}  // namespace widgets

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks what a desktop needs: both programs,
+# a valid desktop entry that starts the program in its data folder, the icon in every
+# size, valid AppStream metadata, and an installed program that runs from any folder.
+#   check-install.sh <build-dir>
+set -euo pipefail
+build="$1"
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+id=org.varnel.Varnel
+for f in bin/varnel bin/varnel-sim; do
+  [ -x "$prefix/$f" ] || fail "$f is not installed"
+done
+desktop="$prefix/share/applications/$id.desktop"
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx 'Exec=varnel --home' "$desktop" || fail "the desktop entry does not start the program in its data folder"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
+[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || fail "no scalable icon"
+for s in 16 22 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${s}x${s}/apps/$id.png"
+  [ -f "$png" ] || fail "no ${s}x${s} icon"
+  # The PNG header holds width and height as big-endian words at bytes 16 and 20.
+  size="$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')"
+  [ "$size" = "${s}x${s}" ] || fail "the ${s}x${s} icon is $size"
+done
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metadata"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop entry not valid"
+else
+  echo "desktop-file-validate not installed: desktop entry checked by hand only"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$metainfo" >/dev/null || fail "AppStream metadata not valid"
+else
+  echo "appstreamcli not installed: metadata not validated"
+fi
+# The installed program answers from an unrelated folder.
+(cd / && "$prefix/bin/varnel" --help | grep -q -- '--home') || fail "installed varnel does not run"
+(cd / && "$prefix/bin/varnel-sim" --help >/dev/null) || fail "installed varnel-sim does not run"
+echo "install tree complete"

@@ -1,0 +1,206 @@
+// The windows as a screen reader walks them: every control that does something has a
+// name and the role of what it is, readouts and the meter say their values, lit
+// buttons are checked, and the value controls can be stepped through the
+// accessibility interfaces.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <functional>
+#include <memory>
+
+#include "memory/CEditStationDialog.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/CStationWnd.h"
+#include "model/ReceiverState.h"
+#include "panel/CSwlPanel.h"
+#include "settings/HamBands.h"
+#include "widgets/CBiStateButton.h"
+#include "widgets/CSlider.h"
+#include "windows/CTransOps.h"
+#include "windows/CWorldTime.h"
+
+namespace {
+
+// The application object is made by the test main.
+QApplication& App() {
+    return *static_cast<QApplication*>(QCoreApplication::instance());
+}
+
+struct Node {
+    QAccessibleInterface* iface;
+    QString name, value;
+    QAccessible::Role role;
+};
+
+void Walk(QAccessibleInterface* iface, std::vector<Node>& out) {
+    if (!iface || !iface->isValid())
+        return;
+    if (iface->state().invisible)
+        return;
+    out.push_back(Node{iface, iface->text(QAccessible::Name), iface->text(QAccessible::Value),
+                       iface->role()});
+    for (int i = 0; i < iface->childCount(); ++i)
+        Walk(iface->child(i), out);
+}
+
+std::vector<Node> Tree(QWidget& w) {
+    std::vector<Node> out;
+    Walk(QAccessible::queryAccessibleInterface(&w), out);
+    return out;
+}
+
+const Node* Find(const std::vector<Node>& nodes, const QString& name) {
+    for (const Node& n : nodes)
+        if (n.name == name)
+            return &n;
+    return nullptr;
+}
+
+// Controls one works with must say what they are.
+std::vector<QString> Unnamed(const std::vector<Node>& nodes) {
+    std::vector<QString> out;
+    for (const Node& n : nodes) {
+        switch (n.role) {
+            case QAccessible::Button:
+            case QAccessible::CheckBox:
+            case QAccessible::RadioButton:
+            case QAccessible::Slider:
+            case QAccessible::Dial:
+            case QAccessible::SpinBox:
+            case QAccessible::ComboBox:
+            case QAccessible::EditableText:
+            case QAccessible::List:
+            case QAccessible::ProgressBar:
+                if (n.name.trimmed().isEmpty())
+                    out.push_back(QStringLiteral("role %1, value \"%2\"")
+                                      .arg(static_cast<int>(n.role))
+                                      .arg(n.value));
+                break;
+            default:
+                break;
+        }
+    }
+    return out;
+}
+
+class Accessibility : public ::testing::Test {
+  protected:
+    void SetUp() override { App(); }
+};
+
+TEST_F(Accessibility, FrontPanelSaysWhatEachControlIsAndShows) {
+    ReceiverState state;
+    HamBandTable bands{};
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.show();
+    panel.ShowFrequency(15.0);
+    panel.ShowMode('1');  // USB
+    panel.ShowSignal(2304 + 256, 3000);
+    const auto nodes = Tree(panel);
+    const auto unnamed = Unnamed(nodes);
+    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " unnamed, first: "
+                                 << (unnamed.empty() ? "" : unnamed.front().toStdString());
+
+    const Node* vfoA = Find(nodes, QStringLiteral("VFO A frequency"));
+    ASSERT_NE(vfoA, nullptr);
+    EXPECT_EQ(vfoA->value, QStringLiteral("15.000000 MHz"));
+    ASSERT_NE(vfoA->iface->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(vfoA->iface->valueInterface()->currentValue().toDouble(), 15.0);
+    ASSERT_NE(Find(nodes, QStringLiteral("VFO B frequency")), nullptr);
+
+    const Node* meter = Find(nodes, QStringLiteral("Signal strength"));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->role, QAccessible::ProgressBar);
+    EXPECT_EQ(meter->value, QStringLiteral("S9 +6 dB"));
+
+    const Node* usb = Find(nodes, QStringLiteral("USB"));
+    const Node* am = Find(nodes, QStringLiteral("AM"));
+    ASSERT_NE(usb, nullptr);
+    ASSERT_NE(am, nullptr);
+    EXPECT_EQ(usb->role, QAccessible::Button);
+    EXPECT_TRUE(usb->iface->state().checkable);
+    EXPECT_TRUE(usb->iface->state().checked);
+    EXPECT_FALSE(am->iface->state().checked);
+
+    struct Value {
+        const char* name;
+        QAccessible::Role role;
+    } values[] = {{"Tuning knob", QAccessible::Dial},
+                  {"Volume", QAccessible::Slider},
+                  {"Line level", QAccessible::Slider},
+                  {"Dial", QAccessible::Slider}};
+    for (const Value& v : values) {
+        const Node* n = Find(nodes, QString::fromLatin1(v.name));
+        ASSERT_NE(n, nullptr) << v.name;
+        EXPECT_EQ(n->role, v.role) << v.name;
+        EXPECT_NE(n->iface->valueInterface(), nullptr) << v.name;
+    }
+    // The knob and sliders can be reached from the keyboard.
+    for (const char* name : {"Tuning knob", "Volume", "Line level"}) {
+        const Node* n = Find(nodes, QString::fromLatin1(name));
+        EXPECT_TRUE(n->iface->state().focusable) << name;
+    }
+}
+
+TEST_F(Accessibility, ValueControlsStepThroughTheirInterfaces) {
+    CSlider slider;
+    slider.Create(QRect(0, 0, 20, 115), nullptr, 360, 0);
+    slider.setAccessibleName(QStringLiteral("Volume"));
+    slider.SetSliderLimits(0, 10);
+    slider.SetSliderPos(4);
+    QSignalSpy changed(&slider, &CSlider::settingChanged);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(iface, nullptr);
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(slider.GetSetting(), 5);
+    iface->valueInterface()->setCurrentValue(99);  // held at the top
+    EXPECT_EQ(slider.GetSetting(), 10);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.last().at(1).toInt(), 10);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("10"));
+
+    CBiStateButton button(QStringLiteral("&Mute"));
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QAccessibleInterface* b = QAccessible::queryAccessibleInterface(&button);
+    EXPECT_EQ(b->text(QAccessible::Name), QStringLiteral("Mute"));
+    EXPECT_FALSE(b->state().checked);
+    button.SetSelected(1);
+    EXPECT_TRUE(b->state().checked);
+    EXPECT_EQ(b->text(QAccessible::Description), QStringLiteral("lit"));
+    b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(Accessibility, MemoryWindowAndDialogsNameTheirControls) {
+    class NoDialogs : public IMemoryDialogs {
+      public:
+        QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+        QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+        Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+        void ShowMessage(const QString&, const QString&, Icon) override {}
+    };
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    CStationWnd memory(doc, 1, 0);
+    CEditStationDialog sheet;
+    CWorldTime worldTime;
+    CTransOps settings;
+    for (QWidget* w : std::initializer_list<QWidget*>{&memory, &sheet, &worldTime, &settings}) {
+        w->show();
+        const auto unnamed = Unnamed(Tree(*w));
+        EXPECT_TRUE(unnamed.empty())
+            << w->metaObject()->className() << ": " << unnamed.size()
+            << " unnamed, first: " << (unnamed.empty() ? "" : unnamed.front().toStdString());
+    }
+    const auto nodes = Tree(memory);
+    ASSERT_NE(Find(nodes, QStringLiteral("Stations")), nullptr);
+    bool searchNamed = false;
+    for (const Node& n : nodes)
+        searchNamed = searchNamed ||
+                      (n.role == QAccessible::EditableText && n.name == QStringLiteral("Find:"));
+    EXPECT_TRUE(searchNamed);
+}
+
+}  // namespace

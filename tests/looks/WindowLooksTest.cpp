@@ -1,0 +1,159 @@
+// Each window as a user sees it: the front panel, the memory window, the station sheet
+// and every dialog, rendered offscreen and measured with the fonts' real metrics. A
+// text whose ink leaves its control, or that runs into another text, fails the test,
+// whatever font the machine substitutes. Run with QT_SCALE_FACTOR=2 it checks the
+// high-density layout; with VARNEL_SCREENSHOTS=<folder> it also saves each window's
+// picture (name.png, or name@2x.png at a device pixel ratio of 2).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <functional>
+#include <memory>
+
+#include "memory/CEditStationDialog.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/CStationWnd.h"
+#include "model/ReceiverState.h"
+#include "panel/CModeGroup.h"
+#include "panel/CSwlPanel.h"
+#include "panel/CTuneSel.h"
+#include "settings/HamBands.h"
+#include "sweep/CSweepPanel.h"
+#include "sweep/CSweepWnd.h"
+#include "widgets/CFilterDlg.h"
+#include "widgets/CFreqDisplay.h"
+#include "widgets/TextLayoutCheck.h"
+#include "windows/CAboutDlg.h"
+#include "windows/CExitDlg.h"
+#include "windows/CLookupCallWnd.h"
+#include "windows/CMonitorBar.h"
+#include "windows/CTransOps.h"
+#include "windows/CWorldTime.h"
+
+namespace {
+
+// The application object is made by the test main.
+QApplication& App() {
+    return *static_cast<QApplication*>(QCoreApplication::instance());
+}
+
+class NoDialogs : public IMemoryDialogs {
+  public:
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+CStation Station(const char* name, double mhz, const char* country,
+                 const char* language = "English") {
+    CStation s;
+    s.m_Name = name;
+    s.m_Frequency = mhz;
+    s.m_Country = country;
+    s.m_Language = language;
+    s.m_Mode = "AM";
+    s.m_Filter = "6000";
+    return s;
+}
+
+// Shows the window, checks its texts and saves its picture when asked to.
+void Look(QWidget& w, const char* name) {
+    w.show();
+    QApplication::processEvents();
+    const auto problems = wtest::CheckTexts(&w);
+    EXPECT_TRUE(problems.empty()) << name << ":\n" << wtest::Joined(problems).toStdString();
+    const QString folder = qEnvironmentVariable("VARNEL_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QImage picture = w.grab().toImage();
+        const QString suffix = w.devicePixelRatioF() > 1.5 ? QStringLiteral("@2x") : QString();
+        picture.save(QDir(folder).filePath(QString::fromLatin1(name) + suffix + ".png"));
+    }
+}
+
+class WindowLooks : public ::testing::Test {
+  protected:
+    void SetUp() override { App(); }
+};
+
+TEST_F(WindowLooks, FrontPanel) {
+    ReceiverState state;
+    HamBandTable bands{};
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    for (int i = 1; i <= 12; ++i)
+        panel.Modes().ProgramFilterButton(i, i + 10);
+    panel.ShowFrequency(15.0);
+    panel.ShowSignal(2304, 3000);
+    Look(panel, "front-panel");
+    // Enlarged by the settings' "SCALEX" and "SCALEY".
+    for (float scale : {1.5f, 2.0f}) {
+        CSwlPanel::Options o;
+        o.scx = o.scy = scale;
+        CSwlPanel big(state, bands, o, nullptr);
+        big.ShowFrequency(29.999999);
+        big.ShowSignal(2304, 3000);
+        Look(big, scale < 2 ? "front-panel-scale1.5" : "front-panel-scale2");
+    }
+}
+
+TEST_F(WindowLooks, MemoryWindowAndStationSheet) {
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    doc.ReplaceStations({Station("BBC World Service", 5.975, "UK"),
+                         Station("Deutsche Welle", 9.41, "Germany", "German"),
+                         Station("WWV", 15.0, "USA"),
+                         Station("Radio New Zealand Pacific", 11.725, "New Zealand"),
+                         Station("Voice of Mongolia", 12.085, "Mongolia", "Mongolian"),
+                         Station("Radio Habana Cuba", 6.0, "Cuba", "Spanish")});
+    for (int order : {0, 1, 2}) {
+        CStationWnd w(doc, order, 0);
+        Look(w, order == 0   ? "memory-window"
+                : order == 1 ? "memory-window-by-station"
+                             : "memory-window-by-country");
+    }
+    CEditStationDialog sheet;
+    sheet.m_Name = QStringLiteral("Deutsche Welle");
+    sheet.m_Frequency = 9.41;
+    sheet.m_Country = QStringLiteral("Germany");
+    sheet.m_Language = QStringLiteral("German");
+    sheet.m_Mode = QStringLiteral("AM");
+    sheet.m_Filter = QStringLiteral("6000");
+    sheet.m_Notes = QStringLiteral("Evening news in English at 20:00 UTC");
+    Look(sheet, "station-sheet");
+}
+
+TEST_F(WindowLooks, Dialogs) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> make;
+    };
+    const Case cases[] = {
+        {"filter-dialog",
+         [] {
+             auto d = std::make_unique<CFilterDlg>();
+             d->SetFilterNames(
+                 {QStringLiteral("6000"), QStringLiteral("2400"), QStringLiteral("500")});
+             d->m_Prompt = QStringLiteral("Choose the filter for button 3");
+             d->OnInitDialog();
+             return std::unique_ptr<QWidget>(std::move(d));
+         }},
+        {"tuning-step-dialog", [] { return std::unique_ptr<QWidget>(new CTuneSel); }},
+        {"about", [] { return std::unique_ptr<QWidget>(new CAboutDlg); }},
+        {"exit-password", [] { return std::unique_ptr<QWidget>(new CExitDlg); }},
+        {"world-time", [] { return std::unique_ptr<QWidget>(new CWorldTime); }},
+        {"settings", [] { return std::unique_ptr<QWidget>(new CTransOps); }},
+        {"call-lookup", [] { return std::unique_ptr<QWidget>(new CLookupCallWnd); }},
+        {"traffic-monitor", [] { return std::unique_ptr<QWidget>(new CMonitorBar); }},
+    };
+    for (const Case& c : cases) {
+        auto w = c.make();
+        Look(*w, c.name);
+    }
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    Look(sweepPanel, "sweep-panel");
+}
+
+}  // namespace
