@@ -54,3 +54,18 @@ function(varnel_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNEL_BUILD_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# varnel_add_fuzz(<name> SOURCES ... [LIBS ...] [DEFINES ...])
+# A libFuzzer program, built only with -DVARNEL_FUZZ=ON (clang); not a test. Run it by
+# hand, e.g. build-fuzz/tests/settings/settings_file_fuzz -max_total_time=60.
+function(varnel_add_fuzz name)
+  if(NOT VARNEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -80,6 +80,7 @@ struct NoMemoryDialogs : IMemoryDialogs {
 
 struct NoDialogs : IMainDialogs {
     void ShowPortError(const QString&) override {}
+    void ShowError(const QString&) override {}
     Answer AskMuteOnExit() override { return Answer::No; }
     std::optional<QString> AskExitPassword() override { return std::nullopt; }
     void ShowAbout() override {}

@@ -142,7 +142,7 @@ CMainWin::~CMainWin() {
     m_Simulator.reset();
     // The panels hold references to the state and the memory document, which are
     // members: they go first.
-    m_pSwlPanel = nullptr;
+    m_pSwlPanel = &m_NoPanel;
     m_StationPanel = nullptr;
     m_SweepPanel = nullptr;
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
@@ -201,14 +201,12 @@ void CMainWin::OnCreate() {
 
     GetOperatingStatus();
 
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
-        m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
-                                      m_State.m_PbtActive != 0);
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep,
-                                     m_State.m_FilterNumber, m_State.Opp_radio_freq,
-                                     m_State.OppMode);
-    }
+    m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
+    m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
+                                  m_State.m_PbtActive != 0);
+    // The first fill: from here on the panel reports its changes.
+    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber,
+                  m_State.Opp_radio_freq, m_State.OppMode);
     m_Memory->RecallMemFile();
     load_band_definitions(m_BandList, WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
@@ -429,10 +427,12 @@ void CMainWin::CreatePanels() {
                                   m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
                                   m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
                                   addStation};
-        m_pSwlPanel = m_Env.frontPanel(context);
+        if (IFrontPanel* panel = m_Env.frontPanel(context)) {
+            m_pSwlPanel = panel;
+        }
         m_BandsLoaded = context.bandsLoaded;
     }
-    if (m_pSwlPanel && m_pSwlPanel->Widget()) {
+    if (m_pSwlPanel->Widget()) {
         const double scx = m_Settings.windows.scx;
         const double scy = m_Settings.windows.scy;
         const QRect rect(
@@ -535,9 +535,7 @@ bool CMainWin::OnChar(QChar ch) {
     if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) {
         return false;
     }
-    if (m_pSwlPanel) {
-        m_pSwlPanel->StartFrequencyEntry(ch);
-    }
+    m_pSwlPanel->StartFrequencyEntry(ch);
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
+#include "model/NoFrontPanel.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
@@ -108,7 +109,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     HamBandTable& HamBands() { return m_HamBands; }
     const BandList& BandDefinitions() const { return m_BandList; }
     const OperatingSettings& Settings() const { return m_Settings; }
-    IFrontPanel* FrontPanel() const { return m_pSwlPanel; }
+    // The front panel the factory made; null when there is none.
+    IFrontPanel* FrontPanel() const { return m_pSwlPanel == &m_NoPanel ? nullptr : m_pSwlPanel; }
     CMemoryDocument* MemoryDocument() const { return m_Memory.get(); }
     const radiolink::SignalDecoder& Decoder() const { return m_Decoder; }
     radiolink::SerialLink& Link() { return *m_Link; }
@@ -155,6 +157,11 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     // ---- tuning and control operations ----
     void OnSwlPanelChanged() override;
+    void OnPanelBandSelected(int band) override;
+    void OnPanelVfoBFilter(int filterNumber) override;
+    void OnPanelLineLevel(int level) override;
+    void OnPanelMeterSelected(int preference, int meter) override;
+    void OnPanelTxAudio(int on) override;
     void KeyTuneUp();
     void KeyTuneDown();
     void IncreaseStep();
@@ -189,7 +196,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     // ---- settings and exit ----
     void GetOperatingStatus();
-    void SaveOperatingStatus();
+    // Writes the settings file; false with the reason when it could not be replaced.
+    bool SaveOperatingStatus(QString* error = nullptr);
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
     // The accepted-exit steps; false when the exit was abandoned. Without questions
@@ -300,7 +308,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QPointer<CHelpWindow> m_HelpWindow;
     std::map<int, QAction*> m_Commands;
 
-    IFrontPanel* m_pSwlPanel = nullptr;
+    // The front panel, or the one that does nothing while there is none.
+    NoFrontPanel m_NoPanel{m_State};
+    IFrontPanel* m_pSwlPanel = &m_NoPanel;
     std::function<void(const BandList&)> m_BandsLoaded;
     QMdiSubWindow* m_SwlWindow = nullptr;
     CStationWnd* m_StationPanel = nullptr;

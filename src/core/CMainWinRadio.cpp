@@ -21,9 +21,7 @@ void CMainWin::OnCommNotify(const QByteArray& reply) {
         AddToDataInWindow(QString::fromStdString(text));
     };
     hooks.showMeter = [this](int32_t signal, int32_t peak) {
-        if (m_pSwlPanel) {
-            m_pSwlPanel->ShowSignal(signal, peak);
-        }
+        m_pSwlPanel->ShowSignal(signal, peak);
     };
     hooks.initializeRadio = [this] { InitializeRadio(); };
     hooks.sweepLevel = [this](double freq, int32_t level) {
@@ -69,17 +67,8 @@ void CMainWin::InitializeRadio() {
     if (!m_State.g_dead) {
         ShowTimedMessageWindow(QStringLiteral("Initializing Radio"));
     }
-    m_Commander.SendInitializationSequence(
-        [this] {
-            if (m_pSwlPanel) {
-                m_pSwlPanel->SetLineLevel(m_State.g_line);
-            }
-        },
-        [this] {
-            if (m_pSwlPanel) {
-                m_pSwlPanel->SetVolume(m_State.Volume);
-            }
-        });
+    m_Commander.SendInitializationSequence([this] { m_pSwlPanel->SetLineLevel(m_State.g_line); },
+                                           [this] { m_pSwlPanel->SetVolume(m_State.Volume); });
     if (m_State.m_SMeterActive) {
         m_State.m_SMeterHoldOff = 0;
         m_SignalPollTimer.start(m_State.meter_time);
@@ -102,7 +91,7 @@ void CMainWin::AfterTune() {
     // Outside a sweep: which band register the frequency lies in, and, when it moved
     // into another 500 Hz cell, the stored station there.
     UpdateHamBandRegisters(m_State.radio_freq, false);
-    const int32_t cell = static_cast<int32_t>(2000.0 * m_State.radio_freq);
+    const int32_t cell = radiolink::FrequencyCell(m_State.radio_freq);
     if (cell != m_LastMemoryCell) {
         FrequencyToIndex(m_State.radio_freq);
         m_LastMemoryCell = cell;
@@ -141,17 +130,13 @@ void CMainWin::MuteAudio() {
     if (m_State.MuteStatus == 0) {
         SetRadioVolume(0);
         SetAuxCodecVolume(0);
-        if (m_pSwlPanel) {
-            m_pSwlPanel->SetMute(1);
-        }
+        m_pSwlPanel->SetMute(1);
         m_State.MuteStatus = 1;
     } else {
         m_State.MuteStatus = 0;
         SetRadioVolume(m_State.Volume);
         SetAuxCodecVolume(m_State.g_line);
-        if (m_pSwlPanel) {
-            m_pSwlPanel->SetMute(0);
-        }
+        m_pSwlPanel->SetMute(0);
     }
     SweepMuteChanged();
 }
@@ -193,10 +178,7 @@ void CMainWin::OnClockTimer() {
     localtime_r(&now, &local);
     const ClockTexts texts =
         FormatClockReadouts(local, m_State.m_iUtcHours, m_State.m_iUtcMinutes, m_State.g_UTC);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->SetClocks(QString::fromStdString(texts.local),
-                               QString::fromStdString(texts.utc));
-    }
+    m_pSwlPanel->SetClocks(QString::fromStdString(texts.local), QString::fromStdString(texts.utc));
 }
 
 void CMainWin::ShowTimedMessageWindow(const QString& text) {

@@ -32,9 +32,7 @@ void CMainWin::GetOperatingStatus() {
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step
     // captions, auxiliary offset.
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ApplySettings(m_Settings);
-    }
+    m_pSwlPanel->ApplySettings(m_Settings);
     if (!m_State.m_SMeterActive) {
         m_SignalPollTimer.stop();
     }
@@ -58,11 +56,9 @@ void CMainWin::GetOperatingStatus() {
     ApplySweepSettings();
 }
 
-void CMainWin::SaveOperatingStatus() {
+bool CMainWin::SaveOperatingStatus(QString* error) {
     m_Settings.CaptureFromState(m_State);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->CaptureSettings(m_Settings);
-    }
+    m_pSwlPanel->CaptureSettings(m_Settings);
     m_Settings.HamBands = m_HamBands;
     m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
     if (m_StationPanel) {
@@ -92,7 +88,11 @@ void CMainWin::SaveOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
-    store.Flush();
+    if (store.Flush())
+        return true;
+    if (error)
+        *error = store.LastError();
+    return false;
 }
 
 bool CMainWin::VerifyExitPassword(const QString& entered) const {
@@ -162,7 +162,16 @@ bool CMainWin::RunExit(bool withQuestions) {
         SetAuxCodecVolume(0);
     }
 
-    SaveOperatingStatus();
+    QString error;
+    if (!SaveOperatingStatus(&error)) {
+        const QString text =
+            QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
+        // The exit goes on: the settings of this session are lost, the old file is kept.
+        if (withQuestions)
+            m_Dialogs->ShowError(text);
+        else
+            qWarning("%s", qPrintable(text));
+    }
     CloseAndFree();
     return true;
 }

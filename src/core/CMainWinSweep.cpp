@@ -43,7 +43,7 @@ class MainWinSweepHost : public sweep::ISweepHost {
     }
     void ShowPanelFrequency(double freq) override {
         if (m_Win.FrontPanel()) {
-            m_Win.FrontPanel()->UpdatePanelData(freq, 0, 0.0, 0, 0.0, 0);
+            m_Win.FrontPanel()->ShowFrequency(freq);
         }
     }
     void SweepEnded() override { m_Ended(); }

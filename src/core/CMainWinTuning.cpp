@@ -7,79 +7,80 @@
 #include "model/TuningRules.h"
 
 void CMainWin::OnSwlPanelChanged() {
-    if (!m_pSwlPanel) {
-        return;
-    }
     PanelValues values = m_pSwlPanel->Values();
     GuardSweepPanelChange(values);
     ReconcilePanel(m_State, values, m_Commander);
 }
 
+void CMainWin::OnPanelBandSelected(int band) {
+    m_State.g_current_band = static_cast<int16_t>(band);
+}
+
+void CMainWin::OnPanelVfoBFilter(int filterNumber) {
+    m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
+}
+
+void CMainWin::OnPanelLineLevel(int level) {
+    m_State.g_line = static_cast<int16_t>(level);
+    m_State.g_line_changed = 1;
+}
+
+void CMainWin::OnPanelMeterSelected(int preference, int meter) {
+    m_State.m_MeterPreference = static_cast<int16_t>(preference);
+    m_State.g_meter = static_cast<int16_t>(meter);
+}
+
+void CMainWin::OnPanelTxAudio(int on) {
+    m_State.g_TxAudio = static_cast<int16_t>(on);
+}
+
 void CMainWin::KeyTuneUp() {
     EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
-    const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
+    const double base = m_pSwlPanel->Values().m_VfoAFreq;
     m_State.radio_freq = tuning::KeyTuneUpResult(base, m_State.TuneStep);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->MoveEncoder(3);
-    }
+    m_pSwlPanel->MoveEncoder(3);
     SetRadioFrequencies();
-    if (m_pSwlPanel) {
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
-    }
+    m_pSwlPanel->ShowFrequency(m_State.radio_freq);
 }
 
 void CMainWin::KeyTuneDown() {
     EndSweepForOperator();
-    const double base = m_pSwlPanel ? m_pSwlPanel->Values().m_VfoAFreq : m_State.radio_freq;
+    const double base = m_pSwlPanel->Values().m_VfoAFreq;
     m_State.radio_freq = tuning::KeyTuneDownResult(base, m_State.TuneStep);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->MoveEncoder(4);
-    }
+    m_pSwlPanel->MoveEncoder(4);
     SetRadioFrequencies();
-    if (m_pSwlPanel) {
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
-    }
+    m_pSwlPanel->ShowFrequency(m_State.radio_freq);
 }
 
 void CMainWin::IncreaseStep() {
     m_State.TuneStep = tuning::NextLargerStep(m_State.TuneStep);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ShowStep(m_State.TuneStep);
-    }
+    m_pSwlPanel->ShowStep(m_State.TuneStep);
 }
 
 void CMainWin::DecreaseStep() {
     m_State.TuneStep = tuning::NextSmallerStep(m_State.TuneStep);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ShowStep(m_State.TuneStep);
-    }
+    m_pSwlPanel->ShowStep(m_State.TuneStep);
 }
 
 void CMainWin::IncreaseVolume() {
     m_State.Volume = static_cast<int16_t>(tuning::VolumeUp(m_State.Volume));
     SetRadioVolume(m_State.Volume);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->SetVolume(m_State.Volume);
-    }
+    m_pSwlPanel->SetVolume(m_State.Volume);
     SetFocusToMain();
 }
 
 void CMainWin::DecreaseVolume() {
     m_State.Volume = static_cast<int16_t>(tuning::VolumeDown(m_State.Volume));
     SetRadioVolume(m_State.Volume);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->SetVolume(m_State.Volume);
-    }
+    m_pSwlPanel->SetVolume(m_State.Volume);
     SetFocusToMain();
 }
 
 void CMainWin::SetModeThroughPanel(void (IFrontPanel::*setMode)()) {
     // The panel applies the mode's step and filter presets and notifies; the receiver
     // follows through the panel-change handler.
-    if (m_pSwlPanel) {
-        (m_pSwlPanel->*setMode)();
-    }
+    (m_pSwlPanel->*setMode)();
 }
 
 void CMainWin::SetModeAM() {
@@ -110,15 +111,11 @@ void CMainWin::set_freq(double freq, int mode) {
         return;
     }
     m_State.radio_freq = freq;
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ClearBandButtons();
-    }
+    m_pSwlPanel->ClearBandButtons();
     if (mode == tuning::kRequestCallerTunes) {
         return;
     }
-    if (m_pSwlPanel) {
-        m_pSwlPanel->UpdatePanelData(m_State.radio_freq, 0, 0.0, 0, 0.0, 0);
-    }
+    m_pSwlPanel->ShowFrequency(m_State.radio_freq);
     if (mode == tuning::kRequestByBandPlan) {
         mode = tuning::BandPlanMode(freq);
     }
@@ -145,13 +142,11 @@ void CMainWin::set_freq(double freq, int mode) {
 }
 
 void CMainWin::CheckFilterHighlite(int filterNumber) {
-    if (m_pSwlPanel) {
-        m_pSwlPanel->CheckFilterHighlite(filterNumber);
-    }
+    m_pSwlPanel->CheckFilterHighlite(filterNumber);
 }
 
 void CMainWin::UpdateHamBandRegisters(double freq, bool store) {
-    if (::UpdateHamBandRegisters(m_HamBands, m_State, freq, store) && m_pSwlPanel) {
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, freq, store)) {
         m_pSwlPanel->ClearBandButtons();
     }
 }
@@ -164,36 +159,45 @@ int CMainWin::FrequencyToIndex(double freq) {
 
 void CMainWin::StoreBandRegister() {
     UpdateHamBandRegisters(m_State.radio_freq, true);
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ClearBandButtons();
-    }
+    m_pSwlPanel->ClearBandButtons();
 }
 
 void CMainWin::ShowStationReadout(const QString& text) {
-    if (m_pSwlPanel) {
-        m_pSwlPanel->SetStationName(text);
-    }
+    m_pSwlPanel->SetStationName(text);
 }
 
 bool CMainWin::PanelSplitOn() const {
-    return m_pSwlPanel && m_pSwlPanel->SplitOn();
+    return m_pSwlPanel->SplitOn();
 }
 
 void CMainWin::PostPanelSplitToggle() {
-    if (m_pSwlPanel) {
-        m_pSwlPanel->PostSplitToggle();
-    }
+    m_pSwlPanel->PostSplitToggle();
 }
 
 void CMainWin::PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
                              char vfoBMode) {
-    if (m_pSwlPanel) {
-        m_pSwlPanel->UpdatePanelData(freq, mode, step, filter, vfoBFreq, vfoBMode);
+    // A zero leaves that value alone (an empty VFO B, a recall without a step).
+    m_pSwlPanel->EnableNotifications();
+    if (mode != 0) {
+        m_pSwlPanel->ShowMode(mode);
+    }
+    if (vfoBMode != 0) {
+        m_pSwlPanel->ShowVfoBMode(vfoBMode);
+    }
+    if (freq != 0.0) {
+        m_pSwlPanel->ShowFrequency(freq);
+    }
+    if (filter != 0) {
+        m_pSwlPanel->ShowFilter(filter);
+    }
+    if (step != 0.0) {
+        m_pSwlPanel->ShowStep(step);
+    }
+    if (vfoBFreq != 0.0) {
+        m_pSwlPanel->ShowVfoBFrequency(vfoBFreq);
     }
 }
 
 void CMainWin::ShowPanelStep(double step) {
-    if (m_pSwlPanel) {
-        m_pSwlPanel->ShowStep(step);
-    }
+    m_pSwlPanel->ShowStep(step);
 }

@@ -13,6 +13,9 @@ class IMainDialogs {
     // A failed port opening: the text with one OK button, caption
     // "Corvane Radio Control Panel".
     virtual void ShowPortError(const QString& text) = 0;
+    // Any other failure worth a word (settings that could not be saved): the text with
+    // one OK button, caption "Corvane Radio Control Panel".
+    virtual void ShowError(const QString& text) = 0;
     // " Mute Receiver Audio on Exit ?" with the title "Exit", Yes, No and Cancel.
     virtual Answer AskMuteOnExit() = 0;
     // The exit password dialog; the entered text, or nothing for Cancel.

@@ -12,6 +12,10 @@ void QtMainDialogs::ShowPortError(const QString& text) {
     QMessageBox::warning(m_parent, ApplicationTitle(), shown, QMessageBox::Ok);
 }
 
+void QtMainDialogs::ShowError(const QString& text) {
+    QMessageBox::critical(m_parent, ApplicationTitle(), text, QMessageBox::Ok);
+}
+
 IMainDialogs::Answer QtMainDialogs::AskMuteOnExit() {
     const auto button = QMessageBox::question(
         m_parent, QStringLiteral("Exit"), QStringLiteral(" Mute Receiver Audio on Exit ?"),

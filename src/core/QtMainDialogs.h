@@ -9,6 +9,7 @@ class QtMainDialogs : public IMainDialogs {
     explicit QtMainDialogs(QWidget* parent) : m_parent(parent) {}
 
     void ShowPortError(const QString& text) override;
+    void ShowError(const QString& text) override;
     Answer AskMuteOnExit() override;
     std::optional<QString> AskExitPassword() override;
     void ShowAbout() override;

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "core/CApp.h"
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
@@ -33,12 +37,37 @@ int main(int argc, char** argv) {
     }
     CApp app(argc, argv);
     app.BeginStartupInterval();
+    // The handlers go in before the first message box can appear: a request to end the
+    // program while a start-up message (a port error) is open closes that message, lets
+    // the start-up finish, and then ends the program as Quit does.
+    TerminationSignals termination;
+    CMainWin* constructed = nullptr;
+    bool terminationPending = false;
+    QTimer dismissStartupDialogs;
+    dismissStartupDialogs.setInterval(20);
+    QObject::connect(&dismissStartupDialogs, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->close();
+        }
+    });
+    QObject::connect(&termination, &TerminationSignals::terminationRequested,
+                     [&constructed, &terminationPending, &dismissStartupDialogs](int) {
+                         if (constructed) {
+                             constructed->OnTerminationRequest();
+                             return;
+                         }
+                         terminationPending = true;
+                         dismissStartupDialogs.start();
+                     });
     CMainWin::Environment environment;
     environment.frontPanel = MakeFrontPanelFactory();
     CMainWin window(std::move(environment));
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window,
-                     [&window](int) { window.OnTerminationRequest(); });
+    constructed = &window;
+    dismissStartupDialogs.stop();
+    if (terminationPending) {
+        window.OnTerminationRequest();
+        return 0;
+    }
     window.ShowFrame();
     return app.exec();
 }

@@ -37,8 +37,8 @@ class IMemoryHost {
     // filter buttons that hold filterNumber.
     virtual void CheckFilterHighlite(int filterNumber) = 0;
 
-    // CSwlPanel::UpdatePanelData(freq, mode, step, filter, vfoBFreq, vfoBMode): pushes
-    // values into the front panel; a zero argument leaves that value alone.
+    // Pushes these values into the front panel; a zero argument leaves that value
+    // alone.
     virtual void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
                                char vfoBMode) = 0;
     // CSwlPanel::ShowStep(step): makes step (Hz) the front panel's tuning step.

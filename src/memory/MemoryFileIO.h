@@ -1,6 +1,7 @@
 #pragma once
-// Reading and writing whole memory files. QtMemoryFileIO is the real one; saves go
-// through QSaveFile, so a failed write never leaves half a file in place of a good one.
+// Reading and writing whole memory files. QtMemoryFileIO is the real one: it reads only
+// regular files and replaces a file in one step, so a failed or interrupted save never
+// leaves half a file in place of a good one.
 #include <QByteArray>
 #include <QString>
 

@@ -4,6 +4,7 @@
 #include "memory/IMemoryHost.h"
 #include "memory/StationText.h"
 #include "model/ReceiverState.h"
+#include "model/TuningRules.h"
 
 RecallMode RecallModeForText(const std::string& m, const ReceiverState& s) {
     if (m == "AM")
@@ -32,6 +33,10 @@ int RecallFilterNumber(const std::string& filterText) {
 }
 
 void RecallStation(IMemoryHost& host, const CurrentStation& station) {
+    // A record with a frequency the receiver cannot tune (a damaged or foreign file)
+    // stays in the list but is not recalled.
+    if (!tuning::ReceiverCanTune(station.m_CurFrequency))
+        return;
     ReceiverState& state = host.MemoryReceiverState();
 
     host.StoreBandRegister();  // still at the frequency being left

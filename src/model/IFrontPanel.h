@@ -1,9 +1,9 @@
 #pragma once
 // The front panel as the main window uses it. The panel keeps its own copy of what
 // the operator sees; the main window reads it back after every change (Values) and
-// pushes its own changes into it (keyboard tuning, memory recall, the meter, the
-// clocks). The main window holds an IFrontPanel* that is null until a panel exists,
-// and guards every call.
+// pushes its own changes into it with small typed calls (keyboard tuning, memory
+// recall, the meter, the clocks). Before a panel exists, and when there is none, the
+// main window talks to NoFrontPanel, which does nothing.
 #include <QString>
 #include <cstdint>
 
@@ -17,6 +17,7 @@ class IFrontPanel {
     virtual ~IFrontPanel() = default;
 
     // The panel's window; the main window puts it in a sub-window of its client area.
+    // Null when there is nothing to show.
     virtual QWidget* Widget() = 0;
 
     // ---- read by the panel-change handler ----
@@ -25,9 +26,18 @@ class IFrontPanel {
     virtual bool SplitOn() const = 0;
 
     // ---- pushed by the main window ----
-    // A zero argument leaves that value alone.
-    virtual void UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                                 char vfoBMode) = 0;
+    // From the first fill on, the panel reports every change of its own (before, the
+    // settings are still being applied and the receiver is not initialised).
+    virtual void EnableNotifications() = 0;
+    // VFO A's frequency (MHz) in its readout and on the dial scale; sends nothing.
+    virtual void ShowFrequency(double freq) = 0;
+    // VFO A's mode in its readout and on the mode buttons (no step or filter presets).
+    virtual void ShowMode(char mode) = 0;
+    // The filter number and the passband graphic's width; the buttons stay as they are.
+    virtual void ShowFilter(int filterNumber) = 0;
+    // VFO B's frequency and mode readouts.
+    virtual void ShowVfoBFrequency(double freq) = 0;
+    virtual void ShowVfoBMode(char mode) = 0;
     // Makes step (Hz) the panel's tuning step; the panel notifies in turn.
     virtual void ShowStep(double step) = 0;
     virtual void SetVolume(int volume) = 0;
@@ -44,6 +54,8 @@ class IFrontPanel {
     virtual void SetStationName(const QString& name) = 0;
     // Presses exactly the filter buttons that hold filterNumber.
     virtual void CheckFilterHighlite(int filterNumber) = 0;
+    // Takes filterNumber as the panel's filter, presses its buttons and notifies.
+    virtual void SetFilterX(int filterNumber) = 0;
     // The mode buttons: the panel changes its mode with the step and filter presets of
     // the mode, then notifies.
     virtual void SetModeAM() = 0;
@@ -79,7 +91,10 @@ class IFrontPanel {
     virtual void SetSwitchButtons(bool sql, bool rit, bool pbt) = 0;
 };
 
-// What the front panel tells the main window.
+// What the front panel tells the main window. The panel never writes the receiver
+// state: what the operator changes either waits in the panel's values for the
+// change notification's reconciliation, or, for the few values the state keeps
+// without a command of their own, is reported here at once.
 class IFrontPanelHost {
   public:
     virtual ~IFrontPanelHost() = default;
@@ -89,4 +104,15 @@ class IFrontPanelHost {
     virtual void MuteAudio() = 0;
     // Gives the keyboard focus back to the main window (the arrow keys keep tuning).
     virtual void SetFocusToMain() = 0;
+
+    // A band button was pressed: band is the register it recalls (g_current_band).
+    virtual void OnPanelBandSelected(int band) = 0;
+    // VFO B's filter after A = B or a swap (OppFilter, one byte).
+    virtual void OnPanelVfoBFilter(int filterNumber) = 0;
+    // The line slider moved: the level goes out with the next reconciliation.
+    virtual void OnPanelLineLevel(int level) = 0;
+    // The meter selector of the companion transceiver (m_MeterPreference, g_meter).
+    virtual void OnPanelMeterSelected(int preference, int meter) = 0;
+    // The transceiver's audio input switch (g_TxAudio).
+    virtual void OnPanelTxAudio(int on) = 0;
 };

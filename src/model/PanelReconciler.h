@@ -9,3 +9,7 @@
 
 // Does nothing before the receiver has been initialised (m_bRadioMode 0).
 void ReconcilePanel(ReceiverState& state, const PanelValues& panel, IReceiverControl& commander);
+
+// The values of a panel that agrees with the state in everything the reconciliation
+// compares.
+PanelValues PanelValuesOf(const ReceiverState& state);

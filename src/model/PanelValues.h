@@ -1,6 +1,9 @@
 #pragma once
-// What the front panel shows, as the panel-change handler reads it.
+// What the front panel shows and the operator changes there: the one record of the
+// panel's values. The panel-change handler reads the first part; the rest belongs to
+// the panel's own controls (and partly to the settings file).
 #include <cstdint>
+#include <string>
 
 struct PanelValues {
     double m_VfoAFreq = 0.0;  // MHz
@@ -18,4 +21,13 @@ struct PanelValues {
     int m_XitOn = 0;
     int m_SqlOn = 0;
     int m_PbtOn = 0;
+
+    int m_SqlLevel = 0;
+    int m_Split = 0;  // split switch, 1: on
+    int m_Mute = 0;
+    int m_Attenuator = 0;
+    int m_TxMonitor = 0, m_RfTune = 0, m_NoiseReduction = 0, m_ManualTx = 0, m_Vox = 0, m_Spot = 0;
+    int m_ManualMode = 0;  // g_manual_mode: a mode change keeps step and filter
+    // What the auxiliary controls act on: "RIT", "XIT", "PBT", "SQL" or "BFO".
+    std::string m_AuxFunction = "BFO";
 };

@@ -81,6 +81,10 @@ int VolumeDown(int volume) {
     return std::max(volume - 3, 0);
 }
 
+bool ReceiverCanTune(double f) {
+    return f >= 0.0 && f <= 148.0;  // false for NaN as well
+}
+
 bool ExternalRequestAccepted(double f) {
     return (f > 0.0 && f <= 30.0) || (f > 49.0 && f <= 54.0) || (f > 143.0 && f < 148.0);
 }

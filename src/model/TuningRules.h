@@ -22,6 +22,10 @@ double NextSmallerStep(double stepHz);
 int VolumeUp(int volume);
 int VolumeDown(int volume);
 
+// The receiver's whole tuning range, 0 to 148 MHz. A frequency from a file or another
+// program outside it (or not a number at all) is never sent to the receiver.
+bool ReceiverCanTune(double freqMHz);
+
 // Frequencies an external tuning request may tune to: 0 < f <= 30, 49 < f <= 54,
 // 143 < f < 148 (MHz).
 bool ExternalRequestAccepted(double freqMHz);

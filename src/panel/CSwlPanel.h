@@ -212,7 +212,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void SetFilter11();
     void SetFilter12();
     void SetFilterPosition(int position);
-    void SetFilterX(int n);
+    void SetFilterX(int n) override;
     void ClearFilter();
     void CheckFilterHighlite(int n) override;
     static int FilterBandwidth(int n);
@@ -255,8 +255,12 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void DirectFrequency2();
     void OnClickToFrequency(int id);
     void OnSlideToFrequency(int id);
-    void UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                         char vfoBMode) override;
+    void EnableNotifications() override;
+    void ShowFrequency(double freq) override;
+    void ShowMode(char mode) override;
+    void ShowFilter(int filterNumber) override;
+    void ShowVfoBFrequency(double freq) override;
+    void ShowVfoBMode(char mode) override;
     void SetVolume(int v) override;
     void OnVolumeChange();
     void OnLineChange();
@@ -372,6 +376,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     bool AcceptEntry(double& f) const;
     void RejectEntry();
     QWidget* DragTarget();
+    void RefreshPbt();
 
     ReceiverState& m_State;
     HamBandTable& m_HamBands;

@@ -71,35 +71,48 @@ void CSwlPanel::DirectFrequency2() {
     m_VfoBDisplay->SetFrequency(m_VfoBFreq);
 }
 
-void CSwlPanel::UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                                char vfoBMode) {
+void CSwlPanel::EnableNotifications() {
     m_NotifyEnabled = 1;
-    if (mode != 0) {
-        SetReadout(m_ModeReadout, ModeCodeToString(mode));
-        m_VfoAMode = mode;
-        SetModeButtons();
-    }
-    if (vfoBMode != 0) {
-        SetReadout(m_VfoBModeReadout, ModeCodeToString(vfoBMode));
-        SetFocusToParent();
-        m_VfoBMode = vfoBMode;
-    }
-    if (freq != 0.0) {
-        m_VfoAFreq = freq;
-        if (m_DialScale)
-            m_DialScale->SetIndicator(m_VfoAFreq);
-        if (m_MainDisplay)
-            m_MainDisplay->SetFrequency(m_VfoAFreq);
-    }
-    if (filter != 0)
-        SetFilter(filter);
-    if (step != 0.0)
-        ShowStep(step);
-    if (vfoBFreq != 0.0) {
-        m_VfoBFreq = vfoBFreq;
-        if (m_VfoBDisplay)
-            m_VfoBDisplay->SetFrequency(m_VfoBFreq);
-    }
+    RefreshPbt();
+}
+
+void CSwlPanel::ShowMode(char mode) {
+    SetReadout(m_ModeReadout, ModeCodeToString(mode));
+    m_VfoAMode = mode;
+    SetModeButtons();
+    RefreshPbt();
+}
+
+void CSwlPanel::ShowVfoBMode(char mode) {
+    SetReadout(m_VfoBModeReadout, ModeCodeToString(mode));
+    SetFocusToParent();
+    m_VfoBMode = mode;
+    RefreshPbt();
+}
+
+void CSwlPanel::ShowFrequency(double freq) {
+    m_VfoAFreq = freq;
+    if (m_DialScale)
+        m_DialScale->SetIndicator(m_VfoAFreq);
+    if (m_MainDisplay)
+        m_MainDisplay->SetFrequency(m_VfoAFreq);
+    RefreshPbt();
+}
+
+void CSwlPanel::ShowFilter(int filterNumber) {
+    SetFilter(filterNumber);
+    RefreshPbt();
+}
+
+void CSwlPanel::ShowVfoBFrequency(double freq) {
+    m_VfoBFreq = freq;
+    if (m_VfoBDisplay)
+        m_VfoBDisplay->SetFrequency(m_VfoBFreq);
+    RefreshPbt();
+}
+
+void CSwlPanel::RefreshPbt() {
+    // A cleared offset shows on the drag control at the next push.
     if (m_PbtDrag && m_PbtDrag->GetIndicatorFrequency() != m_PbtOffset)
         UpdatePbtDisplayPanel();
 }

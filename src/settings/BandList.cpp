@@ -3,109 +3,72 @@
 #include <locale.h>
 
 #include <QDir>
-#include <QFile>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include "files/SafeFiles.h"
 
 namespace {
 
 // A line is read into a 255-byte buffer: at most 254 characters at a time.
-constexpr qint64 kLinePiece = 254;
-
-bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+constexpr qsizetype kLinePiece = 254;
+// A band file of more than this is not a band file.
+constexpr qint64 kMaxBandFileBytes = 16 * 1024 * 1024;
 
 locale_t CLocale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return loc;
 }
 
-// A single-precision number as "%f" reads it: leading white space skipped, then the
-// longest numeric prefix, converted directly to float (no double rounding). Advances
-// pos past the number; false when there is none.
-bool ScanFloat(std::string_view s, size_t& pos, float& out) {
-    size_t i = pos;
-    while (i < s.size() && IsCSpace(s[i]))
-        ++i;
-    if (i >= s.size())
-        return false;
-    const std::string text(s.substr(i));
-    char* end = nullptr;
-    const float v = strtof_l(text.c_str(), &end, CLocale());
-    if (end == text.c_str())
-        return false;
-    pos = i + static_cast<size_t>(end - text.c_str());
-    out = v;
-    return true;
-}
-
 }  // namespace
 
 std::optional<CBandObj> ScanBandLine(std::string_view line) {
-    // The scan sees the piece as a C string: it ends at a NUL.
-    const size_t nul = line.find('\0');
-    if (nul != std::string_view::npos)
-        line = line.substr(0, nul);
-
-    // %[^,] : one or more characters up to the first comma.
-    const size_t comma = line.find(',');
-    if (comma == 0 || comma == std::string_view::npos)
-        return std::nullopt;
-    CBandObj band;
-    band.m_Name = std::string(line.substr(0, comma));
-    // %*[,] : one or more commas.
-    size_t pos = comma;
-    while (pos < line.size() && line[pos] == ',')
-        ++pos;
-    // %f
+    // The C library's own scan, in the C locale whatever the desktop's: the numbers are
+    // taken exactly as it takes them (it reads "1e" as 1, and "0x" as nothing). The
+    // piece is a C string: it ends at a NUL, and it is never longer than 254
+    // characters, so the name always fits.
+    const std::string piece(line.substr(0, std::min(line.find('\0'), line.size())));
+    char name[256] = {};
     float low = 0.0f;
-    if (!ScanFloat(line, pos, low))
-        return std::nullopt;
-    // %*[ ,] : one or more blanks or commas.
-    const size_t sepStart = pos;
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == ','))
-        ++pos;
-    if (pos == sepStart)
-        return std::nullopt;
-    // %f
     float high = 0.0f;
-    if (!ScanFloat(line, pos, high))
+    const locale_t previous = uselocale(CLocale());
+    const int assigned = std::sscanf(piece.c_str(), "%255[^,]%*[,]%f%*[ ,]%f", name, &low, &high);
+    uselocale(previous);
+    if (assigned != 3)
         return std::nullopt;
+    // Edges that no receiver could have (an overflow to infinity, not a number) would
+    // upset the dial scale: such a line is skipped like a malformed one.
     if (!std::isfinite(low) || !std::isfinite(high))
         return std::nullopt;
+    CBandObj band;
+    band.m_Name = name;
     band.m_LowEdge = static_cast<double>(low);
     band.m_HighEdge = static_cast<double>(high);
     return band;
 }
 
 int load_band_definitions(BandList& obBandList, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read (a FIFO or device named bands.dat is not waited on),
+    // and never more than any band file could sensibly hold.
+    QByteArray data;
+    if (!safefile::ReadRegularFile(path, kMaxBandFileBytes, data).ok())
         return -1;
     int count = 0;
     QByteArray piece;
-    bool atEnd = false;
-    while (!atEnd && count < kMaxBandDefinitions) {
+    qsizetype at = 0;
+    while (at < data.size() && count < kMaxBandDefinitions) {
         // Text mode: CR LF reads as LF. A piece ends after LF or at 254 characters.
         piece.clear();
-        while (piece.size() < kLinePiece) {
-            char c = 0;
-            if (!file.getChar(&c)) {
-                atEnd = true;
-                break;
-            }
-            if (c == '\r') {
-                char next = 0;
-                if (file.peek(&next, 1) == 1 && next == '\n')
-                    continue;
-            }
+        while (piece.size() < kLinePiece && at < data.size()) {
+            const char c = data[at++];
+            if (c == '\r' && at < data.size() && data[at] == '\n')
+                continue;
             piece.append(c);
             if (c == '\n')
                 break;
         }
-        if (piece.isEmpty())
-            continue;
         std::optional<CBandObj> band =
             ScanBandLine(std::string_view(piece.constData(), static_cast<size_t>(piece.size())));
         if (band) {

@@ -1,8 +1,8 @@
 #include "settings/ProfileStore.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+
+#include "files/SafeFiles.h"
 
 namespace {
 
@@ -78,15 +78,13 @@ void CProfileStore::Clear() {
 CProfileStore::LoadResult CProfileStore::Load(const QString& path) {
     Clear();
     m_path = path;
-    QFile file(path);
-    if (!file.exists())
+    // Only a regular file is read: a FIFO or device named varnel.ini must not hold up
+    // the start, and it is not replaced at exit either.
+    QByteArray bytes;
+    const safefile::FileStatus status = safefile::ReadRegularFile(path, kMaxFileBytes, bytes);
+    if (status.code == safefile::FileStatus::NotFound)
         return LoadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadFailed = true;
-        return LoadResult::Unreadable;
-    }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes || file.error() != QFileDevice::NoError) {
+    if (!status.ok()) {
         m_loadFailed = true;
         return LoadResult::Unreadable;
     }
@@ -254,18 +252,20 @@ bool CProfileStore::Flush() {
 }
 
 bool CProfileStore::Flush(const QString& path) {
-    if (path.isEmpty() || (m_loadFailed && path == m_path))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    m_lastError.clear();
+    if (path.isEmpty()) {
+        m_lastError = QStringLiteral("no file name");
         return false;
     }
-    if (!file.commit())
+    if (m_loadFailed && path == m_path) {
+        m_lastError = QStringLiteral("the file could not be read, so it is left as it is");
         return false;
+    }
+    const safefile::FileStatus status = safefile::WriteFileAtomically(path, Serialize());
+    if (!status.ok()) {
+        m_lastError = status.reason;
+        return false;
+    }
     if (path == m_path)
         m_modified = false;
     return true;

@@ -2,8 +2,8 @@
 // The private-profile (INI) store behind "varnel.ini".
 //
 // The file is loaded once into memory; reads and writes work on that copy and Flush()
-// replaces the file in one atomic step (QSaveFile), so a crash or a full disk never
-// leaves half a settings file behind.
+// replaces the file in one atomic step (a new file renamed over the old), so a crash or a full disk
+// never leaves half a settings file behind.
 //
 // Semantics the rest of the program relies on:
 // - Section and key names match without regard to ASCII letter case and to blanks
@@ -67,6 +67,8 @@ class CProfileStore {
     // when writing fails.
     bool Flush();
     bool Flush(const QString& path);
+    // Why the last Flush failed, in words ("folder is read-only", "disk full").
+    QString LastError() const { return m_lastError; }
 
     QString Path() const { return m_path; }
     bool Modified() const { return m_modified; }
@@ -101,6 +103,7 @@ class CProfileStore {
 
     QString m_path;
     bool m_loadFailed = false;
+    QString m_lastError;
     bool m_modified = false;
     std::string m_eol = "\n";
     std::vector<Section> m_sections;  // m_sections[0] is the prelude

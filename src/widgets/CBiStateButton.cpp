@@ -91,12 +91,25 @@ QRect CBiStateButton::CaptionBox(const QRect& r, bool pressed) const {
     return box;
 }
 
+widgets::TextBox CBiStateButton::Caption(const QRect& r, bool pressed) const {
+    // Inside the border and the bevel; a caption wider than that gets a smaller face
+    // rather than losing its first and last letters.
+    const QRect face = r.adjusted(2, 2, -2, -2);
+    widgets::TextBox box{text(), QRectF(CaptionBox(r, pressed)), Qt::AlignHCenter | Qt::AlignTop,
+                         font()};
+    return widgets::Fitted(box, QRectF(face).translated(pressed ? 1 : 0, pressed ? 1 : 0));
+}
+
+QVector<widgets::TextBox> CBiStateButton::TextBoxes() const {
+    QRect r = rect();
+    r.adjust(1, 1, -1, -1);  // the outer frame
+    return {Caption(r, isDown())};
+}
+
 void CBiStateButton::DrawItem(QPainter& p, QRect r, bool pressed) {
     p.fillRect(r, CEtc::Instance().FaceBrush());
     DrawOuterFrame(p, r);
     DrawBevel(p, r, pressed);
-    const QRect box = CaptionBox(r, pressed);
-    p.setFont(font());
     p.setPen(m_bSelected == 1 ? m_SelectedColor : QColor(0, 0, 0));
-    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
+    widgets::Draw(p, Caption(r, pressed));
 }

@@ -13,7 +13,9 @@
 #include <QColor>
 #include <QPushButton>
 
-class CBiStateButton : public QPushButton {
+#include "widgets/TextFit.h"
+
+class CBiStateButton : public QPushButton, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CBiStateButton(QWidget* parent = nullptr);
@@ -23,6 +25,8 @@ class CBiStateButton : public QPushButton {
     int GetSelected() const { return m_bSelected; }
     void SetSelectedColor(const QColor& c);  // caption colour when lit
     QColor GetSelectedColor() const { return m_SelectedColor; }
+
+    QVector<widgets::TextBox> TextBoxes() const override;
 
   signals:
     void rightClicked();
@@ -39,6 +43,8 @@ class CBiStateButton : public QPushButton {
     // The caption box: text width plus an "M", text height, centred in rect and
     // moved by (1, 1) while pressed.
     QRect CaptionBox(const QRect& rect, bool pressed) const;
+    // The caption as drawn over rect (inside the outer frame).
+    widgets::TextBox Caption(const QRect& rect, bool pressed) const;
 
     QColor m_SelectedColor{0, 0, 255};
     int m_bSelected = 0;

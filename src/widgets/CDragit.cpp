@@ -3,6 +3,7 @@
 #include "widgets/ArialFont.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -100,6 +101,36 @@ int CDragit::MarkerX() const {
     return static_cast<int>(std::trunc((m_IndicatorFreq + range / 2) / range * (width() - 4) + 2));
 }
 
+QVector<widgets::TextBox> CDragit::TextBoxes() const {
+    // The tape's values, centred over their major ticks; a label at an end of the tape
+    // moves inwards so that its sign and its last digit stay inside the frame.
+    const int w = width(), h = height();
+    const int tb = h - 4;
+    const int64_t z = m_nZoom;
+    const QFontMetricsF fm(m_Font);
+    const QRectF inside(2, 2, w - 4, h - 4);
+    QVector<widgets::TextBox> out;
+    const int64_t vs = FirstTapeValue();
+    for (int x = 2; x < w - 2; ++x) {
+        const int64_t v = vs + z * (x - 2);
+        if (v % (50 * z) != 0)
+            continue;
+        const QString label =
+            QString::fromStdString(text::c_format("%2.0f", static_cast<double>(v)));
+        const qreal tw = fm.horizontalAdvance(label);
+        widgets::TextBox box{label, QRectF(x - tw / 2, tb - h / 2, tw, fm.height()),
+                             Qt::AlignHCenter | Qt::AlignTop, m_Font};
+        box = widgets::Fitted(box, inside.adjusted(0, -2, 0, 0));
+        const QRectF ink = widgets::InkBounds(box);
+        if (ink.left() < inside.left())
+            box.rect.translate(inside.left() - ink.left(), 0);
+        else if (ink.right() > inside.right())
+            box.rect.translate(inside.right() - ink.right(), 0);
+        out.push_back(box);
+    }
+    return out;
+}
+
 void CDragit::Render(QPainter& p) {
     const int w = width(), h = height();
     const int tb = h - 4;
@@ -107,8 +138,6 @@ void CDragit::Render(QPainter& p) {
     p.fillRect(QRect(0, 0, w, h), Qt::black);
     widgets::SunkenFrame(p, w, h, QColor(128, 128, 128), QColor(63, 63, 63), QColor(192, 192, 192),
                          QColor(255, 255, 255));
-    p.setFont(m_Font);
-    const QFontMetrics fm(m_Font);
     const QColor green(0, 192, 0);
 
     const int64_t vs = FirstTapeValue();
@@ -124,15 +153,10 @@ void CDragit::Render(QPainter& p) {
             top = std::min(top, tb - h / 4);
         if (top < tb)
             VLine(p, x, top, tb, green);
-        if (major) {
-            const QString label =
-                QString::fromStdString(text::c_format("%2.0f", static_cast<double>(v)));
-            const int tw = fm.horizontalAdvance(label);
-            p.setPen(QColor(190, 190, 190));
-            p.drawText(QRect(x - tw, tb - h / 2, 2 * tw + 1, fm.height()),
-                       Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, label);
-        }
     }
+    p.setPen(QColor(190, 190, 190));
+    for (const widgets::TextBox& label : TextBoxes())
+        widgets::Draw(p, label);
     VLine(p, (w - 2) / 2, tb / 2, tb, QColor(255, 0, 0));
 
     UpdateBar();

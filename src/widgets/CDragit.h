@@ -19,7 +19,9 @@
 #include <QWidget>
 #include <cstdint>
 
-class CDragit : public QWidget {
+#include "widgets/TextFit.h"
+
+class CDragit : public QWidget, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CDragit(QWidget* parent = nullptr);
@@ -52,6 +54,8 @@ class CDragit : public QWidget {
     int MarkerX() const;
 
     void Render(QPainter& p);
+    // The tape's labels as drawn.
+    QVector<widgets::TextBox> TextBoxes() const override;
 
   signals:
     void clicked(int id);

@@ -3,6 +3,7 @@
 #include "widgets/ArialFont.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -86,6 +87,28 @@ void CFilterControl::DrawGrid() {
         HLine(p, 2, w - 2, y, grey);
 }
 
+QVector<widgets::TextBox> CFilterControl::TextBoxes() const {
+    // The bandwidth, centred on the passband, its bottom at m. A passband moved far to
+    // one side keeps the figure inside the frame.
+    const int w = width(), h = height();
+    const int t = w - 4, o = t / 2, m = h - 4;
+    const int c = static_cast<int>(std::trunc(m_Center / 12000.0 * t));
+    const QString label =
+        QString::fromStdString(text::c_format("%4.0d", static_cast<int>(m_Bandwidth)));
+    const QFontMetricsF fm(m_Font);
+    const qreal tw = fm.horizontalAdvance(label);
+    widgets::TextBox box{label, QRectF(o + c - tw / 2, m - fm.height(), tw, fm.height()),
+                         Qt::AlignHCenter | Qt::AlignBottom, m_Font};
+    const QRectF inside(2, 2, w - 4, h - 4);
+    box = widgets::Fitted(box, inside);
+    const QRectF ink = widgets::InkBounds(box);
+    if (ink.left() < inside.left())
+        box.rect.translate(inside.left() - ink.left(), 0);
+    else if (ink.right() > inside.right())
+        box.rect.translate(inside.right() - ink.right(), 0);
+    return {box};
+}
+
 void CFilterControl::paintEvent(QPaintEvent*) {
     UpdateScale();
     if (m_Grid.isNull() || m_Grid.devicePixelRatio() != widgets::PixelRatio(this))
@@ -128,15 +151,9 @@ void CFilterControl::paintEvent(QPaintEvent*) {
         // The zero mark.
         VLine(p, o, m / 2, m, QColor(128, 0, 0), 3);
 
-        // The bandwidth, centred on the passband, its bottom at m.
-        const QString label =
-            QString::fromStdString(text::c_format("%4.0d", static_cast<int>(m_Bandwidth)));
-        const QFontMetrics fm(m_Font);
-        const int tw = fm.horizontalAdvance(label);
-        p.setFont(m_Font);
         p.setPen(Qt::white);
-        p.drawText(QRect(o + c - tw, m - fm.height(), 2 * tw + 1, fm.height()),
-                   Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, label);
+        for (const widgets::TextBox& label : TextBoxes())
+            widgets::Draw(p, label);
     }
     QPainter out(this);
     out.drawPixmap(0, 0, pm);

@@ -19,7 +19,9 @@
 #include <QWidget>
 #include <cstdint>
 
-class CFilterControl : public QWidget {
+#include "widgets/TextFit.h"
+
+class CFilterControl : public QWidget, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CFilterControl(QWidget* parent = nullptr);
@@ -43,6 +45,9 @@ class CFilterControl : public QWidget {
     QRect CenterHandle() const { return m_CenterHandle; }
     QRect LowHandle() const { return m_LowHandle; }
     QRect HighHandle() const { return m_HighHandle; }
+
+    // The bandwidth figure as drawn.
+    QVector<widgets::TextBox> TextBoxes() const override;
 
   signals:
     void slid(int id);

@@ -99,21 +99,36 @@ void CFreqDisplay::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(m_Font);
     const int w = fm.horizontalAdvance(QStringLiteral("00.000.00000"));
     const int h = fm.height();
-    const QString shown = DisplayText();
+    const widgets::TextBox box = ReadoutBox();
+    const QString shown = box.text;
     const qreal dpr = widgets::PixelRatio(this);
     const QString key =
-        QStringLiteral("%1|%2|%3|%4").arg(shown, m_TextColor.name(), m_Font.key()).arg(dpr);
+        QStringLiteral("%1|%2|%3|%4").arg(shown, m_TextColor.name(), box.font.key()).arg(dpr);
     if (key != m_CacheKey || m_Cache.isNull()) {
         m_Cache = widgets::BackingPixmap(this, QSize(w, h));
         m_Cache.fill(Qt::black);
         QPainter p(&m_Cache);
-        p.setFont(m_Font);
         p.setPen(m_TextColor);
-        p.drawText(QRect(0, 0, w, h), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        widgets::Draw(p, box);
         m_CacheKey = key;
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_Cache);
+}
+
+widgets::TextBox CFreqDisplay::ReadoutBox() const {
+    // The digits keep their line and their left edge; a frequency too wide for the
+    // readout gets the face just small enough to show its last digit whole.
+    const QFontMetrics fm(m_Font);
+    widgets::TextBox box{DisplayText(), QRectF(0, 0, width(), fm.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_Font};
+    return widgets::Fitted(box, QRectF(rect()));
+}
+
+QVector<widgets::TextBox> CFreqDisplay::TextBoxes() const {
+    if (m_bEditing)
+        return {};
+    return {ReadoutBox()};
 }
 
 void CFreqDisplay::OpenEditor() {
@@ -121,7 +136,7 @@ void CFreqDisplay::OpenEditor() {
     m_Edit->setGeometry(0, 0, width(), height());
     m_Edit->show();
     m_Edit->setText(DisplayText());
-    m_Edit->setFont(m_Font);
+    m_Edit->setFont(ReadoutBox().font);
     m_bEditing = true;
     m_Edit->setFocus(Qt::OtherFocusReason);
     // The select-all also follows the edit's focus gain; posting it here as well keeps

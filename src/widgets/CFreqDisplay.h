@@ -17,9 +17,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "widgets/TextFit.h"
+
 class CNumericEdit;
 
-class CFreqDisplay : public QWidget {
+class CFreqDisplay : public QWidget, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CFreqDisplay(QWidget* parent = nullptr);
@@ -48,6 +50,9 @@ class CFreqDisplay : public QWidget {
     CNumericEdit* Edit() const { return m_Edit; }
     bool IsEditing() const { return m_bEditing; }
 
+    // The digits as drawn: the owner's font, shrunk when the text would not fit.
+    QVector<widgets::TextBox> TextBoxes() const override;
+
   signals:
     void entered(int id);
 
@@ -59,6 +64,7 @@ class CFreqDisplay : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    widgets::TextBox ReadoutBox() const;
     void OpenEditor();
     void FocusOnFrequencyBox();
     void KillEditBox();

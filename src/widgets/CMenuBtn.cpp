@@ -1,7 +1,9 @@
 #include "widgets/CMenuBtn.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QPolygon>
@@ -95,15 +97,43 @@ void CMenuBtn::paintEvent(QPaintEvent*) {
         HLine(p, l + 1, rt - 2, b - 2, etc.Shadow());
         VLine(p, rt - 2, b - 2, t, etc.Shadow());
     }
-    const QFontMetrics fm(font());
-    const int tw = fm.horizontalAdvance(text());
-    const int bw = tw + fm.horizontalAdvance(QLatin1Char('M'));
-    const int bh = fm.height();
-    QRect box(r.left() + (r.width() - bw) / 2, r.top() + (r.height() - bh) / 2, bw, bh);
-    if (pressed)
-        box.translate(1, 1);
-    p.setFont(font());
+    const widgets::TextBox box = Caption(r, pressed);
     p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
-    DrawTriangle(p, box.left() + tw, box.top() + 3);
+    widgets::Draw(p, box);
+    const int tw = qRound(QFontMetricsF(box.font).horizontalAdvance(box.text));
+    DrawTriangle(p, qRound(box.rect.left()) + tw, qRound(box.rect.top()) + 3);
+}
+
+widgets::TextBox CMenuBtn::Caption(const QRect& r, bool pressed) const {
+    // Caption and triangle share the face inside the bevel: a caption too wide for it
+    // gets a smaller font.
+    const QRect face = r.adjusted(2, 2, -2, -2);
+    widgets::TextBox box{text(), QRectF(), Qt::AlignLeft | Qt::AlignTop, font()};
+    for (;;) {
+        const QFontMetrics fm(box.font);
+        const int tw = fm.horizontalAdvance(text());
+        const int bw = tw + fm.horizontalAdvance(QLatin1Char('M'));
+        const int bh = fm.height();
+        QRect rbox(r.left() + (r.width() - bw) / 2, r.top() + (r.height() - bh) / 2, bw, bh);
+        if (pressed)
+            rbox.translate(1, 1);
+        box.rect = QRectF(rbox);
+        const QRectF ink = widgets::InkBounds(box);
+        const QRectF room = QRectF(face).translated(pressed ? 1 : 0, pressed ? 1 : 0);
+        const bool fits = ink.isNull() ||
+                          (ink.left() >= room.left() && rbox.left() + tw + 11 <= room.right() + 1 &&
+                           ink.top() >= room.top() && ink.bottom() <= room.bottom());
+        const int px =
+            box.font.pixelSize() > 0 ? box.font.pixelSize() : QFontInfo(box.font).pixelSize();
+        if (fits || px <= 5)
+            return box;
+        box.font.setPixelSize(px - 1);
+    }
+}
+
+QVector<widgets::TextBox> CMenuBtn::TextBoxes() const {
+    QRect r = rect().adjusted(1, 1, -1, -1);
+    if (hasFocus())
+        r.adjust(1, 1, -1, -1);
+    return {Caption(r, isDown())};
 }

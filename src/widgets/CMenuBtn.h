@@ -12,7 +12,9 @@
 
 #include <QMenu>
 
-class CMenuBtn : public QPushButton {
+#include "widgets/TextFit.h"
+
+class CMenuBtn : public QPushButton, public widgets::ITextLayout {
     Q_OBJECT
   public:
     explicit CMenuBtn(QWidget* parent = nullptr);
@@ -24,12 +26,16 @@ class CMenuBtn : public QPushButton {
     // or nullptr.
     QMenu* Popup() const;
 
+    QVector<widgets::TextBox> TextBoxes() const override;
+
   signals:
     void menuCommand(int id);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void DrawTriangle(QPainter& p, int x, int y);
+    // The caption over rect (inside the border and any focus frame).
+    widgets::TextBox Caption(const QRect& rect, bool pressed) const;
     void DisplayMenu();
     // Shows the pop-up at a global position and returns the chosen item (nullptr
     // when none); a test can replace the modal menu loop.

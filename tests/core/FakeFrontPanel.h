@@ -26,22 +26,18 @@ class FakeFrontPanel : public IFrontPanel {
     QWidget* Widget() override { return widget; }
     PanelValues Values() const override { return values; }
     bool SplitOn() const override { return split; }
-    void UpdatePanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                         char vfoBMode) override {
-        // A zero argument leaves the value alone.
-        if (freq != 0.0)
-            values.m_VfoAFreq = freq;
-        if (mode != 0)
-            values.m_VfoAMode = mode;
-        if (step != 0.0)
-            values.m_Step = step;
-        if (filter != 0)
-            values.m_Filter = filter;
-        if (vfoBFreq != 0.0)
-            values.m_VfoBFreq = vfoBFreq;
-        if (vfoBMode != 0)
-            values.m_VfoBMode = vfoBMode;
-        calls.push_back("UpdatePanelData");
+    void EnableNotifications() override { calls.push_back("EnableNotifications"); }
+    void ShowFrequency(double freq) override {
+        values.m_VfoAFreq = freq;
+        calls.push_back("ShowFrequency");
+    }
+    void ShowMode(char mode) override { values.m_VfoAMode = mode; }
+    void ShowFilter(int filter) override { values.m_Filter = filter; }
+    void ShowVfoBFrequency(double freq) override { values.m_VfoBFreq = freq; }
+    void ShowVfoBMode(char mode) override { values.m_VfoBMode = mode; }
+    void SetFilterX(int n) override {
+        values.m_Filter = n;
+        calls.push_back("SetFilterX " + std::to_string(n));
     }
     void ShowStep(double step) override {
         shownStep = step;

@@ -36,10 +36,12 @@ void App() {
 // Answers the main window's questions from a script.
 struct ScriptedDialogs : IMainDialogs {
     std::vector<QString> portErrors;
+    std::vector<QString> errors;
     std::deque<Answer> muteAnswers;
     std::deque<std::optional<QString>> passwords;
     int passwordAsked = 0;
     void ShowPortError(const QString& text) override { portErrors.push_back(text); }
+    void ShowError(const QString& text) override { errors.push_back(text); }
     std::function<void()> whileAsking;  // runs while the mute question is open
     Answer AskMuteOnExit() override {
         if (whileAsking)
@@ -287,6 +289,18 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
               QByteArray::fromStdString(radiolink::VolumeCommand(23).toString()));
     EXPECT_EQ(panel->mute, 0);
     EXPECT_EQ(panel->volume, 23);
+}
+
+TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
+    // The memory cell of 2,000,000 MHz does not fit 32 bits: the sanitizer build stops
+    // here when the conversion is not range-safe.
+    Start();
+    SyncPanel();
+    port->clearWritten();
+    panel->values.m_VfoAFreq = 2.0e6;
+    win->OnSwlPanelChanged();
+    ASSERT_EQ(port->writes().size(), 1u);
+    EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
 
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {

@@ -228,4 +228,17 @@ TEST_F(ProgramTest, VirtualReceiverAnswersAndFeedsTheMeter) {
     EXPECT_TRUE(ReadFile("varnel.ini").contains("COMPORT=SIM"));
 }
 
+TEST_F(ProgramTest, TerminationWhileAStartupMessageIsOpenEndsAsQuitDoes) {
+    // No such port: the start-up stops at the port error message.
+    WriteSettings("[INTERFACE]\nCOMPORT=/dev/varnel-no-such-port\n");
+    Launch();
+    ::usleep(1500 * 1000);
+    ASSERT_EQ(program.state(), QProcess::Running);
+    Terminate();
+    // The accepted exit saved the settings (the reader's defaults written back).
+    const QByteArray saved = ReadFile("varnel.ini");
+    EXPECT_TRUE(saved.contains("COMPORT=/dev/varnel-no-such-port")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("VFO-A FREQUENCY")) << saved.toStdString();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <cmath>
 
 #include "memory/IMemoryHost.h"
 #include "model/ReceiverState.h"
@@ -76,6 +77,16 @@ TEST(StationRecall, CallsTheHostInOrder) {
     host.split = false;  // split off: no toggle
     RecallStation(host, Station("X", 5.0, "AM", "6.0 kHz"));
     EXPECT_FALSE(host.calls.contains("PostSplitToggle"));
+}
+
+TEST(StationRecall, AFrequencyTheReceiverCannotTuneIsNotRecalled) {
+    for (double f : {-1.0, 148.5, 2.0e6, std::nan("")}) {
+        FakeHost host;
+        host.state.radio_freq = 7.1;
+        RecallStation(host, Station("Bad", f, "USB", "2.4 kHz"));
+        EXPECT_TRUE(host.calls.isEmpty()) << f;
+        EXPECT_EQ(host.state.radio_freq, 7.1);
+    }
 }
 
 TEST(StationRecall, ModeTextsAndTheirPresetSteps) {

@@ -86,9 +86,25 @@ class PanelTest : public ::testing::Test {
             panel->ProgramFilterButton(i, i + 10);
         spy = std::make_unique<QSignalSpy>(panel.get(), &CSwlPanel::changed);
     }
+    // What the main window pushes, in its order; a zero leaves that value alone.
+    void Push(double freq, char mode, double step, int filter, double vfoBFreq, char vfoBMode) {
+        panel->EnableNotifications();
+        if (mode != 0)
+            panel->ShowMode(mode);
+        if (vfoBMode != 0)
+            panel->ShowVfoBMode(vfoBMode);
+        if (freq != 0.0)
+            panel->ShowFrequency(freq);
+        if (filter != 0)
+            panel->ShowFilter(filter);
+        if (step != 0.0)
+            panel->ShowStep(step);
+        if (vfoBFreq != 0.0)
+            panel->ShowVfoBFrequency(vfoBFreq);
+    }
     // The main window's first fill enables notifications.
     void Enable() {
-        panel->UpdatePanelData(0, 0, 0, 0, 0, 0);
+        panel->EnableNotifications();
         spy->clear();
     }
     bool Lit(int id) { return panel->Button(id)->GetSelected() == 1; }
@@ -133,7 +149,7 @@ TEST_F(PanelTest, NothingIsNotifiedBeforeTheFirstFill) {
     panel->SetAgcMode('2');
     panel->OnAgcFastSelect();
     EXPECT_EQ(spy->count(), 0);
-    panel->UpdatePanelData(0, 0, 500, 0, 0, 0);  // the step notifies once enabled
+    Push(0, 0, 500, 0, 0, 0);  // the step notifies once enabled
     EXPECT_EQ(spy->count(), 1);
 }
 
@@ -164,7 +180,7 @@ TEST_F(PanelTest, ModeButtonAppliesStepAndFilterPresetsUnlessManual) {
     Enable();
     state.cwstep = 10;
     state.cwfilter = 9;
-    panel->UpdatePanelData(7.012346, '0', 0, 0, 0, 0);
+    Push(7.012346, '0', 0, 0, 0, 0);
     spy->clear();
     panel->Button(103)->click();
     EXPECT_NEAR(panel->m_VfoAFreq, 7.01235, 1e-9);
@@ -178,7 +194,7 @@ TEST_F(PanelTest, ModeButtonAppliesStepAndFilterPresetsUnlessManual) {
 
     panel->Button(238)->click();  // manual mode: mode only
     EXPECT_TRUE(Lit(238));
-    panel->UpdatePanelData(7.012346, 0, 0, 0, 0, 0);
+    Push(7.012346, 0, 0, 0, 0, 0);
     spy->clear();
     panel->Button(100)->click();
     EXPECT_EQ(panel->m_VfoAFreq, 7.012346);
@@ -192,7 +208,7 @@ TEST_F(PanelTest, ModeStepRoundsToTheNearestMultiple) {
     Enable();
     state.amstep = 5000;
     for (auto [from, to] : {std::pair{9.4124, 9.41}, {9.4126, 9.415}, {14.0000005, 14.0}}) {
-        panel->UpdatePanelData(from, 0, 0, 0, 0, 0);
+        Push(from, 0, 0, 0, 0, 0);
         panel->SetModeAM();
         EXPECT_NEAR(panel->m_VfoAFreq, to, 1e-9) << from;
     }
@@ -245,7 +261,7 @@ TEST_F(PanelTest, BandButtonStoresTheBandLeftAndRecallsTheRegister) {
     Enable();
     state.ssbstep = 6;
     state.ssbfilter = 6;
-    panel->UpdatePanelData(14.060, '3', 0, 20, 0, 0);
+    Push(14.060, '3', 0, 20, 0, 0);
     panel->Button(40126)->click();  // SSB "20"
     EXPECT_DOUBLE_EQ(bands[4].Frequency, 14.060);
     EXPECT_EQ(bands[4].Mode, '3');
@@ -290,7 +306,7 @@ TEST_F(PanelTest, TypedFrequencyLimits) {
         {146.5, true, 146.5},
     };
     for (const Case& c : cases) {
-        panel->UpdatePanelData(14.06, '3', 0, 20, 0, 0);
+        Push(14.06, '3', 0, 20, 0, 0);
         spy->clear();
         ModalCloser closer;
         if (!c.accepted)
@@ -340,7 +356,7 @@ TEST_F(PanelTest, KnobTuningLimits) {
         {50.0, 10000, 4, 49.99}, {0.0005, 1000, 4, 0.0},  {14.0, 100, 3, 14.0001},
     };
     for (const Case& c : cases) {
-        panel->UpdatePanelData(c.from, 0, c.step, 0, 0, 0);
+        Push(c.from, 0, c.step, 0, 0, 0);
         spy->clear();
         panel->OnEncoderMove(132, c.zone);
         EXPECT_NEAR(panel->m_VfoAFreq, c.to, 1e-9) << c.from;
@@ -415,7 +431,7 @@ TEST_F(PanelTest, DragControlRules) {
 TEST_F(PanelTest, SwapTwiceRestoresBothVfos) {
     Enable();
     state.OppFilter = 15;
-    panel->UpdatePanelData(14.2, '1', 0, 17, 7.05, '2');
+    Push(14.2, '1', 0, 17, 7.05, '2');
     panel->Button(107)->click();  // lock VFO A
     EXPECT_EQ(panel->TuningKnob()->GetEncoderState(), 0);
     panel->Button(229)->click();
@@ -443,7 +459,7 @@ TEST_F(PanelTest, SwapTwiceRestoresBothVfos) {
     EXPECT_DOUBLE_EQ(panel->m_VfoAFreq, 14.2);
 
     // Split reverse needs split; swap always swaps; the hold button too.
-    panel->UpdatePanelData(14.2, 0, 0, 0, 7.05, 0);
+    Push(14.2, 0, 0, 0, 7.05, 0);
     panel->OnCommand(236);
     panel->OnPHButtonDown();
     EXPECT_DOUBLE_EQ(panel->m_VfoAFreq, 14.2);
@@ -452,7 +468,7 @@ TEST_F(PanelTest, SwapTwiceRestoresBothVfos) {
 }
 
 TEST_F(PanelTest, PushedStateAndSliders) {
-    panel->UpdatePanelData(0, '3', 0, 0, 0, 0);
+    Push(0, '3', 0, 0, 0, 0);
     EXPECT_TRUE(Lit(103));
     EXPECT_EQ(panel->ReadoutText(202), "CW");
     EXPECT_EQ(panel->m_Step, 0.0);
@@ -503,7 +519,7 @@ TEST_F(PanelTest, StoreAndOtherRequests) {
     Enable();
     QSignalSpy store(panel.get(), &CSwlPanel::addStationRequested);
     QSignalSpy mute(panel.get(), &CSwlPanel::muteRequested);
-    panel->UpdatePanelData(9.58, '6', 0, 26, 0, 0);
+    Push(9.58, '6', 0, 26, 0, 0);
     panel->Button(419)->click();
     ASSERT_EQ(store.count(), 1);
     EXPECT_DOUBLE_EQ(store.at(0).at(0).toDouble(), 9.58);
@@ -566,7 +582,9 @@ TEST_F(PanelTest, SubWindowHidesOnCloseAndDragsByItsFace) {
     QMdiSubWindow* sub = area.addSubWindow(raw);
     area.show();
     sub->move(10, 10);
-    raw->UpdatePanelData(7.05, '2', 0, 0, 0, 0);
+    raw->EnableNotifications();
+    raw->ShowMode('2');
+    raw->ShowFrequency(7.05);
     sub->close();
     EXPECT_FALSE(sub->isVisible());
     EXPECT_EQ(area.subWindowList().size(), 1);  // hidden, not destroyed

@@ -1,6 +1,7 @@
 #include "settings/BandList.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +33,13 @@ TEST(BandList, ScanRules) {
         {"Words,seven,eight\n", false, "", 0, 0},
         {"Bad edge,nan,7\n", false, "", 0, 0},
         {"Hex,0x1p3,9\n", true, "Hex", 8.0f, 9.0f},
+        // The C scan takes an exponent mark without digits as part of the number.
+        {"4,1e,2\n", true, "4", 1.0f, 2.0f},
+        {"4,1e+,2\n", true, "4", 1.0f, 2.0f},
+        {"4,1e5 2\n", true, "4", 100000.0f, 2.0f},
+        {"4,0x,2\n", false, "", 0, 0},
+        {"4,1.5e3x,2\n", false, "", 0, 0},
+        {"4,.,2\n", false, "", 0, 0},
     };
     for (const LineCase& c : cases) {
         const std::optional<CBandObj> band = ScanBandLine(c.line);
@@ -69,6 +77,14 @@ class BandFile : public ::testing::Test {
 TEST_F(BandFile, MissingFile) {
     BandList list;
     EXPECT_EQ(load_band_definitions(list, path()), -1);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(BandFile, AFifoOrFolderIsNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(path().toLocal8Bit().constData(), 0600), 0);
+    BandList list;
+    EXPECT_EQ(load_band_definitions(list, path()), -1);
+    EXPECT_EQ(load_band_definitions(list, dir.path()), -1);
     EXPECT_TRUE(list.empty());
 }
 

@@ -10,16 +10,9 @@
 #include "windows/CExitDlg.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
+#include "windows/TestApp.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "windows_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 TEST(MonitorBar, ListsKeepTheNewest46Lines) {
     App();

@@ -1,0 +1,233 @@
+#include "files/SafeFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace safefile {
+
+namespace {
+
+FileStatus Failure(FileStatus::Code code, const QString& reason) {
+    FileStatus s;
+    s.code = code;
+    s.reason = reason;
+    return s;
+}
+
+FileStatus FromErrno(int e, FileStatus::Code fallback = FileStatus::OtherError) {
+    switch (e) {
+        case ENOENT:
+        case ENOTDIR:
+            return Failure(FileStatus::NotFound, DescribeError(e));
+        case EACCES:
+        case EPERM:
+            return Failure(FileStatus::AccessDenied, DescribeError(e));
+        case EROFS:
+            return Failure(FileStatus::FolderReadOnly, DescribeError(e));
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return Failure(FileStatus::DiskFull, DescribeError(e));
+        default:
+            return Failure(fallback, DescribeError(e));
+    }
+}
+
+std::string Native(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// The file a write should replace: the target of a symbolic link, so that a linked
+// settings file stays linked.
+std::string ResolveTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved))
+            return resolved;
+    }
+    return path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+bool WriteAll(int fd, const char* data, size_t size, int* error) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *error = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString DescribeError(int e) {
+    switch (e) {
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("file not found");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("permission denied");
+        case EROFS:
+            return QStringLiteral("folder is read-only");
+        case ENOSPC:
+            return QStringLiteral("disk full");
+        case EDQUOT:
+            return QStringLiteral("disk quota exceeded");
+        case EFBIG:
+            return QStringLiteral("file too large for the disk");
+        case EIO:
+            return QStringLiteral("input/output error");
+        case EISDIR:
+            return QStringLiteral("is a folder");
+        case ENAMETOOLONG:
+            return QStringLiteral("file name too long");
+        default:
+            return QString::fromLocal8Bit(std::strerror(e));
+    }
+}
+
+FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+    if (path.isEmpty())
+        return Failure(FileStatus::NotFound, DescribeError(ENOENT));
+    // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check follows.
+    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return FromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return FromErrno(e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Failure(FileStatus::NotRegular, S_ISDIR(st.st_mode)
+                                                   ? DescribeError(EISDIR)
+                                                   : QStringLiteral("not a regular file"));
+    }
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
+    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            return FromErrno(e);
+        }
+        if (n == 0)
+            break;
+        // The file may grow while it is read; the limit holds all the same.
+        if (bytes.size() + n > maxBytes) {
+            ::close(fd);
+            return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
+        }
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    ::close(fd);
+    data.swap(bytes);
+    return {};
+}
+
+FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
+    if (path.isEmpty())
+        return Failure(FileStatus::NotFound, DescribeError(ENOENT));
+    const std::string target = ResolveTarget(Native(path));
+    const std::string folder = FolderOf(target);
+
+    mode_t mode = 0666 & ~CurrentUmask();
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode))
+            return Failure(FileStatus::NotRegular, S_ISDIR(existing.st_mode)
+                                                       ? DescribeError(EISDIR)
+                                                       : QStringLiteral("not a regular file"));
+        // A write-protected file is not replaced behind the owner's back.
+        if (::access(target.c_str(), W_OK) != 0)
+            return Failure(FileStatus::AccessDenied, QStringLiteral("the file is write-protected"));
+        mode = existing.st_mode & 07777;
+    }
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0)
+        return FromErrno(errno);
+
+    const size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        const int e = errno;
+        if (e == EACCES || e == EPERM || e == EROFS)
+            return Failure(FileStatus::FolderReadOnly,
+                           e == EROFS ? DescribeError(EROFS)
+                                      : QStringLiteral("folder is read-only for this user"));
+        return FromErrno(e);
+    }
+    int error = 0;
+    bool ok = WriteAll(fd, data.constData(), static_cast<size_t>(data.size()), &error);
+    if (ok && ::fchmod(fd, mode) != 0) {
+        // Keeping the permissions is not worth losing the save over (a file of another
+        // group, say); the contents matter.
+    }
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return FromErrno(error);
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return {};
+}
+
+}  // namespace safefile

@@ -1,0 +1,42 @@
+#pragma once
+// Reading and writing the program's files without surprises. Reads take only regular
+// files (a FIFO, a device or a folder named like a settings or memory file is refused at
+// once instead of blocking or reading without end) and never more than the caller's
+// limit. Writes replace the file in one step: the new contents go to a temporary file in
+// the same folder, reach the disk, and are then renamed over the old file, so a crash, a
+// kill or a full disk leaves either the old file or the new one, never a part of either.
+#include <QByteArray>
+#include <QString>
+
+namespace safefile {
+
+struct FileStatus {
+    enum Code {
+        Ok,
+        NotFound,
+        NotRegular,      // a folder, FIFO, device or socket
+        AccessDenied,    // the file is not readable, or is write-protected
+        FolderReadOnly,  // no new file can be made in the folder
+        DiskFull,
+        TooLarge,
+        OtherError,
+    };
+    Code code = Ok;
+    QString reason;  // what went wrong, in words for the operator ("disk full")
+
+    bool ok() const { return code == Ok; }
+};
+
+// Reads the whole of a regular file of at most maxBytes bytes into data (left alone on
+// failure).
+FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data);
+
+// Replaces the file at path (or the file a symbolic link there points to) by data in one
+// step, keeping the old file's permissions. A new file gets the usual permissions for
+// the user's umask. On failure the old file is untouched and no temporary file is left.
+FileStatus WriteFileAtomically(const QString& path, const QByteArray& data);
+
+// Words for an errno value, as the messages show them.
+QString DescribeError(int errorNumber);
+
+}  // namespace safefile

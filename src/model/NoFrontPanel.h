@@ -1,0 +1,48 @@
+#pragma once
+// The front panel of a main window that has none (yet): it shows nothing and does
+// nothing, and reads back exactly what the receiver is set to, so that a change
+// handler or a keyboard tuning step finds nothing to reconcile.
+#include "model/IFrontPanel.h"
+#include "model/PanelReconciler.h"
+#include "model/ReceiverState.h"
+
+class NoFrontPanel final : public IFrontPanel {
+  public:
+    explicit NoFrontPanel(const ReceiverState& state) : m_State(state) {}
+
+    QWidget* Widget() override { return nullptr; }
+    PanelValues Values() const override { return PanelValuesOf(m_State); }
+    bool SplitOn() const override { return false; }
+
+    void EnableNotifications() override {}
+    void ShowFrequency(double) override {}
+    void ShowMode(char) override {}
+    void ShowFilter(int) override {}
+    void ShowVfoBFrequency(double) override {}
+    void ShowVfoBMode(char) override {}
+    void ShowStep(double) override {}
+    void SetVolume(int) override {}
+    void SetLineLevel(int) override {}
+    void SetMute(int) override {}
+    void ShowSignal(int32_t, int32_t) override {}
+    void SetClocks(const QString&, const QString&) override {}
+    void ClearBandButtons() override {}
+    void SetStationName(const QString&) override {}
+    void CheckFilterHighlite(int) override {}
+    void SetFilterX(int) override {}
+    void SetModeAM() override {}
+    void SetModeUSB() override {}
+    void SetModeLSB() override {}
+    void SetModeCW() override {}
+    void SetModeFM() override {}
+    void MoveEncoder(int) override {}
+    void StartFrequencyEntry(QChar) override {}
+    void PostSplitToggle() override {}
+    void ApplySettings(const OperatingSettings&) override {}
+    void CaptureSettings(OperatingSettings&) const override {}
+    void ToOstrel(bool) override {}
+    void SetSwitchButtons(bool, bool, bool) override {}
+
+  private:
+    const ReceiverState& m_State;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Texts drawn by the self-drawn widgets. Every text is drawn in a box (a rectangle,
+// alignment flags and a font). The panel gives its fonts by cell height, and a font
+// that suits most captions is too wide for some; such a text gets the font shrunk
+// just enough, measured with the font's real metrics, so that its ink stays inside
+// the box. The box itself, and so every position and the alignment, stays.
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+
+namespace widgets {
+
+struct TextBox {
+    QString text;
+    QRectF rect;  // where the text is drawn, in the widget's coordinates
+    int flags = 0;
+    QFont font;
+};
+
+// The pixels the text covers when drawn in the box (single line).
+QRectF InkBounds(const TextBox& box);
+// Where the text's line starts and ends horizontally (advance width), and the full
+// line height, for the box's alignment.
+QRectF LineBounds(const TextBox& box);
+
+// The box with its font reduced (in whole pixels, never below 5) until the text's
+// ink fits inside `room` (the box's own rectangle when room is null).
+TextBox Fitted(TextBox box, const QRectF& room = QRectF());
+
+void Draw(QPainter& p, const TextBox& box);
+
+// Places labels of one row centred on their x positions, moving them apart just as
+// much as needed so that no two come closer than `gap` and all stay between left and
+// right; shrinks the font when the row cannot hold them. Returns one box per label,
+// each as wide as its text.
+QVector<TextBox> LayOutRow(const QVector<QPair<QString, qreal>>& labels, QFont font, qreal top,
+                           qreal height, int flags, qreal left, qreal right, qreal gap = 2.0);
+
+// Widgets that draw their own texts say where, so that a test can check with the
+// font's metrics that each is whole and none overlaps another.
+class ITextLayout {
+  public:
+    virtual ~ITextLayout() = default;
+    virtual QVector<TextBox> TextBoxes() const = 0;
+};
+
+}  // namespace widgets

@@ -1,0 +1,359 @@
+#include "windows/CTransOps.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "link/FilterTable.h"
+#include "settings/OperatingSettings.h"
+#include "windows/SettingsPanelRules.h"
+
+namespace {
+
+// A rectangle given by its left, top, right and bottom edges (right and bottom outside).
+QRect Edges(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+struct HiddenSliderSpec {
+    int id;
+    int minimum, maximum;
+};
+constexpr HiddenSliderSpec kHiddenSliders[] = {
+    {362, 0, 255},   // output power
+    {1404, 0, 255},  // external T/R delay (the transmit hang)
+    {368, 0, 255},   // sidetone volume
+    {392, 0, 100},   // spot volume
+    {394, 0, 255},   // CW QSK
+    {388, 0, 40},    // keyer speed - 10
+    {393, 0, 90},    // keyer weight - 80
+    {374, 0, 63},    // monitor volume
+    {375, 0, 15},    // microphone gain
+    {379, 0, 32},    // VOX gain
+    {378, 0, 255},   // anti-VOX
+    {377, 1, 32},    // VOX delay
+};
+
+QString SliderName(int id) {
+    return QStringLiteral("Slider%1").arg(id);
+}
+
+}  // namespace
+
+CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
+    setWindowTitle(QStringLiteral("Transceiver Settings"));
+    resize(kDefaultWidth, kDefaultHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+
+    m_PageList = new QListWidget(this);
+    m_PageList->setObjectName(QStringLiteral("PageList"));
+    m_PageList->setGeometry(Edges(5, 20, 100, 180));
+    m_PageList->addItems({QStringLiteral("Preferences"), QStringLiteral("Interface")});
+
+    auto label = [this](const QString& text, const QRect& rect, int page) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(rect);
+        m_Pages[page].push_back(l);
+        return l;
+    };
+
+    // Preferences
+    label(QStringLiteral("Local/UTC Correction:"), Edges(110, 20, 250, 45), 0);
+    m_HourEdit = new QLineEdit(this);
+    m_HourEdit->setObjectName(QStringLiteral("HourCorrection"));
+    m_HourEdit->setGeometry(Edges(260, 20, 310, 40));
+    m_HourEdit->setText(panelrules::FormatHourCorrection(0));
+    m_Pages[0].push_back(m_HourEdit);
+    connect(m_HourEdit, &QLineEdit::editingFinished, this, &CTransOps::OnHourEditLeft);
+
+    label(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
+    m_MuteList = new QComboBox(this);
+    m_MuteList->setObjectName(QStringLiteral("MuteList"));
+    // A drop-down list: the rectangle's height is that of the opened list.
+    m_MuteList->setGeometry(Edges(260, 50, 340, 72));
+    for (const char* text : panelrules::kMuteChoices) {
+        m_MuteList->addItem(QString::fromLatin1(text));
+    }
+    m_Pages[0].push_back(m_MuteList);
+    connect(m_MuteList, &QComboBox::activated, this, [this] { ChangeNotifyParent(); });
+
+    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, 250, 110), 0);
+    m_HamCallEdit = new QLineEdit(this);
+    m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
+    m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
+    m_Pages[0].push_back(m_HamCallEdit);
+
+    m_SweepMute = new QCheckBox(QStringLiteral("Mute Audio During Frequency Sweep"), this);
+    m_SweepMute->setObjectName(QStringLiteral("SweepMute"));
+    m_SweepMute->setGeometry(Edges(110, 160, 340, 180));
+    m_SweepMute->setChecked(true);
+    m_Pages[0].push_back(m_SweepMute);
+
+    // Interface
+    label(QStringLiteral("Radio Port"), Edges(160, 10, 300, 40), 1);
+    m_PortList = new QListWidget(this);
+    m_PortList->setObjectName(QStringLiteral("PortList"));
+    // The stable device names are long: the list shows them whole on one line each
+    // and scrolls sideways.
+    m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 150));
+    m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_Pages[1].push_back(m_PortList);
+    connect(m_PortList, &QListWidget::currentRowChanged, this, &CTransOps::OnPortRowChanged);
+    connect(m_PortList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
+
+    CreateHiddenControls();
+
+    connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
+    m_PageList->setCurrentRow(0);
+    ShowPage(0);
+}
+
+void CTransOps::CreateHiddenControls() {
+    m_Hidden = new QWidget(this);
+    m_Hidden->setObjectName(QStringLiteral("CompanionControls"));
+    m_Hidden->hide();
+    auto notify = [this] {
+        if (!m_Filling) {
+            ChangeNotifyParent();
+        }
+    };
+    for (const HiddenSliderSpec& s : kHiddenSliders) {
+        auto* slider = new QSlider(Qt::Horizontal, m_Hidden);
+        slider->setObjectName(SliderName(s.id));
+        slider->setRange(s.minimum, s.maximum);
+        connect(slider, &QSlider::valueChanged, this, notify);
+    }
+    struct Check {
+        int id;
+        const char* text;
+        bool checked;
+    };
+    for (const Check& c :
+         {Check{380, "Enable Keying Loop", false}, Check{381, "Enable Transmitter", true},
+          Check{552, "Enable Keyer", false}}) {
+        auto* box = new QCheckBox(QString::fromLatin1(c.text), m_Hidden);
+        box->setObjectName(QStringLiteral("Check%1").arg(c.id));
+        box->setChecked(c.checked);
+        connect(box, &QCheckBox::toggled, this, notify);
+    }
+    auto* mic = new QRadioButton(QStringLiteral("Microphone Input"), m_Hidden);
+    mic->setObjectName(QStringLiteral("Radio550"));
+    mic->setChecked(true);
+    auto* aux = new QRadioButton(QStringLiteral("Accessory Input"), m_Hidden);
+    aux->setObjectName(QStringLiteral("Radio551"));
+    connect(aux, &QRadioButton::toggled, this, notify);
+    auto* tune = new QPushButton(QStringLiteral("Tune"), m_Hidden);
+    tune->setObjectName(QStringLiteral("Button553"));
+    auto* tuneStatus = new QLabel(QStringLiteral("----"), m_Hidden);
+    tuneStatus->setObjectName(QStringLiteral("Text554"));
+    new QLabel(QStringLiteral("Sidetone(Hz)"), m_Hidden);
+    auto* sidetone = new QLineEdit(QStringLiteral("700"), m_Hidden);
+    sidetone->setObjectName(QStringLiteral("Edit369"));
+    connect(sidetone, &QLineEdit::editingFinished, this, notify);
+
+    m_TxFilterList = new QComboBox(m_Hidden);
+    m_TxFilterList->setObjectName(QStringLiteral("List383"));
+    for (int row = 9; row <= 26; ++row) {
+        const radiolink::filter& f = radiolink::FilterRow(row);
+        m_TxFilterList->addItem(
+            QString::fromLatin1(f.text, static_cast<int>(qstrnlen(f.text, sizeof f.text))), row);
+    }
+    connect(m_TxFilterList, &QComboBox::currentIndexChanged, this, notify);
+
+    for (size_t n = 0; n < m_FunctionKeys.size(); ++n) {
+        auto* list = new QComboBox(m_Hidden);
+        list->setObjectName(QStringLiteral("FunctionKey%1").arg(n + 1));
+        for (int i = 0; i < 5; ++i) {
+            list->addItem(QString::fromLatin1(panelrules::kFunctionKeyChoices[i]),
+                          panelrules::kFirstFunctionKeyCommand + i);
+        }
+        connect(list, &QComboBox::currentIndexChanged, this, notify);
+        m_FunctionKeys[n] = list;
+    }
+}
+
+QSlider* CTransOps::HiddenSlider(int id) const {
+    return m_Hidden->findChild<QSlider*>(SliderName(id));
+}
+
+void CTransOps::ShowPage(int page) {
+    if (page < 0 || page >= static_cast<int>(m_Pages.size())) {
+        return;
+    }
+    for (const auto& controls : m_Pages) {
+        for (QWidget* w : controls) {
+            w->hide();
+        }
+    }
+    for (QWidget* w : m_Pages[page]) {
+        w->show();
+    }
+    if (m_PageList->currentRow() != page) {
+        m_PageList->setCurrentRow(page);
+    }
+}
+
+int CTransOps::CurrentPage() const {
+    return m_PageList->currentRow();
+}
+
+void CTransOps::ChangeNotifyParent() {
+    emit changed();
+}
+
+// ---- port list ----
+
+void CTransOps::LoadPortList(const std::vector<portchoices::PortChoice>& choices) {
+    m_Filling = true;
+    m_PortList->clear();
+    for (const portchoices::PortChoice& choice : choices) {
+        auto* item = new QListWidgetItem(choice.DisplayText(), m_PortList);
+        item->setData(Qt::UserRole, choice.name);
+        item->setToolTip(choice.name);
+    }
+    m_Filling = false;
+    SetSelectedCommPort(m_PortText);
+}
+
+void CTransOps::SetSelectedCommPort(const QString& port) {
+    m_PortText = port;
+    std::vector<portchoices::PortChoice> names;
+    for (int i = 0; i < m_PortList->count(); ++i) {
+        names.push_back({m_PortList->item(i)->data(Qt::UserRole).toString(), QString()});
+    }
+    m_Filling = true;
+    m_PortList->setCurrentRow(portchoices::FindPortChoice(names, port));
+    m_Filling = false;
+}
+
+std::optional<QString> CTransOps::TakeChosenPort() {
+    std::optional<QString> chosen;
+    chosen.swap(m_ChosenPort);
+    return chosen;
+}
+
+void CTransOps::OnPortRowChanged(int row) {
+    if (m_Filling || row < 0) {
+        return;
+    }
+    m_RowJustChanged = true;
+    m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+void CTransOps::OnPortClicked(int row) {
+    // A press that moved the selection has been reported already; a click on the entry
+    // already selected chooses it again (a port that failed to open is tried again).
+    if (m_RowJustChanged || row < 0) {
+        m_RowJustChanged = false;
+        return;
+    }
+    m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+// ---- Preferences ----
+
+void CTransOps::SetHourCorrection(int hours) {
+    m_HourCorrection = hours;
+    m_HourEdit->setText(panelrules::FormatHourCorrection(hours));
+}
+
+void CTransOps::OnHourEditLeft() {
+    const std::optional<int> hours = panelrules::ParseHourCorrection(m_HourEdit->text());
+    if (!hours) {
+        // Not a correction: the one in use is shown again.
+        m_HourEdit->setText(panelrules::FormatHourCorrection(m_HourCorrection));
+        return;
+    }
+    m_HourCorrection = *hours;
+    m_HourEdit->setText(panelrules::FormatHourCorrection(*hours));
+    ChangeNotifyParent();
+}
+
+void CTransOps::SetMuteChoice(int muteAlways) {
+    m_MuteList->setCurrentIndex(panelrules::MuteChoiceIndex(muteAlways));
+}
+
+std::optional<int> CTransOps::MuteChoice() const {
+    const int index = m_MuteList->currentIndex();
+    if (index < 0) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+void CTransOps::SetHamCallPath(const QString& path) {
+    m_HamCallEdit->setText(path);
+}
+
+QString CTransOps::HamCallPath() const {
+    return m_HamCallEdit->text();
+}
+
+void CTransOps::SetMuteDuringSweep(bool on) {
+    m_SweepMute->setChecked(on);
+}
+
+bool CTransOps::MuteDuringSweep() const {
+    return m_SweepMute->isChecked();
+}
+
+// ---- settings ----
+
+void CTransOps::ApplySettings(const OperatingSettings& settings) {
+    const OperatingStatusSection& st = settings.status;
+    m_Filling = true;
+    const std::pair<int, int> sliders[] = {
+        {362, st.m_PowerSetting},   {1404, st.iAuxTxHang},    {368, st.m_SidetoneVolume},
+        {392, st.m_CWSpotVolume},   {394, st.m_CWQSKSetting}, {388, st.KeyerSpeed - 10},
+        {393, st.KeyerWeight - 80}, {374, st.m_MonitorLevel}, {375, st.m_MicGain},
+        {379, st.m_VoxGain},        {378, st.m_AntiVox},      {377, st.m_VoxHang},
+    };
+    for (const auto& [id, value] : sliders) {
+        HiddenSlider(id)->setValue(value);
+    }
+    m_Hidden->findChild<QCheckBox*>(QStringLiteral("Check380"))
+        ->setChecked(st.m_bTxLoopEnable != 0);
+    m_Hidden->findChild<QCheckBox*>(QStringLiteral("Check381"))->setChecked(st.m_bTxEnable != 0);
+    m_Hidden->findChild<QCheckBox*>(QStringLiteral("Check552"))->setChecked(st.m_bEnableKeyer != 0);
+    m_TxFilterList->setCurrentIndex(m_TxFilterList->findData(st.m_iTxFilter));
+    for (size_t n = 0; n < m_FunctionKeys.size(); ++n) {
+        m_FunctionKeys[n]->setCurrentIndex(panelrules::FunctionKeyIndex(
+            QString::fromStdString(settings.preference.tavroFunctionKeys[n])));
+    }
+    SetHamCallPath(QString::fromStdString(settings.preference.hamCallPath));
+    SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
+    m_Filling = false;
+}
+
+void CTransOps::CaptureSettings(OperatingSettings& settings) const {
+    settings.preference.hamCallPath = HamCallPath().toStdString();
+    settings.preference.bMuteDuringSweep = MuteDuringSweep() ? 1 : 0;
+    for (size_t n = 0; n < m_FunctionKeys.size(); ++n) {
+        settings.preference.tavroFunctionKeys[n] = m_FunctionKeys[n]->currentText().toStdString();
+    }
+}
+
+void CTransOps::paintEvent(QPaintEvent* event) {
+    CPanelWindow::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    // The page area's frame, from (105,5) to 5 pixels inside the right and bottom edges.
+    painter.drawRect(QRect(QPoint(105, 5), QPoint(width() - 6, height() - 6)));
+}

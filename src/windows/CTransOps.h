@@ -1,0 +1,120 @@
+#pragma once
+// The settings panel, "Transceiver Settings": pages chosen from a list. "Preferences"
+// holds the clock correction, what happens to the audio at exit, where the call-book
+// data lives and whether a sweep mutes the audio; "Interface" holds the receiver's
+// port. The companion transceiver's controls (power, keyer, VOX, transmit filter,
+// function keys ...) exist but are never shown; their values only travel between the
+// settings file and the panel.
+//
+// The panel keeps what the operator sees and reports every change with changed()
+// (the main window's command 367); the main window then reads it back.
+//
+// Signals:
+//   changed()               the port was chosen, the mute choice changed, the hour
+//                           correction was left, or a companion control changed.
+//   focusToMainRequested()  (CPanelWindow) after a press on the background.
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "windows/CPanelWindow.h"
+#include "windows/PortChoices.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+struct OperatingSettings;
+
+class CTransOps : public CPanelWindow {
+    Q_OBJECT
+  public:
+    static constexpr int kDefaultWidth = 380;  // the panel's client area
+    static constexpr int kDefaultHeight = 250;
+
+    explicit CTransOps(QWidget* parent = nullptr);
+
+    // ---- port list (Interface page) ----
+    // Fills the list; the selection and m_PortText stay as they were when the port is
+    // still listed.
+    void LoadPortList(const std::vector<portchoices::PortChoice>& choices);
+    // m_PortText = port; selects the entry for port (letter case ignored), or nothing
+    // when no entry fits. The port is never replaced by another one here.
+    void SetSelectedCommPort(const QString& port);
+    QString PortText() const { return m_PortText; }
+    // The port the operator chose since the last call (a click on an entry, even the
+    // entry already selected, or a selection moved with the keys); taken once.
+    std::optional<QString> TakeChosenPort();
+
+    // ---- Preferences page ----
+    void SetHourCorrection(int hours);
+    // The last valid correction; a bad entry is replaced by it when the field is left.
+    int HourCorrection() const { return m_HourCorrection; }
+    // The mute list: 0 "Always", 1 "Never", 2 "Ask". A value outside the list shows no
+    // choice; MuteChoice() gives nothing then.
+    void SetMuteChoice(int muteAlways);
+    std::optional<int> MuteChoice() const;
+    void SetHamCallPath(const QString& path);
+    QString HamCallPath() const;
+    void SetMuteDuringSweep(bool on);
+    bool MuteDuringSweep() const;
+
+    // ---- settings ----
+    // The companion controls and function keys from the settings file. Sends nothing.
+    void ApplySettings(const OperatingSettings& settings);
+    // What the panel's controls hold into the values the file saves: the call-book
+    // path, the sweep mute, and the function-key texts (the chosen entry's whole text).
+    // The companion values are written as they were read, since nothing changes them.
+    void CaptureSettings(OperatingSettings& settings) const;
+
+    // ---- pages ----
+    void ShowPage(int page);
+    int CurrentPage() const;
+
+    // The controls, for the main window's tests and for screenshots.
+    QListWidget* PageList() const { return m_PageList; }
+    QListWidget* PortList() const { return m_PortList; }
+    QLineEdit* HourEdit() const { return m_HourEdit; }
+    QComboBox* MuteList() const { return m_MuteList; }
+    QLineEdit* HamCallEdit() const { return m_HamCallEdit; }
+    QCheckBox* SweepMuteCheck() const { return m_SweepMute; }
+    QComboBox* FunctionKeyList(int n) const { return m_FunctionKeys.at(n); }
+    // A hidden slider by its control id (362, 1404, 368, 392, 394, 388, 393, 374, 375,
+    // 379, 378, 377), or null.
+    QSlider* HiddenSlider(int id) const;
+
+  signals:
+    void changed();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void ChangeNotifyParent();
+    void OnHourEditLeft();
+    void OnPortRowChanged(int row);
+    void OnPortClicked(int row);
+    void CreateHiddenControls();
+
+    QListWidget* m_PageList = nullptr;
+    std::array<std::vector<QWidget*>, 2> m_Pages;
+
+    QLineEdit* m_HourEdit = nullptr;
+    QComboBox* m_MuteList = nullptr;
+    QLineEdit* m_HamCallEdit = nullptr;
+    QCheckBox* m_SweepMute = nullptr;
+    QListWidget* m_PortList = nullptr;
+
+    QWidget* m_Hidden = nullptr;  // the companion controls, never shown
+    std::array<QComboBox*, 3> m_FunctionKeys{};
+    QComboBox* m_TxFilterList = nullptr;
+
+    QString m_PortText;
+    std::optional<QString> m_ChosenPort;
+    int m_HourCorrection = 0;
+    bool m_Filling = false;         // the list is being filled or set by the program
+    bool m_RowJustChanged = false;  // the press that moved the selection also clicks
+};

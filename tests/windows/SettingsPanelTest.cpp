@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "settings/OperatingSettings.h"
+#include "windows/CTransOps.h"
+#include "windows/SettingsPanelRules.h"
+#include "windows/TestApp.h"
+
+namespace {
+
+TEST(SettingsPanelRules, HourCorrectionIsCheckedAndShownSigned) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"-5", -5},
+        {"+9", 9},
+        {" 3 ", 3},
+        {"0", 0},
+        {"23", 23},
+        {"-23", -23},
+        {"24", std::nullopt},
+        {"-100", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"5h", std::nullopt},
+        {"+-1", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, hours] : cases) {
+        EXPECT_EQ(panelrules::ParseHourCorrection(QString::fromLatin1(text)), hours) << text;
+    }
+    EXPECT_EQ(panelrules::FormatHourCorrection(9), "+9");
+    EXPECT_EQ(panelrules::FormatHourCorrection(0), "+0");
+    EXPECT_EQ(panelrules::FormatHourCorrection(-5), "-5");
+}
+
+TEST(SettingsPanelRules, StoredChoices) {
+    EXPECT_EQ(panelrules::MuteChoiceIndex(2), 2);
+    EXPECT_EQ(panelrules::MuteChoiceIndex(3), -1);
+    EXPECT_EQ(panelrules::MuteChoiceIndex(-1), -1);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("mode")), 2);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("Tuning Sel")), 1);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("Nothing")), 0);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QString()), 0);
+}
+
+class TransOpsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        panel.LoadPortList(portchoices::BuildPortChoices(
+            8, QStringLiteral("SIM"),
+            {{QStringLiteral("/dev/serial/by-id/usb-X-if00"), QStringLiteral("Adapter")}}));
+        panel.SetSelectedCommPort(QStringLiteral("SIM"));
+        panel.ShowPage(1);
+        panel.show();
+    }
+    int Row(const QString& name) {
+        for (int i = 0; i < panel.PortList()->count(); ++i) {
+            if (panel.PortList()->item(i)->data(Qt::UserRole).toString() == name)
+                return i;
+        }
+        return -1;
+    }
+    void ClickRow(int row) {
+        QListWidget* list = panel.PortList();
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    CTransOps panel;
+};
+
+TEST_F(TransOpsTest, PagesShowTheirOwnControls) {
+    EXPECT_EQ(panel.windowTitle(), "Transceiver Settings");
+    EXPECT_TRUE(panel.PortList()->isVisible());
+    EXPECT_FALSE(panel.HourEdit()->isVisible());
+    panel.PageList()->setCurrentRow(0);
+    EXPECT_FALSE(panel.PortList()->isVisible());
+    EXPECT_TRUE(panel.HourEdit()->isVisible());
+    EXPECT_TRUE(panel.SweepMuteCheck()->isVisible());
+    EXPECT_EQ(panel.HourEdit()->geometry(), QRect(260, 20, 50, 20));
+    EXPECT_EQ(panel.PageList()->geometry(), QRect(5, 20, 95, 160));
+    // The companion controls are never shown.
+    ASSERT_NE(panel.HiddenSlider(388), nullptr);
+    EXPECT_FALSE(panel.HiddenSlider(388)->isVisible());
+    EXPECT_FALSE(panel.FunctionKeyList(0)->isVisible());
+}
+
+TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+    EXPECT_EQ(panel.PortText(), "SIM");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    EXPECT_EQ(changed.count(), 0);
+
+    // Another entry: chosen once, one report.
+    ClickRow(Row(QStringLiteral("/dev/serial/by-id/usb-X-if00")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.TakeChosenPort(), "/dev/serial/by-id/usb-X-if00");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    // The same entry again (after a failed opening, say) is chosen again.
+    ClickRow(Row(QStringLiteral("/dev/serial/by-id/usb-X-if00")));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(panel.TakeChosenPort(), "/dev/serial/by-id/usb-X-if00");
+    // Keys move the choice too.
+    panel.PortList()->setFocus();
+    QTest::keyClick(panel.PortList(), Qt::Key_End);
+    EXPECT_EQ(panel.TakeChosenPort(), "SIM");
+
+    // Refilling the list (devices come and go) keeps the port and chooses nothing.
+    panel.SetSelectedCommPort(QStringLiteral("COM9"));
+    panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("COM9"), {}));
+    EXPECT_EQ(panel.PortText(), "COM9");
+    EXPECT_EQ(panel.PortList()->currentItem()->text(), "COM9");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    // A port no entry fits selects nothing and is kept.
+    panel.SetSelectedCommPort(QStringLiteral("LPT1"));
+    EXPECT_EQ(panel.PortList()->currentRow(), -1);
+    EXPECT_EQ(panel.PortText(), "LPT1");
+}
+
+TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    panel.ShowPage(0);
+    panel.SetHourCorrection(9);
+    EXPECT_EQ(panel.HourEdit()->text(), "+9");
+    struct Case {
+        const char* typed;
+        int hours;
+        const char* shown;
+        int reports;
+    };
+    const Case cases[] = {
+        {"-5", -5, "-5", 1}, {"abc", -5, "-5", 0}, {"30", -5, "-5", 0}, {"7", 7, "+7", 1}};
+    for (const Case& c : cases) {
+        changed.clear();
+        panel.HourEdit()->setText(QString::fromLatin1(c.typed));
+        emit panel.HourEdit()->editingFinished();
+        EXPECT_EQ(panel.HourCorrection(), c.hours) << c.typed;
+        EXPECT_EQ(panel.HourEdit()->text(), c.shown) << c.typed;
+        EXPECT_EQ(changed.count(), c.reports) << c.typed;
+    }
+
+    panel.SetMuteChoice(7);
+    EXPECT_EQ(panel.MuteList()->currentIndex(), -1);
+    EXPECT_FALSE(panel.MuteChoice());
+    panel.SetMuteChoice(2);
+    EXPECT_EQ(panel.MuteList()->currentText(), "Ask");
+    EXPECT_EQ(panel.MuteChoice(), 2);
+}
+
+TEST_F(TransOpsTest, SettingsTravelThroughThePanel) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    OperatingSettings settings;
+    settings.status.KeyerSpeed = 25;
+    settings.status.KeyerWeight = 100;
+    settings.status.iAuxTxHang = 40;
+    settings.preference.tavroFunctionKeys = {"mode", "", "Bogus"};
+    settings.preference.hamCallPath = "/srv/callbook/";
+    settings.preference.bMuteDuringSweep = 0;
+    panel.ApplySettings(settings);
+    EXPECT_EQ(changed.count(), 0);  // filling the panel reports nothing
+    EXPECT_EQ(panel.HiddenSlider(388)->value(), 15);
+    EXPECT_EQ(panel.HiddenSlider(393)->value(), 20);
+    EXPECT_EQ(panel.HiddenSlider(1404)->value(), 40);
+    EXPECT_EQ(panel.HamCallPath(), "/srv/callbook/");
+    EXPECT_FALSE(panel.MuteDuringSweep());
+
+    OperatingSettings saved;
+    panel.CaptureSettings(saved);
+    EXPECT_EQ(saved.preference.tavroFunctionKeys,
+              (std::array<std::string, 3>{"Mode Selections", "Tuning Steps", "Tuning Steps"}));
+    EXPECT_EQ(saved.preference.hamCallPath, "/srv/callbook/");
+    EXPECT_EQ(saved.preference.bMuteDuringSweep, 0);
+}
+
+}  // namespace
