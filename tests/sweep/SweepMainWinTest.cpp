@@ -25,6 +25,7 @@ namespace {
 
 struct QuietDialogs : IMainDialogs {
     void ShowPortError(const QString&) override {}
+    void ShowError(const QString&) override {}
     Answer AskMuteOnExit() override { return Answer::No; }
     std::optional<QString> AskExitPassword() override { return std::nullopt; }
     void ShowAbout() override {}
