@@ -1,10 +1,14 @@
 #include "sweep/CSweepPanel.h"
 
+#include <QBuffer>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "sweep/SweepTable.h"
 #include "sweep/SweepTables.h"
 #include "text/CNumbers.h"
 
@@ -28,7 +32,7 @@ std::vector<const char*> Labels(const Entry (&entries)[N], Get get) {
 
 CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> receiverFrequency,
                          QWidget* parent)
-    : QWidget(parent), m_ReceiverFrequency(std::move(receiverFrequency)) {
+    : QWidget(parent), m_ReceiverFrequency(std::move(receiverFrequency)), m_Data(data) {
     setObjectName(QStringLiteral("SweepPanelWindow"));
     setWindowTitle(QStringLiteral("SweepPanel"));
     setAutoFillBackground(true);
@@ -70,6 +74,8 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
 
     connect(m_SweepButton, &QPushButton::clicked, this, &CSweepPanel::OnStartSweep);
     connect(m_StopButton, &QPushButton::clicked, this, &CSweepPanel::OnSweepStop);
+    connect(m_SweepWnd, &CSweepWnd::savePictureRequested, this, &CSweepPanel::OnSavePicture);
+    connect(m_SweepWnd, &CSweepWnd::saveTableRequested, this, &CSweepPanel::OnSaveTable);
     connect(m_CenterEdit, &CNumericEdit::focusLost, this, &CSweepPanel::OnChangeStartFreq);
     connect(m_CenterEdit, &CNumericEdit::entered, this, [this] { OnChangeStartFreq(); });
     connect(m_FormatCombo, QOverload<int>::of(&QComboBox::activated), this,
@@ -200,6 +206,64 @@ void CSweepPanel::OnSweepCenterChange() {
     m_bTrackReceiver = m_CenterCombo->currentIndex() == 0;
     m_CenterEdit->setVisible(!m_bTrackReceiver);
     SetFocusToParent();
+}
+
+safefile::FileStatus CSweepPanel::SavePicture(const QString& path) const {
+    const qreal dpr = std::max<qreal>(1.0, m_SweepWnd->devicePixelRatioF());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_SweepWnd->Picture(dpr).save(&buffer, "PNG")) {
+        return {safefile::FileStatus::OtherError, QStringLiteral("the picture could not be made")};
+    }
+    return safefile::WriteFileAtomically(path, png);
+}
+
+safefile::FileStatus CSweepPanel::SaveTable(const QString& path) const {
+    return safefile::WriteFileAtomically(path,
+                                         QByteArray::fromStdString(sweep::SweepTableText(m_Data)));
+}
+
+void CSweepPanel::SaveWith(const QString& suffix, const QString& filter,
+                           safefile::FileStatus (CSweepPanel::*save)(const QString&) const) {
+    if (m_Data.fullindex <= 0) {
+        return;
+    }
+    QString path;
+    if (m_FileDialogs.askSavePath) {
+        path = m_FileDialogs.askSavePath(suffix, filter);
+    } else {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setNameFilter(filter);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            path = dialog.selectedFiles().constFirst();
+        }
+    }
+    if (path.isEmpty()) {
+        return;
+    }
+    const safefile::FileStatus status = (this->*save)(path);
+    if (status.ok()) {
+        return;
+    }
+    const QString text = QStringLiteral("Could not save %1: %2").arg(path, status.reason);
+    if (m_FileDialogs.showError) {
+        m_FileDialogs.showError(text);
+    } else {
+        QMessageBox::warning(this, QStringLiteral("Corvane Radio Control Panel"), text);
+    }
+}
+
+void CSweepPanel::OnSavePicture() {
+    SaveWith(QStringLiteral("png"), QStringLiteral("PNG Pictures (*.png);;All files (*)"),
+             &CSweepPanel::SavePicture);
+}
+
+void CSweepPanel::OnSaveTable() {
+    SaveWith(QStringLiteral("csv"), QStringLiteral("Comma Delimited Files (*.csv);;All files (*)"),
+             &CSweepPanel::SaveTable);
 }
 
 void CSweepPanel::ApplySettings(const sweep::SweepSettings& s) {
