@@ -11,6 +11,8 @@
 #include "sweep/SweepTable.h"
 #include "sweep/SweepTables.h"
 #include "text/CNumbers.h"
+#include "widgets/ArialFont.h"
+#include "widgets/TextFit.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     const std::vector<const char*> widths =
         Labels(sweep::kWidths, [](const sweep::WidthEntry& e) { return e.label; });
     m_RangeCombo = MakeList(605, widths.data(), sweep::kWidthCount, sweep::kDefaultWidth);
+    // Every control in the main window's small font.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_SweepButton, m_StopButton, m_CenterEdit}) {
+        w->setFont(widgets::ArialFont(14));
+    }
 
     connect(m_SweepButton, &QPushButton::clicked, this, &CSweepPanel::OnStartSweep);
     connect(m_StopButton, &QPushButton::clicked, this, &CSweepPanel::OnSweepStop);
@@ -104,12 +110,14 @@ QComboBox* CSweepPanel::MakeList(int id, const char* const* entries, int count, 
     }
     list->setCurrentIndex(selected);
     list->setFocusPolicy(Qt::ClickFocus);
+    list->setFont(widgets::ArialFont(14));
     return list;
 }
 
 QLabel* CSweepPanel::MakeLabel(const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), this);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
@@ -129,6 +137,13 @@ void CSweepPanel::LayOut() {
     place(m_FilterLabel, 120, 130, 145, 145);
     place(m_RangeLabel, 120, 185, 200, 210);
     place(m_CenterLabel, 230, 130, 350, 145);
+    // Labels in the small font, shrunk where a text is wider than its place.
+    for (QLabel* label :
+         {m_FormatLabel, m_StyleLabel, m_FilterLabel, m_RangeLabel, m_CenterLabel}) {
+        const widgets::TextBox box{label->text(), QRectF(QPointF(0, 0), QSizeF(label->size())),
+                                   Qt::AlignLeft | Qt::AlignVCenter, widgets::ArialFont(14)};
+        label->setFont(widgets::Fitted(box).font);
+    }
     // A drop-down's place is its closed field; the opened list hangs below it.
     const int field = 22;
     place(m_FilterCombo, 120, 150, 200, 150 + field);
