@@ -126,6 +126,9 @@ class SweepMainWinTest : public ::testing::Test {
     }
 
     CSweepPanel& Panel() { return *win->SweepPanel(); }
+    // Answers the receiver's way until the sweep ends: one reply per request, in
+    // order, the poll ticking between replies.
+    void RunToTheEnd(int outstandingAtStart);
     void PressSweep() { Panel().SweepButton()->click(); }
     // A signal reply with the given raw reading.
     void Reply(int raw) {
@@ -188,6 +191,61 @@ TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 14.2);
     EXPECT_TRUE(Panel().SweepButton()->isEnabled());
     EXPECT_EQ(win->Sweep().Data().fullindex, 300);
+}
+
+TEST_F(SweepMainWinTest, EveryStoredReadingAnswersARequestSentAfterItsPointWasTuned) {
+    // When "Sweep" is pressed the poll has one request out, or two (its repeat went
+    // out while the receiver was slow to answer).
+    for (int before : {1, 2}) {
+        SCOPED_TRACE(before);
+        TearDown();
+        Start();
+        for (int tick = 0; tick < (before == 1 ? 1 : 5); ++tick)
+            win->OnSignalPollTimer();
+        ASSERT_EQ(Letters(Split(port->written())), before == 1 ? "X" : "XX");
+        port->clearWritten();
+        PressSweep();
+        // No further request while those are unanswered.
+        EXPECT_EQ(Letters(Split(port->written())), "VANWMGN");
+        RunToTheEnd(before);
+    }
+}
+
+void SweepMainWinTest::RunToTheEnd(int outstandingAtStart) {
+    // From here the receiver answers each request, and the poll ticks between replies.
+    // Every reply must answer a request that went out after the latest tune, so the
+    // level stored for a point was measured there (the first four replies are the
+    // settling ones, which are not stored).
+    int replies = 0;
+    std::vector<bool> fresh;  // whether each reply answers a request sent after the latest tune
+    std::vector<bool> inFlight(outstandingAtStart, false);  // freshness of each request
+    for (int i = 0; i < 300 && win->Sweep().Active(); ++i) {
+        const QByteArray sent = port->written();
+        port->clearWritten();
+        for (const Command& c : Split(sent)) {
+            if (c.letter == 'N')
+                std::fill(inFlight.begin(), inFlight.end(), false);
+            if (c.letter == 'X')
+                inFlight.push_back(true);
+        }
+        if (!inFlight.empty()) {
+            // After the first replies, never more than one request out.
+            if (replies >= outstandingAtStart)
+                ASSERT_EQ(inFlight.size(), 1u) << "reply " << replies;
+            fresh.push_back(inFlight.front());
+            inFlight.erase(inFlight.begin());
+            ++replies;
+            // The level tells which reply it was: a stale one is loud.
+            Reply(fresh.back() ? 20 + replies : 30000);
+        }
+        win->OnSignalPollTimer();
+    }
+    ASSERT_FALSE(win->Sweep().Active());
+    const sweep::SweepData& d = win->Sweep().Data();
+    EXPECT_EQ(d.fullindex, 300);
+    // Every stored level answers a request made after its point was tuned.
+    for (int column = 0; column < 300; ++column)
+        ASSERT_LT(d.Sarray[column], 3000u) << column;
 }
 
 TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
