@@ -1,4 +1,6 @@
 #include "core/CMainWin.h"
+#include "core/NetworkControlHost.h"
+#include "net/RigctlServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,6 +48,7 @@ enum Command : int {
     ID_VIEW_MEMORIES = 40013,
     ID_VIEW_SPECTRUM = 40012,
     ID_VIEW_SETTINGS = 40021,
+    ID_VIEW_SETTINGS_BAR = 513,
     ID_VIEW_TOPMOST = 40009,
     ID_VIEW_CONTROLBAR = 40015,
     ID_VIEW_MONITOR = 40017,
@@ -102,6 +105,8 @@ CMainWin::CMainWin(Environment environment)
         }
     });
     connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this, &CMainWin::OnCommNotify);
+    connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &CMainWin::OnPortLost);
+    connect(m_Link.get(), &radiolink::SerialLink::portReturned, this, &CMainWin::OnPortReturned);
 
     m_SignalPollTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_SignalPollTimer, &QTimer::timeout, this, &CMainWin::OnSignalPollTimer);
@@ -135,6 +140,8 @@ CMainWin::CMainWin(Environment environment)
 }
 
 CMainWin::~CMainWin() {
+    // Clients are served from the state and the panel, which go below.
+    m_NetServer.reset();
     m_SignalPollTimer.stop();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
@@ -145,6 +152,8 @@ CMainWin::~CMainWin() {
     m_pSwlPanel = &m_NoPanel;
     m_StationPanel = nullptr;
     m_SweepPanel = nullptr;
+    m_TxOpsPanel = nullptr;
+    m_CallLookupPanel = nullptr;
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -192,6 +201,7 @@ void CMainWin::OnCreate() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage2(store);
+    LoadHamCallSupport();
     if (m_Settings.special.m_bCommLogging == 1) {
         OpenLogFile();
     }
@@ -212,11 +222,13 @@ void CMainWin::OnCreate() {
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }
+    InitializeTXOpsWindow();
 
     InitializeCommPort();
     WakeUpRadio();
     FrequencyToIndex(m_State.radio_freq);
     UpdateCommandStates();
+    StartNetworkControl();
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {
@@ -246,11 +258,10 @@ void CMainWin::CreateMenus() {
     file->addAction(
         AddCommand(ID_FILE_SAVEAS, QStringLiteral("Save &As"), [this] { m_Memory->SaveAsFile(); }));
     file->addSeparator();
-    // Import and export of comma-delimited station files come with their own window.
-    file->addAction(AddCommand(ID_FILE_IMPORT, QStringLiteral("&Import"), [] {}));
-    file->addAction(AddCommand(ID_FILE_EXPORT, QStringLiteral("&Export"), [] {}));
-    Command(ID_FILE_IMPORT)->setEnabled(false);
-    Command(ID_FILE_EXPORT)->setEnabled(false);
+    file->addAction(
+        AddCommand(ID_FILE_IMPORT, QStringLiteral("&Import"), [this] { m_Memory->ImportFile(); }));
+    file->addAction(
+        AddCommand(ID_FILE_EXPORT, QStringLiteral("&Export"), [this] { m_Memory->ExportFile(); }));
     file->addSeparator();
     file->addAction(AddCommand(ID_FILE_QUIT, QStringLiteral("&Quit"), [this] { OnExit(); }));
     BindMemoryMenuActions(*m_Memory, Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));
@@ -262,22 +273,23 @@ void CMainWin::CreateMenus() {
                                [this] { OnViewStationPanel(); }));
     view->addAction(
         AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
-    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"), [] {}));
+    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"),
+                               [this] { ViewTransmitOptions(); }));
+    AddCommand(ID_VIEW_SETTINGS_BAR, QStringLiteral("Settings"), [this] { ViewTransmitOptions(); });
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
                                [this] { ToggleTopMostSelection(); }));
     view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"),
                                [this] { OnViewControlBar(); }));
     view->addSeparator();
-    view->addAction(AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [] {}));
+    view->addAction(
+        AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
+    // The call sign lookup has no menu item; the control bar's "Call" toggles it.
+    AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
     for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
                    ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
         Command(id)->setCheckable(true);
     }
-    // The settings panel and the time-station dialog are not part of this build yet;
-    // their commands stay disabled rather than pretend.
-    Command(ID_VIEW_SETTINGS)->setEnabled(false);
-    Command(ID_VIEW_TIME)->setEnabled(false);
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -342,14 +354,10 @@ void CMainWin::CreateControlBar() {
     };
     const Button buttons[] = {
         {"Radio", 5, 30, ID_VIEW_RADIO},      {"Sweep", 37, 30, ID_VIEW_SPECTRUM},
-        {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS},
+        {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR},
         {"Time", 133, 25, ID_VIEW_TIME},      {"Mute", 160, 25, ID_MUTE},
         {"Call", 187, 25, ID_VIEW_CALL},      {"Exit", 214, 25, ID_FILE_QUIT},
     };
-    if (!Command(ID_VIEW_CALL)) {
-        // The call sign lookup needs the call-book library, which this build does not load.
-        AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [] {})->setEnabled(false);
-    }
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
@@ -401,6 +409,7 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 
 void CMainWin::CreatePanels() {
     CreateSweepPanel();
+    CreateSettingsPanel();
 
     // The memory panel.
     m_StationPanel =
@@ -416,6 +425,8 @@ void CMainWin::CreatePanels() {
         m_StationWindow->show();
     }
 
+    CreateLookupWindow();
+
     // The front panel.
     if (m_Env.frontPanel) {
         auto addStation = [this](double freq, const QString& mode, const QString& filter) {
@@ -427,6 +438,7 @@ void CMainWin::CreatePanels() {
                                   m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
                                   m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
                                   addStation};
+        context.timeStations = [this] { ShowTimeDialog(); };
         if (IFrontPanel* panel = m_Env.frontPanel(context)) {
             m_pSwlPanel = panel;
         }
@@ -455,6 +467,7 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
+    UpdateWindowsCommandStates();
 }
 
 void CMainWin::TogglePanel(QMdiSubWindow* panel) {

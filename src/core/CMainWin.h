@@ -11,8 +11,11 @@
 //   CMainWinTuning.cpp    panel changes, keyboard tuning, steps, volume, modes, set_freq,
 //                         band registers, memory host
 //   CMainWinSettings.cpp  reading and saving the settings file, the exit
+//   CMainWinExchange.cpp  the frequency exchange files of other programs
 //   CMainWinSweep.cpp     the spectrum sweep: its panel, its engine's receiver side and
 //                         its guards against the rest of the program
+//   CMainWinWindows.cpp   the settings panel, the time-station dialog and the call-sign
+//                         lookup with its call-book library
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/IMainDialogs.h"
 #include "link/ISerialPort.h"
@@ -31,15 +35,18 @@
 #include "memory/IMemoryDialogs.h"
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
+#include "model/NetworkControlSettings.h"
 #include "model/NoFrontPanel.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
+#include "settings/ExchangeCheck.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
 #include "sweep/SweepEngine.h"
 #include "windows/CHelpWindow.h"
+#include "windows/CallBookLibrary.h"
 
 class QAction;
 class QDockWidget;
@@ -52,6 +59,13 @@ class CMemoryDocument;
 class CSweepPanel;
 class CMonitorBar;
 class CStationWnd;
+class NetworkControlHost;
+namespace net {
+class RigctlServer;
+}
+class CTransOps;
+class CLookupCallWnd;
+class CWorldTime;
 namespace sim {
 class VirtualReceiverHost;
 }
@@ -74,6 +88,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         std::function<void(double, const QString&, const QString&)> addStation;
         // Set by the factory: the band definitions, once "bands.dat" has been read.
         std::function<void(const BandList&)> bandsLoaded = {};
+        // The panel's hidden "Time" button: the time-station dialog.
+        std::function<void()> timeStations = {};
     };
     using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
 
@@ -93,6 +109,12 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
         // The built-in virtual receiver ("SIM") paces its side of the line like a real
         // 1200-baud line.
         bool simulatorPacing = true;
+        // Where a call-book library given by file name is looked for (absolute
+        // directories only); empty: next to the program, then the system's library
+        // directories.
+        std::vector<QString> callBookDirectories;
+        // The directory of this machine's stable serial device names.
+        QString serialByIdDirectory = QStringLiteral("/dev/serial/by-id");
     };
 
     static constexpr const char* MainProgramWindowName = "QUOR Varnel Control Panel V1.09";
@@ -129,6 +151,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void InitializeCommPort();
     void InitializeRadio();
     void WakeUpRadio();
+    // True while the receiver's port was lost and is being looked for.
+    bool ReceiverDisconnected() const { return m_Disconnected; }
     void SetRadioFrequencies() override;
     void SetFilter(int filterNumber) override;
     void SetMode(char mode, char transmitMode) override;
@@ -180,6 +204,16 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // Names the stored station at freq on the front panel.
     int FrequencyToIndex(double freq);
 
+    // ---- frequency exchange files ----
+    // One check of the transfer file (on the clock tick, never nested).
+    void check_file();
+    // Command 556: the receiver's frequency and mode to the companion transceiver's file.
+    void SendFreqToOstrel() override;
+    const exchange::ExchangeCheck& Exchange() const { return m_Exchange; }
+    // The transfer file's path as the check opens it (relative names in the working
+    // directory), or "NONAME".
+    QString TransferFilePath() const;
+
     // ---- spectrum sweep ----
     // Command 1224: starts a sweep with the panel's choices.
     void SpectrumSweep(const sweep::SweepParameters& parameters);
@@ -196,6 +230,32 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     CSweepPanel* SweepPanel() const { return m_SweepPanel; }
     QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
 
+    // ---- auxiliary windows ----
+    // Command 3231 ("Time/ UTC", the control bar's "Time", the panel's hidden button).
+    void ShowTimeDialog();
+    // Command 1214: a time-station button tuned freq (MHz).
+    void OnTimeFreqChange(double freq);
+    // Commands 40021 and 513 (View "&Settings", "Settings"): the settings panel.
+    void ViewTransmitOptions();
+    // Command 367: the settings panel changed.
+    void OnTxOpsPanelChanged();
+    void InitializeTXOpsWindow();
+    // Command 506 ("Call"): the call-sign lookup window.
+    void OnViewCallLookup();
+    // Command 42000: one lookup of the call in the lookup window.
+    void OnLookupCall();
+    void HamCallTest();
+    // The record's lines into the lookup window (and the traffic monitor).
+    void decode_response(const std::string& record);
+    void LoadHamCallSupport();
+    const callbook::CallBookLibrary& CallBook() const { return m_CallBook; }
+    CTransOps* TxOpsPanel() const { return m_TxOpsPanel; }
+    QMdiSubWindow* TxOpsWindow() const { return m_TxOpsWindow; }
+    CLookupCallWnd* CallLookupPanel() const { return m_CallLookupPanel; }
+    QMdiSubWindow* CallLookupWindow() const { return m_CallLookupWindow; }
+    // The time-station dialog while it is open, else null.
+    CWorldTime* TimeDialog() const { return m_TimeDialog; }
+
     // ---- settings and exit ----
     void GetOperatingStatus();
     // Writes the settings file; false with the reason when it could not be replaced.
@@ -208,6 +268,14 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // SIGTERM and friends: the exit without questions, then the window closes.
     void OnTerminationRequest();
     bool ExitAccepted() const { return m_ExitAccepted; }
+
+    // ---- network control ----
+    const NetworkControlSettings& NetworkControl() const { return m_NetworkControl; }
+    // Takes new settings and restarts the server with them (unchanged settings leave a
+    // running server and its clients alone).
+    void SetNetworkControl(const NetworkControlSettings& settings);
+    // The running server, or null when network control is off or could not start.
+    net::RigctlServer* NetworkServer() const;
 
     // ---- shell ----
     void SetFocusToMain() override;
@@ -255,6 +323,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void AfterTune();
+    void OnPortLost();
+    void OnPortReturned();
+    void ShowDisconnected(bool disconnected);
     // The sweep's share of creation, the settings file and the receiver's traffic.
     void CreateSweepPanel();
     void ApplySweepSettings();
@@ -273,11 +344,20 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void HoldPollForSweep();
     void BeginSweepReinitialize();
     void AfterSweepReinitialize();
+    // The auxiliary windows' share of creation, the settings file and the commands.
+    void CreateSettingsPanel();
+    void CreateLookupWindow();
+    void ApplyWindowsSettings();
+    void CaptureWindowsSettings();
+    void UpdateWindowsCommandStates();
+    void RefreshTxOpsPortList();
+    void RefreshPanelForTimeDialog();
     void CloseAndFree();
     void DrainPort();
     bool VerifyExitPassword(const QString& entered) const;
     void SetModeThroughPanel(void (IFrontPanel::*setMode)());
     QString WorkingFile(const QString& name) const;
+    void StartNetworkControl();
 
     Environment m_Env;
     ReceiverState m_State;
@@ -328,11 +408,34 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QMdiSubWindow* m_StationWindow = nullptr;
     CSweepPanel* m_SweepPanel = nullptr;
     QMdiSubWindow* m_SweepWindow = nullptr;
+    CTransOps* m_TxOpsPanel = nullptr;
+    QMdiSubWindow* m_TxOpsWindow = nullptr;
+    CLookupCallWnd* m_CallLookupPanel = nullptr;
+    QMdiSubWindow* m_CallLookupWindow = nullptr;
+    CWorldTime* m_TimeDialog = nullptr;
+    // What the time-station dialog puts back when it ends without keeping its station.
+    struct TimeDialogReturn {
+        double freq = 0.0;
+        char mode = '0';
+        int16_t filter = 1;
+    } m_TimeDialogReturn;
+    callbook::CallBookLibrary m_CallBook;
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
+    bool m_Disconnected = false;
     bool m_QuitRequested = false;
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;
     int32_t m_LastMemoryCell = 0;
+
+    NetworkControlSettings m_NetworkControl;
+    std::unique_ptr<NetworkControlHost> m_NetHost;
+    std::unique_ptr<net::RigctlServer> m_NetServer;
+
+    class ExchangeReceiver;
+    friend class ExchangeReceiver;
+    bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
+    exchange::ExchangeCheck m_Exchange;
+    bool m_ExchangeCheckRunning = false;
 };

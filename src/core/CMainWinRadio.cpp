@@ -2,6 +2,7 @@
 // receiver initialisation, the signal poll, the clock and the timed notice.
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <ctime>
 
 #include "core/CMainWin.h"
@@ -56,8 +57,45 @@ void CMainWin::InitializeCommPort() {
         m_Simulator.reset();
     }
     const radiolink::SerialLink::OpenOutcome outcome = m_Link->Open(portName, devicePath);
+    // A port opened (or chosen) anew ends the wait for a lost one: a failure is told
+    // by its own message.
+    ShowDisconnected(false);
     if (!outcome.ok()) {
         m_Dialogs->ShowPortError(outcome.message);
+    }
+}
+
+void CMainWin::OnPortLost() {
+    // The port is closed; the link looks for the same device to come back. Commands are
+    // shown and logged meanwhile, as without a port.
+    ShowDisconnected(true);
+}
+
+void CMainWin::OnPortReturned() {
+    // As at start-up: the receiver is woken and gets the whole current state, and the
+    // poll starts afresh (a silence noticed while the line was away is not the
+    // receiver's).
+    ShowDisconnected(false);
+    m_State.g_dead = 0;
+    m_State.g_sent_smeter = 0;
+    WakeUpRadio();
+}
+
+void CMainWin::ShowDisconnected(bool disconnected) {
+    if (disconnected == m_Disconnected) {
+        return;
+    }
+    m_Disconnected = disconnected;
+    const QString text = disconnected ? QStringLiteral("disconnected") : QString();
+    if (m_ControlBarField) {
+        m_ControlBarField->setText(text);
+    }
+    if (m_pSwlPanel) {
+        m_pSwlPanel->ShowDisconnected(disconnected);
+    }
+    if (!disconnected) {
+        // The station readout shows the station at the frequency again.
+        FrequencyToIndex(m_State.radio_freq);
     }
 }
 
@@ -180,6 +218,7 @@ void CMainWin::OnClockTimer() {
     const ClockTexts texts =
         FormatClockReadouts(local, m_State.m_iUtcHours, m_State.m_iUtcMinutes, m_State.g_UTC);
     m_pSwlPanel->SetClocks(QString::fromStdString(texts.local), QString::fromStdString(texts.utc));
+    check_file();
 }
 
 void CMainWin::ShowTimedMessageWindow(const QString& text) {

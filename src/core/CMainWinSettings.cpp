@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CMainWin.h"
+#include "core/NetworkControlKeys.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "settings/ExitPassword.h"
@@ -26,6 +27,7 @@ void CMainWin::GetOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage3(store);
+    m_NetworkControl = ReadNetworkControl(store);
     ReceiverState readLater = m_State;
     m_Settings.ApplyToState(m_State);
 
@@ -54,6 +56,7 @@ void CMainWin::GetOperatingStatus() {
     m_Memory->g_rmffile = m_Settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
     ApplySweepSettings();
+    ApplyWindowsSettings();
 }
 
 bool CMainWin::SaveOperatingStatus(QString* error) {
@@ -82,12 +85,14 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
+    CaptureWindowsSettings();
     CaptureSweepSettings();
 
     // Written into the file as it is now, so keys this program does not know survive.
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.Write(store);
+    WriteNetworkControl(store, m_NetworkControl);
     if (store.Flush())
         return true;
     if (error)
@@ -178,8 +183,8 @@ bool CMainWin::RunExit(bool withQuestions) {
 
 void CMainWin::DrainPort() {
     // Closing the serial port discards what it still holds for sending, and the last
-    // commands (the mute) must reach the receiver: let the port hand them over first.
-    m_Port->drain(2000);
+    // commands (the mute) must reach the receiver: let the link hand them over first.
+    m_Link->Drain(2000);
 }
 
 void CMainWin::CloseAndFree() {

@@ -15,12 +15,16 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         options.m_SmallFont = c.m_SmallFont;
         options.m_TinyFont = c.m_TinyFont;
         options.m_MicroFont = c.m_MicroFont;
-        auto* panel = new CSwlPanel(c.state, c.hamBands, options, c.parent);
-        panel->SetHost(&c.host);
+        auto* panel = new CSwlPanel(c.state, c.hamBands, options, &c.host, c.parent);
         panel->SetStationWindow(c.stationPanel);
         IFrontPanelHost* host = &c.host;
         QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
+        QObject::connect(panel, &CSwlPanel::ostrelTransferRequested, panel,
+                         [host] { host->SendFreqToOstrel(); });
+        if (c.timeStations) {
+            QObject::connect(panel, &CSwlPanel::timeStationsRequested, panel, c.timeStations);
+        }
         QPointer<CSwlPanel> guarded(panel);
         c.bandsLoaded = [guarded](const BandList& list) {
             if (!guarded) {

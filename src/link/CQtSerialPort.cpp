@@ -1,6 +1,11 @@
 #include "link/CQtSerialPort.h"
 
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMetaObject>
 
 namespace radiolink {
@@ -8,6 +13,8 @@ namespace radiolink {
 CQtSerialPort::CQtSerialPort(QObject* parent) : ISerialPort(parent), port_(this) {
     connect(&port_, &QSerialPort::readyRead, this, &CQtSerialPort::onReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &CQtSerialPort::onErrorOccurred);
+    liveness_.setInterval(kLivenessCheckMs);
+    connect(&liveness_, &QTimer::timeout, this, &CQtSerialPort::checkAlive);
 }
 
 CQtSerialPort::~CQtSerialPort() {
@@ -68,20 +75,26 @@ ISerialPort::OpenResult CQtSerialPort::open(const QString& devicePath) {
     port_.clearError();
     opening_ = false;
     lost_ = false;
-    received_.clear();
-    eventFlag_ = false;
+    received_.Clear();
+    received_.TakeOverflow();
     errorWord_ = 0;
+    // The device as it was opened: a node that later names another device (a symbolic
+    // link moved to a new adapter) means this one is gone.
+    path_ = devicePath;
+    struct stat st {};
+    device_ = ::stat(QFile::encodeName(devicePath).constData(), &st) == 0 ? st.st_rdev : 0;
+    liveness_.start();
     return OpenResult::Ok;
 }
 
 void CQtSerialPort::close() {
+    liveness_.stop();
     if (port_.isOpen()) {
         port_.close();
     }
     port_.clearError();
     lost_ = false;
-    received_.clear();
-    eventFlag_ = false;
+    received_.Clear();
 }
 
 void CQtSerialPort::drain(int timeoutMs) {
@@ -114,7 +127,20 @@ qint64 CQtSerialPort::write(const char* data, qint64 count) {
     return n;
 }
 
-void CQtSerialPort::takeAvailable() {
+qint64 CQtSerialPort::bytesToWrite() const {
+    if (!isOpen()) {
+        return 0;
+    }
+    qint64 queued = port_.bytesToWrite();
+    // What the driver still holds for the line (a pseudo-terminal reports nothing).
+    int driver = 0;
+    if (::ioctl(port_.handle(), TIOCOUTQ, &driver) == 0 && driver > 0) {
+        queued += driver;
+    }
+    return queued;
+}
+
+void CQtSerialPort::onReadyRead() {
     if (!isOpen()) {
         return;
     }
@@ -122,42 +148,24 @@ void CQtSerialPort::takeAvailable() {
     if (chunk.isEmpty()) {
         return;
     }
-    // The receive queue holds kQueueSize bytes; what does not fit is lost, as on a
-    // serial driver whose queue overflows.
-    const int room = kQueueSize - received_.size();
-    if (chunk.size() > room) {
+    const bool complete = received_.Append(chunk);
+    if (received_.TakeOverflow()) {
         errorWord_ |= ErrorReceiveOverflow;
     }
-    const QByteArray accepted = chunk.left(room > 0 ? room : 0);
-    received_ += accepted;
-    if (accepted.contains('\r')) {
-        eventFlag_ = true;
-        // Posted, like the driver's event notification: the reception is handled from
-        // the event loop, never inside a call into the port.
-        QMetaObject::invokeMethod(
-            this, [this] { emit eventCharacterReceived(); }, Qt::QueuedConnection);
+    if (complete) {
+        emit eventCharacterReceived();
     }
-}
-
-void CQtSerialPort::onReadyRead() {
-    takeAvailable();
 }
 
 QByteArray CQtSerialPort::read(qint64 maxBytes) {
-    takeAvailable();
-    if (maxBytes <= 0) {
-        return QByteArray();
-    }
-    const QByteArray out = received_.left(static_cast<int>(maxBytes));
-    received_.remove(0, out.size());
-    return out;
+    return received_.Take(maxBytes);
 }
 
 void CQtSerialPort::flushReceive() {
     if (port_.isOpen()) {
         port_.clear(QSerialPort::Input);
     }
-    received_.clear();
+    received_.Clear();
 }
 
 void CQtSerialPort::flushTransmit() {
@@ -173,9 +181,23 @@ int CQtSerialPort::takeErrorWord() {
 }
 
 bool CQtSerialPort::takeEventFlag() {
-    const bool f = eventFlag_;
-    eventFlag_ = false;
-    return f;
+    return received_.TakeEventFlag();
+}
+
+bool CQtSerialPort::deviceAlive() const {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0 || st.st_rdev != device_) {
+        return false;
+    }
+    pollfd p{port_.handle(), 0, 0};
+    return ::poll(&p, 1, 0) >= 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+void CQtSerialPort::checkAlive() {
+    if (isOpen() && !deviceAlive()) {
+        errorWord_ |= ErrorIo;
+        declareLost();
+    }
 }
 
 void CQtSerialPort::onErrorOccurred(QSerialPort::SerialPortError error) {
@@ -192,25 +214,37 @@ void CQtSerialPort::onErrorOccurred(QSerialPort::SerialPortError error) {
             errorWord_ |= ErrorOther;
             break;
     }
-    if (error == QSerialPort::ResourceError && port_.isOpen() && !lost_) {
-        // The device went away (a USB adapter pulled). Stop using it at once; the
-        // descriptor is released from the event loop, outside QSerialPort's own signal.
-        lost_ = true;
-        const quint64 generation = generation_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation] {
-                if (generation != generation_) {
-                    return;  // re-opened meanwhile
-                }
-                if (port_.isOpen()) {
-                    port_.close();
-                    port_.clearError();
-                }
-                emit portLost();
-            },
-            Qt::QueuedConnection);
+    // A resource error means the device is gone; a read or write error may be one
+    // too (a hung-up line reads as end of file).
+    if (error == QSerialPort::ResourceError ||
+        ((error == QSerialPort::ReadError || error == QSerialPort::WriteError) && !deviceAlive())) {
+        declareLost();
     }
+}
+
+void CQtSerialPort::declareLost() {
+    if (!port_.isOpen() || lost_) {
+        return;
+    }
+    // Stop using the device at once; the descriptor is released from the event loop,
+    // outside QSerialPort's own signal.
+    lost_ = true;
+    liveness_.stop();
+    const quint64 generation = generation_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation != generation_) {
+                return;  // re-opened meanwhile
+            }
+            if (port_.isOpen()) {
+                port_.close();
+                port_.clearError();
+            }
+            received_.Clear();
+            emit portLost();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace radiolink

@@ -23,11 +23,14 @@ class ISerialPort : public QObject {
         ErrorNone = 0,
         ErrorReceiveOverflow = 0x0001,  // bytes dropped: the receive queue was full
         ErrorTransmitFull = 0x0100,     // a command dropped: the transmit queue was full
+        ErrorTransmitTimeout = 0x0200,  // clear-to-send stayed off: what waited was discarded
         ErrorIo = 0x0400,               // read or write failed, or the device went away
         ErrorOther = 0x8000,            // any other failure reported by the port
     };
 
     static constexpr int kQueueSize = 4096;
+    // 1200 baud, 10 bits a byte (start, 8 data, stop).
+    static constexpr qint64 kLineByteTimeNs = 10'000'000'000LL / 1200;
 
     using QObject::QObject;
     ~ISerialPort() override = default;
@@ -48,6 +51,13 @@ class ISerialPort : public QObject {
     // Waits at most timeoutMs for the bytes still queued to be handed to the device
     // (closing a port discards them). Blocks; meant for the last commands before a close.
     virtual void drain(int timeoutMs) = 0;
+    // Bytes handed over but not yet on the wire: the port's own buffer plus, where the
+    // driver reports it, the driver's output queue. While the receiver holds
+    // clear-to-send off this does not go down.
+    virtual qint64 bytesToWrite() const = 0;
+    // How long one byte occupies the line (0: the line takes bytes as fast as they
+    // come). The transmit scheduler paces commands by it.
+    virtual qint64 byteTimeNs() const = 0;
     // Reads and clears the error word (ErrorBits, 0 for none).
     virtual int takeErrorWord() = 0;
     // Reads and clears the event flag: true when a carriage return arrived since the
@@ -55,11 +65,13 @@ class ISerialPort : public QObject {
     virtual bool takeEventFlag() = 0;
 
   signals:
-    // A carriage return has arrived; delivered through the event loop of the thread
-    // that owns the port.
+    // A carriage return has arrived. Emitted when the bytes come in from the line
+    // (from the event loop of the thread that owns the port), never from inside a
+    // call into the port.
     void eventCharacterReceived();
-    // The open device went away or failed (for example a USB adapter pulled); the
-    // port is closed.
+    // The open device went away or failed (a read or write error, a hang-up, the
+    // device node removed, a USB adapter pulled); the port is closed. Emitted from the
+    // event loop, never from inside a call into the port.
     void portLost();
 };
 

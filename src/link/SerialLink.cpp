@@ -1,16 +1,46 @@
 #include "link/SerialLink.h"
 
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
+
 #include "link/HexText.h"
 #include "link/PortNames.h"
 #include "text/CNumbers.h"
 
 namespace radiolink {
 
+namespace {
+
+constexpr qint64 kNsPerMs = 1'000'000;
+
+QString HexOf(const QByteArray& bytes) {
+    return QString::fromLatin1(
+        HexText(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size()).c_str());
+}
+
+}  // namespace
+
 SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     : QObject(parent), port_(port), state_(state) {
     connect(&port_, &ISerialPort::eventCharacterReceived, this, &SerialLink::OnCommNotify);
     connect(&port_, &ISerialPort::portLost, this, &SerialLink::OnPortLost);
     state_.idCommDev = port_.isOpen() ? 0 : -1;
+    clock_.start();
+    pacer_.setSingleShot(true);
+    pacer_.setTimerType(Qt::PreciseTimer);
+    connect(&pacer_, &QTimer::timeout, this, &SerialLink::Pump);
+    returnTimer_.setInterval(kReturnCheckMs);
+    connect(&returnTimer_, &QTimer::timeout, this, &SerialLink::LookForReturn);
+}
+
+void SerialLink::setClock(std::function<qint64()> nowNs) {
+    now_ = std::move(nowNs);
+}
+
+qint64 SerialLink::Now() const {
+    return now_ ? now_() : clock_.nsecsElapsed();
 }
 
 SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString& devicePath) {
@@ -27,10 +57,14 @@ SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString&
     port_.flushReceive();
     port_.flushTransmit();
     state_.idCommDev = 0;
+    lastPortName_ = portName;
+    lastDevicePath_ = path;
     return outcome;
 }
 
 void SerialLink::Close() {
+    returnTimer_.stop();
+    DropWaiting();
     if (port_.isOpen()) {
         port_.close();
     }
@@ -41,36 +75,164 @@ bool SerialLink::isOpen() const {
     return port_.isOpen();
 }
 
+int SerialLink::TakeErrorWord() {
+    const int w = port_.takeErrorWord() | linkErrors_;
+    linkErrors_ = 0;
+    return w;
+}
+
+void SerialLink::StartTurn() {
+    // The commands of one handler run form one turn; the turn ends when control is
+    // back in the event loop.
+    if (!turnOpen_) {
+        ++turn_;
+        turnOpen_ = true;
+        QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
+    }
+}
+
 void SerialLink::Send(const void* bytes, int count) {
     if (bytes == nullptr || count < 0) {
         count = 0;
     }
-    const QString hex =
-        QString::fromLatin1(HexText(static_cast<const uint8_t*>(bytes), count).c_str());
+    const QByteArray command(static_cast<const char*>(bytes), count);
+    if (state_.idCommDev < 0 || !port_.isOpen() || count == 0) {
+        // No port: shown and logged, not written.
+        const QString hex = HexOf(command);
+        emit sentText(hex);
+        log_.AddOut(hex);
+        log_.AddOut(QString::fromLatin1(text::c_format("Com Stat Before: %d", TakeErrorWord())));
+        log_.AddOut(QString::fromLatin1(text::c_format("Com Stat After : %d", TakeErrorWord())));
+        return;
+    }
+    StartTurn();
+    QList<QByteArray> dropped;
+    queue_.Push(command, turn_, dropped);
+    for (const QByteArray& d : dropped) {
+        ShowDropped(d);
+    }
+    Pump();
+}
+
+void SerialLink::Write(const QByteArray& command) {
+    const QString hex = HexOf(command);
     emit sentText(hex);
     log_.AddOut(hex);
-    log_.AddOut(QString::fromLatin1(text::c_format("Com Stat Before: %d", port_.takeErrorWord())));
-    // A port that went away is closed by the port itself; from then on nothing is written
-    // until it is opened again.
-    if (state_.idCommDev >= 0 && port_.isOpen() && count > 0) {
-        port_.write(static_cast<const char*>(bytes), count);
+    log_.AddOut(QString::fromLatin1(text::c_format("Com Stat Before: %d", TakeErrorWord())));
+    if (state_.idCommDev >= 0 && port_.isOpen()) {
+        port_.write(command.constData(), command.size());
     }
-    log_.AddOut(QString::fromLatin1(text::c_format("Com Stat After : %d", port_.takeErrorWord())));
+    log_.AddOut(QString::fromLatin1(text::c_format("Com Stat After : %d", TakeErrorWord())));
+}
+
+void SerialLink::ShowDropped(const QByteArray& command) {
+    const QString text = HexOf(command).trimmed() + QLatin1String(kDroppedMarker);
+    emit sentText(text);
+    log_.AddOut(text);
+}
+
+void SerialLink::DropWaiting() {
+    pacer_.stop();
+    lineBusy_ = false;
+    inFlight_.clear();
+    for (const QByteArray& d : queue_.TakeAll()) {
+        ShowDropped(d);
+    }
+}
+
+void SerialLink::Arm(qint64 delayNs) {
+    const qint64 ms = std::max<qint64>(0, (delayNs + kNsPerMs - 1) / kNsPerMs);
+    pacer_.start(static_cast<int>(std::min<qint64>(ms, kCtsTimeoutMs)));
+}
+
+void SerialLink::Pump() {
+    pacer_.stop();
+    while (port_.isOpen() && state_.idCommDev >= 0) {
+        const qint64 now = Now();
+        const qint64 byteTime = port_.byteTimeNs();
+        if (lineBusy_) {
+            const qint64 held = port_.bytesToWrite();
+            const qint64 remaining = lineFreeAt_ - now;
+            const qint64 expected =
+                remaining > 0 && byteTime > 0 ? (remaining + byteTime - 1) / byteTime : 0;
+            if (held > expected) {
+                // The driver holds more than the line could have taken by now: the
+                // receiver holds clear-to-send off.
+                if (now >= ctsDeadline_) {
+                    OnTransmitTimeout();
+                    continue;
+                }
+                Arm(std::min<qint64>(kStallCheckMs * kNsPerMs, ctsDeadline_ - now));
+                return;
+            }
+            // Hand the next command over one byte time before the line falls idle, so
+            // that commands follow each other back to back.
+            if (remaining <= byteTime && held == 0 && !queue_.empty()) {
+                lineBusy_ = remaining > 0;
+            } else if (remaining <= 0 && held == 0) {
+                lineBusy_ = false;
+                inFlight_.clear();
+                return;
+            } else {
+                // Not yet: the line is still carrying the last command (or the driver
+                // still holds its last byte). Never less than a millisecond, so this
+                // waits quietly.
+                const qint64 wait = queue_.empty()
+                                        ? std::max<qint64>(remaining, kStallCheckMs * kNsPerMs)
+                                        : remaining - byteTime;
+                Arm(std::max<qint64>(wait, kNsPerMs));
+                return;
+            }
+        }
+        if (queue_.empty()) {
+            return;
+        }
+        const QByteArray command = queue_.TakeFront();
+        const qint64 start = lineBusy_ ? std::max(lineFreeAt_, now) : now;
+        Write(command);
+        inFlight_ = command;
+        lineFreeAt_ = start + byteTime * command.size();
+        ctsDeadline_ = lineFreeAt_ + kCtsTimeoutMs * kNsPerMs;
+        lineBusy_ = true;
+    }
+}
+
+void SerialLink::OnTransmitTimeout() {
+    // Clear-to-send stayed off: the command in the port and those waiting are given up
+    // (the receiver gets the current state when it is initialised again).
+    port_.flushTransmit();
+    linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
+    if (!inFlight_.isEmpty()) {
+        ShowDropped(inFlight_);
+    }
+    DropWaiting();
 }
 
 void SerialLink::OnCommNotify() {
-    const int cs = port_.takeErrorWord();
+    const int cs = TakeErrorWord();
     const bool event = port_.takeEventFlag();
     log_.AddIn(QString::fromLatin1(text::c_format("CS: %d   ST: %d", cs, event ? 2 : 0)));
     if (!event) {
         return;
     }
     const QByteArray reply = port_.read(kReceiveBufferSize);
-    const QString hex = QString::fromLatin1(
-        HexText(reinterpret_cast<const uint8_t*>(reply.constData()), reply.size()).c_str());
+    const QString hex = HexOf(reply);
     emit receivedText(hex);
     log_.AddIn(hex);
     emit replyReceived(reply);
+}
+
+void SerialLink::Drain(int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (port_.isOpen() && state_.idCommDev >= 0 && waited.elapsed() < timeoutMs) {
+        Pump();
+        port_.drain(static_cast<int>(timeoutMs - waited.elapsed()));
+        if (queue_.empty()) {
+            return;
+        }
+        QThread::msleep(1);
+    }
 }
 
 void SerialLink::FlushReceive() {
@@ -78,12 +240,34 @@ void SerialLink::FlushReceive() {
 }
 
 void SerialLink::FlushTransmit() {
+    DropWaiting();
     port_.flushTransmit();
 }
 
 void SerialLink::OnPortLost() {
     state_.idCommDev = -1;
+    DropWaiting();
+    if (!lastDevicePath_.isEmpty()) {
+        returnTimer_.start();
+    }
     emit portLost();
+}
+
+void SerialLink::LookForReturn() {
+    // Only a device node that exists is tried, so a missing adapter costs one look at
+    // the file system per check.
+    if (lastDevicePath_.isEmpty() || !QFileInfo::exists(lastDevicePath_)) {
+        return;
+    }
+    if (port_.open(lastDevicePath_) != ISerialPort::OpenResult::Ok) {
+        port_.close();
+        return;
+    }
+    returnTimer_.stop();
+    port_.flushReceive();
+    port_.flushTransmit();
+    state_.idCommDev = 0;
+    emit portReturned();
 }
 
 }  // namespace radiolink

@@ -1,13 +1,34 @@
 #pragma once
-// The serial conversation with the receiver: the port, the communications log and
-// the feed of the traffic monitor in one place. Send() is the single exit point of
-// every command; the port's carriage-return event becomes replyReceived().
+// The serial conversation with the receiver: the port, the communications log, the
+// feed of the traffic monitor and the transmit scheduler in one place. Send() is the
+// single exit point of every command; the port's carriage-return event becomes
+// replyReceived().
+//
+// The scheduler keeps the commands in a queue of its own and hands the port one
+// command at a time, paced by the line (the port's byte time, and what the driver
+// still holds), so the driver never holds a backlog and the receiver follows the
+// operator without lag. A waiting command that a later one makes redundant is
+// dropped (see TransmitQueue). The monitor and the log show each command when it is
+// handed to the port, and a dropped command once, with the marker " dropped".
+//
+// While the receiver holds clear-to-send off the port takes nothing; after
+// kCtsTimeoutMs the command is given up, the port's transmit queue and the waiting
+// commands are discarded (the error word shows ErrorTransmitTimeout), so nothing stale
+// goes out when the line comes back.
+//
+// When the open device goes away the link closes the port, reports portLost(), and
+// then looks for the same device every kReturnCheckMs; once it can be opened again
+// the link reports portReturned(), and the caller wakes and initialises the receiver.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
 
 #include "link/CommLog.h"
 #include "link/ISerialPort.h"
+#include "link/TransmitQueue.h"
 #include "model/ReceiverState.h"
 
 namespace radiolink {
@@ -28,23 +49,51 @@ class SerialLink : public QObject {
     // Closes an open port, opens portName (as configured: "COM3", "/dev/ttyUSB0") and
     // configures it, then flushes the receive and the transmit queue. devicePath,
     // when given, is opened instead of the path derived from the name (the virtual
-    // receiver's pseudo-terminal for "SIM"); messages always use portName.
+    // receiver's pseudo-terminal for "SIM"); messages always use portName. Stops
+    // watching for a lost port.
     OpenOutcome Open(const QString& portName, const QString& devicePath = QString());
     void Close();
     bool isOpen() const;
 
-    // Shows, logs and writes one command (written only while the port is open).
+    // Queues one command for the line. Without an open port it is shown and logged
+    // at once and not written.
     void Send(const void* bytes, int count);
 
-    // The traffic monitor's Clear: receive queue, then transmit queue.
+    // Blocks until every waiting command has been handed to the port and the port has
+    // handed its bytes to the device, or timeoutMs have passed: the last commands
+    // before a close (the mute at exit) reach the receiver.
+    void Drain(int timeoutMs);
+
+    // The traffic monitor's Clear: receive queue, then transmit queue (the waiting
+    // commands with it).
     void FlushReceive();
     void FlushTransmit();
+
+    // Hands the port what is due now; the link's timer runs it.
+    void Pump();
+    // Commands waiting for the line (not yet handed to the port).
+    int queuedCommands() const { return queue_.size(); }
+    // Nanoseconds of a monotonic clock; tests replace it to drive the pacing.
+    void setClock(std::function<qint64()> nowNs);
+
+    // True while a lost port is being looked for.
+    bool watching() const { return returnTimer_.isActive(); }
+    void StopWatching() { returnTimer_.stop(); }
 
     CommLog& log() { return log_; }
     ISerialPort& port() { return port_; }
 
     // The receive buffer: each reception reads at most this many bytes.
     static constexpr int kReceiveBufferSize = 255;
+    // The longest a transmission waits for clear-to-send.
+    static constexpr int kCtsTimeoutMs = 255;
+    // How often a lost port is looked for.
+    static constexpr int kReturnCheckMs = 500;
+    // How often the driver is looked at while it holds more than the line could have
+    // taken (clear-to-send off).
+    static constexpr int kStallCheckMs = 5;
+    // The marker of a command that never went on the wire.
+    static constexpr const char* kDroppedMarker = " dropped";
 
   signals:
     // Hex text of a command, for the monitor's "To Radio" list.
@@ -55,14 +104,42 @@ class SerialLink : public QObject {
     void replyReceived(const QByteArray& bytes);
     // The device went away while open (USB adapter pulled); the port is now closed.
     void portLost();
+    // The lost device is back and open again (queues flushed).
+    void portReturned();
 
   private:
     void OnCommNotify();
     void OnPortLost();
+    void LookForReturn();
+    void Write(const QByteArray& command);
+    void ShowDropped(const QByteArray& command);
+    void DropWaiting();
+    void OnTransmitTimeout();
+    void Arm(qint64 delayNs);
+    void StartTurn();
+    qint64 Now() const;
+    int TakeErrorWord();
 
     ISerialPort& port_;
     ReceiverState& state_;
     CommLog log_;
+
+    TransmitQueue queue_;
+    QTimer pacer_;
+    QTimer returnTimer_;
+    QElapsedTimer clock_;
+    std::function<qint64()> now_;
+    uint64_t turn_ = 0;
+    bool turnOpen_ = false;
+    // The command last handed to the port, and when the line will have carried it.
+    bool lineBusy_ = false;
+    QByteArray inFlight_;
+    qint64 lineFreeAt_ = 0;
+    qint64 ctsDeadline_ = 0;
+    int linkErrors_ = 0;
+    // The device opened last, looked for when it is lost.
+    QString lastPortName_;
+    QString lastDevicePath_;
 };
 
 }  // namespace radiolink

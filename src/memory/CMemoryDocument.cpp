@@ -1,5 +1,6 @@
 #include "memory/CMemoryDocument.h"
 
+#include "memory/BroadcastSchedule.h"
 #include "memory/IMemoryHost.h"
 #include "memory/StationListLogic.h"
 #include "memory/StationRecall.h"
@@ -268,7 +269,10 @@ bool CMemoryDocument::QueryExit() {
 int CMemoryDocument::FrequencyToIndex(double freq) {
     if (m_obPtr.empty())
         return -1;
-    const int position = FindStationAtFrequency(m_obPtr, freq);
+    const std::time_t now = m_now();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const int position = schedule::FindStationAt(m_obPtr, freq, utc);
     if (m_host)
         m_host->ShowStationReadout(StationReadoutText(m_obPtr, position));
     return position;

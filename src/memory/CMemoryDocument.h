@@ -5,6 +5,8 @@
 // its menu commands here.
 #include <QObject>
 #include <QString>
+#include <ctime>
+#include <functional>
 #include <memory>
 
 #include "memory/CStation.h"
@@ -57,6 +59,12 @@ class CMemoryDocument : public QObject {
     void CloseFile();      // menu "&Close" and "New"
     void SaveFile();       // menu "&Save"
     void SaveAsFile();     // menu "Save &As"
+    // File "&Import": the stations of a comma-delimited file or of a broadcast schedule
+    // replace the list, which then belongs to no file and is marked modified. The file
+    // is read and understood first; when it cannot be, the list stays as it was.
+    void ImportFile();
+    // File "&Export": the list as a comma-delimited file (the list itself is unchanged).
+    void ExportFile();
     // The exit question; false when the exit is to be abandoned.
     bool QueryExit();
 
@@ -70,8 +78,12 @@ class CMemoryDocument : public QObject {
     void SetHost(IMemoryHost* host) { m_host = host; }
     // CMainWin::FrequencyToIndex: names the first stored station within 500 Hz of freq
     // in the front panel's readout (blanks when none) and returns its position, or -1.
-    // With an empty list it returns -1 and leaves the readout alone.
+    // Of several stations within 500 Hz, the first that its imported schedule puts on
+    // the air now (UTC) is named instead. With an empty list it returns -1 and leaves
+    // the readout alone.
     int FrequencyToIndex(double freq);
+    // The clock that decides which station is on the air (the computer's own by default).
+    void SetClock(std::function<std::time_t()> now) { m_now = std::move(now); }
     // CMainWin::OnMemorySelect: tunes the receiver to the memory panel's current station.
     void OnMemorySelect(const CurrentStation& station);
 
@@ -91,11 +103,13 @@ class CMemoryDocument : public QObject {
     void ReportWriteError(const QString& path, const MemoryFileStatus& status,
                           const QString& formatError);
     QString AskSaveFileName();
+    bool AskToSaveBeforeReplacing();
     void Changed();
 
     std::unique_ptr<IMemoryDialogs> m_dialogs;
     std::unique_ptr<IMemoryFileIO> m_io;
     IMemoryHost* m_host = nullptr;
+    std::function<std::time_t()> m_now = [] { return std::time(nullptr); };
     StationList m_obPtr;
     int m_DataModified = 0;
 };

@@ -46,6 +46,9 @@ class IFrontPanel {
     // The signal meter's signal and peak needles in the signal kind of reading; the
     // meter window is shown.
     virtual void ShowSignal(int32_t signal, int32_t peak) = 0;
+    // The receiver's line is lost (true) or back (false): the panel says
+    // "disconnected" and its signal meter drops to nothing.
+    virtual void ShowDisconnected(bool disconnected) { (void)disconnected; }
     // The local and UTC clock readouts.
     virtual void SetClocks(const QString& local, const QString& utc) = 0;
     // Releases the band buttons and lights the one of g_current_band.
@@ -104,6 +107,8 @@ class IFrontPanelHost {
     virtual void MuteAudio() = 0;
     // Gives the keyboard focus back to the main window (the arrow keys keep tuning).
     virtual void SetFocusToMain() = 0;
+    // Command 556 ("To OSTREL"): the tuned frequency to the companion transceiver.
+    virtual void SendFreqToOstrel() = 0;
 
     // A band button was pressed: band is the register it recalls (g_current_band).
     virtual void OnPanelBandSelected(int band) = 0;

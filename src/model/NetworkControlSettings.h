@@ -7,4 +7,13 @@ struct NetworkControlSettings {
     bool enabled = false;
     std::string address = "127.0.0.1";
     int port = 4532;
+    // The clients served besides those on this computer's loopback: addresses or
+    // subnets ("192.168.1.20", "192.168.1.0/24"), separated by commas or blanks. Empty:
+    // only programs on this computer are served, whatever address is listened on.
+    std::string allow;
+
+    bool operator==(const NetworkControlSettings& o) const {
+        return enabled == o.enabled && address == o.address && port == o.port && allow == o.allow;
+    }
+    bool operator!=(const NetworkControlSettings& o) const { return !(*this == o); }
 };

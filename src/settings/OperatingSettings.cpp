@@ -1,7 +1,9 @@
 #include "settings/OperatingSettings.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <ctime>
 
 #include "link/FilterTable.h"
 #include "settings/ExitPassword.h"
@@ -81,6 +83,18 @@ std::string LocationText(const std::optional<settingsfmt::WindowCorner>& c) {
 
 }  // namespace
 
+ClockCorrection ComputerClockCorrection(int g_UTC, std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    // East of Greenwich the offset is positive: UTC is the local time minus it.
+    const long offsetMinutes = local.tm_gmtoff / 60;
+    const long correction = g_UTC ? offsetMinutes : -offsetMinutes;
+    ClockCorrection c;
+    c.hours = static_cast<int16_t>(correction / 60);
+    c.minutes = static_cast<int16_t>(correction % 60);
+    return c;
+}
+
 std::string CheckMemoryFileName(const std::string& name, int g_rmffile) {
     if (name.empty())
         return name;
@@ -113,7 +127,13 @@ void OperatingSettings::ReadStage2(const CProfileStore& s) {
 void OperatingSettings::ReadStage3(const CProfileStore& s) {
     OperatingStatusSection& st = status;
 
-    interfaceSection.CommunicationsPort = s.Read(kInterface, "COMPORT", "COM1");
+    // A device path ("/dev/serial/by-id/...") is read whole, up to the system's path
+    // limit; any other name in the classic 40-character buffer.
+    interfaceSection.CommunicationsPort =
+        s.Read(kInterface, "COMPORT", "COM1", InterfaceSection::kDevicePathCapacity);
+    if (interfaceSection.CommunicationsPort.rfind('/', 0) != 0) {
+        interfaceSection.CommunicationsPort = s.Read(kInterface, "COMPORT", "COM1");
+    }
     st.g_rmffile = Int(s, kStatus, "MEMORY FILE RMF", "1");
     st.strFileName = CheckMemoryFileName(s.Read(kStatus, "MEMORY FILE", "NONAME"), st.g_rmffile);
 
@@ -146,8 +166,8 @@ void OperatingSettings::ReadStage3(const CProfileStore& s) {
 
     const double step = text::c_atof(s.Read(kStatus, "STEP", "1000"));
     st.TuneStep = std::isfinite(step) ? step : 1000.0;
-    st.FtranFileName =
-        s.Read(kStatus, "TRANSFER FILE", "c:\\varnel\\ftran.dat", CProfileStore::kPathCapacity);
+    st.FtranFileName = s.Read(kStatus, "TRANSFER FILE", exchange::kDefaultTransferFile,
+                              CProfileStore::kPathCapacity);
     st.OstrelFileName = s.Read(kStatus, "OSTREL TRANSFER FILE", "", CProfileStore::kPathCapacity);
     st.m_iUtcHours = Int16(s, kStatus, "UTC_HOUR_CORRECTION", "9");
     st.m_iUtcMinutes = Int16(s, kStatus, "UTC_MINUTE_CORRECTION", "0");
@@ -156,6 +176,13 @@ void OperatingSettings::ReadStage3(const CProfileStore& s) {
     const std::string agc = s.Read(kStatus, "AGC MODE", "1");
     st.AgcMode = (!agc.empty() && agc[0] >= '1' && agc[0] <= '3') ? agc[0] : '2';
     st.g_UTC = Int16(s, kStatus, "PC_UTC", "0");
+    if (!s.Contains(kStatus, "UTC_HOUR_CORRECTION") &&
+        !s.Contains(kStatus, "UTC_MINUTE_CORRECTION")) {
+        // A new user: the clocks start from the computer's own offset from UTC.
+        const ClockCorrection c = ComputerClockCorrection(st.g_UTC, std::time(nullptr));
+        st.m_iUtcHours = c.hours;
+        st.m_iUtcMinutes = c.minutes;
+    }
     st.g_RTTY_Gain = Int(s, kStatus, "RTTY MIC GAIN", "3");
     st.g_export_time = Int(s, kStatus, "EXPORT TIME", "1");
     st.m_Attenuator = Int(s, kStatus, "ATTN", "0");

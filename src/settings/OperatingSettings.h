@@ -71,11 +71,14 @@
 //   list texts; m_TuningKnob_Status, g_station_sort, g_auto_tune, strFileName,
 //   tunepower and the other companion values as held.
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
 #include "model/ReceiverState.h"
+#include "settings/ExchangeRecord.h"
 #include "settings/HamBands.h"
 #include "settings/SettingsFormats.h"
 
@@ -83,7 +86,10 @@ class CProfileStore;
 
 // [INTERFACE]
 struct InterfaceSection {
-    std::string CommunicationsPort = "COM1";  // "COMPORT"; saved
+    // "COMPORT"; saved. A device path (starting with '/') is read whole, up to the
+    // system's path limit; other names up to 39 characters.
+    std::string CommunicationsPort = "COM1";
+    static constexpr int kDevicePathCapacity = PATH_MAX;
     // "MAX PORT": entries of the settings panel's port list; not saved. Kept within
     // 0..kMaxPortLimit so a hand-edited number cannot make the list unbounded.
     int maxPort = 8;
@@ -140,23 +146,26 @@ struct OperatingStatusSection {
     int16_t m_MuteAlways = 0;       // "MUTE ALWAYS"; saved
     int m_TuningKnob_Status = 1;    // "TUNING KNOB"; saved
     int16_t g_UTC = 0;              // "PC_UTC"; not saved
-    int16_t m_iUtcHours = 9;        // "UTC_HOUR_CORRECTION"; saved
-    int16_t m_iUtcMinutes = 0;      // "UTC_MINUTE_CORRECTION"; saved
+    // "UTC_HOUR_CORRECTION", "UTC_MINUTE_CORRECTION"; saved. A value in the file is
+    // taken as it stands (a missing one of the two gives 9 hours or 0 minutes); a file
+    // with neither gives the computer's own offset (ComputerClockCorrection).
+    int16_t m_iUtcHours = 9;
+    int16_t m_iUtcMinutes = 0;
 
     // Memories, exchange files and sweep
-    int g_rmffile = 1;                                    // "MEMORY FILE RMF"; not saved
-    std::string strFileName = "NONAME";                   // "MEMORY FILE" (name check); saved
-    int g_station_sort = 1;                               // "STATION SORT" (stage 2); saved
-    int g_auto_tune = 0;                                  // "AUTO TUNE" (stage 2); saved
-    std::string FtranFileName = "c:\\varnel\\ftran.dat";  // "TRANSFER FILE" (63); not saved
-    std::string OstrelFileName;                           // "OSTREL TRANSFER FILE" (63); not saved
-    int g_export_time = 1;                                // "EXPORT TIME"; not saved
-    int sweepThresh = 0;                                  // "SWEEP THRESH" list index; saved
-    int sweepRange = 2;                                   // "SWEEP RANGE"
-    int sweepStyle = 0;                                   // "SWEEP STYLE"
-    std::string sweepFreq = "14.000000";                  // "SWEEP FREQ" text; saved (15 max)
-    int sweepCenter = 0;                                  // "SWEEP CENTER"
-    int sweepFormat = 0;                                  // "SWEEP FORMAT"
+    int g_rmffile = 1;                   // "MEMORY FILE RMF"; not saved
+    std::string strFileName = "NONAME";  // "MEMORY FILE" (name check); saved
+    int g_station_sort = 1;              // "STATION SORT" (stage 2); saved
+    int g_auto_tune = 0;                 // "AUTO TUNE" (stage 2); saved
+    std::string FtranFileName = exchange::kDefaultTransferFile;  // "TRANSFER FILE" (63); not saved
+    std::string OstrelFileName;           // "OSTREL TRANSFER FILE" (63); not saved
+    int g_export_time = 1;                // "EXPORT TIME"; not saved
+    int sweepThresh = 0;                  // "SWEEP THRESH" list index; saved
+    int sweepRange = 2;                   // "SWEEP RANGE"
+    int sweepStyle = 0;                   // "SWEEP STYLE"
+    std::string sweepFreq = "14.000000";  // "SWEEP FREQ" text; saved (15 max)
+    int sweepCenter = 0;                  // "SWEEP CENTER"
+    int sweepFormat = 0;                  // "SWEEP FORMAT"
     static constexpr size_t kSweepFreqSavedLength = 15;
 
     // Companion transceiver options (all saved)
@@ -249,6 +258,15 @@ struct OperatingSettings {
     // Takes the saved values that live in receiver variables from state.
     void CaptureFromState(const ReceiverState& state);
 };
+
+// The correction that turns the computer's clock into the other time at now: with
+// g_UTC 0 (the computer keeps local time) minus the local offset from UTC, with g_UTC 1
+// plus it. Hours and minutes carry the same sign (UTC+5:30 gives -5 h -30 min).
+struct ClockCorrection {
+    int16_t hours = 0;
+    int16_t minutes = 0;
+};
+ClockCorrection ComputerClockCorrection(int g_UTC, std::time_t now);
 
 // "MEMORY FILE" name check: a name of the other memory-file kind than g_rmffile says
 // ("...y" with rmf set, "...f" with rmf clear, either letter case) becomes "NONAME".

@@ -88,6 +88,9 @@ void ReceiverModel::consume(uint8_t byte, std::string& reply) {
 void ReceiverModel::execute(std::string& reply) {
     ReceiverSettings& s = m_settings;
     ++s.commands;
+    m_lastCommand.assign(1, static_cast<char>(m_letter));
+    m_lastCommand.append(reinterpret_cast<const char*>(m_params), static_cast<size_t>(m_need));
+    m_lastCommand.push_back(static_cast<char>(kCR));
     switch (m_letter) {
         case 'N': {
             s.coarseWord = word(m_params[0], m_params[1]);

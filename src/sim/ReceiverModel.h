@@ -59,6 +59,10 @@ class ReceiverModel {
     void setBand(SimulatedBand band) { m_band = std::move(band); }
     void reseed(uint32_t seed) { m_rng.seed(seed); }
 
+    // The bytes of the last well-formed command carried out (letter, parameters and
+    // carriage return); empty before the first.
+    const std::string& lastCommand() const { return m_lastCommand; }
+
     // The raw reading an "X\r" would get now.
     int16_t currentReading();
 
@@ -81,6 +85,7 @@ class ReceiverModel {
     uint8_t m_params[6] = {};
     int m_have = 0;
     int m_need = 0;
+    std::string m_lastCommand;
 };
 
 }  // namespace sim

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,6 +209,8 @@ bool VirtualReceiverHost::start(std::string* error) {
         why = "the line speed must be positive";
     } else if (!m_pty.open(why)) {
         // why is set
+    } else if (!makeLink(why)) {
+        m_pty.close();
     } else if (::pipe2(m_wake, O_NONBLOCK | O_CLOEXEC) != 0) {
         why = std::string("cannot create a pipe: ") + std::strerror(errno);
         m_pty.close();
@@ -222,6 +225,7 @@ bool VirtualReceiverHost::start(std::string* error) {
                 ::close(fd);
                 fd = -1;
             }
+            removeLink();
             m_pty.close();
         }
     }
@@ -241,7 +245,55 @@ void VirtualReceiverHost::stop() {
             ::close(fd);
         fd = -1;
     }
+    removeLink();
     m_pty.close();
+}
+
+void VirtualReceiverHost::unplug() {
+    stop();
+}
+
+bool VirtualReceiverHost::plug(std::string* error) {
+    if (running())
+        return true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_model.resetLine();
+    }
+    return start(error);
+}
+
+bool VirtualReceiverHost::makeLink(std::string& why) {
+    const std::string& link = m_options.linkPath;
+    if (link.empty())
+        return true;
+    struct stat st {};
+    if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        why = link + " exists and is not a symbolic link";
+        return false;
+    }
+    // Made beside it and renamed over it, so the name never names nothing while it
+    // moves from one device to the next.
+    const std::string fresh = link + ".new";
+    ::unlink(fresh.c_str());
+    if (::symlink(m_pty.slavePath().c_str(), fresh.c_str()) != 0 ||
+        ::rename(fresh.c_str(), link.c_str()) != 0) {
+        why = "cannot make the link " + link + ": " + std::strerror(errno);
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
+void VirtualReceiverHost::removeLink() {
+    const std::string& link = m_options.linkPath;
+    if (link.empty() || !m_pty.isOpen())
+        return;
+    // Only our own link: one that still names this device.
+    char target[256] = {};
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, static_cast<size_t>(n)) == m_pty.slavePath())
+        ::unlink(link.c_str());
 }
 
 std::string VirtualReceiverHost::devicePath() const {
@@ -294,13 +346,21 @@ void VirtualReceiverHost::serve() {
         m_powerRequests.clear();
     };
     std::string reply;
+    std::string command;
     auto consume = [&](uint8_t byte, TimePoint at) {
         reply.clear();
+        bool carriedOut = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             followPower();
+            const uint64_t before = m_model.settings().commands;
             m_model.consume(byte, reply);
+            carriedOut = m_model.settings().commands != before;
+            if (carriedOut && m_options.onCommand)
+                command = m_model.lastCommand();
         }
+        if (carriedOut && m_options.onCommand)
+            m_options.onCommand(command, at);
         if (!reply.empty())
             line.send(reply, at);
     };

@@ -4,7 +4,9 @@
 // modal dialog. Start it, open devicePath() with the ordinary serial code, and
 // destroy it to stop.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,17 @@ class VirtualReceiverHost {
         // commands give the same readings.
         uint32_t seed = 1;
         SimulatedBand band = SimulatedBand::standard();
+        // When set, a symbolic link at this path names the current device (as
+        // /dev/serial/by-id/... does for an adapter), made at start and at every plug,
+        // removed when the line is unplugged or the host stops. An existing file that
+        // is not a symbolic link is never replaced.
+        std::string linkPath;
+        // When set, called from the serving thread with every well-formed command the
+        // receiver carries out and the moment its last byte had crossed the line (a
+        // trace of what reached the receiver, and when). It must not call back into
+        // the host.
+        std::function<void(const std::string& command, std::chrono::steady_clock::time_point at)>
+            onCommand;
     };
 
     VirtualReceiverHost();
@@ -41,6 +54,14 @@ class VirtualReceiverHost {
     bool start(std::string* error = nullptr);
     // Stops serving and closes the pseudo-terminal; the destructor does this too.
     void stop();
+
+    // The line goes away, as when an adapter is pulled: the pseudo-terminal closes
+    // (the other side sees a hang-up) and the link, if any, is removed. The receiver
+    // keeps its power and settings.
+    void unplug();
+    // The line comes back on a new pseudo-terminal (and the link, if any, names it);
+    // a half-received command is forgotten. Returns false and says why on failure.
+    bool plug(std::string* error = nullptr);
     bool running() const { return m_thread.joinable(); }
 
     // The path to open as the serial port, for example "/dev/pts/3"; empty before
@@ -60,6 +81,8 @@ class VirtualReceiverHost {
   private:
     void serve();
     void wake();
+    bool makeLink(std::string& why);
+    void removeLink();
 
     Options m_options;
     PseudoTerminal m_pty;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,7 @@
 namespace {
 
 const char kHelp[] =
-    "Usage: varnel-sim [--no-pacing] [--seed N] [--help]\n"
+    "Usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--trace] [--help]\n"
     "\n"
     "A virtual Corvane Varnel receiver on a pseudo-terminal. The first line on\n"
     "standard output is the device path to open as the serial port. It answers the\n"
@@ -30,12 +31,22 @@ const char kHelp[] =
     "  --no-pacing  take and send bytes as fast as they come (default: no faster\n"
     "               than a 1200 baud line, 10 bits a byte)\n"
     "  --seed N     seed of the readings' random variation (default 1)\n"
+    "  --link PATH  keep a symbolic link at PATH naming the current device, as\n"
+    "               /dev/serial/by-id/... names an adapter; open PATH as the port\n"
+    "               and it survives an unplug and a plug\n"
+    "  --trace      write every command the receiver carries out on standard\n"
+    "               error, as \"command SECONDS HEX\": the moment its last byte\n"
+    "               had crossed the line (seconds of the monotonic clock) and its\n"
+    "               bytes in hexadecimal\n"
     "  --help       show this text\n"
     "\n"
     "Lines on standard input:\n"
     "  off     switch the receiver off: no replies at all\n"
     "  on      switch it on again: it sends its banner\n"
     "  status  show what the receiver has been told\n"
+    "  unplug  the line goes away, as a pulled adapter: the device closes\n"
+    "  plug    the line comes back on a new device (its path is printed on\n"
+    "          standard output, and the link follows it)\n"
     "  quit    stop\n"
     "End of input does not stop it; SIGINT or SIGTERM does.\n";
 
@@ -74,6 +85,19 @@ void printStatus(const sim::VirtualReceiverHost& host) {
         static_cast<unsigned long long>(s.discardedBytes));
 }
 
+// One line per command, written at once so that it never mixes with the other
+// lines on standard error (they come from another thread).
+void traceCommand(const std::string& command, std::chrono::steady_clock::time_point at) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch());
+    std::string line =
+        text::c_format("command %lld.%06lld", static_cast<long long>(ns.count() / 1'000'000'000),
+                       static_cast<long long>(ns.count() % 1'000'000'000 / 1000));
+    for (char c : command)
+        line += text::c_format(" %02X", static_cast<unsigned>(static_cast<uint8_t>(c)));
+    line += '\n';
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 // Returns false on "quit".
 bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
     const std::string command = trimmed(line);
@@ -87,8 +111,20 @@ bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
         std::cerr << "receiver on\n";
     } else if (command == "status") {
         printStatus(host);
+    } else if (command == "unplug") {
+        host.unplug();
+        std::cerr << "line unplugged\n";
+    } else if (command == "plug") {
+        std::string error;
+        if (host.plug(&error)) {
+            std::cout << host.devicePath() << std::endl;
+            std::cerr << "line plugged\n";
+        } else {
+            std::cerr << "varnel-sim: " << error << "\n";
+        }
     } else if (!command.empty()) {
-        std::cerr << "unknown command \"" << command << "\" (off, on, status, quit)\n";
+        std::cerr << "unknown command \"" << command
+                  << "\" (off, on, status, unplug, plug, quit)\n";
     }
     return true;
 }
@@ -106,6 +142,10 @@ int main(int argc, char** argv) {
             options.pacing = false;
         } else if (arg == "--seed" && i + 1 < argc && parseSeed(argv[i + 1], options.seed)) {
             ++i;
+        } else if (arg == "--link" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            options.linkPath = argv[++i];
+        } else if (arg == "--trace") {
+            options.onCommand = traceCommand;
         } else {
             std::cerr << "varnel-sim: bad argument \"" << arg << "\"\n\n" << kHelp;
             return 2;

@@ -88,7 +88,10 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     m_Pages[0].push_back(m_MuteList);
     connect(m_MuteList, &QComboBox::activated, this, [this] { ChangeNotifyParent(); });
 
-    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, 250, 110), 0);
+    // The label and the check box have their rows to themselves: they reach to the page
+    // area's frame, so their texts show whole in the panel's face.
+    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, kDefaultWidth - 10, 110),
+          0);
     m_HamCallEdit = new QLineEdit(this);
     m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
     m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
@@ -96,7 +99,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
 
     m_SweepMute = new QCheckBox(QStringLiteral("Mute Audio During Frequency Sweep"), this);
     m_SweepMute->setObjectName(QStringLiteral("SweepMute"));
-    m_SweepMute->setGeometry(Edges(110, 160, 340, 180));
+    m_SweepMute->setGeometry(Edges(110, 160, kDefaultWidth - 10, 180));
     m_SweepMute->setChecked(true);
     m_Pages[0].push_back(m_SweepMute);
 
@@ -113,11 +116,54 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     connect(m_PortList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
 
+    CreateNetworkControls();
     CreateHiddenControls();
 
     connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
     m_PageList->setCurrentRow(0);
     ShowPage(0);
+}
+
+void CTransOps::CreateNetworkControls() {
+    m_NetEnabled = new QCheckBox(QStringLiteral("Network Control"), this);
+    m_NetEnabled->setObjectName(QStringLiteral("NetworkControl"));
+    m_NetEnabled->setGeometry(Edges(110, 160, 240, 180));
+    m_Pages[1].push_back(m_NetEnabled);
+    connect(m_NetEnabled, &QCheckBox::toggled, this, [this] {
+        if (!m_Filling) {
+            ChangeNotifyParent();
+        }
+    });
+
+    struct Field {
+        const char* caption;
+        const char* name;
+        int left, top, right;
+        QLineEdit** edit;
+    };
+    const Field fields[] = {
+        {"Port", "NetworkPort", 250, 160, 370, &m_NetPort},
+        {"Address", "NetworkAddress", 110, 185, 370, &m_NetAddress},
+        {"Allow", "NetworkAllow", 110, 210, 370, &m_NetAllow},
+    };
+    for (const Field& f : fields) {
+        auto* caption = new QLabel(QString::fromLatin1(f.caption), this);
+        caption->setGeometry(Edges(f.left, f.top, f.left + 55, f.top + 20));
+        m_Pages[1].push_back(caption);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(f.name));
+        edit->setGeometry(Edges(f.left + 60, f.top, f.right, f.top + 20));
+        m_Pages[1].push_back(edit);
+        *f.edit = edit;
+    }
+    connect(m_NetAddress, &QLineEdit::editingFinished, this, [this] { ChangeNotifyParent(); });
+    connect(m_NetAllow, &QLineEdit::editingFinished, this, [this] { ChangeNotifyParent(); });
+    connect(m_NetPort, &QLineEdit::editingFinished, this, &CTransOps::OnNetworkPortLeft);
+    m_NetAddress->setMaxLength(63);
+    m_NetAllow->setMaxLength(511);
+    m_NetAllow->setPlaceholderText(QStringLiteral("this computer only"));
+    m_NetPort->setMaxLength(5);
+    SetNetworkControl(m_Network);
 }
 
 void CTransOps::CreateHiddenControls() {
@@ -263,6 +309,53 @@ void CTransOps::OnPortClicked(int row) {
     }
     m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
     m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+// ---- network control ----
+
+void CTransOps::SetNetworkControl(const NetworkControlSettings& settings) {
+    m_Network = settings;
+    m_Filling = true;
+    m_NetEnabled->setChecked(settings.enabled);
+    m_Filling = false;
+    m_NetAddress->setText(QString::fromStdString(settings.address));
+    m_NetPort->setText(QString::number(settings.port));
+    m_NetAllow->setText(QString::fromStdString(settings.allow));
+}
+
+namespace {
+
+std::optional<int> ParseTcpPort(const QString& text) {
+    bool ok = false;
+    const int port = text.trimmed().toInt(&ok);
+    if (!ok || port < 1 || port > 65535) {
+        return std::nullopt;
+    }
+    return port;
+}
+
+}  // namespace
+
+NetworkControlSettings CTransOps::NetworkControl() const {
+    NetworkControlSettings s = m_Network;
+    s.enabled = m_NetEnabled->isChecked();
+    const QString address = m_NetAddress->text().trimmed();
+    s.address = address.isEmpty() ? NetworkControlSettings().address : address.toStdString();
+    s.port = ParseTcpPort(m_NetPort->text()).value_or(m_Network.port);
+    s.allow = m_NetAllow->text().trimmed().toStdString();
+    return s;
+}
+
+void CTransOps::OnNetworkPortLeft() {
+    const std::optional<int> port = ParseTcpPort(m_NetPort->text());
+    if (!port) {
+        // Not a port: the one in use is shown again.
+        m_NetPort->setText(QString::number(m_Network.port));
+        return;
+    }
+    m_Network.port = *port;
+    m_NetPort->setText(QString::number(*port));
     ChangeNotifyParent();
 }
 

@@ -2,7 +2,8 @@
 // The settings panel, "Transceiver Settings": pages chosen from a list. "Preferences"
 // holds the clock correction, what happens to the audio at exit, where the call-book
 // data lives and whether a sweep mutes the audio; "Interface" holds the receiver's
-// port. The companion transceiver's controls (power, keyer, VOX, transmit filter,
+// port and network control (on or off, the address and port listened on, the other
+// computers served). The companion transceiver's controls (power, keyer, VOX, transmit filter,
 // function keys ...) exist but are never shown; their values only travel between the
 // settings file and the panel.
 //
@@ -11,13 +12,15 @@
 //
 // Signals:
 //   changed()               the port was chosen, the mute choice changed, the hour
-//                           correction was left, or a companion control changed.
+//                           correction was left, network control was switched or one
+//                           of its fields was left, or a companion control changed.
 //   focusToMainRequested()  (CPanelWindow) after a press on the background.
 #include <QString>
 #include <array>
 #include <optional>
 #include <vector>
 
+#include "model/NetworkControlSettings.h"
 #include "windows/CPanelWindow.h"
 #include "windows/PortChoices.h"
 
@@ -48,6 +51,12 @@ class CTransOps : public CPanelWindow {
     // The port the operator chose since the last call (a click on an entry, even the
     // entry already selected, or a selection moved with the keys); taken once.
     std::optional<QString> TakeChosenPort();
+
+    // ---- network control (Interface page) ----
+    void SetNetworkControl(const NetworkControlSettings& settings);
+    // What the fields hold: an empty address is the loopback. A port field left with
+    // anything but a port 1..65535 shows the port in use again.
+    NetworkControlSettings NetworkControl() const;
 
     // ---- Preferences page ----
     void SetHourCorrection(int hours);
@@ -82,6 +91,10 @@ class CTransOps : public CPanelWindow {
     QLineEdit* HamCallEdit() const { return m_HamCallEdit; }
     QCheckBox* SweepMuteCheck() const { return m_SweepMute; }
     QComboBox* FunctionKeyList(int n) const { return m_FunctionKeys.at(n); }
+    QCheckBox* NetworkCheck() const { return m_NetEnabled; }
+    QLineEdit* NetworkAddressEdit() const { return m_NetAddress; }
+    QLineEdit* NetworkPortEdit() const { return m_NetPort; }
+    QLineEdit* NetworkAllowEdit() const { return m_NetAllow; }
     // A hidden slider by its control id (362, 1404, 368, 392, 394, 388, 393, 374, 375,
     // 379, 378, 377), or null.
     QSlider* HiddenSlider(int id) const;
@@ -98,6 +111,8 @@ class CTransOps : public CPanelWindow {
     void OnPortRowChanged(int row);
     void OnPortClicked(int row);
     void CreateHiddenControls();
+    void CreateNetworkControls();
+    void OnNetworkPortLeft();
 
     QListWidget* m_PageList = nullptr;
     std::array<std::vector<QWidget*>, 2> m_Pages;
@@ -107,6 +122,11 @@ class CTransOps : public CPanelWindow {
     QLineEdit* m_HamCallEdit = nullptr;
     QCheckBox* m_SweepMute = nullptr;
     QListWidget* m_PortList = nullptr;
+    QCheckBox* m_NetEnabled = nullptr;
+    QLineEdit* m_NetAddress = nullptr;
+    QLineEdit* m_NetPort = nullptr;
+    QLineEdit* m_NetAllow = nullptr;
+    NetworkControlSettings m_Network;
 
     QWidget* m_Hidden = nullptr;  // the companion controls, never shown
     std::array<QComboBox*, 3> m_FunctionKeys{};

@@ -14,6 +14,7 @@ class FakeFrontPanel : public IFrontPanel {
     bool split = false;
     std::vector<std::string> calls;  // "SetModeLSB", "MoveEncoder 3", ...
     int32_t signal = 0, peak = 0;
+    bool disconnected = false;
     QString local, utc, station;
     int volume = -1, line = -1, mute = -1;
     double shownStep = 0.0;
@@ -54,6 +55,7 @@ class FakeFrontPanel : public IFrontPanel {
         signal = s;
         peak = p;
     }
+    void ShowDisconnected(bool d) override { disconnected = d; }
     void SetClocks(const QString& l, const QString& u) override {
         local = l;
         utc = u;

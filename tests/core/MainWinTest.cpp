@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
@@ -569,6 +570,93 @@ TEST_F(MainWinTest, ClockReadoutsReachThePanel) {
     EXPECT_TRUE(panel->utc.startsWith("UTC "));
     EXPECT_EQ(panel->local.size(), 12);
     EXPECT_EQ(win->ClockTimer().interval(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
+    // A device node of our own, so that its presence can be watched.
+    const QString device = dir.filePath("tty");
+    ASSERT_LE(device.size(), 39);
+    QFile node(device);
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    node.close();
+    WriteSettings("[INTERFACE]\nCOMPORT=" + device.toLocal8Bit() + "\n");
+    Start();
+    win->RemoveTimedMessageWindow();
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_TRUE(field);
+
+    port->setUnplugged(true);
+    EXPECT_TRUE(win->ReceiverDisconnected());
+    EXPECT_TRUE(panel->disconnected);
+    EXPECT_EQ(field->text(), "disconnected");
+    // Without the port, commands are shown and logged but go nowhere.
+    port->clearWritten();
+    win->OnSignalPollTimer();
+    EXPECT_TRUE(port->written().isEmpty());
+
+    // The device comes back: within two seconds it is open again and the receiver
+    // gets the whole start-up sequence with the current state.
+    port->setUnplugged(false);
+    QDeadlineTimer deadline(2000);
+    while (port->written().size() < kDefaultStartup.size() && !deadline.hasExpired())
+        QTest::qWait(20);
+    EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
+    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(panel->disconnected);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(win->State().idCommDev, 0);
+
+    // Lost again, and the operator opens the port himself before the link finds it:
+    // the indication goes with the wait.
+    port->setUnplugged(true);
+    ASSERT_TRUE(win->ReceiverDisconnected());
+    port->setUnplugged(false);
+    win->InitializeCommPort();
+    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(panel->disconnected);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(win->Link().watching());
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver that holds clear-to-send off (switched off) gets nothing stale when it
+// comes back: what could not go out within 255 ms was given up, and the
+// initialisation after its banner carries the current state.
+TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
+    Start();
+    win->RemoveTimedMessageWindow();
+    SyncPanel();
+    port->setWritesStalled(true);
+    for (int i = 0; i < 5; ++i) {
+        win->KeyTuneUp();
+        QTest::qWait(120);
+    }
+    QTest::qWait(400);  // longer than the wait for clear-to-send
+    port->clearWritten();
+    port->setWritesStalled(false);
+    port->feed("VARNEL DSP READY\r");
+    QDeadlineTimer deadline(2000);
+    while (win->Link().queuedCommands() > 0 && !deadline.hasExpired())
+        QTest::qWait(10);
+    const radiolink::RadioCommand current = radiolink::TuneCommand(win->State());
+    const QByteArray now(reinterpret_cast<const char*>(current.data()), current.size());
+    const QByteArray& written = port->written();
+    // Every tuning word on the wire is the current frequency's (the initialisation
+    // sends it with the filter), and the initialisation is all there.
+    qsizetype at = written.indexOf("?\r");
+    ASSERT_GE(at, 0) << written.toHex(' ').toStdString();
+    EXPECT_LE(at, 2) << "only a signal request of the last 255 ms may come first";
+    for (qsizetype n = written.indexOf('N'); n >= 0; n = written.indexOf('N', n + 8))
+        EXPECT_EQ(written.mid(n, 8), now) << written.toHex(' ').toStdString();
+    EXPECT_TRUE(written.contains(now));
+    EXPECT_TRUE(written.contains(QByteArray("V\x00\x11\r", 4)));
 }
 
 }  // namespace

@@ -1,46 +1,21 @@
 // The real program, started in a temporary directory: on a pseudo-terminal with a
 // scripted receiver on the other end, and on the built-in virtual receiver.
-#include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "e2e/ProgramFixture.h"
 #include "sim/PseudoTerminal.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "e2e_program_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-QString ProgramPath() {
-    const QByteArray dir = qgetenv("VARNEL_BUILD_DIR");
-    return QDir(dir.isEmpty() ? QStringLiteral(".") : QString::fromLocal8Bit(dir))
-        .filePath(QStringLiteral("varnel"));
-}
-
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray b;
-    for (int v : values)
-        b.append(static_cast<char>(v));
-    return b;
-}
+using e2e::Bytes;
+using e2e::Clock;
+using e2e::Ms;
+using e2e::ProgramTest;
 
 const QByteArray kDefaultStartup =
     Bytes({0x3F, 0x0D, 0x4D, 0x30, 0x0D, 0x4D, 0x30, 0x0D, 0x4E, 0x5D, 0xBF, 0x1A, 0xA9, 0x55,
@@ -97,53 +72,6 @@ class ScriptedPeer {
     QByteArray m_in;
     std::vector<Clock::time_point> m_times;
 };
-
-class ProgramTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        App();
-        ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
-    void WriteSettings(const QByteArray& text) {
-        QFile f(dir.filePath("varnel.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    QByteArray ReadFile(const char* name) {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void Launch() {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(dir.path());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(ProgramPath(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
-    // Ends the program the accepted way (SIGTERM) and waits for it.
-    void Terminate() {
-        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-        ASSERT_TRUE(program.waitForFinished(15000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-    }
-
-    QTemporaryDir dir;
-    QProcess program;
-};
-
-long Ms(Clock::duration d) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
-}
 
 TEST_F(ProgramTest, ScriptedReceiverSeesStartupPollTimingRecoveryAndExit) {
     ScriptedPeer peer;

@@ -10,7 +10,10 @@
 #include <memory>
 
 #include "core/CMainWin.h"
+#include "panel/CEntryGroup.h"
+#include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
+#include "panel/PanelControlIds.h"
 #include "support/FakeSerialPort.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFreqDisplay.h"
@@ -39,8 +42,7 @@ class PanelTrafficTest : public ::testing::Test {
         env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
             CSwlPanel::Options options;
             CSwlPanel::ApplyWindowSettings(options, c.settings);
-            panel = new CSwlPanel(c.state, c.hamBands, options, c.parent);
-            panel->SetHost(&c.host);
+            panel = new CSwlPanel(c.state, c.hamBands, options, &c.host, c.parent);
             return panel;
         };
         win = std::make_unique<CMainWin>(std::move(env));
@@ -55,7 +57,7 @@ class PanelTrafficTest : public ::testing::Test {
         port->clearWritten();
         return kinds;
     }
-    void Click(int id) { qobject_cast<QAbstractButton*>(panel->Child(id))->click(); }
+    void Click(ControlId id) { qobject_cast<QAbstractButton*>(panel->Child(id))->click(); }
 
     QTemporaryDir dir;
     radiolink::FakeSerialPort* port = nullptr;
@@ -67,25 +69,25 @@ TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(win->State().m_bRadioMode, 1);
     // The settings defaults: 15 MHz AM, filter 1, AGC '1'.
-    Click(40034);  // AGC "Fast"
+    Click(ControlId::AgcFast);
     EXPECT_EQ(Commands(), "G");
-    Click(40034);  // the same again: nothing differs
+    Click(ControlId::AgcFast);  // the same again: nothing differs
     EXPECT_EQ(Commands(), "");
-    Click(403);  // filter button 3 (filter 11)
+    Click(FilterButtonId(3));  // filter 11
     EXPECT_EQ(Commands(), "NW");
     EXPECT_EQ(win->State().m_FilterNumber, 11);
     // CW: the mode with its tuning command, then the filter of the CW position (15 MHz
     // is already a multiple of the CW step).
-    Click(103);
+    Click(ControlId::ModeCW);
     EXPECT_EQ(Commands(), "MNNW");
     EXPECT_EQ(win->State().Mode, '3');
-    Click(701);  // a step button changes only the step
+    Click(ControlId::Step1);  // a step button changes only the step
     EXPECT_EQ(Commands(), "");
     EXPECT_EQ(win->State().TuneStep, 1.0);
-    panel->OnEncoderMove(132, 3);  // one knob step up
+    panel->Steps().TurnKnob(3);  // one knob step up
     EXPECT_EQ(Commands(), "N");
     EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.000001);
-    Click(229);                      // A / B: VFO B is 15 MHz AM with its own filter
+    Click(ControlId::SwapVfos);      // A / B: VFO B is 15 MHz AM with its own filter
     EXPECT_EQ(Commands(), "MMNWN");  // both modes differ, the filter too
     EXPECT_EQ(win->State().Mode, '0');
 }
@@ -100,9 +102,9 @@ TEST_F(PanelTrafficTest, ClosingWithAHalfTypedFrequencyDropsIt) {
     win->show();
     win->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
-    QTest::mouseClick(panel->MainDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    ASSERT_TRUE(panel->MainDisplay()->IsEditing());
-    QTest::keyClicks(panel->MainDisplay()->Edit(), "999");  // not a valid frequency
+    QTest::mouseClick(panel->Entry().MainDisplay(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    ASSERT_TRUE(panel->Entry().MainDisplay()->IsEditing());
+    QTest::keyClicks(panel->Entry().MainDisplay()->Edit(), "999");  // not a valid frequency
     int notifications = 0;
     QObject::connect(panel, &CSwlPanel::changed, [&] { ++notifications; });
     int boxes = 0;

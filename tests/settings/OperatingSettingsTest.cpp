@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +50,11 @@ TEST(OperatingSettingsDefaults, NoFileGivesTheDefaults) {
     EXPECT_EQ(st.strFileName, "NONAME");
     EXPECT_EQ(st.g_rmffile, 1);
     EXPECT_EQ(s.special.ExitPassword, "");
-    EXPECT_EQ(st.m_iUtcHours, 9);
-    EXPECT_EQ(st.FtranFileName, "c:\\varnel\\ftran.dat");
+    // A new user's clocks start from the computer's own offset from UTC.
+    const ClockCorrection computer = ComputerClockCorrection(0, std::time(nullptr));
+    EXPECT_EQ(st.m_iUtcHours, computer.hours);
+    EXPECT_EQ(st.m_iUtcMinutes, computer.minutes);
+    EXPECT_EQ(st.FtranFileName, "ftran.dat");
     EXPECT_EQ(st.ssbstep, 6);
     EXPECT_EQ(st.cwfilter, 9);
     EXPECT_EQ(st.rttyfilter, 8);
@@ -143,6 +150,80 @@ const std::vector<CheckCase> kChecks = {
     {"RIT status 2 kept as read", "RIT STATUS=2",
      [](auto& s) { return s.status.m_RitActive == 2; }},
 };
+
+// The process's time zone for one test.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) {
+            m_old = old;
+        }
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (m_old) {
+            setenv("TZ", m_old->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+  private:
+    std::optional<std::string> m_old;
+};
+
+TEST(OperatingSettingsClock, NewUserGetsTheComputersOffsetAndAFileValueStands) {
+    struct Case {
+        const char* tz;
+        QByteArray file;
+        int hours, minutes;
+    };
+    const Case cases[] = {
+        // The computer keeps local time: UTC is local minus the zone's offset.
+        {"JST-9", "", -9, 0},
+        {"IST-5:30", "", -5, -30},
+        {"EST5", "", 5, 0},
+        {"UTC0", "", 0, 0},
+        // The computer keeps UTC: local time is UTC plus the offset.
+        {"EST5", "[OPERATING STATUS]\nPC_UTC=1\n", -5, 0},
+        // Values in the file are honoured as they stand.
+        {"JST-9", "[OPERATING STATUS]\nUTC_HOUR_CORRECTION=9\nUTC_MINUTE_CORRECTION=0\n", 9, 0},
+        {"IST-5:30", "[OPERATING STATUS]\nUTC_HOUR_CORRECTION=-5\n", -5, 0},
+        {"JST-9", "[OPERATING STATUS]\nUTC_MINUTE_CORRECTION=15\n", 9, 15},
+    };
+    for (const Case& c : cases) {
+        TimeZone zone(c.tz);
+        const OperatingSettings s = ReadFrom(c.file);
+        EXPECT_EQ(s.status.m_iUtcHours, c.hours) << c.tz << " " << c.file.constData();
+        EXPECT_EQ(s.status.m_iUtcMinutes, c.minutes) << c.tz << " " << c.file.constData();
+    }
+}
+
+TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
+    const std::string stable =
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";  // 63 characters
+    const std::string deep = "/" + std::string(PATH_MAX - 2, 'd');
+    const struct {
+        std::string file;
+        std::string port;
+    } cases[] = {
+        {stable, stable},
+        {"  " + stable + "  ", stable},
+        {deep, deep},
+        // Past the system's path limit a path is cut there; it names no device anyway.
+        {deep + "xyz", deep},
+        // Other names keep the classic 39 characters.
+        {"COM1" + std::string(50, '7'), "COM1" + std::string(35, '7')},
+    };
+    for (const auto& c : cases) {
+        OperatingSettings s = ReadFrom(QByteArray("[INTERFACE]\nCOMPORT=") + c.file.c_str() + "\n");
+        EXPECT_EQ(s.interfaceSection.CommunicationsPort, c.port) << c.file.size();
+        const OperatingSettings again = ReadFrom(Written(s));
+        EXPECT_EQ(again.interfaceSection.CommunicationsPort, c.port) << c.file.size();
+    }
+}
 
 TEST(OperatingSettingsChecks, HandEditedValues) {
     for (const CheckCase& c : kChecks) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -109,12 +112,80 @@ TEST_F(VarnelSimProgram, EndOfInputDoesNotStopItButTerminateDoes) {
     EXPECT_EQ(m_sim.exitCode(), 0);
 }
 
+TEST_F(VarnelSimProgram, TheLineCanBeUnpluggedAndPluggedBackAtItsLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath("by-id-varnel");
+    const std::string first = start({"--no-pacing", "--link", link});
+    ASSERT_EQ(QFileInfo(link).symLinkTarget().toStdString(), first);
+    {
+        PtyClient port;
+        ASSERT_TRUE(port.open(link.toStdString()));
+        ASSERT_TRUE(port.write("X\r"));
+        EXPECT_EQ(port.read(4, 5s).size(), 4u);
+        ASSERT_TRUE(say("unplug\n", "line unplugged"));
+        EXPECT_FALSE(QFileInfo::exists(link));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    ASSERT_TRUE(say("plug\n", "line plugged"));
+    while (!m_sim.canReadLine() && m_sim.waitForReadyRead(10000)) {
+    }
+    const std::string second = m_sim.readLine().trimmed().toStdString();
+    EXPECT_EQ(QFileInfo(link).symLinkTarget().toStdString(), second);
+    PtyClient port;
+    ASSERT_TRUE(port.open(link.toStdString()));
+    ASSERT_TRUE(port.write("?\r"));
+    EXPECT_EQ(port.readLine(5s), "VARNEL VER 1.0 SIM\r");
+
+    m_sim.terminate();
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());  // the program's own link goes with it
+
+    // A file that is not a link is never replaced.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    m_sim.start(programPath(), {"--link", dir.filePath("plain")});
+    ASSERT_TRUE(m_sim.waitForFinished(10000));
+    EXPECT_EQ(m_sim.exitCode(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath("plain")).size(), 0);
+}
+
+// The trace tells which commands reached the receiver and when: framed by the command
+// set, not at a carriage return (a tuning word may hold 0x0D), garbage left out, the
+// moment on the same monotonic clock as ours and paced by the line.
+TEST_F(VarnelSimProgram, TraceListsEachCommandWhenItHasCrossedTheLine) {
+    const std::string path = start({"--trace"});
+    ASSERT_FALSE(path.empty());
+    PtyClient port;
+    ASSERT_TRUE(port.open(path));
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_TRUE(port.write(std::string("N\x0D\x01\x02\x03\x04\x05\r", 8) + "Q\rX\r"));
+    EXPECT_EQ(port.read(4, 5s).size(), 4u);
+    m_sim.setReadChannel(QProcess::StandardError);
+    while (m_errors.count("command ") < 2 && m_sim.waitForReadyRead(5000))
+        m_errors += m_sim.readAllStandardError();
+    m_errors += m_sim.readAllStandardError();
+    const QList<QByteArray> lines = m_errors.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << m_errors.toStdString();
+    const QList<QByteArray> tune = lines[0].split(' ');
+    const QList<QByteArray> signal = lines[1].split(' ');
+    EXPECT_EQ(lines[0].mid(tune[0].size() + tune[1].size() + 2), "4E 0D 01 02 03 04 05 0D");
+    EXPECT_EQ(lines[1].mid(signal[0].size() + signal[1].size() + 2), "58 0D");
+    const double start = std::chrono::duration<double>(sent.time_since_epoch()).count();
+    // 8 bytes at 1200 baud take 66.7 ms; "Q\r" and "X\r" 33.3 ms more.
+    EXPECT_GE(tune[1].toDouble() - start, 0.066);
+    EXPECT_LT(tune[1].toDouble() - start, 2.0);
+    EXPECT_NEAR(signal[1].toDouble() - tune[1].toDouble(), 0.0333, 0.005);
+}
+
 TEST_F(VarnelSimProgram, HelpAndBadArguments) {
     m_sim.start(programPath(), {"--help"});
     ASSERT_TRUE(m_sim.waitForFinished(10000));
     EXPECT_EQ(m_sim.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(m_sim.readAllStandardOutput());
-    for (const char* word : {"--no-pacing", "--seed", "quit", "off", "on", "SIGTERM"})
+    for (const char* word : {"--no-pacing", "--seed", "--link", "--trace", "quit", "off", "on",
+                             "unplug", "plug", "SIGTERM"})
         EXPECT_TRUE(help.contains(word)) << word;
 
     for (const QStringList& args :

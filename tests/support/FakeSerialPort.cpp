@@ -20,13 +20,16 @@ ISerialPort::OpenResult FakeSerialPort::open(const QString& devicePath) {
 
 void FakeSerialPort::close() {
     open_ = false;
-    received_.clear();
+    received_.Clear();
     pending_.clear();
-    eventFlag_ = false;
 }
 
 qint64 FakeSerialPort::write(const char* data, qint64 count) {
     if (!open_ || count < 0) {
+        return -1;
+    }
+    if (pending_.size() + count > kQueueSize) {
+        errorWord_ |= ErrorTransmitFull;
         return -1;
     }
     const QByteArray chunk(data, static_cast<int>(count));
@@ -40,12 +43,7 @@ qint64 FakeSerialPort::write(const char* data, qint64 count) {
 }
 
 QByteArray FakeSerialPort::read(qint64 maxBytes) {
-    if (!open_ || maxBytes <= 0) {
-        return QByteArray();
-    }
-    const QByteArray out = received_.left(static_cast<int>(maxBytes));
-    received_.remove(0, out.size());
-    return out;
+    return open_ ? received_.Take(maxBytes) : QByteArray();
 }
 
 int FakeSerialPort::takeErrorWord() {
@@ -55,23 +53,18 @@ int FakeSerialPort::takeErrorWord() {
 }
 
 bool FakeSerialPort::takeEventFlag() {
-    const bool f = eventFlag_;
-    eventFlag_ = false;
-    return f;
+    return received_.TakeEventFlag();
 }
 
 void FakeSerialPort::feed(const QByteArray& bytes) {
     if (!open_) {
         return;
     }
-    const int room = kQueueSize - received_.size();
-    if (bytes.size() > room) {
+    const bool complete = received_.Append(bytes);
+    if (received_.TakeOverflow()) {
         errorWord_ |= ErrorReceiveOverflow;
     }
-    const QByteArray accepted = bytes.left(room > 0 ? room : 0);
-    received_ += accepted;
-    if (accepted.contains('\r')) {
-        eventFlag_ = true;
+    if (complete) {
         emit eventCharacterReceived();
     }
 }

@@ -1,12 +1,16 @@
 #pragma once
 // A serial port for tests: records what was written, feeds replies, injects errors,
-// stalls writes and pretends to be unplugged. Events are delivered synchronously
-// from feed(), so a test sees the whole reception before feed() returns.
+// stalls writes (as a receiver holding clear-to-send off) and pretends to be
+// unplugged. It uses the same receive queue as the real port and, like it, tells of a
+// carriage return as the bytes come in: a test sees the whole reception before
+// feed() returns. By default the line takes bytes as fast as they come; a byte time
+// makes the transmit scheduler pace commands as on a real line.
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include "link/ISerialPort.h"
+#include "link/ReceiveQueue.h"
 
 namespace radiolink {
 
@@ -20,10 +24,12 @@ class FakeSerialPort : public ISerialPort {
     bool isOpen() const override { return open_; }
     qint64 write(const char* data, qint64 count) override;
     QByteArray read(qint64 maxBytes) override;
-    void flushReceive() override { received_.clear(); }
+    void flushReceive() override { received_.Clear(); }
     void flushTransmit() override { pending_.clear(); }
     // Written bytes are recorded at once, so there is nothing to wait for.
     void drain(int) override {}
+    qint64 bytesToWrite() const override { return open_ ? pending_.size() : 0; }
+    qint64 byteTimeNs() const override { return byteTimeNs_; }
     int takeErrorWord() override;
     bool takeEventFlag() override;
 
@@ -41,6 +47,7 @@ class FakeSerialPort : public ISerialPort {
     // Unplugging an open port closes it, sets ErrorIo and emits portLost(); while
     // unplugged, open() gives NoSuchPort.
     void setUnplugged(bool unplugged);
+    void setByteTimeNs(qint64 ns) { byteTimeNs_ = ns; }
 
     // Everything that reached the wire, in order.
     const QByteArray& written() const { return written_; }
@@ -56,10 +63,10 @@ class FakeSerialPort : public ISerialPort {
     bool unplugged_ = false;
     bool stalled_ = false;
     int errorWord_ = 0;
-    bool eventFlag_ = false;
     int openCount_ = 0;
+    qint64 byteTimeNs_ = 0;
     QString lastPath_;
-    QByteArray received_;
+    ReceiveQueue received_;
     QByteArray pending_;
     QByteArray written_;
     QList<QByteArray> writes_;

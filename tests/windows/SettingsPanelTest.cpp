@@ -179,4 +179,60 @@ TEST_F(TransOpsTest, SettingsTravelThroughThePanel) {
     EXPECT_EQ(saved.preference.bMuteDuringSweep, 0);
 }
 
+TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    NetworkControlSettings settings;
+    settings.allow = "192.168.1.0/24";
+    panel.SetNetworkControl(settings);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(panel.NetworkCheck()->isChecked());
+    EXPECT_EQ(panel.NetworkAddressEdit()->text(), "127.0.0.1");
+    EXPECT_EQ(panel.NetworkPortEdit()->text(), "4532");
+    EXPECT_EQ(panel.NetworkAllowEdit()->text(), "192.168.1.0/24");
+    // The controls lie inside the page's frame, clear of the port list.
+    const QRect frame(QPoint(105, 5), QPoint(panel.width() - 6, panel.height() - 6));
+    const QWidget* controls[] = {panel.NetworkCheck(), panel.NetworkPortEdit(),
+                                 panel.NetworkAddressEdit(), panel.NetworkAllowEdit()};
+    for (const QWidget* w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(frame.contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(w->geometry().intersects(panel.PortList()->geometry()))
+            << w->objectName().toStdString();
+    }
+    panel.ShowPage(0);
+    EXPECT_FALSE(panel.NetworkCheck()->isVisible());
+    panel.ShowPage(1);
+
+    QTest::mouseClick(panel.NetworkCheck(), Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(panel.NetworkControl().enabled);
+    const struct {
+        const char* address;
+        const char* port;
+        const char* expectAddress;
+        const char* shownPort;
+        int expectPort;
+        int reports;
+    } cases[] = {
+        {"0.0.0.0", "14532", "0.0.0.0", "14532", 14532, 2},
+        {"  ", "0", "127.0.0.1", "14532", 14532, 1},  // empty: the loopback
+        {"::1", "65536", "::1", "14532", 14532, 1},
+        {"192.168.1.5", " 4533 ", "192.168.1.5", "4533", 4533, 2},
+    };
+    for (const auto& c : cases) {
+        changed.clear();
+        panel.NetworkAddressEdit()->setText(QString::fromLatin1(c.address));
+        emit panel.NetworkAddressEdit()->editingFinished();
+        panel.NetworkPortEdit()->setText(QString::fromLatin1(c.port));
+        emit panel.NetworkPortEdit()->editingFinished();
+        EXPECT_EQ(changed.count(), c.reports) << c.address;
+        EXPECT_EQ(panel.NetworkPortEdit()->text(), c.shownPort) << c.port;
+        const NetworkControlSettings s = panel.NetworkControl();
+        EXPECT_TRUE(s.enabled);
+        EXPECT_EQ(s.address, c.expectAddress) << c.address;
+        EXPECT_EQ(s.port, c.expectPort) << c.port;
+        EXPECT_EQ(s.allow, "192.168.1.0/24");
+    }
+}
+
 }  // namespace

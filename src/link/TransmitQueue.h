@@ -1,0 +1,49 @@
+#pragma once
+// The commands waiting for the line, and which of them a later command makes
+// redundant. The receiver keeps one register per kind of command (tuning words,
+// filter, mode, AGC, volume, line level), so a command that has not yet started on
+// the wire is redundant once a later command of the same kind is waiting: the
+// receiver ends in the same state whether or not it gets the earlier one. The later
+// command then goes out in its own place, after whatever was issued before it, so
+// the commands that remain keep the order they were issued in.
+//
+// The commands one operation builds (one handler run, one "turn") never replace
+// each other: the initialisation sends its mode command twice, a volume change while
+// muted sends 'V', 'A', 'V', and those sequences reach the receiver as built. A
+// signal or version request already waiting makes a new one redundant instead: the
+// waiting request keeps its place in the line.
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+
+namespace radiolink {
+
+class TransmitQueue {
+  public:
+    struct Entry {
+        QByteArray bytes;
+        uint64_t turn = 0;
+    };
+
+    enum class Kind {
+        Replaceable,  // a later one of the same kind replaces a waiting one
+        Request,      // a waiting one makes a later one redundant
+        Other,        // never dropped
+    };
+    static Kind KindOf(const QByteArray& command);
+
+    // Queues command, issued in turn. Commands it makes redundant (or the command
+    // itself, when it is redundant) are appended to dropped, oldest first.
+    void Push(const QByteArray& command, uint64_t turn, QList<QByteArray>& dropped);
+    bool empty() const { return entries_.isEmpty(); }
+    int size() const { return static_cast<int>(entries_.size()); }
+    const QByteArray& front() const { return entries_.front().bytes; }
+    QByteArray TakeFront();
+    // Empties the queue; what waited is returned, oldest first.
+    QList<QByteArray> TakeAll();
+
+  private:
+    QList<Entry> entries_;
+};
+
+}  // namespace radiolink

@@ -1,0 +1,51 @@
+#pragma once
+// The tuning step: its readout, the six step buttons, the step dialog, the remote
+// step key, and tuning VFO A with the knob.
+#include <array>
+
+#include "panel/CPanelGroup.h"
+#include "panel/CTuneSel.h"
+
+class CEncoder;
+class QLabel;
+struct OperatingSettings;
+
+class CStepGroup : public CPanelGroup {
+  public:
+    explicit CStepGroup(CSwlPanel& panel);
+    bool Run(ControlId id) override;
+
+    // Makes step (Hz, at least 1) the tuning step: readout, buttons, the dial's zoom
+    // when it follows the step; notifies.
+    void ShowStep(double step);
+    // Step button 1 ... 6: its preset becomes the step.
+    void SelectPreset(int preset);
+    // Lights the first step button whose preset is the step.
+    void SetTuneButtons();
+    // Rounds VFO A to the nearest multiple of s Hz (halves up) and makes s the step.
+    void RoundToStep(int s);
+    // The step dialog; its choice becomes the step, and the step is shown either way.
+    void ShowQuickStepBox();
+    // The remote step key: the next smaller step of a fixed cycle.
+    void NextStep();
+    // The tuning knob turned into a zone: 1 ... 3 tune up by 100, 10 and 1 steps,
+    // 4 ... 6 down by 1, 10 and 100.
+    void TurnKnob(int zone);
+    // Captions the step buttons from the presets step1 ... step6.
+    void CaptionStepButtons();
+    // The settings' step, knob direction and cursor, and the step captions; silent.
+    void ApplySettings(const OperatingSettings& settings);
+
+    CEncoder* TuningKnob() const { return m_TuningKnob; }
+    CTuneSel& StepDialog() { return m_StepDialog; }
+
+  private:
+    void TuneUp(int count);
+    void TuneDown(int count);
+
+    std::array<CBiStateButton*, 6> m_StepButtons{};
+    CEncoder* m_TuningKnob = nullptr;
+    CEncoder* m_AuxKnob = nullptr;
+    QLabel* m_StepReadout = nullptr;
+    CTuneSel m_StepDialog;
+};

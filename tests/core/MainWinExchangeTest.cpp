@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "core/CMainWin.h"
+#include "core/FakeFrontPanel.h"
+#include "link/FilterTable.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/IMemoryDialogs.h"
+#include "support/FakeSerialPort.h"
+
+namespace {
+
+struct RecordingDialogs : IMainDialogs {
+    std::vector<QString> errors;
+    void ShowPortError(const QString& text) override { errors.push_back(text); }
+    void ShowError(const QString& text) override { errors.push_back(text); }
+    Answer AskMuteOnExit() override { return Answer::No; }
+    std::optional<QString> AskExitPassword() override { return std::nullopt; }
+    void ShowAbout() override {}
+};
+
+struct NoMemoryDialogs : IMemoryDialogs {
+    QString chosen;  // the file any file dialog picks; empty: Cancel
+    QString GetOpenFileName(const QString&, const QString&) override { return chosen; }
+    QString GetSaveFileName(const QString&, const QString&) override { return chosen; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+// A main window on a fake port whose transfer file is ftran.dat in its directory.
+class MainWinExchangeTest : public ::testing::Test {
+  protected:
+    void Start(const QByteArray& settings = {}) {
+        ASSERT_NE(qApp, nullptr);
+        if (!settings.isEmpty()) {
+            QFile f(dir.filePath("varnel.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(settings);
+        }
+        CMainWin::Environment env;
+        env.workingDirectory = dir.path();
+        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
+        port = fakePort.get();
+        env.port = std::move(fakePort);
+        auto d = std::make_unique<RecordingDialogs>();
+        dialogs = d.get();
+        env.dialogs = std::move(d);
+        auto m = std::make_unique<NoMemoryDialogs>();
+        memoryDialogs = m.get();
+        env.memoryDialogs = std::move(m);
+        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
+            panel = new FakeFrontPanel;
+            panel->host = &c.host;
+            return panel;
+        };
+        win = std::make_unique<CMainWin>(std::move(env));
+        // The panel as the settings left the receiver: nothing differs.
+        const ReceiverState& s = win->State();
+        panel->values.m_VfoAFreq = s.radio_freq;
+        panel->values.m_VfoBFreq = s.Opp_radio_freq;
+        panel->values.m_VfoAMode = s.Mode;
+        panel->values.m_VfoBMode = s.OppMode;
+        panel->values.m_Volume = s.Volume;
+        panel->values.m_Filter = s.m_FilterNumber;
+        panel->values.m_Step = s.TuneStep;
+        panel->values.m_Agc = s.AgcMode;
+        port->clearWritten();
+    }
+    void TearDown() override {
+        win.reset();
+        delete panel;
+    }
+    void Put(const QByteArray& record, const QString& name = QStringLiteral("ftran.dat")) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(record);
+    }
+    QByteArray Get(const QString& name = QStringLiteral("ftran.dat")) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QByteArray Record(char state, const char* digits, char mode, int filter) {
+        QByteArray r(37, ' ');
+        r[0] = state;
+        r.replace(1, 7, digits);
+        r[8] = mode;
+        r[12] = static_cast<char>(filter);
+        return r;
+    }
+
+    QTemporaryDir dir;
+    radiolink::FakeSerialPort* port = nullptr;
+    RecordingDialogs* dialogs = nullptr;
+    NoMemoryDialogs* memoryDialogs = nullptr;
+    FakeFrontPanel* panel = nullptr;
+    std::unique_ptr<CMainWin> win;
+};
+
+TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLeftBand) {
+    Start();
+    const ReceiverState& s = win->State();
+    ASSERT_EQ(s.Mode, '0');
+    const int leftBand = FindHamBand(win->HamBands(), s.radio_freq);
+    ASSERT_GE(leftBand, 0);
+
+    Put(Record('Y', "1420000", '1', 5));
+    win->OnClockTimer();
+    EXPECT_DOUBLE_EQ(s.radio_freq, 14.2);
+    EXPECT_EQ(s.Mode, '1');
+    EXPECT_EQ(s.m_FilterNumber, 5);
+    EXPECT_EQ(panel->values.m_VfoAFreq, 14.2);
+    EXPECT_EQ(panel->values.m_VfoAMode, '1');
+    EXPECT_EQ(panel->values.m_Filter, 5);
+    const QByteArray wire = port->written();
+    const int modeAt = wire.indexOf(QByteArray("M1\r"));
+    const int filterAt = wire.indexOf(QByteArray("W") + char(radiolink::FilterCode(5)) + '\r');
+    const int tuneAt = wire.lastIndexOf('N');
+    EXPECT_GE(modeAt, 0) << wire.toHex().toStdString();
+    EXPECT_GE(filterAt, 0);
+    EXPECT_LT(modeAt, tuneAt) << "the tuning words follow the mode";
+    EXPECT_EQ(win->ClockTimer().interval(), 250);
+    EXPECT_EQ(Get()[0], 'D');
+    // The band that was left remembers its own mode, not the incoming one.
+    EXPECT_EQ(win->HamBands()[static_cast<std::size_t>(leftBand)].Mode, '0');
+
+    // The panel already shows all of it: its next notification sends nothing.
+    port->clearWritten();
+    win->OnSwlPanelChanged();
+    EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex().toStdString();
+
+    // A refused frequency changes nothing and sends nothing.
+    Put(Record('Y', "3500000", '3', 9));
+    win->OnClockTimer();
+    EXPECT_DOUBLE_EQ(s.radio_freq, 14.2);
+    EXPECT_EQ(s.Mode, '1');
+    EXPECT_EQ(s.m_FilterNumber, 5);
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_EQ(Get()[0], 'D');
+}
+
+TEST_F(MainWinExchangeTest, ReportsTheFrequencyAndHonoursTheConfiguredPath) {
+    Start("[OPERATING STATUS]\r\nTRANSFER FILE=xchg.bin\r\n");
+    Put(Record('D', "0000000", ' ', 0), QStringLiteral("xchg.bin"));
+    win->OnClockTimer();
+    EXPECT_EQ(Get(QStringLiteral("xchg.bin")).left(12), QByteArray("D1500000AM  "));
+    EXPECT_EQ(Get(QStringLiteral("xchg.bin")).mid(19, 11), QByteArray("1500000AM  "));
+    EXPECT_FALSE(QFile::exists(dir.filePath("ftran.dat")));
+}
+
+TEST_F(MainWinExchangeTest, ToOstrelWritesTheCompanionFileOrSaysWhyNot) {
+    Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=ostrel.in\r\n");
+    win->State().radio_freq = 14.25;
+    win->State().Mode = '1';
+    win->SendFreqToOstrel();
+    EXPECT_EQ(Get(QStringLiteral("ostrel.in")), QByteArray("14.250000\r\nUSB\r\n"));
+    EXPECT_TRUE(dialogs->errors.empty());
+    win.reset();
+    delete panel;
+    panel = nullptr;
+
+    Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=radio.rec\r\n");
+    win->SendFreqToOstrel();
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("radio.rec")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("radio.rec")));
+}
+
+TEST_F(MainWinExchangeTest, FileImportAndExportReachTheMemoryList) {
+    Start();
+    QAction* import = win->Command(557);
+    QAction* exportCommand = win->Command(558);
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportCommand, nullptr);
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_TRUE(exportCommand->isEnabled());
+
+    Put("Radio A,7.1,AM,2850,France,French\r\n", QStringLiteral("in.cdf"));
+    memoryDialogs->chosen = dir.filePath(QStringLiteral("in.cdf"));
+    import->trigger();
+    ASSERT_EQ(win->MemoryDocument()->Count(), 1);
+    EXPECT_EQ(win->MemoryDocument()->Stations()[0].m_Filter, "2.85 kHz");
+
+    memoryDialogs->chosen = dir.filePath(QStringLiteral("out.cdf"));
+    exportCommand->trigger();
+    EXPECT_EQ(Get(QStringLiteral("out.cdf")),
+              QByteArray("Radio A, 7.100000,AM,2850,France,French\r\n"));
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// Network control in the program: a client on a real TCP connection follows and tunes
+// the main window, whose changes go through the front panel to the receiver.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/CMainWin.h"
+#include "core/FakeFrontPanel.h"
+#include "core/NetworkControlKeys.h"
+#include "link/FilterTable.h"
+#include "link/RadioCommands.h"
+#include "memory/IMemoryDialogs.h"
+#include "net/RigctlServer.h"
+#include "net/TcpTestClient.h"
+#include "settings/ProfileStore.h"
+#include "support/FakeSerialPort.h"
+#include "windows/CTransOps.h"
+
+namespace {
+
+using nettest::Client;
+using nettest::RunUntil;
+
+struct QuietDialogs : IMainDialogs {
+    std::vector<QString> portErrors;
+    std::vector<QString> errors;
+    void ShowPortError(const QString& text) override { portErrors.push_back(text); }
+    void ShowError(const QString& text) override { errors.push_back(text); }
+    Answer AskMuteOnExit() override { return Answer::No; }
+    std::optional<QString> AskExitPassword() override { return std::nullopt; }
+    void ShowAbout() override {}
+};
+
+struct SilentMemoryDialogs : IMemoryDialogs {
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+class NetworkControlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(qApp, nullptr);
+        CMainWin::Environment env;
+        env.workingDirectory = dir.path();
+        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
+        port = fakePort.get();
+        env.port = std::move(fakePort);
+        auto quiet = std::make_unique<QuietDialogs>();
+        dialogs = quiet.get();
+        env.dialogs = std::move(quiet);
+        env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
+        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
+            panel = new FakeFrontPanel;
+            panel->host = &c.host;
+            return panel;
+        };
+        win = std::make_unique<CMainWin>(std::move(env));
+        // The panel shows what the settings left the receiver at.
+        const ReceiverState& s = win->State();
+        panel->values.m_VfoAFreq = s.radio_freq;
+        panel->values.m_VfoBFreq = s.Opp_radio_freq;
+        panel->values.m_VfoAMode = s.Mode;
+        panel->values.m_VfoBMode = s.OppMode;
+        panel->values.m_Volume = s.Volume;
+        panel->values.m_Filter = s.m_FilterNumber;
+        panel->values.m_Step = s.TuneStep;
+        panel->values.m_Agc = s.AgcMode;
+
+        NetworkControlSettings settings;
+        settings.enabled = true;
+        settings.port = 0;  // any free port
+        win->SetNetworkControl(settings);
+        ASSERT_NE(win->NetworkServer(), nullptr);
+        client = std::make_unique<Client>(win->NetworkServer()->Port());
+        ASSERT_TRUE(client->Connected());
+        port->clearWritten();
+    }
+    void TearDown() override {
+        client.reset();
+        win.reset();
+        delete panel;
+    }
+
+    // Sends the lines and waits for the answer expected of them.
+    ::testing::AssertionResult Exchange(const std::string& lines, const std::string& answer) {
+        const size_t before = client->In().size();
+        client->Send(lines);
+        RunUntil([&] {
+            client->Pull();
+            return client->In().size() >= before + answer.size();
+        });
+        const std::string got = client->In().substr(before);
+        if (got == answer)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "asked \"" << lines << "\", got \"" << got << "\"";
+    }
+
+    static bool Sent(const QList<QByteArray>& writes, const radiolink::RadioCommand& command) {
+        return writes.contains(QByteArray::fromStdString(command.toString()));
+    }
+
+    int BandIndex(const char* name) {
+        for (int i = 0; i < static_cast<int>(win->HamBands().size()); ++i) {
+            if (std::strcmp(win->HamBands()[i].Name, name) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    QTemporaryDir dir;
+    radiolink::FakeSerialPort* port = nullptr;
+    QuietDialogs* dialogs = nullptr;
+    FakeFrontPanel* panel = nullptr;
+    std::unique_ptr<CMainWin> win;
+    std::unique_ptr<Client> client;
+};
+
+TEST_F(NetworkControlTest, ATuneFromTheNetworkIsAnOperatorChange) {
+    ASSERT_TRUE(Exchange("F 14200000\n", "RPRT 0\n"));
+    ASSERT_TRUE(Exchange("F 7100000\n", "RPRT 0\n"));
+    // The panel shows it, the receiver gets it, the band left remembers where it was.
+    EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 7.1);
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.1);
+    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "ClearBandButtons"),
+              panel->calls.end());
+    const int band20 = BandIndex("20 Meters SSB");
+    ASSERT_GE(band20, 0);
+    EXPECT_DOUBLE_EQ(win->HamBands()[band20].Frequency, 14.2);
+    ASSERT_EQ(port->writes().size(), 2u);
+    EXPECT_EQ(port->writes().back(),
+              QByteArray::fromStdString(radiolink::TuneCommand(win->State()).toString()));
+    EXPECT_TRUE(Exchange("f\n", "7100000\n"));
+
+    // A frequency the panel would not take either changes nothing.
+    port->clearWritten();
+    EXPECT_TRUE(Exchange("F 40000000\nF 7.1e6x\n", "RPRT -1\nRPRT -1\n"));
+    EXPECT_TRUE(port->writes().isEmpty());
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.1);
+}
+
+TEST_F(NetworkControlTest, TunesFasterThanTheLineAreCoalescedAsThePanelsAre) {
+    // 1200 baud, ten bits a byte: a tuning command takes 67 ms on the wire.
+    port->setByteTimeNs(1000000000LL / 120);
+    // Four tunes in one packet are four operator changes: while the first is on the
+    // wire, each later one replaces the one still waiting.
+    ASSERT_TRUE(Exchange("F 7000000\nF 7010000\nF 7020000\nF 7030000\nf\n",
+                         "RPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\n7030000\n"));
+    RunUntil([] { return false; }, std::chrono::milliseconds(300));
+    QList<QByteArray> tunes;
+    for (const QByteArray& w : port->writes()) {
+        if (w.at(0) == 'N')
+            tunes.push_back(w);
+    }
+    ASSERT_EQ(tunes.size(), 2);
+    EXPECT_EQ(tunes.back(),
+              QByteArray::fromStdString(radiolink::TuneCommand(win->State()).toString()));
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.03);
+}
+
+TEST_F(NetworkControlTest, ModeFilterVolumeAndMuteGoThroughThePanel) {
+    ASSERT_TRUE(Exchange("M USB 2400\n", "RPRT 0\n"));
+    EXPECT_EQ(win->State().Mode, '1');
+    EXPECT_EQ(win->State().m_FilterNumber, 16);  // 2.4 kHz
+    EXPECT_EQ(panel->values.m_VfoAMode, '1');
+    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "CheckFilterHighlite 16"),
+              panel->calls.end());
+    EXPECT_TRUE(Sent(port->writes(), radiolink::FilterCommand(16)));
+    ASSERT_FALSE(port->writes().isEmpty());
+    EXPECT_EQ(port->writes().front().at(0), 'M');
+    EXPECT_TRUE(Exchange("m\n", "USB\n2400\n"));
+
+    // A passband of 0 keeps the filter.
+    port->clearWritten();
+    ASSERT_TRUE(Exchange("M LSB 0\n", "RPRT 0\n"));
+    EXPECT_EQ(win->State().Mode, '2');
+    EXPECT_EQ(win->State().m_FilterNumber, 16);
+    for (const QByteArray& w : port->writes()) {
+        EXPECT_NE(w.at(0), 'W');
+    }
+
+    ASSERT_TRUE(Exchange("L AF 1.0\n", "RPRT 0\n"));
+    // The loudest volume (the table's top entries sound the same).
+    EXPECT_EQ(radiolink::VolumeTable[radiolink::ClampVolume(win->State().Volume)], 63);
+    EXPECT_EQ(panel->volume, win->State().Volume);
+    EXPECT_TRUE(Sent(port->writes(), radiolink::VolumeCommand(win->State().Volume)));
+    EXPECT_TRUE(Exchange("l AF\n", "1.000000\n"));
+
+    ASSERT_TRUE(Exchange("U MUTE 1\n", "RPRT 0\n"));
+    EXPECT_NE(win->State().MuteStatus, 0);
+    EXPECT_EQ(panel->mute, 1);
+    EXPECT_TRUE(Exchange("u MUTE\nU MUTE 0\nu MUTE\n", "1\nRPRT 0\n0\n"));
+    EXPECT_EQ(panel->mute, 0);
+}
+
+TEST_F(NetworkControlTest, VfoBIsThePanelsSecondVfo) {
+    ASSERT_TRUE(Exchange("V VFOB\nF 6000000\nM AM 6000\n", "RPRT 0\nRPRT 0\nRPRT 0\n"));
+    EXPECT_DOUBLE_EQ(panel->values.m_VfoBFreq, 6.0);
+    EXPECT_DOUBLE_EQ(win->State().Opp_radio_freq, 6.0);
+    EXPECT_EQ(win->State().OppMode, '0');
+    EXPECT_EQ(win->State().OppFilter, 2);  // 6.0 kHz
+    EXPECT_TRUE(Exchange("f\nm\n", "6000000\nAM\n6000\n"));
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.0);
+}
+
+TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
+    panel->values.m_VfoAFreq = 9.5;
+    panel->values.m_VfoAMode = '3';
+    panel->values.m_Filter = 30;
+    win->OnSwlPanelChanged();
+    EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
+    win->KeyTuneUp();
+    EXPECT_TRUE(
+        Exchange("\\get_freq\n",
+                 std::to_string(static_cast<long>(win->State().radio_freq * 1e6 + 0.5)) + "\n"));
+}
+
+TEST_F(NetworkControlTest, GetsAreAnsweredFromTheStateWithoutTouchingTheLine) {
+    std::string polls;
+    std::string answers;
+    for (int i = 0; i < 200; ++i) {
+        polls += "f\nm\nl STRENGTH\n+\\dump_state\n";
+    }
+    client->Send(polls);
+    ASSERT_TRUE(RunUntil([&] {
+        client->Pull();
+        return client->Count("dump_state:") == 200;
+    }));
+    EXPECT_EQ(client->Count("15000000\nAM\n"), 200u);
+    EXPECT_TRUE(port->written().isEmpty());
+}
+
+TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
+    net::RigctlServer* server = win->NetworkServer();
+    NetworkControlSettings settings = win->NetworkControl();
+    win->SetNetworkControl(settings);
+    EXPECT_EQ(win->NetworkServer(), server);
+    EXPECT_TRUE(Exchange("f\n", "15000000\n"));
+    // Other settings start the server afresh: the clients go.
+    settings.allow = "192.168.1.0/24";
+    win->SetNetworkControl(settings);
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_EQ(win->NetworkControl().allow, "192.168.1.0/24");
+}
+
+TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
+    CTransOps* ops = win->TxOpsPanel();
+    ASSERT_NE(ops, nullptr);
+    EXPECT_TRUE(ops->NetworkCheck()->isChecked());
+    net::RigctlServer* server = win->NetworkServer();
+    // Another field of the panel leaves the server alone.
+    ops->HourEdit()->setText("+3");
+    emit ops->HourEdit()->editingFinished();
+    EXPECT_EQ(win->NetworkServer(), server);
+    EXPECT_TRUE(Exchange("f\n", "15000000\n"));
+
+    quint16 freePort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        freePort = probe.serverPort();
+    }
+    ops->NetworkPortEdit()->setText(QString::number(freePort));
+    emit ops->NetworkPortEdit()->editingFinished();
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_EQ(win->NetworkServer()->Port(), freePort);
+    EXPECT_EQ(win->NetworkControl().port, freePort);
+    EXPECT_TRUE(client->WaitClosed());
+    client = std::make_unique<Client>(freePort);
+    EXPECT_TRUE(Exchange("m\n", "AM\n8000\n"));
+
+    ops->NetworkCheck()->setChecked(false);
+    EXPECT_EQ(win->NetworkServer(), nullptr);
+    EXPECT_FALSE(win->NetworkControl().enabled);
+    EXPECT_TRUE(client->WaitClosed());
+    EXPECT_TRUE(dialogs->errors.empty());
+}
+
+TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRunsOn) {
+    QTcpServer occupied;
+    ASSERT_TRUE(occupied.listen(QHostAddress::LocalHost));
+    NetworkControlSettings settings;
+    settings.enabled = true;
+    settings.port = occupied.serverPort();
+    win->SetNetworkControl(settings);
+    EXPECT_EQ(win->NetworkServer(), nullptr);
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_TRUE(dialogs->errors[0].contains(QString::number(settings.port)))
+        << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->portErrors.empty());
+    // Given again, it is tried again.
+    occupied.close();
+    win->SetNetworkControl(settings);
+    ASSERT_NE(win->NetworkServer(), nullptr);
+    EXPECT_EQ(win->NetworkServer()->Port(), settings.port);
+    // Switched off: nothing listens, nothing is said.
+    settings.enabled = false;
+    win->SetNetworkControl(settings);
+    EXPECT_EQ(win->NetworkServer(), nullptr);
+    EXPECT_EQ(dialogs->errors.size(), 1u);
+    win->KeyTuneUp();
+    EXPECT_FALSE(port->writes().isEmpty());
+}
+
+TEST(NetworkControlKeysTest, SectionIsReadWithItsDefaultsAndWrittenBack) {
+    const struct {
+        const char* file;
+        bool enabled;
+        const char* address;
+        int port;
+        const char* allow;
+    } cases[] = {
+        {"", false, "127.0.0.1", 4532, ""},
+        {"[NETWORK CONTROL]\nENABLED=1\n", true, "127.0.0.1", 4532, ""},
+        {"[network control]\nenabled=0\nADDRESS=\nPORT=0\n", false, "127.0.0.1", 4532, ""},
+        {"[NETWORK CONTROL]\nENABLED=1\nADDRESS=0.0.0.0\nPORT=14532\nALLOW=192.168.1.0/24\n", true,
+         "0.0.0.0", 14532, "192.168.1.0/24"},
+        {"[NETWORK CONTROL]\nADDRESS=fd00:1234:5678:9abc:def0:1234:5678:9abc\nPORT=70000\n", false,
+         "fd00:1234:5678:9abc:def0:1234:5678:9abc", 4532, ""},
+    };
+    for (const auto& c : cases) {
+        CProfileStore store;
+        store.LoadFromBytes(QByteArray(c.file));
+        const NetworkControlSettings s = ReadNetworkControl(store);
+        EXPECT_EQ(s.enabled, c.enabled) << c.file;
+        EXPECT_EQ(s.address, c.address) << c.file;
+        EXPECT_EQ(s.port, c.port) << c.file;
+        EXPECT_EQ(s.allow, c.allow) << c.file;
+
+        CProfileStore written;
+        WriteNetworkControl(written, s);
+        const NetworkControlSettings back = ReadNetworkControl(written);
+        EXPECT_EQ(back.enabled, s.enabled);
+        EXPECT_EQ(back.address, s.address);
+        EXPECT_EQ(back.port, s.port);
+        EXPECT_EQ(back.allow, s.allow);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

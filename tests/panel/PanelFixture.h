@@ -1,0 +1,158 @@
+#pragma once
+// The front panel on its own, for the panel's tests: the band registers of a few
+// bands, a host that does with what the panel reports what the main window does, and
+// helpers that close the modal boxes the panel opens.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "link/FilterTable.h"
+#include "model/ReceiverState.h"
+#include "panel/CBandGroup.h"
+#include "panel/CEntryGroup.h"
+#include "panel/CModeGroup.h"
+#include "panel/COffsetGroup.h"
+#include "panel/CStepGroup.h"
+#include "panel/CSwlPanel.h"
+#include "panel/PanelControlIds.h"
+#include "settings/HamBands.h"
+#include "settings/OperatingSettings.h"
+#include "widgets/CBiStateButton.h"
+#include "widgets/CDragit.h"
+#include "widgets/CEncoder.h"
+#include "widgets/CFilterControl.h"
+#include "widgets/CFreqDisplay.h"
+#include "widgets/CNumericEdit.h"
+#include "widgets/CScale.h"
+#include "widgets/CSlider.h"
+
+namespace paneltest {
+
+inline QApplication& App() {
+    static int argc = 1;
+    static char name[] = "panel_tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's input devices must not be torn down after the
+    // application object during static destruction.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+inline void SetRow(Bands& row, double lo, double hi, double freq, char mode, int filter) {
+    row.LowEdge = lo;
+    row.HighEdge = hi;
+    row.Frequency = freq;
+    row.OppFrequency = 0.0;
+    row.Mode = mode;
+    row.Filter = static_cast<int16_t>(filter);
+}
+
+// Closes the next modal box that opens and remembers its text.
+struct ModalCloser {
+    QString text;
+    int boxes = 0;
+    void Arm() {
+        QTimer::singleShot(0, [this] { Poll(); });
+    }
+    void Poll() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            ++boxes;
+            box->accept();
+            return;
+        }
+        QTimer::singleShot(5, [this] { Poll(); });
+    }
+};
+
+// What the main window does with what the panel reports: the receiver state takes
+// the values that have no command of their own; the focus goes to the top window.
+struct StateHost : IFrontPanelHost {
+    ReceiverState& state;
+    QWidget* panel = nullptr;
+    explicit StateHost(ReceiverState& s) : state(s) {}
+    void OnSwlPanelChanged() override {}
+    void MuteAudio() override {}
+    void SendFreqToOstrel() override {}
+    void SetFocusToMain() override {
+        QWidget* top = panel ? panel->window() : nullptr;
+        if (top && top != panel)
+            top->setFocus(Qt::OtherFocusReason);
+    }
+    void OnPanelBandSelected(int band) override { state.g_current_band = int16_t(band); }
+    void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
+    void OnPanelLineLevel(int level) override {
+        state.g_line = int16_t(level);
+        state.g_line_changed = 1;
+    }
+    void OnPanelMeterSelected(int preference, int meter) override {
+        state.m_MeterPreference = int16_t(preference);
+        state.g_meter = int16_t(meter);
+    }
+    void OnPanelTxAudio(int on) override { state.g_TxAudio = int16_t(on); }
+};
+
+using Id = ControlId;
+
+class PanelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        for (int i = 0; i < kHamBandCount; ++i)
+            SetRow(bands[i], 0, 0, 0, '0', 0);
+        SetRow(bands[4], 14.0, 14.15, 14.0, '3', 34);       // 20 Meters CW
+        SetRow(bands[12], 7.15, 7.3, 7.2, '2', 17);         // 40 Meters SSB
+        SetRow(bands[13], 14.15, 14.35, 14.1953, '1', 17);  // 20 Meters SSB
+        SetRow(bands[31], 0, 0, 14.01, '3', 34);            // scratch pad
+        SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
+        Make(CSwlPanel::Options());
+    }
+    void Make(const CSwlPanel::Options& options) {
+        panel = std::make_unique<CSwlPanel>(state, bands, options, &host);
+        host.panel = panel.get();
+        panel->ToOstrel(false);
+        for (int i = 1; i <= 12; ++i)
+            panel->Modes().ProgramFilterButton(i, i + 10);
+        spy = std::make_unique<QSignalSpy>(panel.get(), &CSwlPanel::changed);
+    }
+    // What the main window pushes, in its order; a zero leaves that value alone.
+    void Push(double freq, char mode, double step, int filter, double vfoBFreq, char vfoBMode) {
+        panel->EnableNotifications();
+        if (mode != 0)
+            panel->ShowMode(mode);
+        if (vfoBMode != 0)
+            panel->ShowVfoBMode(vfoBMode);
+        if (freq != 0.0)
+            panel->ShowFrequency(freq);
+        if (filter != 0)
+            panel->ShowFilter(filter);
+        if (step != 0.0)
+            panel->ShowStep(step);
+        if (vfoBFreq != 0.0)
+            panel->ShowVfoBFrequency(vfoBFreq);
+    }
+    // The main window's first fill enables notifications.
+    void Enable() {
+        panel->EnableNotifications();
+        spy->clear();
+    }
+    bool Lit(ControlId id) { return panel->Button(id)->GetSelected() == 1; }
+    const PanelValues& V() const { return panel->EditValues(); }
+    PanelValues& Edit() { return panel->EditValues(); }
+
+    ReceiverState state;
+    StateHost host{state};
+    HamBandTable bands{};
+    std::unique_ptr<CSwlPanel> panel;
+    std::unique_ptr<QSignalSpy> spy;
+};
+}  // namespace paneltest
