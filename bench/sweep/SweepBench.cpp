@@ -20,7 +20,7 @@
 //                    whole "X\r" that reads the point (mean; the least possible is the
 //                    17 ms of "X\r" itself)
 //   settle_min_ms    the shortest of those
-//   tunes, requests  tuning commands and signal requests of one pass
+//   tunes, requests  tunes of sweep points and signal requests of one pass
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,10 +31,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/CMainWin.h"
 #include "memory/IMemoryDialogs.h"
+#include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
 #include "sweep/CSweepPanel.h"
 
@@ -55,6 +57,20 @@ struct NoMemoryDialogs : IMemoryDialogs {
     void ShowMessage(const QString&, const QString&, Icon) override {}
 };
 
+// A tuning command (hex text of the monitor) to a point of the 9.5 .. 9.8 MHz window in
+// AM: the operator's own tunes (USB, with its offset) lie between the points.
+bool IsSweepPoint(const QString& hex) {
+    const QStringList bytes = hex.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (bytes.size() != 8)
+        return false;
+    const auto word = [&](int at) {
+        return static_cast<uint16_t>((bytes[at].toUInt(nullptr, 16) << 8) |
+                                     bytes[at + 1].toUInt(nullptr, 16));
+    };
+    const double k = (sim::decodeTuningWords(word(1), word(3), word(5)).centreMHz - 9.5) / 0.005;
+    return k > -0.5 && k < 59.5 && std::abs(k - std::round(k)) < 0.001;
+}
+
 constexpr double kByteMs = 10.0 * 1000.0 / 1200.0;  // one byte on the line
 constexpr double kWireMinimumMs = 14 * kByteMs;     // N (8), "X\r" (2), its reply (4)
 
@@ -70,7 +86,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
     QFile ini(dir.filePath("varnel.ini"));
     ini.open(QIODevice::WriteOnly);
     ini.write("[INTERFACE]\nCOMPORT=" + QByteArray::fromStdString(receiver.devicePath()) +
-              "\n[OPERATING STATUS]\nVFO-A FREQUENCY=09.650000\n");
+              "\n[OPERATING STATUS]\nVFO-A FREQUENCY=09.650000\nVFO-A MODE=USB\n");
     ini.close();
     CMainWin::Environment env;
     env.workingDirectory = dir.path();
@@ -83,7 +99,8 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
     }
     win.SignalPollTimer().setInterval(pollMs);
 
-    // Hand-over times of the commands the program sends during a sweep.
+    // When each command of the sweep goes to the port; the link paces commands by the
+    // line, so that is when it starts on the wire.
     QElapsedTimer clock;
     clock.start();
     std::vector<double> tunes;
@@ -93,7 +110,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         if (!recording)
             return;
         const double now = clock.nsecsElapsed() / 1e6;
-        if (hex.startsWith(QLatin1String("4E ")))
+        if (hex.startsWith(QLatin1String("4E ")) && IsSweepPoint(hex))
             tunes.push_back(now);
         else if (hex.startsWith(QLatin1String("58 0D")))
             requests.push_back(now);
@@ -121,9 +138,8 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         requestCount += static_cast<double>(requests.size());
         s.SetIterationTime((ended - started) / 1000.0);
         passMs += ended - started;
-        // The measuring tunes: the first point, then one after each stored reading
-        // (the last two tunes are the restore's).
-        const std::vector<double> points(tunes.begin() + 1, tunes.end() - 2);
+        // The measuring tunes: the first point, then one after each stored reading.
+        const std::vector<double>& points = tunes;
         for (size_t i = 1; i < points.size(); ++i) {
             readingMs += points[i] - points[i - 1];
             ++readings;
