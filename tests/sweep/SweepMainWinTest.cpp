@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,6 +18,8 @@
 #include "core/CMainWin.h"
 #include "core/FakeFrontPanel.h"
 #include "link/RadioCommands.h"
+#include "memory/CMemoryDocument.h"
+#include "memory/CStationWnd.h"
 #include "sim/TuningDecoder.h"
 #include "support/FakeSerialPort.h"
 #include "sweep/CSweepPanel.h"
@@ -284,6 +287,34 @@ TEST_F(SweepMainWinTest, KeyboardTuningEndsTheSweepAndTunesFromTheOperatorsFrequ
     EXPECT_FALSE(win->Sweep().Active());
     EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.2 + win->State().TuneStep * 1e-6);
     EXPECT_EQ(win->State().AgcMode, '1');
+}
+
+TEST_F(SweepMainWinTest, MemoryRecallEndsTheSweepAndTunesTheStation) {
+    Start();
+    StationList stations(1);
+    stations[0].m_Name = "Radio 9580";
+    stations[0].m_Frequency = 9.58;
+    stations[0].m_Mode = "AM";
+    win->MemoryDocument()->ReplaceStations(stations);
+    auto* memory = win->findChild<CStationWnd*>();
+    ASSERT_NE(memory, nullptr);
+    memory->ListBox()->setCurrentRow(0);
+    memory->OnSelchangeStationlist();
+    PressSweep();
+    Replies(8);
+    ASSERT_TRUE(win->Sweep().Active());
+    emit memory->memorySelect();
+    EXPECT_FALSE(win->Sweep().Active());
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, 9.58);
+    EXPECT_EQ(win->State().AgcMode, '1');  // the operator's, not the sweep's fast AGC
+    EXPECT_EQ(win->State().MuteStatus, 0);
+    EXPECT_TRUE(Panel().SweepButton()->isEnabled());
+    // The last tune on the wire is the station's.
+    double last = 0.0;
+    for (const Command& c : Split(port->written()))
+        if (c.letter == 'N')
+            last = c.mhz;
+    EXPECT_NEAR(last, 9.58, 0.005);
 }
 
 TEST_F(SweepMainWinTest, ExitDuringASweepSavesTheOperatorsSettings) {
