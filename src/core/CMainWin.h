@@ -225,6 +225,8 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void OnSweepClickFrequency();
     void OnViewSweepPanel();
     sweep::SweepEngine& Sweep() { return *m_Sweep; }
+    // Signal requests of the running sweep not yet answered.
+    int SweepRequestsInFlight();
     CSweepPanel* SweepPanel() const { return m_SweepPanel; }
     QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
 
@@ -337,6 +339,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // frequency, filter and AGC out of the comparison.
     void GuardSweepPanelChange(PanelValues& values);
     void SweepMuteChanged();
+    // Before each poll tick: while a sweep waits for a reply, the poll sends no other
+    // request (its own repeat for a lost reply aside).
+    void HoldPollForSweep();
     void BeginSweepReinitialize();
     void AfterSweepReinitialize();
     // The auxiliary windows' share of creation, the settings file and the commands.
@@ -372,6 +377,12 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     std::unique_ptr<sweep::SweepEngine> m_Sweep;
     // The sweep runs the signal poll itself when polling is off, for its own readings.
     bool m_SweepRunsPoll = false;
+    // Signal requests sent and not yet answered, so that a sweep knows which replies
+    // were asked for before its latest tune (replies come in the order of requests).
+    int m_SweepRequestsOut = 0;
+    bool m_SweepReplyCounted = false;  // the reply being handled was counted by the sweep
+    void ForgetLostSweepRequests();
+    void SweepRepliesArrived(int count);
 
     QTimer m_SignalPollTimer;  // timer 2
     QTimer m_ClockTimer;       // timer 206

@@ -207,6 +207,7 @@ void CMainWin::OnClearMonitorWindow() {
 // ---- timers ----
 
 void CMainWin::OnSignalPollTimer() {
+    HoldPollForSweep();
     m_Poll.Tick();
 }
 

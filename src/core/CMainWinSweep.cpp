@@ -2,11 +2,13 @@
 // engine's commands to the receiver, and the guards that keep a running sweep and
 // the rest of the program from breaking each other.
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "core/CMainWin.h"
 #include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/StationText.h"
+#include "model/SignalPoll.h"
 #include "sweep/CSweepPanel.h"
 #include "sweep/SweepSettings.h"
 
@@ -37,7 +39,16 @@ class MainWinSweepHost : public sweep::ISweepHost {
         m_Win.SendToRadio(tune.data(), tune.size());
     }
     void SetRadioFrequencies() override { m_Win.SetRadioFrequencies(); }
-    void RequestReading() override { m_Win.SMeterTrigger(); }
+    int RequestsInFlight() const override { return m_Win.SweepRequestsInFlight(); }
+    void RequestReading() override {
+        // One request in flight at a time: with a second one out, every reply would
+        // answer the request sent before the latest tune, and each level would land on
+        // the point after the one it was measured at. The reply to a request already
+        // out (the poll's) is not taken for the sweep.
+        if (!m_Win.State().m_SMeterHoldOff) {
+            m_Win.SMeterTrigger();
+        }
+    }
     int ThresholdSelection() const override {
         return m_Win.SweepPanel() ? m_Win.SweepPanel()->ThresholdSelection() : 0;
     }
@@ -52,6 +63,24 @@ class MainWinSweepHost : public sweep::ISweepHost {
     CMainWin& m_Win;
     std::function<void()> m_Ended;
 };
+
+// Signal replies ('X', two data bytes, carriage return) in one reception; a leading
+// 'X' with its two bytes counts even when the reception ends early.
+int SignalRepliesIn(const QByteArray& bytes) {
+    int count = 0;
+    for (int i = 0; i < bytes.size();) {
+        if (bytes[i] == 'X' && i + 2 < bytes.size()) {
+            ++count;
+            i += 3;
+            if (i < bytes.size() && bytes[i] == '\r') {
+                ++i;
+            }
+        } else {
+            ++i;
+        }
+    }
+    return count;
+}
 
 }  // namespace
 
@@ -81,6 +110,26 @@ void CMainWin::CreateSweepPanel() {
         m_SweepWindow->show();
     }
 
+    // The count of unanswered signal requests, so that a sweep knows which replies
+    // were asked for before its latest tune (replies come in the order of requests).
+    // This slot runs after the reply has been handled; a sweep reading has counted
+    // itself already.
+    connect(m_Link.get(), &radiolink::SerialLink::sentText, this, [this](const QString& hex) {
+        if (hex == QLatin1String("58 0D ")) {
+            ++m_SweepRequestsOut;
+        }
+    });
+    connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this,
+            [this](const QByteArray& bytes) {
+                // One reception can hold several replies when they came back to back;
+                // the first is the one that was decoded.
+                int replies = SignalRepliesIn(bytes);
+                if (m_SweepReplyCounted) {
+                    m_SweepReplyCounted = false;
+                    replies = std::max(replies - 1, 0);
+                }
+                SweepRepliesArrived(replies);
+            });
     connect(m_SweepPanel, &CSweepPanel::startRequested, this, &CMainWin::SpectrumSweep);
     connect(m_SweepPanel, &CSweepPanel::stopRequested, this, &CMainWin::StopSpectrumSweep);
     connect(m_SweepPanel, &CSweepPanel::focusToMainRequested, this, &CMainWin::SetFocusToMain);
@@ -138,6 +187,7 @@ void CMainWin::SpectrumSweep(const sweep::SweepParameters& parameters) {
     if (m_Sweep->Active()) {
         return;
     }
+    // Requests the poll has out are answered first; their replies are not the sweep's.
     m_Sweep->Start(parameters, m_Settings.preference.bMuteDuringSweep != 0);
     if (!m_Sweep->Active()) {
         return;
@@ -159,7 +209,39 @@ void CMainWin::StopSpectrumSweep() {
 }
 
 void CMainWin::SignalLevel(double freq, unsigned int level) {
+    SweepRepliesArrived(1);
+    m_SweepReplyCounted = true;
     m_Sweep->SignalLevel(freq, level);
+}
+
+void CMainWin::SweepRepliesArrived(int count) {
+    m_SweepRequestsOut = std::max(m_SweepRequestsOut - count, 0);
+}
+
+void CMainWin::ForgetLostSweepRequests() {
+    // When the poll repeats its request (no reply for half a second), whatever is
+    // counted as out was lost: the count starts afresh with that repeat. Counting too
+    // few would be worse than waiting, so nothing is forgotten sooner.
+    if (m_State.g_sent_smeter >= SignalPoll::kRepeatTick - 1) {
+        m_SweepRequestsOut = 0;
+    }
+}
+
+int CMainWin::SweepRequestsInFlight() {
+    return m_SweepRequestsOut;
+}
+
+void CMainWin::HoldPollForSweep() {
+    if (!m_Sweep || !m_Sweep->Active()) {
+        return;
+    }
+    const bool repeatDue = m_State.g_sent_smeter >= SignalPoll::kRepeatTick - 1;
+    ForgetLostSweepRequests();
+    if (m_SweepRequestsOut > 0 && !repeatDue) {
+        // Another request now would keep two in flight for the rest of the sweep,
+        // and every reading would land on the point after its own.
+        m_State.m_SMeterHoldOff = 1;
+    }
 }
 
 void CMainWin::OnSweepClickFrequency() {

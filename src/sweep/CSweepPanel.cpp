@@ -1,13 +1,19 @@
 #include "sweep/CSweepPanel.h"
 
+#include <QBuffer>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "sweep/SweepTable.h"
 #include "sweep/SweepTables.h"
 #include "text/CNumbers.h"
+#include "widgets/ArialFont.h"
 #include "widgets/ControlLooks.h"
+#include "widgets/TextFit.h"
 
 namespace {
 
@@ -29,7 +35,7 @@ std::vector<const char*> Labels(const Entry (&entries)[N], Get get) {
 
 CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> receiverFrequency,
                          QWidget* parent)
-    : QWidget(parent), m_ReceiverFrequency(std::move(receiverFrequency)) {
+    : QWidget(parent), m_ReceiverFrequency(std::move(receiverFrequency)), m_Data(data) {
     setObjectName(QStringLiteral("SweepPanelWindow"));
     setWindowTitle(QStringLiteral("SweepPanel"));
     setAutoFillBackground(true);
@@ -68,9 +74,15 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     const std::vector<const char*> widths =
         Labels(sweep::kWidths, [](const sweep::WidthEntry& e) { return e.label; });
     m_RangeCombo = MakeList(605, widths.data(), sweep::kWidthCount, sweep::kDefaultWidth);
+    // Every control in the main window's small font.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_SweepButton, m_StopButton, m_CenterEdit}) {
+        w->setFont(widgets::ArialFont(14));
+    }
 
     connect(m_SweepButton, &QPushButton::clicked, this, &CSweepPanel::OnStartSweep);
     connect(m_StopButton, &QPushButton::clicked, this, &CSweepPanel::OnSweepStop);
+    connect(m_SweepWnd, &CSweepWnd::savePictureRequested, this, &CSweepPanel::OnSavePicture);
+    connect(m_SweepWnd, &CSweepWnd::saveTableRequested, this, &CSweepPanel::OnSaveTable);
     connect(m_CenterEdit, &CNumericEdit::focusLost, this, &CSweepPanel::OnChangeStartFreq);
     connect(m_CenterEdit, &CNumericEdit::entered, this, [this] { OnChangeStartFreq(); });
     connect(m_FormatCombo, QOverload<int>::of(&QComboBox::activated), this,
@@ -100,12 +112,14 @@ QComboBox* CSweepPanel::MakeList(int id, const char* const* entries, int count, 
     }
     list->setCurrentIndex(selected);
     list->setFocusPolicy(Qt::ClickFocus);
+    list->setFont(widgets::ArialFont(14));
     return list;
 }
 
 QLabel* CSweepPanel::MakeLabel(const char* text) {
     auto* label = new QLabel(QString::fromLatin1(text), this);
     label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
@@ -125,6 +139,13 @@ void CSweepPanel::LayOut() {
     place(m_FilterLabel, 120, 130, 145, 145);
     place(m_RangeLabel, 120, 185, 200, 210);
     place(m_CenterLabel, 230, 130, 350, 145);
+    // Labels in the small font, shrunk where a text is wider than its place.
+    for (QLabel* label :
+         {m_FormatLabel, m_StyleLabel, m_FilterLabel, m_RangeLabel, m_CenterLabel}) {
+        const widgets::TextBox box{label->text(), QRectF(QPointF(0, 0), QSizeF(label->size())),
+                                   Qt::AlignLeft | Qt::AlignVCenter, widgets::ArialFont(14)};
+        label->setFont(widgets::Fitted(box).font);
+    }
     // A drop-down's place is its closed field; the opened list hangs below it.
     const int field = 22;
     place(m_FilterCombo, 120, 150, 200, 150 + field);
@@ -202,6 +223,64 @@ void CSweepPanel::OnSweepCenterChange() {
     m_bTrackReceiver = m_CenterCombo->currentIndex() == 0;
     m_CenterEdit->setVisible(!m_bTrackReceiver);
     SetFocusToParent();
+}
+
+safefile::FileStatus CSweepPanel::SavePicture(const QString& path) const {
+    const qreal dpr = std::max<qreal>(1.0, m_SweepWnd->devicePixelRatioF());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_SweepWnd->Picture(dpr).save(&buffer, "PNG")) {
+        return {safefile::FileStatus::OtherError, QStringLiteral("the picture could not be made")};
+    }
+    return safefile::WriteFileAtomically(path, png);
+}
+
+safefile::FileStatus CSweepPanel::SaveTable(const QString& path) const {
+    return safefile::WriteFileAtomically(path,
+                                         QByteArray::fromStdString(sweep::SweepTableText(m_Data)));
+}
+
+void CSweepPanel::SaveWith(const QString& suffix, const QString& filter,
+                           safefile::FileStatus (CSweepPanel::*save)(const QString&) const) {
+    if (m_Data.fullindex <= 0) {
+        return;
+    }
+    QString path;
+    if (m_FileDialogs.askSavePath) {
+        path = m_FileDialogs.askSavePath(suffix, filter);
+    } else {
+        QFileDialog dialog(this);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        dialog.setNameFilter(filter);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            path = dialog.selectedFiles().constFirst();
+        }
+    }
+    if (path.isEmpty()) {
+        return;
+    }
+    const safefile::FileStatus status = (this->*save)(path);
+    if (status.ok()) {
+        return;
+    }
+    const QString text = QStringLiteral("Could not save %1: %2").arg(path, status.reason);
+    if (m_FileDialogs.showError) {
+        m_FileDialogs.showError(text);
+    } else {
+        QMessageBox::warning(this, QStringLiteral("Corvane Radio Control Panel"), text);
+    }
+}
+
+void CSweepPanel::OnSavePicture() {
+    SaveWith(QStringLiteral("png"), QStringLiteral("PNG Pictures (*.png);;All files (*)"),
+             &CSweepPanel::SavePicture);
+}
+
+void CSweepPanel::OnSaveTable() {
+    SaveWith(QStringLiteral("csv"), QStringLiteral("Comma Delimited Files (*.csv);;All files (*)"),
+             &CSweepPanel::SaveTable);
 }
 
 void CSweepPanel::ApplySettings(const sweep::SweepSettings& s) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "files/SafeFiles.h"
 #include "sweep/CSweepWnd.h"
 #include "sweep/SweepEngine.h"
 #include "sweep/SweepSettings.h"
@@ -46,6 +47,21 @@ class CSweepPanel : public QWidget {
     int ThresholdSelection() const { return m_ThreshCombo->currentIndex(); }
     bool TrackReceiver() const { return m_bTrackReceiver; }
 
+    // The last pass as a PNG picture of the plot (at the screen's pixel density) and as
+    // a comma-separated table; each replaces its file in one step or leaves it alone.
+    safefile::FileStatus SavePicture(const QString& path) const;
+    safefile::FileStatus SaveTable(const QString& path) const;
+    // How the panel asks where to save (suffix, filter; empty for Cancel) and shows a
+    // failure. Unset: the platform's save dialog and a message box.
+    struct FileDialogs {
+        std::function<QString(const QString& suffix, const QString& filter)> askSavePath;
+        std::function<void(const QString& text)> showError;
+    };
+    void SetFileDialogs(FileDialogs dialogs) { m_FileDialogs = std::move(dialogs); }
+    // The plot's "Save Picture..." and "Save Table..." commands.
+    void OnSavePicture();
+    void OnSaveTable();
+
     void ApplySettings(const sweep::SweepSettings& settings);
     void CaptureSettings(sweep::SweepSettings& settings) const;
 
@@ -75,8 +91,12 @@ class CSweepPanel : public QWidget {
     QLabel* MakeLabel(const char* text);
     void LayOut();
     void SetFocusToParent() { emit focusToMainRequested(); }
+    void SaveWith(const QString& suffix, const QString& filter,
+                  safefile::FileStatus (CSweepPanel::*save)(const QString&) const);
 
     std::function<double()> m_ReceiverFrequency;
+    const sweep::SweepData& m_Data;
+    FileDialogs m_FileDialogs;
     CSweepWnd* m_SweepWnd = nullptr;
     QPushButton* m_SweepButton = nullptr;
     QPushButton* m_StopButton = nullptr;

@@ -45,14 +45,19 @@ void SweepEngine::Start(const SweepParameters& p, bool muteDuringSweep) {
     // The receiver is put in AM; Mode keeps the operator's mode for the restore.
     m_Host.SetMode('0');
     m_Host.SetAgcMode('3');
-    m_Host.TuneMeasuringPoint();
+    TuneMeasuringPoint();
     m_Host.RequestReading();
+}
+
+void SweepEngine::TuneMeasuringPoint() {
+    m_StaleReplies = m_Host.RequestsInFlight();
+    m_Host.TuneMeasuringPoint();
 }
 
 void SweepEngine::TunePoint() {
     m_SweepFreq = m_Data.PointFrequency(m_Point);
     m_State.radio_freq = m_SweepFreq;
-    m_Host.TuneMeasuringPoint();
+    TuneMeasuringPoint();
 }
 
 void SweepEngine::StoreReading(unsigned int level) {
@@ -68,6 +73,11 @@ void SweepEngine::StoreReading(unsigned int level) {
 
 void SweepEngine::SignalLevel(double /*freq*/, unsigned int level) {
     if (!Active()) {
+        return;
+    }
+    if (m_StaleReplies > 0) {
+        // Asked for before the receiver was tuned here.
+        --m_StaleReplies;
         return;
     }
     // The first readings after a start (or a re-initialisation) come while the
@@ -143,7 +153,7 @@ void SweepEngine::TuneFromPlot(double freq) {
         m_Host.ShowPanelFrequency(freq);
         return;
     }
-    m_Host.TuneMeasuringPoint();
+    TuneMeasuringPoint();
     // The next reading may have been taken here rather than at the sweep point: it
     // is not stored, and the point is measured again.
     m_DiscardNext = true;
@@ -172,7 +182,7 @@ void SweepEngine::AfterReinitialize() {
     }
     m_Host.SetMode('0');
     m_Host.SetAgcMode('3');
-    m_Host.TuneMeasuringPoint();
+    TuneMeasuringPoint();
     if (g_sweep_muted && m_State.MuteStatus == 0) {
         OwnMuteToggle();
     }

@@ -29,8 +29,11 @@ class ISweepHost {
     virtual void TuneMeasuringPoint() = 0;
     // Tuning command for radio_freq with the operator's mode and offsets.
     virtual void SetRadioFrequencies() = 0;
-    // A signal request now ("X\r", hold-off set).
+    // A signal request now ("X\r", hold-off set), unless one is already out.
     virtual void RequestReading() = 0;
+    // Signal requests sent and not yet answered. Replies come in the order of the
+    // requests, so this many replies after a tune answer requests made before it.
+    virtual int RequestsInFlight() const { return 0; }
     // The threshold list's selection, read at every reading.
     virtual int ThresholdSelection() const = 0;
     // The front panel shows freq (a restore, or a tune from the plot outside a sweep).
@@ -115,6 +118,7 @@ class SweepEngine {
 
   private:
     void TunePoint();
+    void TuneMeasuringPoint();
     void OwnMuteToggle();
     void StoreReading(unsigned int level);
 
@@ -131,6 +135,9 @@ class SweepEngine {
     bool m_OwnMute = false;
     bool m_Reinitializing = false;
     bool m_DiscardNext = false;
+    // Replies still due to requests sent before the latest tune: none of them was
+    // measured at the point now tuned.
+    int m_StaleReplies = 0;
 };
 
 }  // namespace sweep

@@ -45,6 +45,8 @@ struct RecordingHost : sweep::ISweepHost {
         calls.push_back("X");
     }
     int ThresholdSelection() const override { return thresholdSelection; }
+    int RequestsInFlight() const override { return inFlight; }
+    int inFlight = 0;
     void ShowPanelFrequency(double) override { calls.push_back("panel"); }
     void SweepEnded() override { ++ended; }
 };
@@ -251,6 +253,24 @@ TEST_F(SweepEngineTest, ReadingAfterAPlotClickIsNotStoredForTheSweepPoint) {
     // A click outside the coverage is kept inside it.
     engine.TuneFromPlot(-3.0);
     EXPECT_DOUBLE_EQ(state.radio_freq, 0.0);
+}
+
+TEST_F(SweepEngineTest, RepliesToRequestsMadeBeforeATuneAreNotTakenForThePoint) {
+    host.inFlight = 2;  // two requests were out when the sweep started
+    engine.Start(Wide(), false);
+    host.inFlight = 0;
+    Reading(9999);
+    Reading(9999);
+    EXPECT_EQ(engine.DeadCount(), 0);  // not even as settling readings
+    Settle();
+    host.inFlight = 1;  // one request still out when point 1 is tuned
+    Reading(100);       // point 0
+    host.inFlight = 0;
+    Reading(7777);  // asked for at point 0: dropped
+    EXPECT_EQ(engine.Point(), 1);
+    Reading(200);
+    EXPECT_EQ(engine.Data().Sarray[5], 200);
+    EXPECT_EQ(engine.Point(), 2);
 }
 
 TEST_F(SweepEngineTest, WindowIsKeptInsideTheCoverage) {
