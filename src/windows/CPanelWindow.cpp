@@ -50,7 +50,7 @@ bool CPanelWindow::event(QEvent* e) {
         if (m_WatchedFrame) {
             m_WatchedFrame->removeEventFilter(this);
         }
-        m_WatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        m_WatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());  // null if not framed
         if (m_WatchedFrame) {
             m_WatchedFrame->installEventFilter(this);
         }

@@ -37,7 +37,9 @@ class CPanelWindow : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QPointer<QMdiSubWindow> m_WatchedFrame;
+    // Held as a QObject: the frame is compared while it is being destroyed, when it is no
+    // longer a QMdiSubWindow.
+    QPointer<QObject> m_WatchedFrame;
     bool m_Dragging = false;
     QPoint m_DragOffset;
 };

@@ -93,7 +93,7 @@ TEST_F(CdfImportTest, AFileThatCannotBeReadLeavesTheListAsItWas) {
     const QString fifo = dir.filePath("fifo.cdf");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     for (const QString& path :
-         {dir.filePath("missing.cdf"), Write("junk.cdf", QByteArray("\x01\x02,x\n\xff\xfe,y", 11)),
+         {dir.filePath("missing.cdf"), Write("junk.cdf", QByteArray("\x01\x02,x\n\xff\xfe,y")),
           dir.path(), fifo, Huge()}) {
         dialogs->messages.clear();
         dialogs->names = {path};
