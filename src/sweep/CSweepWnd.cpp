@@ -107,18 +107,10 @@ void CSweepWnd::paintEvent(QPaintEvent*) {
     Draw(painter);
 }
 
-void CSweepWnd::Draw(QPainter& p) const {
-    const int w = width();
-    const int h = height();
-    const PlotScale s = ScaleFor(size());
-    const int left = s.plot.left();
-    const int top = s.plot.top();
-    const int bottom = s.bottom();
-    const int right = s.right();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(QRect(0, 0, w, h), Qt::black);
+namespace {
 
-    // Sunken frame.
+// The sunken frame around the whole plot window.
+void DrawSunkenFrame(QPainter& p, int w, int h) {
     p.setPen(QColor(128, 128, 128));
     p.drawLine(0, h - 1, 0, 0);
     p.drawLine(0, 0, w - 1, 0);
@@ -131,12 +123,31 @@ void CSweepWnd::Draw(QPainter& p) const {
     p.setPen(Qt::white);
     p.drawLine(w - 1, 0, w - 1, h - 1);
     p.drawLine(w - 1, h - 1, 0, h - 1);
+}
 
+}  // namespace
+
+void CSweepWnd::Draw(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(rect(), Qt::black);
+    DrawSunkenFrame(p, width(), height());
+    DrawGrid(p);
+    DrawStationMarks(p);
+    DrawSamples(p);
+    DrawReceiverMarker(p);
+    DrawCrosshair(p);
+}
+
+// Frequency grid labelled above, level grid labelled on both sides.
+void CSweepWnd::DrawGrid(QPainter& p) const {
+    const PlotScale s = ScaleFor(size());
+    const int left = s.plot.left();
+    const int top = s.plot.top();
+    const int bottom = s.bottom();
+    const int right = s.right();
     p.setFont(m_LabelFont);
     const QFontMetrics fm(m_LabelFont);
     const int textHeight = fm.height();
-
-    // Frequency grid and labels.
     for (int k = 0; k <= 28; k += 2) {
         const int x = s.X((k + 1) * 10);
         p.setPen(kGridColour);
@@ -162,8 +173,15 @@ void CSweepWnd::Draw(QPainter& p) const {
         p.drawText(QRect(left - tw, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
         p.drawText(QRect(right, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
     }
+}
 
-    // Stations of the memory file inside the window.
+// Stations of the memory file inside the window, named.
+void CSweepWnd::DrawStationMarks(QPainter& p) const {
+    const PlotScale s = ScaleFor(size());
+    const int left = s.plot.left();
+    const int top = s.plot.top();
+    const int bottom = s.bottom();
+    const int right = s.right();
     if (m_Data.hasWindow && !m_Marks.empty()) {
         p.save();
         p.setClipRect(QRect(left, top, right - left, bottom - top));
@@ -185,8 +203,12 @@ void CSweepWnd::Draw(QPainter& p) const {
         }
         p.restore();
     }
+}
 
-    // Samples; column 0 is never drawn.
+// The last pass; column 0 is never drawn.
+void CSweepWnd::DrawSamples(QPainter& p) const {
+    const PlotScale s = ScaleFor(size());
+    const int bottom = s.bottom();
     p.setPen(Qt::white);
     const int full = std::min(m_Data.fullindex, sweep::kColumns);
     int previousY = bottom;
@@ -206,8 +228,13 @@ void CSweepWnd::Draw(QPainter& p) const {
         }
         previousY = y;
     }
+}
 
-    // The receiver's frequency.
+// The receiver's frequency.
+void CSweepWnd::DrawReceiverMarker(QPainter& p) const {
+    const PlotScale s = ScaleFor(size());
+    const int top = s.plot.top();
+    const int bottom = s.bottom();
     const int markerColumn =
         static_cast<int>((m_IndicatorFreq - m_Data.m_SweepStartFreq) / m_Data.ColumnSpacing());
     if (markerColumn > 0 && markerColumn < kPlotWidth) {
@@ -217,8 +244,18 @@ void CSweepWnd::Draw(QPainter& p) const {
         const int x = s.X(markerColumn);
         p.drawLine(x, top, x, bottom - 1);
     }
+}
 
-    // Crosshair and readout.
+// Crosshair under the pointer and its readout below the plot.
+void CSweepWnd::DrawCrosshair(QPainter& p) const {
+    const PlotScale s = ScaleFor(size());
+    const int left = s.plot.left();
+    const int top = s.plot.top();
+    const int bottom = s.bottom();
+    const int right = s.right();
+    p.setFont(m_LabelFont);
+    const QFontMetrics fm(m_LabelFont);
+    const int textHeight = fm.height();
     const QPoint c = m_CursorPoint;
     if (c.x() >= left && c.x() < right && c.y() >= top && c.y() < bottom) {
         const double f = m_Data.ColumnFrequency(std::floor(ColumnAt(c.x())));

@@ -67,6 +67,11 @@ class CSweepWnd : public QWidget {
 
   private:
     void Draw(QPainter& painter) const;
+    void DrawGrid(QPainter& painter) const;
+    void DrawStationMarks(QPainter& painter) const;
+    void DrawSamples(QPainter& painter) const;
+    void DrawReceiverMarker(QPainter& painter) const;
+    void DrawCrosshair(QPainter& painter) const;
     // The column (0..299, fractions kept) under x, kept inside the plot.
     double ColumnAt(int x) const;
     void Pick(int x);

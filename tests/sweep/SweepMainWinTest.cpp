@@ -233,8 +233,9 @@ void SweepMainWinTest::RunToTheEnd(int outstandingAtStart) {
         }
         if (!inFlight.empty()) {
             // After the first replies, never more than one request out.
-            if (replies >= outstandingAtStart)
+            if (replies >= outstandingAtStart) {
                 ASSERT_EQ(inFlight.size(), 1u) << "reply " << replies;
+            }
             fresh.push_back(inFlight.front());
             inFlight.erase(inFlight.begin());
             ++replies;
