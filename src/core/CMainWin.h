@@ -265,6 +265,13 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     // The accepted-exit steps; false when the exit was abandoned. Without questions
     // (the system asks the program to end) no dialog is shown.
     bool RunExit(bool withQuestions);
+    // The exit password and the memory list's save question; false when either says no.
+    bool ExitQuestionsAgreed();
+    // Whether the receiver is muted as the program ends; nothing when the operator
+    // cancelled the exit at the mute question.
+    std::optional<bool> MuteAtExit(bool withQuestions);
+    // Saves the settings file; a failure is reported and the exit goes on.
+    void SaveSettingsAtExit(bool withQuestions);
     // SIGTERM and friends: the exit without questions, then the window closes.
     void OnTerminationRequest();
     bool ExitAccepted() const { return m_ExitAccepted; }

@@ -126,58 +126,69 @@ bool CMainWin::RunExit(bool withQuestions) {
         }
     } reset{m_ExitRunning, outer};
 
-    if (withQuestions) {
-        if (!m_State.ExitPassword.empty()) {
-            const std::optional<QString> entered = m_Dialogs->AskExitPassword();
-            if (m_ExitAccepted || !entered || !VerifyExitPassword(*entered)) {
-                return false;
-            }
-        }
-        if (!m_Memory->QueryExit() || m_ExitAccepted) {
-            return false;
-        }
+    if (withQuestions && !ExitQuestionsAgreed()) {
+        return false;
     }
 
     // The receiver gets the operator's settings back before they are saved.
     EndSweepForOperator();
-    bool mute = false;
-    switch (m_State.m_MuteAlways) {
-        case 0:
-            mute = true;
-            break;
-        case 2:
-            if (withQuestions) {
-                const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
-                if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
-                    return false;
-                }
-                mute = answer == IMainDialogs::Answer::Yes;
-            } else {
-                // Nobody to ask: the receiver is left silent.
-                mute = true;
-            }
-            break;
-        default:
-            break;
+    const std::optional<bool> mute = MuteAtExit(withQuestions);
+    if (!mute) {
+        return false;
     }
-    if (mute) {
+    if (*mute) {
         // The receiver stays silent after the program has gone.
         SetRadioVolume(0);
         SetAuxCodecVolume(0);
     }
-
-    QString error;
-    if (!SaveOperatingStatus(&error)) {
-        const QString text =
-            QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
-        // The exit goes on: the settings of this session are lost, the old file is kept.
-        if (withQuestions)
-            m_Dialogs->ShowError(text);
-        else
-            qWarning("%s", qPrintable(text));
-    }
+    SaveSettingsAtExit(withQuestions);
     CloseAndFree();
     return true;
+}
+
+bool CMainWin::ExitQuestionsAgreed() {
+    if (!m_State.ExitPassword.empty()) {
+        const std::optional<QString> entered = m_Dialogs->AskExitPassword();
+        if (m_ExitAccepted || !entered || !VerifyExitPassword(*entered)) {
+            return false;
+        }
+    }
+    // An exit accepted while a question was open has already ended the program.
+    return m_Memory->QueryExit() && !m_ExitAccepted;
+}
+
+std::optional<bool> CMainWin::MuteAtExit(bool withQuestions) {
+    switch (m_State.m_MuteAlways) {
+        case 0:
+            return true;
+        case 2: {
+            if (!withQuestions) {
+                // Nobody to ask: the receiver is left silent.
+                return true;
+            }
+            const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
+            if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
+                return std::nullopt;
+            }
+            return answer == IMainDialogs::Answer::Yes;
+        }
+        default:
+            return false;
+    }
+}
+
+void CMainWin::SaveSettingsAtExit(bool withQuestions) {
+    QString error;
+    if (SaveOperatingStatus(&error)) {
+        return;
+    }
+    const QString text =
+        QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
+    // The exit goes on: the settings of this session are lost, the old file is kept.
+    if (withQuestions)
+        m_Dialogs->ShowError(text);
+    else
+        qWarning("%s", qPrintable(text));
 }
 
 void CMainWin::DrainPort() {
