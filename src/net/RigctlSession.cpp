@@ -71,9 +71,11 @@ std::string BuildDumpState() {
         line(text::c_format("0x%x %d", kAllModes, radiolink::FilterBandwidth(n)));
     }
     line("0 0");
-    line("9999");                                             // max RIT
+    // RIT and passband tuning are the operator's, on the panel; the protocol's RIT and
+    // IF-shift commands are not served, so none is announced.
+    line("0");                                                // max RIT
     line("0");                                                // max XIT
-    line("2000");                                             // max IF shift (passband tuning)
+    line("0");                                                // max IF shift
     line("0");                                                // announces
     line("0");                                                // preamps
     line("0");                                                // attenuators

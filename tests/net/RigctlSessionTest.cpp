@@ -231,9 +231,11 @@ TEST_F(RigctlSessionTest, DumpStateDescribesAReceiverWithItsRealFilters) {
     ASSERT_EQ(filters.size(), 34u);
     EXPECT_EQ(filters.front(), "0x23f 8000");
     EXPECT_EQ(filters.back(), "0x23f 300");
-    for (int i = 0; i < 4; ++i) {
-        next();  // max RIT, XIT, IF shift, announces
-    }
+    // No RIT, XIT or IF shift is announced, since their commands answer "not implemented".
+    EXPECT_EQ(next(), "0");
+    EXPECT_EQ(next(), "0");
+    EXPECT_EQ(next(), "0");
+    next();                  // announces
     EXPECT_EQ(next(), "0");  // preamps
     EXPECT_EQ(next(), "0");  // attenuators
     EXPECT_EQ(next(), "0x20000");
