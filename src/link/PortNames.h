@@ -9,9 +9,6 @@
 
 namespace radiolink {
 
-// The settings value holds at most this many characters.
-constexpr int kMaxPortNameLength = 39;
-
 // True for "SIM" (any case, surrounding blanks ignored).
 bool IsSimulatorPort(const QString& portName);
 
