@@ -65,6 +65,21 @@ void CopySheetToStation(const StationSheetData& d, CStation& s) {
 
 CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTune, QWidget* parent)
     : QWidget(parent), m_Document(document) {
+    // The controls are made in tab order, which is also their stacking order.
+    SetUpFace();
+    CreateList();
+    CreateSortButtons();
+    CreateSearchRow();
+    CreateButtons();
+    ConnectControls();
+    ApplySavedChoices(stationSort, autoTune);
+    setWindowTitle(m_Document.HasFileName()
+                       ? QStringLiteral("Radio Memory ") + m_Document.strFileName
+                       : QStringLiteral("Radio Memory"));
+    resize(sizeHint());
+}
+
+void CStationWnd::SetUpFace() {
     setObjectName(QStringLiteral("1400"));
     setFont(widgets::ArialFont(14, QFont::Normal));
 
@@ -72,12 +87,18 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     p.setColor(QPalette::Window, kPanelGrey);
     setPalette(p);
     setAutoFillBackground(true);
+}
 
+// The "Auto Tune" mark above the list, and the list itself.
+void CStationWnd::CreateList() {
     m_AutoTune = new QCheckBox(QStringLiteral("Auto Tune"), this);
+    m_AutoTune->setObjectName(QString::number(IDC_AUTOTUNE));
     m_AutoTune->setGeometry(Ltrb(5, 5, 120, 18));
     LightText(m_AutoTune);
 
     m_List = new QListWidget(this);
+    m_List->setObjectName(QString::number(IDC_STATIONLIST));
+    m_List->setAccessibleName(QStringLiteral("Stations"));
     m_List->setGeometry(Ltrb(10, 20, 370, 205));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     m_List->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -87,12 +108,18 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_List->setFrameShape(QFrame::Box);
     m_Delegate = new StationListDelegate(m_List);
     m_List->setItemDelegate(m_Delegate);
+}
 
+// The three order buttons under the list, one group.
+void CStationWnd::CreateSortButtons() {
     m_StationSort = new QRadioButton(QStringLiteral("Station"), this);
+    m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
     m_StationSort->setGeometry(Ltrb(10, 205, 90, 225));
     m_FrequencySort = new QRadioButton(QStringLiteral("Frequency"), this);
+    m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
     m_FrequencySort->setGeometry(Ltrb(110, 205, 210, 225));
     m_CountrySort = new QRadioButton(QStringLiteral("Country"), this);
+    m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));
     m_CountrySort->setGeometry(Ltrb(230, 205, 320, 225));
     m_SortGroup = new QButtonGroup(this);
     m_SortGroup->addButton(m_StationSort, IDC_STATIONSORT);
@@ -100,8 +127,10 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_SortGroup->addButton(m_CountrySort, IDC_COUNTRYSORT);
     for (QRadioButton* b : {m_StationSort, m_FrequencySort, m_CountrySort})
         LightText(b);
+}
 
-    // The search row under the order buttons: typing filters the list at once.
+// The search row under the order buttons: typing filters the list at once.
+void CStationWnd::CreateSearchRow() {
     m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
     m_SearchLabel->setGeometry(Ltrb(10, 240, 50, 262));
     LightText(m_SearchLabel);
@@ -111,8 +140,10 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_Search->setClearButtonEnabled(true);
     m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
     m_SearchLabel->setBuddy(m_Search);
-    connect(m_Search, &QLineEdit::textChanged, this, &CStationWnd::ShowMatchingLines);
+}
 
+// The column of push buttons to the right of the list.
+void CStationWnd::CreateButtons() {
     auto button = [this](const char* text, int id, QRect r) {
         auto* b = new QPushButton(QString::fromLatin1(text), this);
         b->setObjectName(QString::number(id));
@@ -125,13 +156,10 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     m_Tune = button("Tune", IDC_TUNE, Ltrb(380, 110, 440, 145));
     m_Edit = button("Edit", IDC_EDIT, Ltrb(380, 155, 440, 190));
     m_Close = button("Close", IDC_CLOSE, Ltrb(380, 200, 440, 235));
-    m_AutoTune->setObjectName(QString::number(IDC_AUTOTUNE));
-    m_List->setObjectName(QString::number(IDC_STATIONLIST));
-    m_List->setAccessibleName(QStringLiteral("Stations"));
-    m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
-    m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
-    m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));
+}
 
+void CStationWnd::ConnectControls() {
+    connect(m_Search, &QLineEdit::textChanged, this, &CStationWnd::ShowMatchingLines);
     connect(m_StationSort, &QRadioButton::clicked, this, &CStationWnd::OnStationsort);
     connect(m_FrequencySort, &QRadioButton::clicked, this, &CStationWnd::OnFrequencysort);
     connect(m_CountrySort, &QRadioButton::clicked, this, &CStationWnd::OnCountrysort);
@@ -147,9 +175,10 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     connect(m_Edit, &QPushButton::clicked, this, &CStationWnd::EditStationData);
     connect(m_Close, &QPushButton::clicked, this, &CStationWnd::OnClose);
     connect(&m_Document, &CMemoryDocument::listChanged, this, &CStationWnd::LoadListBox);
+}
 
-    // Creation: the saved order (its operation rebuilds the list), the saved
-    // "Auto Tune" mark, and the caption, which is set only now.
+// The saved order (its operation rebuilds the list) and the saved "Auto Tune" mark.
+void CStationWnd::ApplySavedChoices(int stationSort, int autoTune) {
     if (stationSort == kSortByStation)
         OnStationsort();
     else if (stationSort == kSortByCountry)
@@ -158,10 +187,6 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
         OnFrequencysort();
     g_auto_tune = autoTune;
     m_AutoTune->setChecked(autoTune != 0);
-    setWindowTitle(m_Document.HasFileName()
-                       ? QStringLiteral("Radio Memory ") + m_Document.strFileName
-                       : QStringLiteral("Radio Memory"));
-    resize(sizeHint());
 }
 
 QWidget* CStationWnd::Control(int id) const {

@@ -110,6 +110,15 @@ class CStationWnd : public QWidget {
     QSize sizeHint() const override { return QSize(450, 268); }
 
   private:
+    // The steps of construction, in this order.
+    void SetUpFace();
+    void CreateList();
+    void CreateSortButtons();
+    void CreateSearchRow();
+    void CreateButtons();
+    void ConnectControls();
+    void ApplySavedChoices(int stationSort, int autoTune);
+
     int MarkedSort() const;
     void MarkSortButton(int stationSort);
     int ChosenPosition() const;

@@ -129,10 +129,9 @@ bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    sim::VirtualReceiverHost::Options options;
+// Reads the command line into options. Returns -1 to go on, or the exit status of a
+// run that ends here (after the help text, or on a bad argument).
+int parseArguments(int argc, char** argv, sim::VirtualReceiverHost::Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -151,32 +150,46 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    return -1;
+}
 
-    // The signals are taken through a descriptor; blocking them before the serving
-    // thread starts keeps them away from that thread too.
+// A descriptor that becomes readable on SIGINT or SIGTERM, or -1 (said on standard
+// error). The signals are taken through it; blocking them before the serving thread
+// starts keeps them away from that thread too.
+int openStopSignals() {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     if (pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) != 0) {
         std::cerr << "varnel-sim: cannot block signals\n";
-        return 1;
+        return -1;
     }
     const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
     if (signals < 0) {
         std::cerr << "varnel-sim: signalfd: " << std::strerror(errno) << "\n";
-        return 1;
+        return -1;
     }
-    ::signal(SIGPIPE, SIG_IGN);
+    return signals;
+}
 
-    sim::VirtualReceiverHost host(options);
-    std::string error;
-    if (!host.start(&error)) {
-        std::cerr << "varnel-sim: " << error << "\n";
-        return 1;
+// Obeys the complete lines in pending and drops them. Returns false on "quit".
+bool obeyCompleteLines(std::string& pending, sim::VirtualReceiverHost& host) {
+    size_t end;
+    while ((end = pending.find('\n')) != std::string::npos) {
+        const bool goOn = obey(pending.substr(0, end), host);
+        pending.erase(0, end + 1);
+        if (!goOn)
+            return false;
     }
-    std::cout << host.devicePath() << std::endl;  // flushed: the caller waits for it
+    if (pending.size() > 4096)
+        pending.clear();  // no command is that long
+    return true;
+}
 
+// Takes lines from standard input until "quit" or a stop signal. The receiver goes on
+// serving after the end of input.
+void serveUntilStopped(sim::VirtualReceiverHost& host, int signals) {
     std::string pending;
     bool inputOpen = true;
     for (;;) {
@@ -198,18 +211,33 @@ int main(int argc, char** argv) {
                 continue;
             }
             pending.append(buf, static_cast<size_t>(n));
-            bool quit = false;
-            size_t end;
-            while (!quit && (end = pending.find('\n')) != std::string::npos) {
-                quit = !obey(pending.substr(0, end), host);
-                pending.erase(0, end + 1);
-            }
-            if (quit)
+            if (!obeyCompleteLines(pending, host))
                 break;
-            if (pending.size() > 4096)
-                pending.clear();  // no command is that long
         }
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::VirtualReceiverHost::Options options;
+    if (const int status = parseArguments(argc, argv, options); status >= 0)
+        return status;
+
+    const int signals = openStopSignals();
+    if (signals < 0)
+        return 1;
+    ::signal(SIGPIPE, SIG_IGN);
+
+    sim::VirtualReceiverHost host(options);
+    std::string error;
+    if (!host.start(&error)) {
+        std::cerr << "varnel-sim: " << error << "\n";
+        return 1;
+    }
+    std::cout << host.devicePath() << std::endl;  // flushed: the caller waits for it
+
+    serveUntilStopped(host, signals);
     host.stop();
     ::close(signals);
     return 0;

@@ -79,27 +79,58 @@ QString CScale::TickLabel(int64_t v, int zoom) {
 
 void CScale::Render(QPainter& p) const {
     const int w = width(), h = height();
-    const int z = m_nZoom;
-    const int base = h - 4;
     const int c = (w - 2) / 2;
-    const QColor blue(0, 0, 192), green(0, 192, 0), labelGrey(190, 190, 190);
 
+    DrawFace(p);
+    p.setFont(m_Font);
+
+    const double units = static_cast<double>(m_nZoom) * 1000.0;
+    const int64_t vL = static_cast<int64_t>(std::trunc(units * m_IndicatorFreq + 0.5)) - c + 2;
+    const BandEdges edges = BandEdgesInTicks(units);
+    DrawTape(p, vL, edges);
+    DrawBandNames(p, vL, edges);
+
+    // The pointer.
+    VLine(p, c, (h - 4) / 2, h - 4, QColor(255, 0, 0));
+}
+
+void CScale::DrawFace(QPainter& p) const {
+    const int w = width(), h = height();
     p.fillRect(QRect(0, 0, w, h), Qt::black);
     // Sunken frame: the bottom and right in white outside, light grey inside.
     widgets::SunkenFrame(p, w, h, QColor(128, 128, 128), QColor(63, 63, 63), QColor(192, 192, 192),
                          QColor(255, 255, 255));
-    p.setFont(m_Font);
-    const QFontMetrics fm(m_Font);
+}
 
-    const double units = static_cast<double>(z) * 1000.0;
-    const int64_t vL = static_cast<int64_t>(std::trunc(units * m_IndicatorFreq + 0.5)) - c + 2;
-
-    // Band edges in tick units, once per paint.
-    std::vector<std::pair<double, double>> edges;
+// Band edges in tick units, once per paint.
+CScale::BandEdges CScale::BandEdgesInTicks(double units) const {
+    BandEdges edges;
     edges.reserve(m_Bands.size());
     for (const ScaleBand& b : m_Bands)
         edges.emplace_back(units * b.m_LowEdge, units * b.m_HighEdge);
+    return edges;
+}
 
+int CScale::TickTop(int64_t v, int base, int h) {
+    int top = base;
+    if (v % 2 == 0)
+        top = base - h / 8;
+    if (v % 50 == 0)
+        top = std::min(top, base - h / 3);
+    if (v % 10 == 0)
+        top = std::min(top, base - h / 4);
+    if (IsMajorTick(v))
+        top = std::min(top, base - h / 2);
+    return top;
+}
+
+// Column by column from the left, tick value vL in the first: the band strip, the tick
+// and, over a major tick, its label.
+void CScale::DrawTape(QPainter& p, int64_t vL, const BandEdges& edges) const {
+    const int w = width(), h = height();
+    const int base = h - 4;
+    const QColor blue(0, 0, 192), green(0, 192, 0), labelGrey(190, 190, 190);
+    const QFontMetrics fm(m_Font);
     for (int x = 2; x < w - 2; ++x) {
         const int64_t v = vL + (x - 2);
         const double dv = static_cast<double>(v);
@@ -110,20 +141,11 @@ void CScale::Render(QPainter& p) const {
                 break;
             }
         }
-        int top = base;
-        if (v % 2 == 0)
-            top = base - h / 8;
-        if (v % 50 == 0)
-            top = std::min(top, base - h / 3);
-        if (v % 10 == 0)
-            top = std::min(top, base - h / 4);
-        const bool major = v % 100 == 0 && v > 0;
-        if (major)
-            top = std::min(top, base - h / 2);
+        const int top = TickTop(v, base, h);
         if (top < base)
             VLine(p, x, top, base, green);
-        if (major) {
-            const QString label = TickLabel(v, z);
+        if (IsMajorTick(v)) {
+            const QString label = TickLabel(v, m_nZoom);
             if (!label.isEmpty()) {
                 p.setPen(labelGrey);
                 const int tw = fm.horizontalAdvance(label);
@@ -132,8 +154,13 @@ void CScale::Render(QPainter& p) const {
             }
         }
     }
+}
 
-    // Band names, centred between the band's edges.
+// Band names, centred between the band's edges.
+void CScale::DrawBandNames(QPainter& p, int64_t vL, const BandEdges& edges) const {
+    const int h = height();
+    const int base = h - 4;
+    const QFontMetrics fm(m_Font);
     p.setPen(QColor(0, 192, 192));
     const int nameTop = base - h / 3 - fm.height() / 2;
     const double left = static_cast<double>(vL);
@@ -149,9 +176,6 @@ void CScale::Render(QPainter& p) const {
                        Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, name);
         }
     }
-
-    // The pointer.
-    VLine(p, c, (h - 4) / 2, base, QColor(255, 0, 0));
 }
 
 void CScale::paintEvent(QPaintEvent*) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One named range of the band list, edges in MHz.
@@ -65,6 +66,18 @@ class CScale : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    // Each band's low and high edge in tick units.
+    using BandEdges = std::vector<std::pair<double, double>>;
+    // A labelled tick: every 100 units above zero.
+    static bool IsMajorTick(int64_t v) { return v % 100 == 0 && v > 0; }
+    // The top of the tick for value v on a tape of height h whose ticks stand on base.
+    static int TickTop(int64_t v, int base, int h);
+    // The steps of Render, in this order.
+    void DrawFace(QPainter& p) const;
+    BandEdges BandEdgesInTicks(double units) const;
+    void DrawTape(QPainter& p, int64_t vL, const BandEdges& edges) const;
+    void DrawBandNames(QPainter& p, int64_t vL, const BandEdges& edges) const;
+
     int m_nID = 0;
     double m_IndicatorFreq = 0.0;
     double m_PointFreq = 0.0;

@@ -48,6 +48,21 @@ QString SliderName(int id) {
 }  // namespace
 
 CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
+    // The controls are made in tab order, which is also their stacking order.
+    SetUpFace();
+    CreatePageList();
+    CreatePreferencesPage();
+    CreateInterfacePage();
+    CreateNetworkControls();
+    CreateHiddenControls();
+
+    connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
+    m_PageList->setCurrentRow(0);
+    ShowPage(0);
+    widgets::FinishControlLooks(this);
+}
+
+void CTransOps::SetUpFace() {
     setWindowTitle(QStringLiteral("Transceiver Settings"));
     resize(kDefaultWidth, kDefaultHeight);
     setAutoFillBackground(true);
@@ -56,22 +71,25 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::ButtonText, Qt::black);
     setPalette(pal);
+}
 
+void CTransOps::CreatePageList() {
     m_PageList = new QListWidget(this);
     m_PageList->setAccessibleName(QStringLiteral("Settings pages"));
     m_PageList->setObjectName(QStringLiteral("PageList"));
     m_PageList->setGeometry(Edges(5, 20, 100, 180));
     m_PageList->addItems({QStringLiteral("Preferences"), QStringLiteral("Interface")});
+}
 
-    auto label = [this](const QString& text, const QRect& rect, int page) {
-        auto* l = new QLabel(text, this);
-        l->setGeometry(rect);
-        m_Pages[page].push_back(l);
-        return l;
-    };
+QLabel* CTransOps::AddPageLabel(const QString& text, const QRect& rect, int page) {
+    auto* l = new QLabel(text, this);
+    l->setGeometry(rect);
+    m_Pages[page].push_back(l);
+    return l;
+}
 
-    // Preferences
-    label(QStringLiteral("Local/UTC Correction:"), Edges(110, 20, 250, 45), 0);
+void CTransOps::CreatePreferencesPage() {
+    AddPageLabel(QStringLiteral("Local/UTC Correction:"), Edges(110, 20, 250, 45), 0);
     m_HourEdit = new QLineEdit(this);
     m_HourEdit->setObjectName(QStringLiteral("HourCorrection"));
     m_HourEdit->setGeometry(Edges(260, 20, 310, 40));
@@ -79,7 +97,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     m_Pages[0].push_back(m_HourEdit);
     connect(m_HourEdit, &QLineEdit::editingFinished, this, &CTransOps::OnHourEditLeft);
 
-    label(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
+    AddPageLabel(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
     m_MuteList = new QComboBox(this);
     m_MuteList->setObjectName(QStringLiteral("MuteList"));
     // A drop-down list: the rectangle's height is that of the opened list.
@@ -92,8 +110,8 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
 
     // The label and the check box have their rows to themselves: they reach to the page
     // area's frame, so their texts show whole in the panel's face.
-    label(QStringLiteral("HamCall Drive Letter or Path"), Edges(110, 90, kDefaultWidth - 10, 110),
-          0);
+    AddPageLabel(QStringLiteral("HamCall Drive Letter or Path"),
+                 Edges(110, 90, kDefaultWidth - 10, 110), 0);
     m_HamCallEdit = new QLineEdit(this);
     m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
     m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
@@ -104,9 +122,11 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     m_SweepMute->setGeometry(Edges(110, 160, kDefaultWidth - 10, 180));
     m_SweepMute->setChecked(true);
     m_Pages[0].push_back(m_SweepMute);
+}
 
-    // Interface
-    label(QStringLiteral("Radio Port"), Edges(160, 10, 300, 40), 1);
+// The port list; the network controls under it are made next.
+void CTransOps::CreateInterfacePage() {
+    AddPageLabel(QStringLiteral("Radio Port"), Edges(160, 10, 300, 40), 1);
     m_PortList = new QListWidget(this);
     m_PortList->setObjectName(QStringLiteral("PortList"));
     m_PortList->setAccessibleName(QStringLiteral("Radio Port"));
@@ -118,14 +138,6 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     connect(m_PortList, &QListWidget::currentRowChanged, this, &CTransOps::OnPortRowChanged);
     connect(m_PortList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
-
-    CreateNetworkControls();
-    CreateHiddenControls();
-
-    connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
-    m_PageList->setCurrentRow(0);
-    ShowPage(0);
-    widgets::FinishControlLooks(this);
 }
 
 void CTransOps::CreateNetworkControls() {

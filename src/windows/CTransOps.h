@@ -110,8 +110,15 @@ class CTransOps : public CPanelWindow {
     void OnHourEditLeft();
     void OnPortRowChanged(int row);
     void OnPortClicked(int row);
-    void CreateHiddenControls();
+    // The steps of construction, in this order.
+    void SetUpFace();
+    void CreatePageList();
+    void CreatePreferencesPage();
+    void CreateInterfacePage();
     void CreateNetworkControls();
+    void CreateHiddenControls();
+    // A label on a page, shown and hidden with it.
+    QLabel* AddPageLabel(const QString& text, const QRect& rect, int page);
     void OnNetworkPortLeft();
 
     QListWidget* m_PageList = nullptr;
