@@ -17,45 +17,77 @@
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: varnel [--home] [--hash-password]\n"
+    "\n"
+    "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
+    "in the working directory; [INTERFACE] COMPORT names the serial port\n"
+    "(COM1 = /dev/ttyS0, a device path such as /dev/ttyUSB0, or SIM for the\n"
+    "built-in virtual receiver).\n"
+    "\n"
+    "  --home           work in $VARNEL_HOME, by default ~/.local/share/varnel;\n"
+    "                   a first start there gets a varnel.ini naming SIM\n"
+    "  --hash-password  read an exit password and print the line to store as\n"
+    "                   [SPECIAL] PASSWORD in varnel.ini\n"
+    "\n"
+    "SIGTERM, SIGINT and SIGHUP end the program as Quit does, without questions:\n"
+    "the receiver is muted as configured and the settings are saved.";
+
+struct Arguments {
     bool home = false;
+    int exitCode = -1;  // 0 or more: the program's work is done (help, password tool)
+};
+
+Arguments ParseArguments(int argc, char** argv) {
+    Arguments args;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
-            home = true;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--hash-password") == 0) {
-            return RunHashPasswordTool(stdin, stdout, stderr);
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts(
-                "usage: varnel [--home] [--hash-password]\n"
-                "\n"
-                "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
-                "in the working directory; [INTERFACE] COMPORT names the serial port\n"
-                "(COM1 = /dev/ttyS0, a device path such as /dev/ttyUSB0, or SIM for the\n"
-                "built-in virtual receiver).\n"
-                "\n"
-                "  --home           work in $VARNEL_HOME, by default ~/.local/share/varnel;\n"
-                "                   a first start there gets a varnel.ini naming SIM\n"
-                "  --hash-password  read an exit password and print the line to store as\n"
-                "                   [SPECIAL] PASSWORD in varnel.ini\n"
-                "\n"
-                "SIGTERM, SIGINT and SIGHUP end the program as Quit does, without questions:\n"
-                "the receiver is muted as configured and the settings are saved.");
-            return 0;
+            args.home = true;
+        } else if (std::strcmp(argv[i], "--hash-password") == 0) {
+            args.exitCode = RunHashPasswordTool(stdin, stdout, stderr);
+            return args;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            std::puts(kUsage);
+            args.exitCode = 0;
+            return args;
         }
     }
-    CApp app(argc, argv);
-    // The desktop entry's name lets the desktop match the window to its menu entry.
+    return args;
+}
+
+// The desktop entry's name lets the desktop match the window to its menu entry.
+void SetDesktopIdentity() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.varnel.Varnel"));
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/desktop/icon-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+}
+
+// Shown without blocking: the panel behind it already works.
+void ShowFirstStartNotice(CMainWin& window, const QString& homeDir) {
+    auto* notice =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Corvane Radio Control Panel"),
+                        datahome::FirstStartNotice(homeDir), QMessageBox::Ok,
+                        window.isVisible() ? &window : nullptr);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->open();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Arguments args = ParseArguments(argc, argv);
+    if (args.exitCode >= 0) {
+        return args.exitCode;
+    }
+    CApp app(argc, argv);
+    SetDesktopIdentity();
     datahome::Prepared prepared;
     QString homeDir;
-    if (home) {
+    if (args.home) {
         homeDir = datahome::Directory();
         prepared = datahome::Enter(homeDir);
         if (!prepared.ok)
@@ -95,13 +127,7 @@ int main(int argc, char** argv) {
     }
     window.ShowFrame();
     if (prepared.createdSettings) {
-        // Shown without blocking: the panel behind it already works.
-        auto* notice =
-            new QMessageBox(QMessageBox::Information, QStringLiteral("Corvane Radio Control Panel"),
-                            datahome::FirstStartNotice(homeDir), QMessageBox::Ok,
-                            window.isVisible() ? &window : nullptr);
-        notice->setAttribute(Qt::WA_DeleteOnClose);
-        notice->open();
+        ShowFirstStartNotice(window, homeDir);
     }
     return app.exec();
 }
