@@ -10,7 +10,7 @@
 #include "core/CMainWin.h"
 #include "link/FilterTable.h"
 #include "memory/CMemoryDocument.h"
-#include "support/MainWinRig.h"
+#include "support/MainWinFixture.h"
 
 namespace {
 

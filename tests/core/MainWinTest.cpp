@@ -22,7 +22,7 @@
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
 #include "settings/ExitPassword.h"
-#include "support/MainWinRig.h"
+#include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"
 #include "support/TestApp.h"
 #include "widgets/DialogUnits.h"

@@ -18,7 +18,7 @@
 #include "net/RigctlServer.h"
 #include "net/TcpTestClient.h"
 #include "settings/ProfileStore.h"
-#include "support/MainWinRig.h"
+#include "support/MainWinFixture.h"
 #include "windows/CTransOps.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "sim/TuningDecoder.h"
-#include "support/MainWinRig.h"
+#include "support/MainWinFixture.h"
 #include "sweep/CSweepPanel.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "core/CMainWin.h"
 #include "link/RadioCommands.h"
-#include "support/MainWinRig.h"
+#include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/TestApp.h"
 #include "sweep/CSweepPanel.h"
