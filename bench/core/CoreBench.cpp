@@ -7,10 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/CMainWin.h"
-#include "memory/IMemoryDialogs.h"
 #include "model/PanelReconciler.h"
 #include "model/SignalPoll.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinRig.h"
 
 namespace {
 
@@ -71,32 +70,15 @@ void BM_PollTickAnswered(benchmark::State& s) {
 }
 BENCHMARK(BM_PollTickAnswered);
 
-struct NoMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
-
-struct NoDialogs : IMainDialogs {
-    void ShowPortError(const QString&) override {}
-    void ShowError(const QString&) override {}
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
 // One poll cycle as the main window sees it: the request goes out (logged, monitor
 // hidden), the reply comes in, is logged, decoded and fed to the meter.
 void BM_MainWindowPollCycle(benchmark::State& s) {
     QTemporaryDir dir;
     CMainWin::Environment env;
     env.workingDirectory = dir.path();
-    auto port = std::make_unique<radiolink::FakeSerialPort>();
-    radiolink::FakeSerialPort* fake = port.get();
-    env.port = std::move(port);
-    env.dialogs = std::make_unique<NoDialogs>();
-    env.memoryDialogs = std::make_unique<NoMemoryDialogs>();
+    radiolink::FakeSerialPort* fake = testsupport::PutFakePort(env);
+    env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
+    env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
     CMainWin win(std::move(env));
     win.SignalPollTimer().stop();
     const QByteArray reply("X\x01\x23\r", 4);

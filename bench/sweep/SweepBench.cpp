@@ -35,27 +35,12 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "memory/IMemoryDialogs.h"
 #include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
+#include "support/MainWinRig.h"
 #include "sweep/CSweepPanel.h"
 
 namespace {
-
-struct NoDialogs : IMainDialogs {
-    void ShowPortError(const QString&) override {}
-    void ShowError(const QString&) override {}
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-struct NoMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
 
 // A tuning command (hex text of the monitor) to a point of the 9.5 .. 9.8 MHz window in
 // AM: the operator's own tunes (USB, with its offset) lie between the points.
@@ -90,8 +75,8 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
     ini.close();
     CMainWin::Environment env;
     env.workingDirectory = dir.path();
-    env.dialogs = std::make_unique<NoDialogs>();
-    env.memoryDialogs = std::make_unique<NoMemoryDialogs>();
+    env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
+    env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
     CMainWin win(std::move(env));
     if (!QTest::qWaitFor([&] { return receiver.settings().signalRequests >= 3; }, 5000)) {
         s.SkipWithError("the virtual receiver did not answer");

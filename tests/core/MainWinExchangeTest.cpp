@@ -8,73 +8,30 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "core/FakeFrontPanel.h"
 #include "link/FilterTable.h"
 #include "memory/CMemoryDocument.h"
-#include "memory/IMemoryDialogs.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinFixture.h"
 
 namespace {
 
-struct RecordingDialogs : IMainDialogs {
-    std::vector<QString> errors;
+// A port error counts as an error here: none may come at all.
+struct RecordingDialogs : testsupport::RecordingMainDialogs {
     void ShowPortError(const QString& text) override { errors.push_back(text); }
-    void ShowError(const QString& text) override { errors.push_back(text); }
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-struct NoMemoryDialogs : IMemoryDialogs {
-    QString chosen;  // the file any file dialog picks; empty: Cancel
-    QString GetOpenFileName(const QString&, const QString&) override { return chosen; }
-    QString GetSaveFileName(const QString&, const QString&) override { return chosen; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
 };
 
 // A main window on a fake port whose transfer file is ftran.dat in its directory.
-class MainWinExchangeTest : public ::testing::Test {
+class MainWinExchangeTest : public testsupport::MainWinFixture<RecordingDialogs> {
   protected:
     void Start(const QByteArray& settings = {}) {
         ASSERT_NE(qApp, nullptr);
         if (!settings.isEmpty()) {
-            QFile f(dir.filePath("varnel.ini"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(settings);
+            WriteSettings(settings);
+            if (HasFatalFailure())
+                return;
         }
-        CMainWin::Environment env;
-        env.workingDirectory = dir.path();
-        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
-        port = fakePort.get();
-        env.port = std::move(fakePort);
-        auto d = std::make_unique<RecordingDialogs>();
-        dialogs = d.get();
-        env.dialogs = std::move(d);
-        auto m = std::make_unique<NoMemoryDialogs>();
-        memoryDialogs = m.get();
-        env.memoryDialogs = std::move(m);
-        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
-            panel = new FakeFrontPanel;
-            panel->host = &c.host;
-            return panel;
-        };
-        win = std::make_unique<CMainWin>(std::move(env));
-        // The panel as the settings left the receiver: nothing differs.
-        const ReceiverState& s = win->State();
-        panel->values.m_VfoAFreq = s.radio_freq;
-        panel->values.m_VfoBFreq = s.Opp_radio_freq;
-        panel->values.m_VfoAMode = s.Mode;
-        panel->values.m_VfoBMode = s.OppMode;
-        panel->values.m_Volume = s.Volume;
-        panel->values.m_Filter = s.m_FilterNumber;
-        panel->values.m_Step = s.TuneStep;
-        panel->values.m_Agc = s.AgcMode;
+        StartMainWin();
+        SyncPanel();
         port->clearWritten();
-    }
-    void TearDown() override {
-        win.reset();
-        delete panel;
     }
     void Put(const QByteArray& record, const QString& name = QStringLiteral("ftran.dat")) {
         QFile f(dir.filePath(name));
@@ -93,13 +50,6 @@ class MainWinExchangeTest : public ::testing::Test {
         r[12] = static_cast<char>(filter);
         return r;
     }
-
-    QTemporaryDir dir;
-    radiolink::FakeSerialPort* port = nullptr;
-    RecordingDialogs* dialogs = nullptr;
-    NoMemoryDialogs* memoryDialogs = nullptr;
-    FakeFrontPanel* panel = nullptr;
-    std::unique_ptr<CMainWin> win;
 };
 
 TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLeftBand) {
@@ -160,9 +110,7 @@ TEST_F(MainWinExchangeTest, ToOstrelWritesTheCompanionFileOrSaysWhyNot) {
     win->SendFreqToOstrel();
     EXPECT_EQ(Get(QStringLiteral("ostrel.in")), QByteArray("14.250000\r\nUSB\r\n"));
     EXPECT_TRUE(dialogs->errors.empty());
-    win.reset();
-    delete panel;
-    panel = nullptr;
+    CloseMainWin();
 
     Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=radio.rec\r\n");
     win->SendFreqToOstrel();

@@ -19,12 +19,10 @@
 #include <optional>
 
 #include "core/CMainWin.h"
-#include "core/FakeFrontPanel.h"
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
 #include "settings/ExitPassword.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"
 #include "support/TestApp.h"
 #include "widgets/DialogUnits.h"
@@ -62,13 +60,6 @@ struct ScriptedDialogs : IMainDialogs {
     void ShowAbout() override {}
 };
 
-struct SilentMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
-
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray b;
     for (int v : values)
@@ -79,48 +70,11 @@ QByteArray Bytes(std::initializer_list<int> values) {
 const QByteArray kDefaultStartup = QByteArray::fromStdString(testsupport::DefaultStartupBytes());
 
 // A main window in a temporary directory on a fake port, with a fake panel.
-class MainWinTest : public ::testing::Test {
+class MainWinTest : public testsupport::MainWinFixture<ScriptedDialogs> {
   protected:
     void SetUp() override { App(); }
 
-    void WriteSettings(const QByteArray& text) {
-        QFile f(dir.filePath("varnel.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-
-    void Start(bool withPanel = true) {
-        CMainWin::Environment env;
-        env.workingDirectory = dir.path();
-        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
-        port = fakePort.get();
-        env.port = std::move(fakePort);
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs = scripted.get();
-        env.dialogs = std::move(scripted);
-        env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
-        if (withPanel) {
-            env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
-                panel = new FakeFrontPanel;
-                panel->host = &c.host;
-                return panel;
-            };
-        }
-        win = std::make_unique<CMainWin>(std::move(env));
-    }
-
-    // The panel as the settings left the receiver: nothing differs.
-    void SyncPanel() {
-        const ReceiverState& s = win->State();
-        panel->values.m_VfoAFreq = s.radio_freq;
-        panel->values.m_VfoBFreq = s.Opp_radio_freq;
-        panel->values.m_VfoAMode = s.Mode;
-        panel->values.m_VfoBMode = s.OppMode;
-        panel->values.m_Volume = s.Volume;
-        panel->values.m_Filter = s.m_FilterNumber;
-        panel->values.m_Step = s.TuneStep;
-        panel->values.m_Agc = s.AgcMode;
-    }
+    void Start(bool withPanel = true) { StartMainWin(withPanel); }
 
     QString ReadSettings() {
         QFile f(dir.filePath("varnel.ini"));
@@ -128,18 +82,6 @@ class MainWinTest : public ::testing::Test {
             return {};
         return QString::fromLatin1(f.readAll());
     }
-
-    void TearDown() override {
-        win.reset();
-        delete panel;
-        panel = nullptr;
-    }
-
-    QTemporaryDir dir;
-    radiolink::FakeSerialPort* port = nullptr;
-    ScriptedDialogs* dialogs = nullptr;
-    FakeFrontPanel* panel = nullptr;  // owned by the test (its widget is the sub-window's)
-    std::unique_ptr<CMainWin> win;
 };
 
 TEST_F(MainWinTest, StartupSequenceWithDefaultSettings) {

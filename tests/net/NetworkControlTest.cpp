@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -14,14 +13,12 @@
 #include <string>
 
 #include "core/CMainWin.h"
-#include "core/FakeFrontPanel.h"
 #include "link/FilterTable.h"
 #include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
 #include "net/RigctlServer.h"
 #include "net/TcpTestClient.h"
 #include "settings/ProfileStore.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinFixture.h"
 #include "windows/CTransOps.h"
 
 namespace {
@@ -29,52 +26,13 @@ namespace {
 using nettest::Client;
 using nettest::RunUntil;
 
-struct QuietDialogs : IMainDialogs {
-    std::vector<QString> portErrors;
-    std::vector<QString> errors;
-    void ShowPortError(const QString& text) override { portErrors.push_back(text); }
-    void ShowError(const QString& text) override { errors.push_back(text); }
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-struct SilentMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
-
-class NetworkControlTest : public ::testing::Test {
+class NetworkControlTest : public testsupport::MainWinFixture<> {
   protected:
     void SetUp() override {
         ASSERT_NE(qApp, nullptr);
-        CMainWin::Environment env;
-        env.workingDirectory = dir.path();
-        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
-        port = fakePort.get();
-        env.port = std::move(fakePort);
-        auto quiet = std::make_unique<QuietDialogs>();
-        dialogs = quiet.get();
-        env.dialogs = std::move(quiet);
-        env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
-        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
-            panel = new FakeFrontPanel;
-            panel->host = &c.host;
-            return panel;
-        };
-        win = std::make_unique<CMainWin>(std::move(env));
+        StartMainWin();
         // The panel shows what the settings left the receiver at.
-        const ReceiverState& s = win->State();
-        panel->values.m_VfoAFreq = s.radio_freq;
-        panel->values.m_VfoBFreq = s.Opp_radio_freq;
-        panel->values.m_VfoAMode = s.Mode;
-        panel->values.m_VfoBMode = s.OppMode;
-        panel->values.m_Volume = s.Volume;
-        panel->values.m_Filter = s.m_FilterNumber;
-        panel->values.m_Step = s.TuneStep;
-        panel->values.m_Agc = s.AgcMode;
+        SyncPanel();
 
         NetworkControlSettings settings;
         settings.enabled = true;
@@ -87,8 +45,7 @@ class NetworkControlTest : public ::testing::Test {
     }
     void TearDown() override {
         client.reset();
-        win.reset();
-        delete panel;
+        MainWinFixture::TearDown();
     }
 
     // Sends the lines and waits for the answer expected of them.
@@ -117,11 +74,6 @@ class NetworkControlTest : public ::testing::Test {
         return -1;
     }
 
-    QTemporaryDir dir;
-    radiolink::FakeSerialPort* port = nullptr;
-    QuietDialogs* dialogs = nullptr;
-    FakeFrontPanel* panel = nullptr;
-    std::unique_ptr<CMainWin> win;
     std::unique_ptr<Client> client;
 };
 

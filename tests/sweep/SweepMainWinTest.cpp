@@ -10,36 +10,19 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "core/FakeFrontPanel.h"
 #include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "sim/TuningDecoder.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinFixture.h"
 #include "sweep/CSweepPanel.h"
 
 namespace {
-
-struct QuietDialogs : IMainDialogs {
-    void ShowPortError(const QString&) override {}
-    void ShowError(const QString&) override {}
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-struct QuietMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
 
 // The wire split into commands; an 'N' also carries the frequency it tunes.
 struct Command {
@@ -81,51 +64,19 @@ QString Letters(const std::vector<Command>& commands) {
     return s;
 }
 
-class SweepMainWinTest : public ::testing::Test {
+class SweepMainWinTest : public testsupport::MainWinFixture<> {
   protected:
     void Start(const QByteArray& extraStatus = {}) {
-        QFile f(dir.filePath("varnel.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
+        WriteSettings(
             "[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=8\n"
             "AGC MODE=1\nRIT FREQUENCY=300\nRIT STATUS=1\nMUTE ALWAYS=1\n" +
             extraStatus);
-        f.close();
-        CMainWin::Environment env;
-        env.workingDirectory = dir.path();
-        auto fake = std::make_unique<radiolink::FakeSerialPort>();
-        port = fake.get();
-        env.port = std::move(fake);
-        env.dialogs = std::make_unique<QuietDialogs>();
-        env.memoryDialogs = std::make_unique<QuietMemoryDialogs>();
-        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
-            panel = new FakeFrontPanel;
-            panel->host = &c.host;
-            return panel;
-        };
-        win = std::make_unique<CMainWin>(std::move(env));
-        const ReceiverState& s = win->State();
-        PanelValues& v = panel->values;
-        v.m_VfoAFreq = s.radio_freq;
-        v.m_VfoBFreq = s.Opp_radio_freq;
-        v.m_VfoAMode = s.Mode;
-        v.m_VfoBMode = s.OppMode;
-        v.m_Volume = s.Volume;
-        v.m_Filter = s.m_FilterNumber;
-        v.m_Step = s.TuneStep;
-        v.m_Agc = s.AgcMode;
-        v.m_RitOffset = s.m_RitFreq;
-        v.m_RitOn = s.m_RitActive;
-        v.m_PbtOffset = s.m_PbtFreq;
-        v.m_PbtOn = s.m_PbtActive;
-        v.m_XitOffset = s.m_XitFreq;
-        v.m_XitOn = s.m_XitActive;
-        v.m_SqlOn = s.m_SqlActive;
+        if (HasFatalFailure())
+            return;
+        StartMainWin();
+        SyncPanel();
+        testsupport::SyncPanelOffsets(*panel, win->State());
         port->clearWritten();
-    }
-    void TearDown() override {
-        win.reset();
-        delete panel;
     }
 
     CSweepPanel& Panel() { return *win->SweepPanel(); }
@@ -143,11 +94,6 @@ class SweepMainWinTest : public ::testing::Test {
         for (int i = 0; i < count; ++i)
             Reply(raw);
     }
-
-    QTemporaryDir dir;
-    radiolink::FakeSerialPort* port = nullptr;
-    FakeFrontPanel* panel = nullptr;
-    std::unique_ptr<CMainWin> win;
 };
 
 TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {

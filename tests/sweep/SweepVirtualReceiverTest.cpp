@@ -23,6 +23,7 @@
 #include "memory/CMemoryDocument.h"
 #include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
+#include "support/MainWinRig.h"
 #include "sweep/CSweepPanel.h"
 
 namespace {
@@ -33,13 +34,6 @@ struct QuietDialogs : IMainDialogs {
     Answer AskMuteOnExit() override { return Answer::No; }
     std::optional<QString> AskExitPassword() override { return std::nullopt; }
     void ShowAbout() override {}
-};
-
-struct QuietMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
 };
 
 // The receiver as the operator left it: USB with RIT and PBT on, filter 8, slow AGC,
@@ -65,7 +59,7 @@ class SweepVirtualReceiverTest : public ::testing::Test {
         CMainWin::Environment env;
         env.workingDirectory = dir.path();
         env.dialogs = std::make_unique<QuietDialogs>();
-        env.memoryDialogs = std::make_unique<QuietMemoryDialogs>();
+        env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
         env.frontPanel = MakeFrontPanelFactory();
         win = std::make_unique<CMainWin>(std::move(env));
         win->resize(1000, 700);

@@ -14,16 +14,13 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <functional>
 
 #include "core/CMainWin.h"
-#include "core/FakeFrontPanel.h"
 #include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
-#include "support/FakeSerialPort.h"
+#include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/TestApp.h"
 #include "sweep/CSweepPanel.h"
@@ -36,23 +33,6 @@
 namespace {
 
 using testsupport::App;
-
-struct RecordingDialogs : IMainDialogs {
-    std::vector<QString> portErrors;
-    std::vector<QString> errors;
-    void ShowPortError(const QString& text) override { portErrors.push_back(text); }
-    void ShowError(const QString& text) override { errors.push_back(text); }
-    Answer AskMuteOnExit() override { return Answer::No; }
-    std::optional<QString> AskExitPassword() override { return std::nullopt; }
-    void ShowAbout() override {}
-};
-
-struct SilentMemoryDialogs : IMemoryDialogs {
-    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
-    Answer AskYesNoCancel(const QString&) override { return Answer::No; }
-    void ShowMessage(const QString&, const QString&, Icon) override {}
-};
 
 QString FakeCallBook(const char* dir) {
     return QStringLiteral(FAKE_CALLBOOK_DIR) + QLatin1Char('/') + QLatin1String(dir);
@@ -70,49 +50,27 @@ std::string FakeLastLocation() {
     return text;
 }
 
-class MainWinWindowsTest : public ::testing::Test {
+class MainWinWindowsTest : public testsupport::MainWinFixture<> {
   protected:
     void SetUp() override { App(); }
 
-    void WriteSettings(const QByteArray& text) {
-        QFile f(dir.filePath("varnel.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
     QByteArray ReadSettings() {
         QFile f(dir.filePath("varnel.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     void Start(const char* callBookDir = "good") {
-        CMainWin::Environment env;
-        env.workingDirectory = dir.path();
-        auto fakePort = std::make_unique<radiolink::FakeSerialPort>();
-        port = fakePort.get();
-        env.port = std::move(fakePort);
-        auto recording = std::make_unique<RecordingDialogs>();
-        dialogs = recording.get();
-        env.dialogs = std::move(recording);
-        env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
+        CMainWin::Environment env = FakeEnvironment(false);
         env.callBookDirectories = {FakeCallBook(callBookDir)};
         env.serialByIdDirectory = dir.filePath("no-by-id");
-        env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
-            panel = new FakeFrontPanel;
-            panel->host = &c.host;
+        testsupport::PutFakePanel(env, panel, [this](CMainWin::FrontPanelContext& c) {
             panelTimeButton = c.timeStations;
-            return panel;
-        };
+        });
         win = std::make_unique<CMainWin>(std::move(env));
         // The tests look at the traffic of the operations alone.
         win->SignalPollTimer().stop();
         ops = win->TxOpsPanel();
         ASSERT_NE(ops, nullptr);
-    }
-
-    void TearDown() override {
-        win.reset();
-        delete panel;
-        panel = nullptr;
     }
 
     // Chooses the port list's entry named name as a click would.
@@ -176,12 +134,7 @@ class MainWinWindowsTest : public ::testing::Test {
         return QByteArray::fromStdString(c.toString());
     }
 
-    QTemporaryDir dir;
-    radiolink::FakeSerialPort* port = nullptr;
-    RecordingDialogs* dialogs = nullptr;
-    FakeFrontPanel* panel = nullptr;
     std::function<void()> panelTimeButton;
-    std::unique_ptr<CMainWin> win;
     CTransOps* ops = nullptr;
 };
 
