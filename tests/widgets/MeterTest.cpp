@@ -127,8 +127,9 @@ TEST_F(MeterTest, FaceLabelsAndReadingsAreWholeApartAndClearOfTheNeedle) {
         // Labels below the axis start under the value needle's tip.
         for (const widgets::TextBox& box : meter->TextBoxes()) {
             const QRectF ink = widgets::InkBounds(box);
-            if (ink.bottom() > 24)
+            if (ink.bottom() > 24) {
                 EXPECT_GE(ink.top(), needleEnd) << box.text.toStdString();
+            }
         }
     }
     // Every printed S unit and decibel mark is on the face.
@@ -164,9 +165,11 @@ TEST(MeterScaled, AnEnlargedMeterGetsItsFaceDrawnAtItsSizeWithTheTicksUnderTheNe
             tickUnderNeedle = std::abs(widgets::InkBounds(box).center().x() - 101) <= 3;
     EXPECT_TRUE(tickUnderNeedle);
     // Its face is larger than the printed one: the labels grew with it.
-    for (const widgets::TextBox& box : meter.TextBoxes())
-        if (box.text == QStringLiteral("S UNITS"))
+    for (const widgets::TextBox& box : meter.TextBoxes()) {
+        if (box.text == QStringLiteral("S UNITS")) {
             EXPECT_GT(box.font.pixelSize(), 9);
+        }
+    }
 }
 
 TEST_F(MeterTest, FrameIsSunken) {
