@@ -48,6 +48,7 @@ class Relay(threading.Thread):
         self.written = bytearray()   # program -> receiver, with action tags
         self.tagged = []             # (action, byte chunk)
         self.t0 = time.monotonic()
+        self.log.write("# t0 %.6f (monotonic clock)\n" % self.t0)
 
     def set_action(self, name):
         with self.lock:
@@ -168,7 +169,11 @@ def main():
     time.sleep(1.0)
 
     sim_bin = args.sim or os.path.join(args.build, "varnel-sim")
-    sim = subprocess.Popen([sim_bin, "--seed", args.seed],
+    sim_args = [sim_bin, "--seed", args.seed]
+    # a varnel-sim that can trace says when each command had crossed the line
+    if "--trace" in subprocess.run([sim_bin, "--help"], capture_output=True, text=True).stdout:
+        sim_args.append("--trace")
+    sim = subprocess.Popen(sim_args,
                            stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                            stderr=open(os.path.join(out, "sim-trace.txt"), "w"), text=True)
     sim_path = sim.stdout.readline().strip()
