@@ -138,6 +138,36 @@ def main():
             print("  + %-28s %s" % (t, c))
         for t, c in sa[i2:i2 + 2]:
             print("    %-28s %s" % (t, c))
+    # the same, action by action: a command that crossed into the pause after its
+    # action counts for the action; a drag or a held button may differ in number when
+    # the transmit scheduler merges a pile-up, so there only the last command must agree
+    def per_action(rows):
+        g, order, last = {}, [], "start"
+        for tag, cmd in rows:
+            if not tag.split(":", 1)[-1].startswith("wait"):
+                last = tag
+            if last not in g:
+                g[last] = []
+                order.append(last)
+            g[last].append(cmd)
+        return g, order
+    ga, oa = per_action(sa)
+    gb, ob = per_action(sb)
+    differing = 0
+    for tag in oa + [t for t in ob if t not in ga]:
+        ca_, cb_ = ga.get(tag, []), gb.get(tag, [])
+        if ca_ == cb_:
+            continue
+        differing += 1
+        merged = tag.split(":", 1)[-1].startswith(("drag", "press"))
+        final = "the last the same" if ca_ and cb_ and ca_[-1] == cb_[-1] else "THE LAST DIFFERS"
+        print("action %s: %d commands old, %d new, %s%s" % (
+            tag, len(ca_), len(cb_), final, " (drag or hold: merging allowed)" if merged else ""))
+        if not merged or final != "the last the same":
+            print("    old: " + " ".join(ca_))
+            print("    new: " + " ".join(cb_))
+    print("actions whose commands differ: %d of %d" % (differing, len(set(oa) | set(ob))))
+
     xa = Counter(t for t, c in ca if c == SIGNAL)
     xb = Counter(t for t, c in cb if c == SIGNAL)
     print("signal requests: %d in %s, %d in %s" % (sum(xa.values()), a, sum(xb.values()), b))

@@ -189,9 +189,14 @@ def main():
     ini_text = ""
     if args.ini:
         ini_text = open(args.ini).read()
+    lines = ini_text.splitlines()
+    port = [i for i, l in enumerate(lines) if l.strip().upper().startswith("COMPORT=")]
+    if port:
+        lines[port[0]] = "COMPORT=%s" % slave_path
+    else:
+        lines += ["[INTERFACE]", "COMPORT=%s" % slave_path]
     with open(os.path.join(work, "varnel.ini"), "w") as f:
-        f.write(ini_text)
-        f.write("\n[INTERFACE]\nCOMPORT=%s\n" % slave_path)
+        f.write("\n".join(lines) + "\n")
 
     log = open(os.path.join(out, "wire.log"), "w")
     relay = Relay(master, sim_fd, log)
