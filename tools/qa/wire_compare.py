@@ -99,7 +99,7 @@ def timing(a, b):
     if how_a != how_b:
         print("timing not compared: one run has a receiver trace, the other not")
         return
-    common = [k for k in da if k in db and not k.split(":", 1)[1].startswith(("wait", "drag", "press"))]
+    common = [k for k in da if k in db and not k.split(":", 1)[-1].startswith(("wait", "drag", "press"))]
     if not common:
         return
     diffs = sorted(db[k] - da[k] for k in common)

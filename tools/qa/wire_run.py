@@ -161,6 +161,9 @@ def main():
     args = ap.parse_args()
 
     out = os.path.abspath(args.out)
+    args.build = os.path.abspath(args.build)  # the program runs in its own directory
+    if args.sim:
+        args.sim = os.path.abspath(args.sim)
     os.makedirs(os.path.join(out, "shots"), exist_ok=True)
     work = tempfile.mkdtemp(prefix="varnel-qa-")
 
