@@ -218,6 +218,13 @@ void CDragit::ResetToZero() {
     emit clicked(m_nID);
 }
 
+bool CDragit::event(QEvent* event) {
+    if (widgets::ClaimSteppingKey(event, false)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CDragit::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Right:

@@ -68,6 +68,7 @@ class CDragit : public QWidget, public widgets::ITextLayout {
     void slid(int id);
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

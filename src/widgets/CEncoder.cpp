@@ -118,6 +118,13 @@ void CEncoder::Step(int zone) {
     emit turned(m_nID, zone);
 }
 
+bool CEncoder::event(QEvent* event) {
+    if (widgets::ClaimSteppingKey(event, true)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CEncoder::keyPressEvent(QKeyEvent* event) {
     const bool large = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {

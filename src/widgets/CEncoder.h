@@ -73,6 +73,7 @@ class CEncoder : public QWidget {
     void rightClicked(int id, int code);
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -29,6 +29,13 @@ void CSlider::StepBy(int steps) {
     NotifyParentOfSetting();
 }
 
+bool CSlider::event(QEvent* event) {
+    if (widgets::ClaimSteppingKey(event, false)) {
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void CSlider::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, std::abs(m_nMax - m_nMin) / 10);
     switch (event->key()) {

@@ -46,6 +46,7 @@ class CSlider : public QWidget {
     void settingChanged(int id, int setting);
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

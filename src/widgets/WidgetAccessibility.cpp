@@ -1,5 +1,7 @@
 #include "widgets/WidgetAccessibility.h"
 
+#include <QKeyEvent>
+
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -361,6 +363,31 @@ QString MeterReading(int type, long signal, long forward, long reflected, long s
         }
         default:
             return QString();
+    }
+}
+
+bool ClaimSteppingKey(QEvent* event, bool withControl) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && !(withControl && modifiers == Qt::ControlModifier)) {
+        return false;
+    }
+    switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            event->accept();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -6,6 +6,7 @@
 // window built from these controls is covered.
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 namespace widgets {
@@ -21,6 +22,12 @@ void AnnounceState(QWidget* control);
 // to the left of them: each field without a name gets the nearest such label as its
 // buddy, which names it for a screen reader and makes the label's mnemonic work.
 void NameFieldsByTheirLabels(QWidget* root);
+
+// A control stepped from the keyboard has the focus only when the operator tabbed to
+// it; its arrow, page, Home and End keys then go to it rather than to the main
+// window's tuning and step keys. True (and the event accepted) when event is the
+// shortcut check of such a key; withControl also claims them with Ctrl held.
+bool ClaimSteppingKey(QEvent* event, bool withControl);
 
 // What the meter shows in words ("S7", "S9 +20 dB", "50 W", "1.50 : 1").
 QString MeterReading(int type, long signal, long forward, long reflected, long swr);

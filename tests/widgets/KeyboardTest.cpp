@@ -2,6 +2,7 @@
 // for, the sliders and the offset controls move and report as a drag does.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,6 +89,49 @@ TEST(Keyboard, OffsetControlStepsByItsZoomAndResets) {
     EXPECT_DOUBLE_EQ(drag.GetPointFrequency(), 0.0);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.first().at(0).toInt(), 382);
+}
+
+// The main window tunes and steps with the same keys; a control the operator tabbed to
+// takes them first, and with the focus elsewhere the window's keys work as before.
+
+TEST(Keyboard, AFocusedControlTakesItsKeysBeforeTheWindowsShortcuts) {
+    wtest::App();
+    QWidget window;
+    window.resize(200, 200);
+    int windowSteps = 0;
+    QAction stepUp(&window);
+    stepUp.setShortcut(QKeySequence(Qt::Key_Up));
+    stepUp.setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(&stepUp, &QAction::triggered, [&] { ++windowSteps; });
+    window.addAction(&stepUp);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    auto* knob = new CEncoder(&window);
+    knob->Create(QRect(0, 0, 50, 50), &window, 132, 18, QColor(192, 192, 192));
+    knob->SetEncoderState(1);
+    auto* slider = new CSlider(&window);
+    slider->Create(QRect(60, 0, 20, 115), &window, 360, 0);
+    slider->SetSliderLimits(0, 63);
+    slider->SetSliderPos(10);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy turned(knob, &CEncoder::turned);
+
+    other->setFocus();
+    QTest::keyClick(other, Qt::Key_Up);
+    EXPECT_EQ(windowSteps, 1);
+    EXPECT_EQ(turned.count(), 0);
+
+    knob->setFocus();
+    QTest::keyClick(knob, Qt::Key_Up);
+    EXPECT_EQ(windowSteps, 1);
+    EXPECT_EQ(turned.count(), 1);
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Up);
+    EXPECT_EQ(windowSteps, 1);
+    EXPECT_EQ(slider->GetSetting(), 11);
 }
 
 }  // namespace
