@@ -1,0 +1,84 @@
+// libFuzzer entry for what network clients send (built only with clang and
+// -DVARNEL_FUZZ=ON): any bytes, cut into lines at each '\n' as the server does, go to one
+// session. Whatever a line says, the receiver may only be asked for what it can take: a
+// finite frequency it can tune, a mode it knows, a filter of the table and a volume of
+// the volume table; and every answer is whole lines.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "link/FilterTable.h"
+#include "model/TuningRules.h"
+#include "net/IRigHost.h"
+#include "net/RigctlSession.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+struct CheckingHost : net::IRigHost {
+    double freq[2] = {15.0, 9.58};
+    char mode[2] = {'0', '1'};
+    int filter[2] = {17, 13};
+    int volume = 32;
+    bool muted = false;
+    bool ready = true;
+
+    static int Side(net::Vfo v) { return v == net::Vfo::A ? 0 : 1; }
+    double FrequencyMHz(net::Vfo v) const override { return freq[Side(v)]; }
+    char Mode(net::Vfo v) const override { return mode[Side(v)]; }
+    int FilterNumber(net::Vfo v) const override { return filter[Side(v)]; }
+    int32_t SignalLevel() const override { return 2304; }
+    int Volume() const override { return volume; }
+    bool Muted() const override { return muted; }
+    std::string Identification() const override { return "Fuzzed receiver"; }
+
+    bool Tune(net::Vfo v, double f) override {
+        Require(std::isfinite(f) && tuning::ReceiverCanTune(f));
+        freq[Side(v)] = f;
+        return ready;
+    }
+    bool SetModeAndFilter(net::Vfo v, char m, int n) override {
+        Require(m >= '0' && m <= '6');
+        Require(n >= 0 && n < radiolink::kFilterRows);
+        mode[Side(v)] = m;
+        if (n > 0)
+            filter[Side(v)] = n;
+        return ready;
+    }
+    bool SetVolume(int v) override {
+        Require(v >= 0 && v < radiolink::kVolumeLevels);
+        volume = v;
+        return ready;
+    }
+    bool SetMuted(bool on) override {
+        muted = on;
+        return ready;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckingHost host;
+    host.ready = size > 0 && (data[0] & 1);
+    net::RigctlSession session(host);
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    size_t start = 0;
+    while (start <= input.size()) {
+        size_t end = input.find('\n', start);
+        if (end == std::string_view::npos)
+            end = input.size();
+        const net::RigReply reply = session.Handle(input.substr(start, end - start));
+        Require(reply.text.empty() || reply.text.back() == '\n');
+        if (reply.close)
+            break;
+        start = end + 1;
+    }
+    return 0;
+}
