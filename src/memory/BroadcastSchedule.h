@@ -44,7 +44,7 @@ std::optional<uint8_t> ParseDays(std::string_view field);
 // One time on the air as a notes line holds it.
 struct AirTime {
     int start = 0;        // minutes after 00:00 UTC
-    int end = 0;          // 1..1440; not after start: the broadcast runs over midnight
+    int end = 0;          // 0..1440; not after start: the broadcast runs over midnight
     uint8_t days = 0x7f;  // the days it starts on, as ParseDays gives them
     bool daysKnown = true;
 };
