@@ -21,26 +21,28 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+}  // namespace
+
 // The plot's scale from the default 300 x 80 pixels to its present size.
-struct PlotScale {
+struct CSweepWnd::PlotScale {
     QRect plot;
     double sx = 1.0;
     double sy = 1.0;
+    int left() const { return plot.left(); }
+    int top() const { return plot.top(); }
     int bottom() const { return plot.top() + plot.height(); }
     int right() const { return plot.left() + plot.width(); }
     int X(double column) const { return plot.left() + static_cast<int>(std::lround(column * sx)); }
     int Y(int height) const { return bottom() - static_cast<int>(std::lround(height * sy)); }
 };
 
-PlotScale ScaleFor(const QSize& client) {
+CSweepWnd::PlotScale CSweepWnd::ScaleFor(const QSize& client) {
     PlotScale s;
-    s.plot = CSweepWnd::PlotRectFor(client);
-    s.sx = s.plot.width() / double(CSweepWnd::kPlotWidth);
-    s.sy = s.plot.height() / double(CSweepWnd::kPlotHeight);
+    s.plot = PlotRectFor(client);
+    s.sx = s.plot.width() / double(kPlotWidth);
+    s.sy = s.plot.height() / double(kPlotHeight);
     return s;
 }
-
-}  // namespace
 
 CSweepWnd::CSweepWnd(const sweep::SweepData& data, QWidget* parent)
     : QWidget(parent), m_Data(data) {
@@ -131,27 +133,23 @@ void CSweepWnd::Draw(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(rect(), Qt::black);
     DrawSunkenFrame(p, width(), height());
-    DrawGrid(p);
-    DrawStationMarks(p);
-    DrawSamples(p);
-    DrawReceiverMarker(p);
-    DrawCrosshair(p);
+    const PlotScale s = ScaleFor(size());
+    DrawGrid(p, s);
+    DrawStationMarks(p, s);
+    DrawSamples(p, s);
+    DrawReceiverMarker(p, s);
+    DrawCrosshair(p, s);
 }
 
 // Frequency grid labelled above, level grid labelled on both sides.
-void CSweepWnd::DrawGrid(QPainter& p) const {
-    const PlotScale s = ScaleFor(size());
-    const int left = s.plot.left();
-    const int top = s.plot.top();
-    const int bottom = s.bottom();
-    const int right = s.right();
+void CSweepWnd::DrawGrid(QPainter& p, const PlotScale& s) const {
     p.setFont(m_LabelFont);
     const QFontMetrics fm(m_LabelFont);
     const int textHeight = fm.height();
     for (int k = 0; k <= 28; k += 2) {
         const int x = s.X((k + 1) * 10);
         p.setPen(kGridColour);
-        p.drawLine(x, top, x, bottom - 1);
+        p.drawLine(x, s.top(), x, s.bottom() - 1);
         if (k % 4 == 0) {
             const QString label = Q(text::c_format("%6.3f", m_Data.ColumnFrequency((k + 1) * 10)));
             const int tw = fm.horizontalAdvance(label);
@@ -165,26 +163,22 @@ void CSweepWnd::DrawGrid(QPainter& p) const {
     for (int g = 0; g <= kPlotHeight; g += gridStep) {
         const int y = s.Y(g);
         p.setPen(kGridColour);
-        p.drawLine(left, y, right - 1, y);
+        p.drawLine(s.left(), y, s.right() - 1, y);
         const QString label =
             m_bLogScale ? Q(text::c_format("%2d", g)) : Q(text::c_format("%2.2f", g * 0.0125));
         const int tw = fm.horizontalAdvance(label);
         p.setPen(kLabelColour);
-        p.drawText(QRect(left - tw, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
-        p.drawText(QRect(right, y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
+        p.drawText(QRect(s.left() - tw, y - textHeight / 2, tw, textHeight), Qt::AlignCenter,
+                   label);
+        p.drawText(QRect(s.right(), y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
     }
 }
 
 // Stations of the memory file inside the window, named.
-void CSweepWnd::DrawStationMarks(QPainter& p) const {
-    const PlotScale s = ScaleFor(size());
-    const int left = s.plot.left();
-    const int top = s.plot.top();
-    const int bottom = s.bottom();
-    const int right = s.right();
+void CSweepWnd::DrawStationMarks(QPainter& p, const PlotScale& s) const {
     if (m_Data.hasWindow && !m_Marks.empty()) {
         p.save();
-        p.setClipRect(QRect(left, top, right - left, bottom - top));
+        p.setClipRect(s.plot);
         p.setFont(m_MarkFont);
         const QFontMetrics mfm(m_MarkFont);
         const double spacing = m_Data.ColumnSpacing();
@@ -196,8 +190,8 @@ void CSweepWnd::DrawStationMarks(QPainter& p) const {
             }
             const int x = s.X(column);
             p.setPen(kStationColour);
-            p.drawLine(x, top, x, top + 5);
-            const int y = top + 6 + (row % 3) * mfm.height();
+            p.drawLine(x, s.top(), x, s.top() + 5);
+            const int y = s.top() + 6 + (row % 3) * mfm.height();
             p.drawText(QPoint(x + 2, y + mfm.ascent()), mark.name);
             ++row;
         }
@@ -206,12 +200,10 @@ void CSweepWnd::DrawStationMarks(QPainter& p) const {
 }
 
 // The last pass; column 0 is never drawn.
-void CSweepWnd::DrawSamples(QPainter& p) const {
-    const PlotScale s = ScaleFor(size());
-    const int bottom = s.bottom();
+void CSweepWnd::DrawSamples(QPainter& p, const PlotScale& s) const {
     p.setPen(Qt::white);
     const int full = std::min(m_Data.fullindex, sweep::kColumns);
-    int previousY = bottom;
+    int previousY = s.bottom();
     for (int i = 1; i < full; ++i) {
         const int y = s.Y(SampleHeight(m_Data.Sarray[i], m_bLogScale, m_bSolid));
         const int x = s.X(i);
@@ -220,7 +212,7 @@ void CSweepWnd::DrawSamples(QPainter& p) const {
             previousY = s.Y(SampleHeight(m_Data.Sarray[0], m_bLogScale, m_bSolid));
         }
         if (m_bSolid) {
-            p.fillRect(QRect(QPoint(x, y), QPoint(x2, bottom - 1)), Qt::white);
+            p.fillRect(QRect(QPoint(x, y), QPoint(x2, s.bottom() - 1)), Qt::white);
         } else if (m_bLogScale) {
             p.drawLine(x, y, x2, y);
         } else {
@@ -231,10 +223,7 @@ void CSweepWnd::DrawSamples(QPainter& p) const {
 }
 
 // The receiver's frequency.
-void CSweepWnd::DrawReceiverMarker(QPainter& p) const {
-    const PlotScale s = ScaleFor(size());
-    const int top = s.plot.top();
-    const int bottom = s.bottom();
+void CSweepWnd::DrawReceiverMarker(QPainter& p, const PlotScale& s) const {
     const int markerColumn =
         static_cast<int>((m_IndicatorFreq - m_Data.m_SweepStartFreq) / m_Data.ColumnSpacing());
     if (markerColumn > 0 && markerColumn < kPlotWidth) {
@@ -242,33 +231,28 @@ void CSweepWnd::DrawReceiverMarker(QPainter& p) const {
         pen.setWidth(3);
         p.setPen(pen);
         const int x = s.X(markerColumn);
-        p.drawLine(x, top, x, bottom - 1);
+        p.drawLine(x, s.top(), x, s.bottom() - 1);
     }
 }
 
 // Crosshair under the pointer and its readout below the plot.
-void CSweepWnd::DrawCrosshair(QPainter& p) const {
-    const PlotScale s = ScaleFor(size());
-    const int left = s.plot.left();
-    const int top = s.plot.top();
-    const int bottom = s.bottom();
-    const int right = s.right();
+void CSweepWnd::DrawCrosshair(QPainter& p, const PlotScale& s) const {
     p.setFont(m_LabelFont);
     const QFontMetrics fm(m_LabelFont);
     const int textHeight = fm.height();
     const QPoint c = m_CursorPoint;
-    if (c.x() >= left && c.x() < right && c.y() >= top && c.y() < bottom) {
+    if (s.plot.contains(c)) {
         const double f = m_Data.ColumnFrequency(std::floor(ColumnAt(c.x())));
-        const int level = static_cast<int>(std::lround((bottom - c.y()) / s.sy));
+        const int level = static_cast<int>(std::lround((s.bottom() - c.y()) / s.sy));
         const QString readout = ReadoutText(f, level);
         const int tw = fm.horizontalAdvance(readout);
         const int centre = s.plot.width() / 2;
         p.setPen(kLabelColour);
         p.setFont(m_LabelFont);
-        p.drawText(QRect(centre - tw / 2, bottom, tw, textHeight), Qt::AlignCenter, readout);
+        p.drawText(QRect(centre - tw / 2, s.bottom(), tw, textHeight), Qt::AlignCenter, readout);
         p.setPen(QColor(255, 0, 0));
-        p.drawLine(left, c.y(), right - 1, c.y());
-        p.drawLine(c.x(), top, c.x(), bottom - 1);
+        p.drawLine(s.left(), c.y(), s.right() - 1, c.y());
+        p.drawLine(c.x(), s.top(), c.x(), s.bottom() - 1);
     }
 }
 

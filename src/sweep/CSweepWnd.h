@@ -66,12 +66,14 @@ class CSweepWnd : public QWidget {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    struct PlotScale;
+    static PlotScale ScaleFor(const QSize& client);
     void Draw(QPainter& painter) const;
-    void DrawGrid(QPainter& painter) const;
-    void DrawStationMarks(QPainter& painter) const;
-    void DrawSamples(QPainter& painter) const;
-    void DrawReceiverMarker(QPainter& painter) const;
-    void DrawCrosshair(QPainter& painter) const;
+    void DrawGrid(QPainter& painter, const PlotScale& s) const;
+    void DrawStationMarks(QPainter& painter, const PlotScale& s) const;
+    void DrawSamples(QPainter& painter, const PlotScale& s) const;
+    void DrawReceiverMarker(QPainter& painter, const PlotScale& s) const;
+    void DrawCrosshair(QPainter& painter, const PlotScale& s) const;
     // The column (0..299, fractions kept) under x, kept inside the plot.
     double ColumnAt(int x) const;
     void Pick(int x);
