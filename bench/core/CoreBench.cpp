@@ -92,12 +92,3 @@ void BM_MainWindowPollCycle(benchmark::State& s) {
 BENCHMARK(BM_MainWindowPollCycle);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

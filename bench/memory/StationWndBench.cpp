@@ -34,13 +34,9 @@ StationList FullList() {
     return list;
 }
 
+// The application object made by the benchmarks' main().
 QApplication& App() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *static_cast<QApplication*>(QCoreApplication::instance());
 }
 
 void BM_LoadListBox(benchmark::State& state) {

@@ -106,15 +106,3 @@ void BM_DragitRender(benchmark::State& state) {
 BENCHMARK(BM_DragitRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The application object lives on main's stack, so it is gone before the library's
-// own clean-up at exit.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
