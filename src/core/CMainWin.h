@@ -44,6 +44,7 @@
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
+#include "sweep/SignalRequests.h"
 #include "sweep/SweepEngine.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CallBookLibrary.h"
@@ -384,12 +385,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     std::unique_ptr<sweep::SweepEngine> m_Sweep;
     // The sweep runs the signal poll itself when polling is off, for its own readings.
     bool m_SweepRunsPoll = false;
-    // Signal requests sent and not yet answered, so that a sweep knows which replies
-    // were asked for before its latest tune (replies come in the order of requests).
-    int m_SweepRequestsOut = 0;
-    bool m_SweepReplyCounted = false;  // the reply being handled was counted by the sweep
-    void ForgetLostSweepRequests();
-    void SweepRepliesArrived(int count);
+    sweep::SignalRequests m_SweepRequests;
 
     QTimer m_SignalPollTimer;  // timer 2
     QTimer m_ClockTimer;       // timer 206

@@ -64,24 +64,6 @@ class MainWinSweepHost : public sweep::ISweepHost {
     std::function<void()> m_Ended;
 };
 
-// Signal replies ('X', two data bytes, carriage return) in one reception; a leading
-// 'X' with its two bytes counts even when the reception ends early.
-int SignalRepliesIn(const QByteArray& bytes) {
-    int count = 0;
-    for (int i = 0; i < bytes.size();) {
-        if (bytes[i] == 'X' && i + 2 < bytes.size()) {
-            ++count;
-            i += 3;
-            if (i < bytes.size() && bytes[i] == '\r') {
-                ++i;
-            }
-        } else {
-            ++i;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
 void CMainWin::CreateSweepPanel() {
@@ -110,25 +92,15 @@ void CMainWin::CreateSweepPanel() {
         m_SweepWindow->show();
     }
 
-    // The count of unanswered signal requests, so that a sweep knows which replies
-    // were asked for before its latest tune (replies come in the order of requests).
-    // This slot runs after the reply has been handled; a sweep reading has counted
-    // itself already.
-    connect(m_Link.get(), &radiolink::SerialLink::sentText, this, [this](const QString& hex) {
-        if (hex == QLatin1String("58 0D ")) {
-            ++m_SweepRequestsOut;
-        }
-    });
+    // The count of unanswered signal requests. The reception slot runs after the reply
+    // has been handled, so a sweep reading has counted itself already.
+    connect(m_Link.get(), &radiolink::SerialLink::commandWritten, this,
+            [this](const QByteArray& command) {
+                m_SweepRequests.Written(std::string_view(command.constData(), command.size()));
+            });
     connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this,
             [this](const QByteArray& bytes) {
-                // One reception can hold several replies when they came back to back;
-                // the first is the one that was decoded.
-                int replies = SignalRepliesIn(bytes);
-                if (m_SweepReplyCounted) {
-                    m_SweepReplyCounted = false;
-                    replies = std::max(replies - 1, 0);
-                }
-                SweepRepliesArrived(replies);
+                m_SweepRequests.Received(std::string_view(bytes.constData(), bytes.size()));
             });
     connect(m_SweepPanel, &CSweepPanel::startRequested, this, &CMainWin::SpectrumSweep);
     connect(m_SweepPanel, &CSweepPanel::stopRequested, this, &CMainWin::StopSpectrumSweep);
@@ -209,35 +181,26 @@ void CMainWin::StopSpectrumSweep() {
 }
 
 void CMainWin::SignalLevel(double freq, unsigned int level) {
-    SweepRepliesArrived(1);
-    m_SweepReplyCounted = true;
+    m_SweepRequests.ReadingTaken();
     m_Sweep->SignalLevel(freq, level);
 }
 
-void CMainWin::SweepRepliesArrived(int count) {
-    m_SweepRequestsOut = std::max(m_SweepRequestsOut - count, 0);
-}
-
-void CMainWin::ForgetLostSweepRequests() {
-    // When the poll repeats its request (no reply for half a second), whatever is
-    // counted as out was lost: the count starts afresh with that repeat. Counting too
-    // few would be worse than waiting, so nothing is forgotten sooner.
-    if (m_State.g_sent_smeter >= SignalPoll::kRepeatTick - 1) {
-        m_SweepRequestsOut = 0;
-    }
-}
-
 int CMainWin::SweepRequestsInFlight() {
-    return m_SweepRequestsOut;
+    return m_SweepRequests.Out();
 }
 
 void CMainWin::HoldPollForSweep() {
     if (!m_Sweep || !m_Sweep->Active()) {
         return;
     }
+    // When the poll repeats its request (no reply for half a second), whatever is
+    // counted as out was lost: the count starts afresh with that repeat. Counting too
+    // few would be worse than waiting, so nothing is forgotten sooner.
     const bool repeatDue = m_State.g_sent_smeter >= SignalPoll::kRepeatTick - 1;
-    ForgetLostSweepRequests();
-    if (m_SweepRequestsOut > 0 && !repeatDue) {
+    if (repeatDue) {
+        m_SweepRequests.Forget();
+    }
+    if (m_SweepRequests.Out() > 0 && !repeatDue) {
         // Another request now would keep two in flight for the rest of the sweep,
         // and every reading would land on the point after its own.
         m_State.m_SMeterHoldOff = 1;

@@ -121,6 +121,7 @@ void SerialLink::Write(const QByteArray& command) {
     log_.AddOut(QString::fromLatin1(text::c_format("Com Stat Before: %d", TakeErrorWord())));
     if (state_.idCommDev >= 0 && port_.isOpen()) {
         port_.write(command.constData(), command.size());
+        emit commandWritten(command);
     }
     log_.AddOut(QString::fromLatin1(text::c_format("Com Stat After : %d", TakeErrorWord())));
 }

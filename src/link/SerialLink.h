@@ -98,6 +98,8 @@ class SerialLink : public QObject {
   signals:
     // Hex text of a command, for the monitor's "To Radio" list.
     void sentText(const QString& text);
+    // The bytes of a command as they were handed to the open port.
+    void commandWritten(const QByteArray& command);
     // Hex text of a reception, for the monitor's "From Radio" list.
     void receivedText(const QString& text);
     // The bytes of one reception, for decoding (may be empty).
