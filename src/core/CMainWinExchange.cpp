@@ -27,6 +27,9 @@ class CMainWin::ExchangeReceiver : public exchange::IExchangeReceiver {
         m_win.set_freq(freq, tuning::kRequestByBandPlan);
         return true;
     }
+    void ShowProblem(const std::string& text) override {
+        m_win.m_Dialogs->ShowError(QString::fromLocal8Bit(text.c_str()));
+    }
 
   private:
     CMainWin& m_win;
