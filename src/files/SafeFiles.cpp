@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -116,7 +117,10 @@ QString DescribeError(int e) {
     }
 }
 
-FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+namespace {
+
+// Opens a regular file for reading without waiting on it; its size in *size.
+FileStatus OpenRegular(const QString& path, int* fdOut, qint64* size) {
     if (path.isEmpty())
         return Failure(FileStatus::NotFound, DescribeError(ENOENT));
     // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check follows.
@@ -135,15 +139,29 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
                                                    ? DescribeError(EISDIR)
                                                    : QStringLiteral("not a regular file"));
     }
-    if (st.st_size > maxBytes) {
+    *fdOut = fd;
+    *size = st.st_size;
+    return {};
+}
+
+}  // namespace
+
+FileStatus ReadRegularFileInPieces(
+    const QString& path, qint64 maxBytes,
+    const std::function<bool(const char*, std::size_t, qint64, qint64)>& piece) {
+    int fd = -1;
+    qint64 size = 0;
+    const FileStatus opened = OpenRegular(path, &fd, &size);
+    if (!opened.ok())
+        return opened;
+    if (size > maxBytes) {
         ::close(fd);
         return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
     }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
+    std::string buffer(1 << 20, '\0');
+    qint64 done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,15 +172,30 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
         if (n == 0)
             break;
         // The file may grow while it is read; the limit holds all the same.
-        if (bytes.size() + n > maxBytes) {
+        if (done + n > maxBytes) {
             ::close(fd);
             return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
         }
-        bytes.append(buffer, static_cast<qsizetype>(n));
+        done += n;
+        if (!piece(buffer.data(), static_cast<std::size_t>(n), done, std::max(size, done)))
+            break;
     }
     ::close(fd);
-    data.swap(bytes);
     return {};
+}
+
+FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+    QByteArray bytes;
+    const FileStatus status = ReadRegularFileInPieces(
+        path, maxBytes, [&bytes](const char* piece, std::size_t size, qint64, qint64 total) {
+            if (bytes.isEmpty())
+                bytes.reserve(static_cast<qsizetype>(total));
+            bytes.append(piece, static_cast<qsizetype>(size));
+            return true;
+        });
+    if (status.ok())
+        data.swap(bytes);
+    return status;
 }
 
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {

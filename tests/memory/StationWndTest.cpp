@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QListWidget>
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -371,6 +375,39 @@ TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
     EXPECT_EQ(area.subWindowList().size(), 1);
     sub->show();
     EXPECT_TRUE(w->isVisible());
+}
+
+// A station the receiver cannot tune (kept from a foreign file or an import) is greyed
+// in the list and says why; a tunable one is drawn in the list's own black.
+TEST_F(StationWndTest, StationsTheReceiverCannotTuneAreGreyed) {
+    doc.ReplaceStations({MakeStation("Zero", 0.0), MakeStation("Here", 7.1),
+                         MakeStation("Gap", 40.0), MakeStation("Top", 148.0)});
+    CStationWnd w(doc, 0, 0);
+    w.resize(600, 400);
+    w.show();
+    QListWidget* list = w.ListBox();
+    ASSERT_EQ(list->count(), 4);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    const QImage img = list->viewport()->grab().toImage();
+    const auto darkest = [&](int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        int d = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right() && x < img.width(); ++x)
+                d = std::min(d, qGray(img.pixel(x, y)));
+        return d;
+    };
+    const std::vector<const char*> names = {"Zero", "Here", "Top", "Gap"};  // as text
+    for (int row = 0; row < 4; ++row) {
+        const bool tunable = row == 1;
+        EXPECT_TRUE(list->item(row)->text().contains(names[static_cast<std::size_t>(row)]));
+        EXPECT_EQ(list->item(row)->toolTip().isEmpty(), tunable) << row;
+        if (tunable)
+            EXPECT_LT(darkest(row), 60) << row;
+        else
+            EXPECT_GT(darkest(row), 100) << row;
+    }
 }
 
 }  // namespace
