@@ -55,11 +55,12 @@ TEST(StationImportTest, Utf16AndUtf8AreReadIntoTheStationTextsCharacterSet) {
         EXPECT_TRUE(r.refused.empty()) << c.what << ": " << r.refused;
         EXPECT_EQ(Names(r), expected) << c.what;
         EXPECT_EQ(r.skippedLines, 0u) << c.what;
-        if (r.stations.size() == 2)
+        if (r.stations.size() == 2) {
             EXPECT_EQ(r.stations[0].m_Country,
                       "Fran\xe7"
                       "e")
                 << c.what;
+        }
     }
     // A schedule in UTF-16 is a schedule.
     const std::string schedule =
