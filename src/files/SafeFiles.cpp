@@ -1,6 +1,8 @@
 #include "files/SafeFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace safefile {
 
@@ -86,6 +89,85 @@ bool WriteAll(int fd, const char* data, size_t size, int* error) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// The temporary files of a save of name: "." name "." and the six letters or digits
+// mkstemp puts in place of XXXXXX.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Whether any process this one can see has the file (device, inode) open.
+bool OpenAnywhere(dev_t device, ino_t inode) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return true;  // cannot tell: leave the file alone
+    bool found = false;
+    while (!found) {
+        const dirent* p = ::readdir(proc);
+        if (!p)
+            break;
+        if (p->d_name[0] < '0' || p->d_name[0] > '9')
+            continue;
+        const std::string fds = std::string("/proc/") + p->d_name + "/fd";
+        DIR* dir = ::opendir(fds.c_str());
+        if (!dir)
+            continue;  // gone, or another user's: that one's saves hold their lock
+        while (const dirent* f = ::readdir(dir)) {
+            if (f->d_name[0] == '.')
+                continue;
+            struct stat st {};
+            if (::stat((fds + "/" + f->d_name).c_str(), &st) == 0 && st.st_dev == device &&
+                st.st_ino == inode) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Removes what saves of name in folder that were killed have left: this program's own
+// temporaries of that file, owned by this user, open in no living process and locked by
+// no living save. Nothing else is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(dir)) {
+        if (IsTemporaryOf(e->d_name, name))
+            candidates.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& entry : candidates) {
+        const std::string path = folder + "/" + entry;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (OpenAnywhere(st.st_dev, st.st_ino))
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // A save that is writing it holds its lock for as long as it lives.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 }  // namespace
@@ -222,6 +304,7 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
 
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    RemoveStaleTemporaries(folder, name);
     std::string temp = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -232,6 +315,9 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
                                       : QStringLiteral("folder is read-only for this user"));
         return FromErrno(e);
     }
+    // Held until the file is renamed or removed: it tells a later save that this one
+    // is alive.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     int error = 0;
     bool ok = WriteAll(fd, data.constData(), static_cast<size_t>(data.size()), &error);
     if (ok && ::fchmod(fd, mode) != 0) {

@@ -43,6 +43,9 @@ FileStatus ReadRegularFileInPieces(const QString& path, qint64 maxBytes,
 // Replaces the file at path (or the file a symbolic link there points to) by data in one
 // step, keeping the old file's permissions. A new file gets the usual permissions for
 // the user's umask. On failure the old file is untouched and no temporary file is left.
+// The temporary is ".name.XXXXXX" next to the file; what earlier saves of the file left
+// there when they were killed (such a name, this user's, open in no process and locked
+// by no save) is removed first.
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data);
 
 // Words for an errno value, as the messages show them.
