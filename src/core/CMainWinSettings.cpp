@@ -26,6 +26,8 @@ void CMainWin::GetOperatingStatus() {
     CProfileStore store;
     store.Load(SettingsPath());
     m_Settings.ReadStage3(store);
+    for (const std::string& problem : m_Settings.problems)
+        m_Dialogs->ShowError(QString::fromLocal8Bit(problem.c_str()));
     m_NetworkControl = m_Settings.network;
     ReceiverState readLater = m_State;
     m_Settings.ApplyToState(m_State);
