@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +26,7 @@
 
 #include "MemoryTestUtil.h"
 #include "memory/CMemoryDocument.h"
+#include "memory/QtMemoryDialogs.h"
 #include "memory/StationListDelegate.h"
 
 namespace {
@@ -408,6 +416,49 @@ TEST_F(StationWndTest, StationsTheReceiverCannotTuneAreGreyed) {
         else
             EXPECT_GT(darkest(row), 100) << row;
     }
+}
+
+// Long work runs on a thread of its own while the window's thread shows its progress
+// and takes a Cancel; short work runs at once.
+TEST(MemoryDialogsProgress, LongWorkRunsAsideAndCanBeCancelled) {
+    QWidget parent;
+    parent.show();
+    QtMemoryDialogs dialogs(&parent);
+    const std::thread::id window = std::this_thread::get_id();
+
+    std::thread::id ranOn;
+    dialogs.RunWithProgress(QStringLiteral("Reading"), 10,
+                            [&](IMemoryDialogs::Progress&) { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, window);
+
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> barShown{false};
+    QTimer press;
+    press.setInterval(20);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* bar = qobject_cast<QProgressDialog*>(w);
+            if (bar && bar->isVisible()) {
+                barShown = true;
+                if (QPushButton* cancel = bar->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        }
+    });
+    press.start();
+    dialogs.RunWithProgress(QStringLiteral("Reading"), QtMemoryDialogs::kBackgroundBytes,
+                            [&](IMemoryDialogs::Progress& progress) {
+                                ranOn = std::this_thread::get_id();
+                                for (int i = 0; i < 1000 && !progress.Cancelled(); ++i) {
+                                    progress.Report(i, 1000);
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                }
+                                sawCancel = progress.Cancelled();
+                            });
+    press.stop();
+    EXPECT_NE(ranOn, window);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(sawCancel);
 }
 
 }  // namespace
