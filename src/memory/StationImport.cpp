@@ -19,8 +19,8 @@ const std::string kUtf16Unreadable = "UTF-16 text: save it as UTF-8";
 
 enum class Utf16 { No, LittleEndian, BigEndian };
 
-// UTF-16 by its byte-order mark, or by the NUL halves of mostly ASCII text: nearly
-// every second byte NUL and the others not.
+// UTF-16 by its byte-order mark, or by the NUL halves of its ASCII characters: nearly
+// every second byte NUL and the others not, or several NULs and all on one side.
 Utf16 LooksLikeUtf16(std::string_view start, std::size_t* bomLength) {
     *bomLength = 0;
     if (start.size() >= 2) {
@@ -49,6 +49,14 @@ Utf16 LooksLikeUtf16(std::string_view start, std::size_t* bomLength) {
         return Utf16::LittleEndian;
     }
     if (evenNul * 10 >= pairs * 9 && oddNul * 10 <= pairs) {
+        return Utf16::BigEndian;
+    }
+    // Text in another script has NUL halves only where it uses ASCII (digits, commas,
+    // line ends), but all of them on one side.
+    if (evenNul == 0 && oddNul >= 4) {
+        return Utf16::LittleEndian;
+    }
+    if (oddNul == 0 && evenNul >= 4) {
         return Utf16::BigEndian;
     }
     return Utf16::No;
@@ -104,6 +112,19 @@ void StationFileReader::Decide() {
         first.remove_prefix(kUtf8Bom.size());
     } else {
         m_Encoding = Encoding::Bytes;
+        // A few NUL bytes, all in even or all in odd places: perhaps UTF-16, too little of
+        // it to read with confidence.
+        std::size_t even = 0;
+        std::size_t odd = 0;
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            if (start[i] == '\0') {
+                (i % 2 ? odd : even) += 1;
+            }
+        }
+        if (even + odd >= 2 && (even == 0 || odd == 0)) {
+            Refuse(kUtf16Unreadable);
+            return;
+        }
     }
     Take(first);
 }

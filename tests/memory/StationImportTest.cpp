@@ -49,13 +49,21 @@ TEST(StationImportTest, Utf16AndUtf8AreReadIntoTheStationTextsCharacterSet) {
         {"UTF-16 BE with its mark", Utf16(kList, false, true)},
         {"UTF-16 LE without a mark", Utf16(kList, true, false)},
         {"UTF-16 BE without a mark", Utf16(kList, false, false)},
+        {"UTF-16 LE of mostly another script",
+         Utf16(
+             "Caf\xc3\xa9 \xd0\xa0\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbe\xd0\xa0\xd0\xbe\xd1\x81\xd1\x81"
+             "\xd0\xb8\xd0\xb8\xd0\xa0\xd0\xb0\xd0\xb4,7.1\r\nB,9.5\r\n",
+             true, false)},
     };
     for (const Case& c : cases) {
         const cdf::ImportResult r = ReadStationFile(c.bytes);
         EXPECT_TRUE(r.refused.empty()) << c.what << ": " << r.refused;
-        EXPECT_EQ(Names(r), expected) << c.what;
+        ASSERT_EQ(r.stations.size(), 2u) << c.what;
+        EXPECT_EQ(r.stations[0].m_Name.substr(0, 5), "Caf\xe9 ") << c.what;
+        EXPECT_EQ(r.stations[1].m_Name, "B") << c.what;
+        EXPECT_DOUBLE_EQ(r.stations[0].m_Frequency, 7.1) << c.what;
         EXPECT_EQ(r.skippedLines, 0u) << c.what;
-        if (r.stations.size() == 2) {
+        if (r.stations[0].m_Name == expected[0]) {
             EXPECT_EQ(r.stations[0].m_Country,
                       "Fran\xe7"
                       "e")
@@ -86,6 +94,12 @@ TEST(StationImportTest, FilesThatAreNotTextAreRefusedWhole) {
         {"UTF-16 cut in a character", Utf16(kList, true, true) + "A",
          "UTF-16 text: save it as UTF-8"},
         {"UTF-16 with a NUL character", Utf16(kList + std::string("\0", 1), true, true), "NUL"},
+        {"UTF-16 too little to be sure of",
+         std::string("A\0,\0"
+                     "7.1\r\n",
+                     9),
+         "UTF-16 text: save it as UTF-8"},
+        {"a stray NUL", std::string("A,7.1\0\r\n", 8), "NUL"},
     };
     for (const Case& c : cases) {
         const cdf::ImportResult r = ReadStationFile(c.bytes);
