@@ -136,9 +136,9 @@ struct PreferenceSection {
     // "FILTER 1".."FILTER 12": filter numbers of the twelve filter buttons; a number
     // outside 1..34 gives that button's default. Saved.
     std::array<int16_t, 12> filterButtons = {1, 4, 11, 15, 19, 24, 26, 28, 33, 33, 33, 33};
-    std::string hamCallPath;                       // "HAM CALL"; saved
-    int bMuteDuringSweep = 1;                      // "MUTE DURING SWEEP"; saved
-    int g_QUOR = 0;                                // "QUOR"; not saved
+    std::string hamCallPath;   // "HAM CALL" (a path: read whole, never cut); saved
+    int bMuteDuringSweep = 1;  // "MUTE DURING SWEEP"; saved
+    int g_QUOR = 0;            // "QUOR"; not saved
     std::array<std::string, 3> tavroFunctionKeys;  // "Tavro FUNCTION KEY 1".."3"; saved
     // "HAM CALL LIBRARY" (stage 2, read whole, never cut): the call-book library
     // when it is not "hamcall.so" next to the program or in the system's library

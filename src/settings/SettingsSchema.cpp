@@ -451,7 +451,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     AddFilterButtons(k);
     // Effect: the twelve filter buttons get their numbers; the one equal to
     // m_FilterNumber is shown selected.
-    add(Row(S3, kPreference,      "HAM CALL",                   "",       kValue, Text(),                        MEMBER(preference.hamCallPath),      3100));
+    add(Row(S3, kPreference,      "HAM CALL",                   "",       kWholeValue, Text(),                        MEMBER(preference.hamCallPath),      3100));
     add(Row(S3, kPreference,      "MUTE DURING SWEEP",          "1",      kValue, Integer<int>(),                MEMBER(preference.bMuteDuringSweep), 3200));
     // Effect: the settings panel's "HamCall Drive Letter or Path" field and its
     // sweep-mute check box.

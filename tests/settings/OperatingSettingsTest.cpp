@@ -302,6 +302,7 @@ TEST(OperatingSettingsPaths, PathsAreNeverCutAndTooLongOnesAreReported) {
     };
     const Case cases[] = {
         {"PREFERENCE", "HAM CALL LIBRARY", [](auto& s) { return s.preference.hamCallLibrary; }},
+        {"PREFERENCE", "HAM CALL", [](auto& s) { return s.preference.hamCallPath; }},
         {"INTERFACE", "COMPORT", [](auto& s) { return s.interfaceSection.CommunicationsPort; }},
         {"OPERATING STATUS", "MEMORY FILE", [](auto& s) { return s.status.strFileName; }},
         {"OPERATING STATUS", "TRANSFER FILE", [](auto& s) { return s.status.FtranFileName; }},
@@ -527,7 +528,7 @@ TEST(OperatingSettingsWrite, ASavedFileSavesAgainTheSame) {
     EXPECT_EQ(saved(once).toStdString(), once.toStdString());
     const OperatingSettings s = ReadFrom(once);
     EXPECT_EQ(s.preference.tavroFunctionKeys[2], std::string(38, 'k'));
-    EXPECT_EQ(s.preference.hamCallPath, std::string(38, 'k'));
+    EXPECT_EQ(s.preference.hamCallPath, cutAfterBlank);  // a path: read whole, never cut
     EXPECT_EQ(s.status.sweepFreq, "12345678901234");
     EXPECT_EQ(s.status.radio_freq, 15.0);
     EXPECT_EQ(s.windows.sweep.location, (settingsfmt::WindowCorner{-999, 9999}));
