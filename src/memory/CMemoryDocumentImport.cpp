@@ -39,15 +39,16 @@ QString SkippedLines(const cdf::ImportResult& read) {
     return text;
 }
 
-// What was left out at the memory file's limit, as a sentence of its own (or nothing).
-QString LeftOut(const cdf::ImportResult& read) {
+// What was left out at the memory file's limit, as a sentence of its own after
+// separator (or nothing).
+QString LeftOut(const cdf::ImportResult& read, const QString& separator) {
     if (read.leftOut == 0)
         return QString();
-    return QStringLiteral(
-               " A memory file holds at most %1 stations: %2 more lines with "
-               "stations were left out.")
-        .arg(kMaxStationsPerFile)
-        .arg(read.leftOut);
+    return separator +
+           QStringLiteral(
+               "A memory file holds at most %1 stations: %2 more lines "
+               "with stations were left out.")
+               .arg(QString::number(kMaxStationsPerFile), QString::number(read.leftOut));
 }
 
 }  // namespace
@@ -133,20 +134,19 @@ void CMemoryDocument::ImportFile() {
     m_DataModified = 1;
     Changed();
     if (read.skippedLines > 0) {
-        m_dialogs->ShowMessage(kAppTitle,
-                               QStringLiteral("%1 stations were imported from %2; %3 lines "
-                                              "were skipped:%4%5")
-                                   .arg(Count())
-                                   .arg(path)
-                                   .arg(read.skippedLines)
-                                   .arg(SkippedLines(read), LeftOut(read)),
-                               IMemoryDialogs::Icon::Information);
+        m_dialogs->ShowMessage(
+            kAppTitle,
+            QStringLiteral("%1 stations were imported from %2; %3 lines "
+                           "were skipped:%4%5")
+                .arg(QString::number(Count()), path, QString::number(read.skippedLines),
+                     SkippedLines(read), LeftOut(read, QStringLiteral("\n\n"))),
+            IMemoryDialogs::Icon::Information);
     } else if (read.leftOut > 0) {
-        m_dialogs->ShowMessage(kAppTitle,
-                               QStringLiteral("%1 stations were imported from %2.%3")
-                                   .arg(Count())
-                                   .arg(path, LeftOut(read)),
-                               IMemoryDialogs::Icon::Information);
+        m_dialogs->ShowMessage(
+            kAppTitle,
+            QStringLiteral("%1 stations were imported from %2.%3")
+                .arg(QString::number(Count()), path, LeftOut(read, QStringLiteral(" "))),
+            IMemoryDialogs::Icon::Information);
     }
 }
 
