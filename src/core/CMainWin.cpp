@@ -281,13 +281,19 @@ void CMainWin::CreateMenus() {
                                [this] { ToggleTopMostSelection(); }));
     view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"),
                                [this] { OnViewControlBar(); }));
+    QAction* monitor = AddCommand(ID_VIEW_MONITOR, QStringLiteral("&Traffic Monitor"),
+                                  [this] { OnViewMonitorBar(); });
+    monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    monitor->setShortcutContext(Qt::WindowShortcut);
+    addAction(monitor);  // the key works with the menu bar hidden too
+    view->addAction(monitor);
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
     for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
-                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
+                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR}) {
         Command(id)->setCheckable(true);
     }
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -313,8 +319,6 @@ void CMainWin::CreateKeys() {
     };
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), &CMainWin::OnExit},
-        {ID_VIEW_MONITOR, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-         &CMainWin::OnViewMonitorBar},
         {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), &CMainWin::MuteAudio},
         {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), &CMainWin::IncreaseVolume},
         {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), &CMainWin::DecreaseVolume},
@@ -377,14 +381,16 @@ void CMainWin::CreateControlBar() {
 }
 
 void CMainWin::CreateMonitorBar() {
-    m_MonitorDock = new QDockWidget(this);
+    m_MonitorDock = new QDockWidget(QStringLiteral("Traffic Monitor"), this);
     m_MonitorDock->setObjectName(QStringLiteral("MonitorDock"));
-    m_MonitorDock->setTitleBarWidget(new QWidget(m_MonitorDock));  // no caption
-    m_MonitorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_MonitorBar = new CMonitorBar(m_MonitorDock);
     m_MonitorDock->setWidget(m_MonitorBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_MonitorDock);
     m_MonitorDock->hide();
+    // The panels sit at fixed places in the client area: a docked monitor would push
+    // them all aside, so it opens floating, and the operator may dock it by its caption.
+    CMonitorBar::MakeFloating(*m_MonitorDock);
+    connect(m_MonitorDock, &QDockWidget::visibilityChanged, this, &CMainWin::UpdateCommandStates);
     connect(m_MonitorBar, &CMonitorBar::clearRequested, this, &CMainWin::OnClearMonitorWindow);
 }
 
@@ -467,6 +473,7 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
+    Command(ID_VIEW_MONITOR)->setChecked(m_MonitorDock && !m_MonitorDock->isHidden());
     UpdateWindowsCommandStates();
 }
 

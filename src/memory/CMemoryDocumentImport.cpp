@@ -34,6 +34,17 @@ QString SkippedLines(const std::vector<cdf::LineProblem>& skipped) {
     return text;
 }
 
+// "12 stations were imported from path; 1 line was skipped:", in the right numbers.
+QString ImportSummary(std::size_t stations, const QString& path, std::size_t skipped) {
+    QString text =
+        stations == 1 ? QStringLiteral("1 station was imported from %1").arg(path)
+                      : QStringLiteral("%1 stations were imported from %2").arg(stations).arg(path);
+    if (skipped == 0)
+        return text + QLatin1Char('.');
+    return text + (skipped == 1 ? QStringLiteral("; 1 line was skipped:")
+                                : QStringLiteral("; %1 lines were skipped:").arg(skipped));
+}
+
 }  // namespace
 
 bool CMemoryDocument::AskToSaveBeforeReplacing() {
@@ -82,19 +93,17 @@ void CMemoryDocument::ImportFile() {
                                IMemoryDialogs::Icon::Warning);
         return;
     }
+    const bool isSchedule = schedule::IsSchedule(content);
     m_obPtr.swap(read.stations);
     strFileName = QStringLiteral("NONAME");
     m_DataModified = 1;
     Changed();
-    if (!read.skipped.empty()) {
-        m_dialogs->ShowMessage(kAppTitle,
-                               QStringLiteral("%1 stations were imported from %2; %3 lines "
-                                              "were skipped:%4")
-                                   .arg(Count())
-                                   .arg(path)
-                                   .arg(read.skipped.size())
-                                   .arg(SkippedLines(read.skipped)),
-                               IMemoryDialogs::Icon::Information);
+    // A schedule says how much of it came in; a memory file is silent when it was whole.
+    if (!read.skipped.empty() || isSchedule) {
+        m_dialogs->ShowMessage(
+            kAppTitle,
+            ImportSummary(m_obPtr.size(), path, read.skipped.size()) + SkippedLines(read.skipped),
+            IMemoryDialogs::Icon::Information);
     }
 }
 

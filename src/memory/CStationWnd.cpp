@@ -129,14 +129,16 @@ void CStationWnd::CreateSortButtons() {
         LightText(b);
 }
 
-// The search row under the order buttons: typing filters the list at once.
+// The search row above the list, beside "Auto Tune": typing filters the list at once.
+// It lies inside the panel's client area as the main window has always sized it, so it
+// shows in a window restored at that size as well as in a new one.
 void CStationWnd::CreateSearchRow() {
     m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
-    m_SearchLabel->setGeometry(Ltrb(10, 240, 50, 262));
+    m_SearchLabel->setGeometry(Ltrb(130, 0, 168, 20));
     LightText(m_SearchLabel);
     m_Search = new QLineEdit(this);
     m_Search->setObjectName(QString::number(IDC_SEARCH));
-    m_Search->setGeometry(Ltrb(50, 240, 370, 262));
+    m_Search->setGeometry(Ltrb(168, 0, 370, 20));
     m_Search->setClearButtonEnabled(true);
     m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
     m_SearchLabel->setBuddy(m_Search);
