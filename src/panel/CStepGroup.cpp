@@ -96,6 +96,13 @@ CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&pan
     m_TuningKnob->Create(around(300, 165, 55), &m_Panel, int(ControlId::TuningKnob), 18,
                          kPanelGrey);
     m_TuningKnob->SetEncoderState(1);
+    // A screen reader hears the frequency the knob tunes and the step it tunes by.
+    m_TuningKnob->SetReadingSource([this] {
+        const PanelValues& v = Values();
+        return CEncoder::Reading{std::round(v.m_VfoAFreq * 1e6) / 1e6, 0.0, 148.0,
+                                 QString::fromStdString(text::c_format("%.6f MHz", v.m_VfoAFreq)) +
+                                     StepText(", step ", v.m_Step).simplified()};
+    });
     QObject::connect(m_TuningKnob, &CEncoder::turned, &m_Panel,
                      [this](int, int zone) { TurnKnob(zone); });
     QObject::connect(m_TuningKnob, &CEncoder::rightClicked, &m_Panel,

@@ -74,6 +74,15 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     const std::vector<const char*> widths =
         Labels(sweep::kWidths, [](const sweep::WidthEntry& e) { return e.label; });
     m_RangeCombo = MakeList(605, widths.data(), sweep::kWidthCount, sweep::kDefaultWidth);
+    // A screen reader names each list by its label (the threshold list, which has none,
+    // by what it chooses) rather than by the entry it shows.
+    m_FormatCombo->setAccessibleName(QStringLiteral("Format"));
+    m_StyleCombo->setAccessibleName(QStringLiteral("Style"));
+    m_FilterCombo->setAccessibleName(QStringLiteral("Filter"));
+    m_RangeCombo->setAccessibleName(QStringLiteral("Range"));
+    m_CenterCombo->setAccessibleName(QStringLiteral("Center Frequency"));
+    m_ThreshCombo->setAccessibleName(QStringLiteral("Passes and threshold"));
+    m_CenterEdit->setAccessibleName(QStringLiteral("Manual center frequency (MHz)"));
     // Every control in the main window's small font.
     for (QWidget* w : std::initializer_list<QWidget*>{m_SweepButton, m_StopButton, m_CenterEdit}) {
         w->setFont(widgets::ArialFont(14));
@@ -102,6 +111,20 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     m_StopButton->setEnabled(false);
     m_CenterEdit->hide();
     widgets::FinishControlLooks(this);
+    connect(m_RangeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            &CSweepPanel::ShowNextWindow);
+    ShowNextWindow();
+}
+
+void CSweepPanel::SetIndicator(double freq) {
+    m_SweepWnd->SetIndicator(freq);
+    if (m_bTrackReceiver)
+        ShowNextWindow();
+}
+
+void CSweepPanel::ShowNextWindow() {
+    const sweep::SweepParameters p = StartParameters();
+    m_SweepWnd->SetPreviewWindow(p.startFreq, p.stepHz, p.pix);
 }
 
 QComboBox* CSweepPanel::MakeList(int id, const char* const* entries, int count, int selected) {
@@ -131,8 +154,9 @@ void CSweepPanel::LayOut() {
         w->setGeometry(QRect(QPoint(l, t + dy), QPoint(r - 1, b + dy - 1)));
     };
     m_SweepWnd->setGeometry(QRect(QPoint(10, 10), QPoint(width() - 11, height() - 141)));
-    place(m_SweepButton, 290, 205, 350, 230);
-    place(m_StopButton, 230, 205, 290, 230);
+    // The two buttons meet at x 290; each gives up two pixels there so they stand apart.
+    place(m_SweepButton, 292, 205, 350, 230);
+    place(m_StopButton, 230, 205, 288, 230);
     place(m_FormatLabel, 10, 130, 80, 145);
     place(m_StyleLabel, 10, 185, 80, 205);
     place(m_CenterEdit, 147, 130, 207, 145);
@@ -207,6 +231,7 @@ void CSweepPanel::OnChangeStartFreq() {
     const double shown =
         sweep::ManualCentreAccepted(v) ? v : (m_ReceiverFrequency ? m_ReceiverFrequency() : 0.0);
     m_CenterEdit->setText(FrequencyText(shown));
+    ShowNextWindow();
 }
 
 void CSweepPanel::OnSweepFormatChange() {
@@ -222,6 +247,7 @@ void CSweepPanel::OnSweepStyleChange() {
 void CSweepPanel::OnSweepCenterChange() {
     m_bTrackReceiver = m_CenterCombo->currentIndex() == 0;
     m_CenterEdit->setVisible(!m_bTrackReceiver);
+    ShowNextWindow();
     SetFocusToParent();
 }
 
@@ -306,6 +332,7 @@ void CSweepPanel::ApplySettings(const sweep::SweepSettings& s) {
     if (select(m_FormatCombo, s.format)) {
         OnSweepFormatChange();
     }
+    ShowNextWindow();
 }
 
 void CSweepPanel::CaptureSettings(sweep::SweepSettings& s) const {

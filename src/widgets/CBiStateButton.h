@@ -24,6 +24,10 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
     void SetSelected(int on);  // 1 lit, 0 not lit; repaints
     int GetSelected() const { return m_bSelected; }
     void SetSelectedColor(const QColor& c);  // caption colour when lit
+    // The name a screen reader gives the button where its caption alone says too
+    // little (the "160" of the CW column is "160 m CW"); empty: the caption.
+    void SetSpokenName(const QString& name) { m_SpokenName = name; }
+    QString SpokenName() const { return m_SpokenName; }
     QColor GetSelectedColor() const { return m_SelectedColor; }
 
     QVector<widgets::TextBox> TextBoxes() const override;
@@ -51,4 +55,5 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
 
   private:
     void Init();
+    QString m_SpokenName;
 };

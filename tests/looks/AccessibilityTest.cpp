@@ -15,9 +15,18 @@
 #include "memory/CStationWnd.h"
 #include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
+#include "panel/CTuneSel.h"
 #include "settings/HamBands.h"
+#include "sweep/CSweepPanel.h"
+#include "sweep/CSweepWnd.h"
+#include "widgets/AccessibleTree.h"
 #include "widgets/CBiStateButton.h"
+#include "widgets/CFilterDlg.h"
 #include "widgets/CSlider.h"
+#include "windows/CAboutDlg.h"
+#include "windows/CExitDlg.h"
+#include "windows/CLookupCallWnd.h"
+#include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 
@@ -201,6 +210,52 @@ TEST_F(Accessibility, MemoryWindowAndDialogsNameTheirControls) {
         searchNamed = searchNamed ||
                       (n.role == QAccessible::EditableText && n.name == QStringLiteral("Find:"));
     EXPECT_TRUE(searchNamed);
+}
+
+// Every window walked as the reader's bridge walks it: no control without a name, no
+// two sibling controls with one name.
+TEST_F(Accessibility, EveryWindowNamesEachControlOnce) {
+    class NoDialogs : public IMemoryDialogs {
+      public:
+        QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+        QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+        Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+        void ShowMessage(const QString&, const QString&, Icon) override {}
+    };
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.ToOstrel(true);
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    CStationWnd memory(doc, 1, 0);
+    CEditStationDialog sheet;
+    CWorldTime worldTime;
+    CTransOps settings;
+    CTuneSel steps;
+    CFilterDlg filters;
+    filters.SetFilterNames({QStringLiteral("6000"), QStringLiteral("2400")});
+    filters.OnInitDialog();
+    CAboutDlg about;
+    CExitDlg exitDlg;
+    CLookupCallWnd lookup;
+    CMonitorBar monitor;
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    for (QWidget* w : std::initializer_list<QWidget*>{&panel, &memory, &sheet, &worldTime,
+                                                      &settings, &steps, &filters, &about, &exitDlg,
+                                                      &lookup, &monitor, &sweepPanel}) {
+        w->show();
+        QApplication::processEvents();
+        const auto problems = wtest::AccessibilityProblems(*w);
+        EXPECT_TRUE(problems.empty()) << w->metaObject()->className() << ":\n"
+                                      << [&] {
+                                             QString all;
+                                             for (const QString& p : problems)
+                                                 all += p + QLatin1Char('\n');
+                                             return all.toStdString();
+                                         }();
+        w->hide();
+    }
 }
 
 }  // namespace

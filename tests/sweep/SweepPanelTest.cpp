@@ -72,8 +72,9 @@ TEST_F(SweepPanelTest, ControlsTextsAndStatesAtCreation) {
     labels.sort();
     EXPECT_EQ(labels, QStringList({"Center Frequency", "Filter", "Format", "Range", "Style"}));
     const int dy = CSweepPanel::kDefaultHeight - 240;
-    EXPECT_EQ(panel.SweepButton()->geometry(), QRect(QPoint(290, 205 + dy), QPoint(349, 229 + dy)));
-    EXPECT_EQ(panel.StopButton()->geometry(), QRect(QPoint(230, 205 + dy), QPoint(289, 229 + dy)));
+    // "Stop" and "Sweep" share the edge at x 290 and stand apart there.
+    EXPECT_EQ(panel.SweepButton()->geometry(), QRect(QPoint(292, 205 + dy), QPoint(349, 229 + dy)));
+    EXPECT_EQ(panel.StopButton()->geometry(), QRect(QPoint(230, 205 + dy), QPoint(287, 229 + dy)));
     // The plot window holds its 80-pixel plot and the readout line below it.
     const QRect plot = panel.Plot()->geometry();
     EXPECT_EQ(plot.topLeft(), QPoint(10, 10));
