@@ -27,6 +27,7 @@
 #include "memory/QtMemoryDialogs.h"
 #include "sim/VirtualReceiverHost.h"
 #include "widgets/ArialFont.h"
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
@@ -367,6 +368,7 @@ void CMainWin::CreateControlBar() {
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
         button->setFocusPolicy(Qt::NoFocus);
+        widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         button->setEnabled(action->isEnabled());
@@ -375,6 +377,7 @@ void CMainWin::CreateControlBar() {
     }
     m_ControlBarField = new QLineEdit(bar);
     m_ControlBarField->setObjectName(QStringLiteral("ControlBarField"));
+    m_ControlBarField->setAccessibleName(QStringLiteral("Receiver status"));
     m_ControlBarField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_ControlBar->addWidget(bar);
     addToolBar(Qt::TopToolBarArea, m_ControlBar);

@@ -74,14 +74,18 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     const std::vector<const char*> widths =
         Labels(sweep::kWidths, [](const sweep::WidthEntry& e) { return e.label; });
     m_RangeCombo = MakeList(605, widths.data(), sweep::kWidthCount, sweep::kDefaultWidth);
-    // A screen reader names each list by its label (the threshold list, which has none,
-    // by what it chooses) rather than by the entry it shows.
-    m_FormatCombo->setAccessibleName(QStringLiteral("Format"));
-    m_StyleCombo->setAccessibleName(QStringLiteral("Style"));
-    m_FilterCombo->setAccessibleName(QStringLiteral("Filter"));
-    m_RangeCombo->setAccessibleName(QStringLiteral("Range"));
-    m_CenterCombo->setAccessibleName(QStringLiteral("Center Frequency"));
-    m_ThreshCombo->setAccessibleName(QStringLiteral("Passes and threshold"));
+    // A screen reader names each list by the label that belongs to it (on this
+    // platform a drop-down list's own name is the entry it shows); the threshold list,
+    // which shows no label, has one that only the reader sees.
+    m_FormatLabel->setBuddy(m_FormatCombo);
+    m_StyleLabel->setBuddy(m_StyleCombo);
+    m_FilterLabel->setBuddy(m_FilterCombo);
+    m_RangeLabel->setBuddy(m_RangeCombo);
+    m_CenterLabel->setBuddy(m_CenterCombo);
+    auto* passes = new QLabel(QStringLiteral("Passes and threshold"), this);
+    passes->setObjectName(QStringLiteral("SweepThresholdName"));
+    passes->hide();
+    passes->setBuddy(m_ThreshCombo);
     m_CenterEdit->setAccessibleName(QStringLiteral("Manual center frequency (MHz)"));
     // Every control in the main window's small font.
     for (QWidget* w : std::initializer_list<QWidget*>{m_SweepButton, m_StopButton, m_CenterEdit}) {

@@ -2,7 +2,8 @@
 // A window as a screen reader walks it: the accessibility interfaces from the window
 // down, as the AT-SPI bridge hands them out. Reports every control one works with
 // that has no name, and every name that two such controls under one parent share (a
-// reader could not tell them apart).
+// reader could not tell them apart). A drop-down list named only by the entry it
+// shows counts as unnamed.
 #include <QAccessible>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,17 @@ inline bool IsControlRole(QAccessible::Role role) {
     }
 }
 
+// The name a reader speaks for a control. A drop-down list's own name is the entry it
+// shows on this platform; the reader names it by the label related to it instead.
+inline QString SpokenName(QAccessibleInterface* iface) {
+    if (iface->role() != QAccessible::ComboBox)
+        return iface->text(QAccessible::Name).trimmed();
+    for (const auto& relation : iface->relations(QAccessible::Label))
+        if (relation.first)
+            return relation.first->text(QAccessible::Name).remove(QLatin1Char('&')).trimmed();
+    return QString();
+}
+
 inline QString DescribeNode(QAccessibleInterface* iface) {
     QString who = QStringLiteral("role %1").arg(static_cast<int>(iface->role()));
     if (QObject* o = iface->object())
@@ -48,7 +60,7 @@ inline void WalkProblems(QAccessibleInterface* iface, const QString& path,
         QAccessibleInterface* child = iface->child(i);
         if (!child || !child->isValid() || child->state().invisible)
             continue;
-        const QString name = child->text(QAccessible::Name).trimmed();
+        const QString name = SpokenName(child);
         if (IsControlRole(child->role())) {
             if (name.isEmpty())
                 problems.push_back(path + QStringLiteral(": unnamed ") + DescribeNode(child));

@@ -28,7 +28,9 @@
 #include "support/ModalDialogs.h"
 #include "support/TestApp.h"
 #include "sweep/CSweepPanel.h"
+#include "widgets/AccessibleTree.h"
 #include "widgets/CSpecialEdit.h"
+#include "widgets/TextLayoutCheck.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
@@ -238,6 +240,30 @@ TEST_F(MainWinWindowsTest, TrafficMonitorOpensFromTheViewMenuWithoutPushingThePa
     EXPECT_FALSE(entry->isChecked());
     entry->trigger();
     EXPECT_TRUE(win->MonitorDock()->isVisible());
+}
+
+// The main window as a screen reader walks it, with every panel and the monitor open:
+// each control named, no two sibling controls with one name.
+TEST_F(MainWinWindowsTest, ScreenReaderFindsEveryControlOfTheMainWindowNamed) {
+    Start();
+    win->show();
+    for (QMdiSubWindow* sub : win->ClientArea()->subWindowList())
+        sub->show();
+    win->OnViewMonitorBar();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{win.get(), win->MonitorDock()}) {
+        const auto problems = wtest::AccessibilityProblems(*w);
+        QString all;
+        for (const QString& p : problems)
+            all += p + QLatin1Char('\n');
+        EXPECT_TRUE(problems.empty()) << all.toStdString();
+    }
+    // The control bar's captions clear their buttons' frames and each other.
+    const auto texts = wtest::CheckTexts(win->ControlBar());
+    EXPECT_TRUE(texts.empty()) << wtest::Joined(texts).toStdString();
+    const QRect field = win->ControlBar()->findChild<QLineEdit*>("ControlBarField")->geometry();
+    for (const QPushButton* b : win->ControlBar()->findChildren<QPushButton*>())
+        EXPECT_LT(b->geometry().right(), field.left()) << b->text().toStdString();
 }
 
 TEST_F(MainWinWindowsTest, CallIsGreyedWithTheReasonWhenTheLibraryCannotServe) {
