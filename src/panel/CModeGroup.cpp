@@ -94,6 +94,13 @@ std::string FilterName(int n) {
 
 CModeGroup::CModeGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     AddButtons(kControls);
+    // The mode column's captions in one size.
+    QVector<CBiStateButton*> modes;
+    for (ControlId id : {ControlId::ModeAM, ControlId::ModeLSB, ControlId::ModeUSB,
+                         ControlId::ModeCW, ControlId::ModeRTTY, ControlId::ModeSAM})
+        modes.push_back(m_Panel.Button(id));
+    if (modes.front())
+        CBiStateButton::ShareCaptionSize(modes, modes.front()->font());
     CreateFilterButtons();
     const QFont& small = m_Panel.PanelOptions().m_SmallFont;
     m_ModeReadout = AddReadout(ControlId::ModeReadout, QStringLiteral("AM"),

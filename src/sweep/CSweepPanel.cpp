@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 
 #include "sweep/SweepTable.h"
 #include "sweep/SweepTables.h"
@@ -167,13 +168,23 @@ void CSweepPanel::LayOut() {
     place(m_FilterLabel, 120, 130, 145, 145);
     place(m_RangeLabel, 120, 185, 200, 210);
     place(m_CenterLabel, 230, 130, 350, 145);
-    // Labels in the small font, shrunk where a text is wider than its place.
-    for (QLabel* label :
-         {m_FormatLabel, m_StyleLabel, m_FilterLabel, m_RangeLabel, m_CenterLabel}) {
-        const widgets::TextBox box{label->text(), QRectF(QPointF(0, 0), QSizeF(label->size())),
-                                   Qt::AlignLeft | Qt::AlignVCenter, widgets::ArialFont(14)};
-        label->setFont(widgets::Fitted(box).font);
-    }
+    // Labels in the small font, all in one size: the narrow face where a text is wider
+    // than its place, a smaller size for all only when even that is too wide.
+    const std::initializer_list<QLabel*> labels{m_FormatLabel, m_StyleLabel, m_FilterLabel,
+                                                m_RangeLabel, m_CenterLabel};
+    const auto fitted = [](QLabel* label, const QFont& font) {
+        return widgets::Fitted(widgets::TextBox{label->text(),
+                                                QRectF(QPointF(0, 0), QSizeF(label->size())),
+                                                Qt::AlignLeft | Qt::AlignVCenter, font})
+            .font;
+    };
+    QFont shared = widgets::ArialFont(14);
+    int px = shared.pixelSize();
+    for (QLabel* label : labels)
+        px = std::min(px, fitted(label, shared).pixelSize());
+    shared.setPixelSize(px);
+    for (QLabel* label : labels)
+        label->setFont(fitted(label, shared));
     // A drop-down's place is its closed field; the opened list hangs below it.
     const int field = 22;
     place(m_FilterCombo, 120, 150, 200, 150 + field);

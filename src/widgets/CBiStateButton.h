@@ -32,6 +32,11 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
 
     QVector<widgets::TextBox> TextBoxes() const override;
 
+    // Buttons that stand side by side show their captions in one size: base's, or the
+    // largest that every caption fits in (each in the regular or the narrow face, as
+    // its own width needs).
+    static void ShareCaptionSize(const QVector<CBiStateButton*>& buttons, const QFont& base);
+
   signals:
     void rightClicked();
 

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace widgets {
@@ -29,12 +30,15 @@ QFont NarrowFace(QFont font) {
 }
 
 int ReadablePixelSize(const QFont& font) {
+    // Measured on the glyphs' outlines, which do not depend on the screen's hinting.
     QFont f = font;
     for (int px = 5; px < 40; ++px) {
         f.setPixelSize(px);
-        const QFontMetricsF fm(f);
-        if (fm.tightBoundingRect(QStringLiteral("0")).height() >= kMinGlyphHeight &&
-            fm.tightBoundingRect(QStringLiteral("H")).height() >= kMinGlyphHeight)
+        QPainterPath digit, capital;
+        digit.addText(0, 0, f, QStringLiteral("0"));
+        capital.addText(0, 0, f, QStringLiteral("H"));
+        if (digit.boundingRect().height() >= kMinGlyphHeight &&
+            capital.boundingRect().height() >= kMinGlyphHeight)
             return px;
     }
     return 40;
