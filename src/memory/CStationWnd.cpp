@@ -284,6 +284,12 @@ void CStationWnd::ShowMatchingLines() {
     for (const DisplayLine* line : shown) {
         auto* item = new QListWidgetItem(line->text);
         item->setData(kPositionRole, line->position);
+        // A name or country cut to its column's width shows whole in the tooltip.
+        const CStation& s = stations[static_cast<std::size_t>(line->position)];
+        const QString name = StationTextToQString(s.m_Name);
+        const QString country = StationTextToQString(s.m_Country);
+        if (!line->text.contains(name) || !line->text.contains(country))
+            item->setToolTip(country.isEmpty() ? name : name + QStringLiteral(", ") + country);
         m_List->addItem(item);
     }
     // As after every rebuild, the first line shown is the current station; with no

@@ -137,9 +137,9 @@ void CTransOps::CreateInterfacePage() {
     m_PortList = new QListWidget(this);
     m_PortList->setObjectName(QStringLiteral("PortList"));
     m_PortList->setAccessibleName(QStringLiteral("Radio Port"));
-    // The stable device names are long: an entry wider than the list is shortened in
-    // the middle (its tooltip holds the whole name), so the serial number at its end
-    // stays in sight.
+    // The stable device names are long: an entry wider than the list is shortened
+    // before its end (its tooltip holds the whole name), so the serial number at its
+    // end stays in sight.
     m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 124));
     m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_PortList->setTextElideMode(Qt::ElideMiddle);
@@ -318,7 +318,18 @@ QString CTransOps::FittedPortText(const portchoices::PortChoice& choice) const {
     const QString whole = choice.DisplayText();
     if (fm.horizontalAdvance(whole) <= room)
         return whole;
-    return fm.elidedText(choice.name, Qt::ElideMiddle, room);
+    if (fm.horizontalAdvance(choice.name) <= room)
+        return choice.name;
+    // The folders go first; the device's own name loses its start last, so its end,
+    // with the adapter's serial number and port, stays.
+    const int slash = choice.name.lastIndexOf(QLatin1Char('/'));
+    const QString base = choice.name.mid(slash + 1);
+    if (slash >= 0) {
+        const QString folded = QStringLiteral("\u2026/") + base;
+        if (fm.horizontalAdvance(folded) <= room)
+            return folded;
+    }
+    return fm.elidedText(base, Qt::ElideLeft, room);
 }
 
 void CTransOps::OnPortTyped() {

@@ -114,8 +114,8 @@ class CTransOps : public CPanelWindow {
     void OnPortClicked(int row);
     void OnPortTyped();
     // An entry's text as the list's width allows: the whole line, else the name alone,
-    // else the name shortened in the middle so that its end (the serial number of a
-    // stable device name) stays.
+    // else the name without its folders, else the device's name losing its start, so
+    // that its end (the serial number of a stable device name) stays.
     QString FittedPortText(const portchoices::PortChoice& choice) const;
     // The steps of construction, in this order.
     void SetUpFace();

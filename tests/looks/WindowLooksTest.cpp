@@ -91,16 +91,22 @@ TEST_F(WindowLooks, FrontPanel) {
     ReceiverState state;
     HamBandTable bands{};
     CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    // As the program starts it: the settings' defaults and the offset tapes.
+    panel.ApplySettings(OperatingSettings{});
+    panel.ToOstrel(false);
     for (int i = 1; i <= 12; ++i)
         panel.Modes().ProgramFilterButton(i, i + 10);
     panel.ShowFrequency(15.0);
     panel.ShowSignal(2304, 3000);
+    panel.SetStationName(QStringLiteral("Radio Australia"));
     Look(panel, "front-panel");
     // Enlarged by the settings' "SCALEX" and "SCALEY".
     for (float scale : {1.5f, 2.0f}) {
         CSwlPanel::Options o;
         o.scx = o.scy = scale;
         CSwlPanel big(state, bands, o, nullptr);
+        big.ApplySettings(OperatingSettings{});
+        big.ToOstrel(false);
         big.ShowFrequency(29.999999);
         big.ShowSignal(2304, 3000);
         Look(big, scale < 2 ? "front-panel-scale1.5" : "front-panel-scale2");
