@@ -122,6 +122,8 @@ void CModeGroup::CreateFilterButtons() {
         button->setFont(m_Panel.PanelOptions().m_SmallFont);
         button->SetFilterNames(filterNames);
         button->ProgramFilterButton(position);  // until the settings assign its filter
+        // Two buttons may hold the same filter: the reader tells them apart by place.
+        button->SetSpokenName(QStringLiteral("Filter %1, button ") + QString::number(position));
         QObject::connect(button, &QAbstractButton::clicked, &m_Panel, [this, id] { Run(id); });
         m_FilterButtons[position - 1] = button;
         m_Panel.Register(id, button);

@@ -25,7 +25,8 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
     int GetSelected() const { return m_bSelected; }
     void SetSelectedColor(const QColor& c);  // caption colour when lit
     // The name a screen reader gives the button where its caption alone says too
-    // little (the "160" of the CW column is "160 m CW"); empty: the caption.
+    // little (the "160" of the CW column is "160 m CW"); "%1" in it stands for the
+    // caption of the moment ("Filter %1, button 3"); empty: the caption.
     void SetSpokenName(const QString& name) { m_SpokenName = name; }
     QString SpokenName() const { return m_SpokenName; }
     QColor GetSelectedColor() const { return m_SelectedColor; }

@@ -51,9 +51,10 @@ class ButtonAccessible : public QAccessibleWidget {
         if (t == QAccessible::Name) {
             // The caption names the button; a button whose caption is still blank (a
             // step button before its step is set) goes by the name its owner gave.
-            if (!Button()->SpokenName().isEmpty())
-                return Button()->SpokenName();
             const QString caption = Plain(Button()->text());
+            const QString spoken = Button()->SpokenName();
+            if (!spoken.isEmpty())
+                return spoken.contains(QLatin1String("%1")) ? spoken.arg(caption) : spoken;
             return caption.isEmpty() ? Button()->accessibleName() : caption;
         }
         if (t == QAccessible::Description && Button()->accessibleDescription().isEmpty())

@@ -14,8 +14,10 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "model/ReceiverState.h"
+#include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "panel/CTuneSel.h"
+#include "panel/PanelControlIds.h"
 #include "settings/HamBands.h"
 #include "sweep/CSweepPanel.h"
 #include "sweep/CSweepWnd.h"
@@ -168,6 +170,13 @@ TEST_F(Accessibility, PanelValuesSpeakInTheOperatorsUnits) {
     for (const char* name : {"160 m CW", "160 m SSB", "30 m CW", "49 m broadcast", "2 m", "6 m SSB",
                              "Medium wave", "General coverage"})
         EXPECT_NE(Find(nodes, QString::fromLatin1(name)), nullptr) << name;
+    // Filter buttons holding the same filter go by their place.
+    panel.Modes().ProgramFilterButton(9, 25);
+    panel.Modes().ProgramFilterButton(10, 25);
+    const auto again = Tree(panel);
+    const QString caption = panel.Button(FilterButtonId(9))->text();
+    EXPECT_NE(Find(again, QStringLiteral("Filter %1, button 9").arg(caption)), nullptr);
+    EXPECT_NE(Find(again, QStringLiteral("Filter %1, button 10").arg(caption)), nullptr);
 
     const Node* knob = Find(nodes, QStringLiteral("Tuning knob"));
     ASSERT_NE(knob, nullptr);
