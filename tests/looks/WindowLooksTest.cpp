@@ -191,8 +191,18 @@ TEST_F(WindowLooks, DigitsAndCapitalsAreReadableAndSiblingCaptionsShareASize) {
     CTransOps settings;
     CLookupCallWnd lookup;
     CMonitorBar monitor;
-    for (QWidget* w : std::initializer_list<QWidget*>{&panel, &sweepPanel, &steps, &about,
-                                                      &worldTime, &settings, &lookup, &monitor}) {
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    doc.ReplaceStations({Station("BBC World Service", 5.975, "UK")});
+    CStationWnd memory(doc, 1, 0);
+    CEditStationDialog sheet;
+    CExitDlg exitDlg;
+    CFilterDlg filters;
+    filters.SetFilterNames({QStringLiteral("6000"), QStringLiteral("2400")});
+    filters.m_Prompt = QStringLiteral("Choose the filter for button 3");
+    filters.OnInitDialog();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&panel, &sweepPanel, &steps, &about, &worldTime, &settings,
+                                         &lookup, &monitor, &memory, &sheet, &exitDlg, &filters}) {
         w->show();
         QApplication::processEvents();
         for (const wtest::ShownText& t : wtest::ShownTexts(*w)) {
