@@ -27,6 +27,7 @@
 #include "widgets/CSlider.h"
 #include "windows/CAboutDlg.h"
 #include "windows/CExitDlg.h"
+#include "windows/CHelpWindow.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
@@ -337,9 +338,10 @@ TEST_F(Accessibility, EveryWindowNamesEachControlOnce) {
     CMonitorBar monitor;
     sweep::SweepData data;
     CSweepPanel sweepPanel(data, [] { return 9.5; });
+    CHelpWindow help;
     for (QWidget* w : std::initializer_list<QWidget*>{&panel, &memory, &sheet, &worldTime,
                                                       &settings, &steps, &filters, &about, &exitDlg,
-                                                      &lookup, &monitor, &sweepPanel}) {
+                                                      &lookup, &monitor, &sweepPanel, &help}) {
         w->show();
         QApplication::processEvents();
         const auto problems = wtest::AccessibilityProblems(*w);
