@@ -235,7 +235,9 @@ TEST_F(Accessibility, ListsAndFieldsAreNamedByTheirLabels) {
     sweepPanel.CenterEdit()->show();
     EXPECT_NE(Find(Tree(sweepPanel), QStringLiteral("Manual center frequency (MHz)")), nullptr);
     // The plot tells its range and, after a sweep, its strongest signals.
-    const Node* plot = Find(Tree(sweepPanel), QStringLiteral("Spectrum plot"));
+    const auto sweepNodes = Tree(sweepPanel);
+    const Node* plot = Find(sweepNodes, QStringLiteral("Spectrum plot"));
+    ASSERT_NE(plot, nullptr);
     EXPECT_TRUE(plot->iface->text(QAccessible::Description).endsWith("not swept yet"));
     data.hasWindow = true;
     data.m_SweepStartFreq = 9.4;
