@@ -27,6 +27,7 @@
 #include "memory/QtMemoryDialogs.h"
 #include "sim/VirtualReceiverHost.h"
 #include "widgets/ArialFont.h"
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
@@ -281,13 +282,19 @@ void CMainWin::CreateMenus() {
                                [this] { ToggleTopMostSelection(); }));
     view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"),
                                [this] { OnViewControlBar(); }));
+    QAction* monitor = AddCommand(ID_VIEW_MONITOR, QStringLiteral("&Traffic Monitor"),
+                                  [this] { OnViewMonitorBar(); });
+    monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    monitor->setShortcutContext(Qt::WindowShortcut);
+    addAction(monitor);  // the key works with the menu bar hidden too
+    view->addAction(monitor);
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
     for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
-                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
+                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR}) {
         Command(id)->setCheckable(true);
     }
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -313,8 +320,6 @@ void CMainWin::CreateKeys() {
     };
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), &CMainWin::OnExit},
-        {ID_VIEW_MONITOR, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-         &CMainWin::OnViewMonitorBar},
         {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), &CMainWin::MuteAudio},
         {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), &CMainWin::IncreaseVolume},
         {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), &CMainWin::DecreaseVolume},
@@ -363,6 +368,7 @@ void CMainWin::CreateControlBar() {
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
         button->setFocusPolicy(Qt::NoFocus);
+        widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         button->setEnabled(action->isEnabled());
@@ -371,20 +377,23 @@ void CMainWin::CreateControlBar() {
     }
     m_ControlBarField = new QLineEdit(bar);
     m_ControlBarField->setObjectName(QStringLiteral("ControlBarField"));
+    m_ControlBarField->setAccessibleName(QStringLiteral("Receiver status"));
     m_ControlBarField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_ControlBar->addWidget(bar);
     addToolBar(Qt::TopToolBarArea, m_ControlBar);
 }
 
 void CMainWin::CreateMonitorBar() {
-    m_MonitorDock = new QDockWidget(this);
+    m_MonitorDock = new QDockWidget(QStringLiteral("Traffic Monitor"), this);
     m_MonitorDock->setObjectName(QStringLiteral("MonitorDock"));
-    m_MonitorDock->setTitleBarWidget(new QWidget(m_MonitorDock));  // no caption
-    m_MonitorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_MonitorBar = new CMonitorBar(m_MonitorDock);
     m_MonitorDock->setWidget(m_MonitorBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_MonitorDock);
     m_MonitorDock->hide();
+    // The panels sit at fixed places in the client area: a docked monitor would push
+    // them all aside, so it opens floating, and the operator may dock it by its caption.
+    CMonitorBar::MakeFloating(*m_MonitorDock);
+    connect(m_MonitorDock, &QDockWidget::visibilityChanged, this, &CMainWin::UpdateCommandStates);
     connect(m_MonitorBar, &CMonitorBar::clearRequested, this, &CMainWin::OnClearMonitorWindow);
 }
 
@@ -467,6 +476,7 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
+    Command(ID_VIEW_MONITOR)->setChecked(m_MonitorDock && !m_MonitorDock->isHidden());
     UpdateWindowsCommandStates();
 }
 

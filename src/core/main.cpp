@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "core/FrontPanelFactory.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
+#include "link/PortNames.h"
 
 namespace {
 
@@ -126,8 +128,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
-    if (prepared.createdSettings) {
-        ShowFirstStartNotice(window, homeDir);
+    // The hint on choosing the receiver's port comes at every start on the virtual
+    // receiver, until a real port has been chosen.
+    if (prepared.createdSettings ||
+        radiolink::IsSimulatorPort(QString::fromStdString(window.State().CommunicationsPort))) {
+        ShowFirstStartNotice(window, homeDir.isEmpty() ? QDir::currentPath() : homeDir);
     }
     return app.exec();
 }

@@ -17,7 +17,15 @@ bool IsSimulatorPort(const QString& portName);
 // "SIM" also gives an empty string: the caller supplies the virtual receiver's path.
 QString DevicePathForPort(const QString& portName);
 
-// The message shown when opening portName failed with result (empty for Ok).
-QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName);
+// What stands in the way of opening the device at devicePath, found by looking at the
+// device node after an open failed with result: "does not exist", "permission denied
+// (join the dialout group)", "in use by another program", or empty when none of these
+// is the cause (or no path is known).
+QString DeviceProblem(ISerialPort::OpenResult result, const QString& devicePath);
+
+// The message shown when opening portName failed with result (empty for Ok). Given the
+// device path the name opened, it says which device that is and why it failed.
+QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName,
+                           const QString& devicePath = QString());
 
 }  // namespace radiolink

@@ -51,7 +51,7 @@ SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString&
     if (outcome.result != ISerialPort::OpenResult::Ok) {
         port_.close();
         state_.idCommDev = -1;
-        outcome.message = OpenFailureMessage(outcome.result, portName);
+        outcome.message = OpenFailureMessage(outcome.result, portName, path);
         return outcome;
     }
     port_.flushReceive();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 
 #include "link/FilterTable.h"
 #include "settings/OperatingSettings.h"
@@ -92,14 +93,19 @@ void CTransOps::CreatePreferencesPage() {
     AddPageLabel(QStringLiteral("Local/UTC Correction:"), Edges(110, 20, 250, 45), 0);
     m_HourEdit = new QLineEdit(this);
     m_HourEdit->setObjectName(QStringLiteral("HourCorrection"));
+    m_HourEdit->setAccessibleName(QStringLiteral("Local/UTC Correction"));
     m_HourEdit->setGeometry(Edges(260, 20, 310, 40));
     m_HourEdit->setText(panelrules::FormatHourCorrection(0));
     m_Pages[0].push_back(m_HourEdit);
     connect(m_HourEdit, &QLineEdit::editingFinished, this, &CTransOps::OnHourEditLeft);
 
-    AddPageLabel(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
+    QLabel* muteLabel =
+        AddPageLabel(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
     m_MuteList = new QComboBox(this);
     m_MuteList->setObjectName(QStringLiteral("MuteList"));
+    // The label names the list for a screen reader (a drop-down list's own name is the
+    // entry it shows).
+    muteLabel->setBuddy(m_MuteList);
     // A drop-down list: the rectangle's height is that of the opened list.
     m_MuteList->setGeometry(Edges(260, 50, 340, 72));
     for (const char* text : panelrules::kMuteChoices) {
@@ -114,6 +120,7 @@ void CTransOps::CreatePreferencesPage() {
                  Edges(110, 90, kDefaultWidth - 10, 110), 0);
     m_HamCallEdit = new QLineEdit(this);
     m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
+    m_HamCallEdit->setAccessibleName(QStringLiteral("HamCall Drive Letter or Path"));
     m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
     m_Pages[0].push_back(m_HamCallEdit);
 
@@ -130,11 +137,23 @@ void CTransOps::CreateInterfacePage() {
     m_PortList = new QListWidget(this);
     m_PortList->setObjectName(QStringLiteral("PortList"));
     m_PortList->setAccessibleName(QStringLiteral("Radio Port"));
-    // The stable device names are long: the list shows them whole on one line each
-    // and scrolls sideways.
-    m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 150));
-    m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The stable device names are long: an entry wider than the list is shortened
+    // before its end (its tooltip holds the whole name), so the serial number at its
+    // end stays in sight.
+    m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 124));
+    m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_PortList->setTextElideMode(Qt::ElideMiddle);
     m_Pages[1].push_back(m_PortList);
+    // Under the list, any other device path (a pseudo-terminal of the simulator, say)
+    // or address can be typed.
+    m_PortEdit = new QLineEdit(this);
+    m_PortEdit->setObjectName(QStringLiteral("PortEdit"));
+    m_PortEdit->setAccessibleName(QStringLiteral("Port to open"));
+    m_PortEdit->setPlaceholderText(QStringLiteral("device path or address, then Enter"));
+    m_PortEdit->setGeometry(Edges(110, 128, kDefaultWidth - 10, 150));
+    m_PortEdit->setMaxLength(InterfaceSection::kDevicePathCapacity - 1);
+    m_Pages[1].push_back(m_PortEdit);
+    connect(m_PortEdit, &QLineEdit::returnPressed, this, &CTransOps::OnPortTyped);
     connect(m_PortList, &QListWidget::currentRowChanged, this, &CTransOps::OnPortRowChanged);
     connect(m_PortList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
@@ -168,6 +187,8 @@ void CTransOps::CreateNetworkControls() {
         m_Pages[1].push_back(caption);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.name));
+        edit->setAccessibleName(QStringLiteral("Network control ") +
+                                QString::fromLatin1(f.caption).toLower());
         edit->setGeometry(Edges(f.left + 60, f.top, f.right, f.top + 20));
         m_Pages[1].push_back(edit);
         *f.edit = edit;
@@ -281,16 +302,49 @@ void CTransOps::LoadPortList(const std::vector<portchoices::PortChoice>& choices
     m_Filling = true;
     m_PortList->clear();
     for (const portchoices::PortChoice& choice : choices) {
-        auto* item = new QListWidgetItem(choice.DisplayText(), m_PortList);
+        auto* item = new QListWidgetItem(FittedPortText(choice), m_PortList);
         item->setData(Qt::UserRole, choice.name);
-        item->setToolTip(choice.name);
+        item->setToolTip(choice.DisplayText());
     }
     m_Filling = false;
     SetSelectedCommPort(m_PortText);
 }
 
+QString CTransOps::FittedPortText(const portchoices::PortChoice& choice) const {
+    const QFontMetrics fm(m_PortList->font());
+    // The list's inside, less the item margins and a vertical scroll bar.
+    const int room = m_PortList->width() - 2 * m_PortList->frameWidth() - 8 -
+                     m_PortList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QString whole = choice.DisplayText();
+    if (fm.horizontalAdvance(whole) <= room)
+        return whole;
+    if (fm.horizontalAdvance(choice.name) <= room)
+        return choice.name;
+    // The folders go first; the device's own name loses its start last, so its end,
+    // with the adapter's serial number and port, stays.
+    const int slash = choice.name.lastIndexOf(QLatin1Char('/'));
+    const QString base = choice.name.mid(slash + 1);
+    if (slash >= 0) {
+        const QString folded = QStringLiteral("\u2026/") + base;
+        if (fm.horizontalAdvance(folded) <= room)
+            return folded;
+    }
+    return fm.elidedText(base, Qt::ElideLeft, room);
+}
+
+void CTransOps::OnPortTyped() {
+    const QString typed = m_PortEdit->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    SetSelectedCommPort(typed);
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
 void CTransOps::SetSelectedCommPort(const QString& port) {
     m_PortText = port;
+    if (m_PortEdit && !m_PortEdit->hasFocus())
+        m_PortEdit->setText(port);
     std::vector<portchoices::PortChoice> names;
     for (int i = 0; i < m_PortList->count(); ++i) {
         names.push_back({m_PortList->item(i)->data(Qt::UserRole).toString(), QString()});

@@ -86,6 +86,8 @@ class CTransOps : public CPanelWindow {
     // The controls, for the main window's tests and for screenshots.
     QListWidget* PageList() const { return m_PageList; }
     QListWidget* PortList() const { return m_PortList; }
+    // Any device path or address, typed; Enter chooses it as a click on an entry does.
+    QLineEdit* PortEdit() const { return m_PortEdit; }
     QLineEdit* HourEdit() const { return m_HourEdit; }
     QComboBox* MuteList() const { return m_MuteList; }
     QLineEdit* HamCallEdit() const { return m_HamCallEdit; }
@@ -110,6 +112,11 @@ class CTransOps : public CPanelWindow {
     void OnHourEditLeft();
     void OnPortRowChanged(int row);
     void OnPortClicked(int row);
+    void OnPortTyped();
+    // An entry's text as the list's width allows: the whole line, else the name alone,
+    // else the name without its folders, else the device's name losing its start, so
+    // that its end (the serial number of a stable device name) stays.
+    QString FittedPortText(const portchoices::PortChoice& choice) const;
     // The steps of construction, in this order.
     void SetUpFace();
     void CreatePageList();
@@ -129,6 +136,7 @@ class CTransOps : public CPanelWindow {
     QLineEdit* m_HamCallEdit = nullptr;
     QCheckBox* m_SweepMute = nullptr;
     QListWidget* m_PortList = nullptr;
+    QLineEdit* m_PortEdit = nullptr;
     QCheckBox* m_NetEnabled = nullptr;
     QLineEdit* m_NetAddress = nullptr;
     QLineEdit* m_NetPort = nullptr;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "link/CQtSerialPort.h"
 #include "link/CommLog.h"
@@ -65,6 +66,51 @@ TEST(PortNames, OpenFailureMessages) {
     EXPECT_EQ(OpenFailureMessage(OpenResult::Ok, "COM3"), "");
 }
 
+// The message names the device a port name opens and tells why it would not open.
+TEST(PortNames, OpenFailureMessagesSayWhichDeviceAndWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath("ttyS4");
+    const QString present = dir.filePath("ttyUSB0");
+    const QString locked = dir.filePath("ttyUSB1");
+    for (const QString& p : {present, locked}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const bool root = ::geteuid() == 0;  // root opens any device: no refusal to see
+    const QString notValid = QStringLiteral(
+        " is not a valid port assignment\r\non this system.\r\n\r\nPlease select another COMM "
+        "Port.");
+    const QString inUse =
+        QStringLiteral(" already open.\r\n\r\nThe port may be locked by another application.");
+    struct Case {
+        OpenResult result;
+        QString name, path, problem, message;
+    } cases[] = {
+        {OpenResult::NoSuchPort, "COM5", missing, "does not exist",
+         "Communications port COM5" + notValid + "\r\n\r\nCOM5 opens " + missing +
+             ": does not exist."},
+        {OpenResult::AlreadyOpen, present, present, "in use by another program",
+         "Communications port " + present + inUse + "\r\n\r\n" + present +
+             ": in use by another program."},
+        {OpenResult::AlreadyOpen, "COM2", locked,
+         root ? "in use by another program" : "permission denied (join the dialout group)",
+         "Communications port COM2" + inUse + "\r\n\r\nCOM2 opens " + locked + ": " +
+             (root ? "in use by another program." : "permission denied (join the dialout group).")},
+        // No device path known (a name that names no port): the words alone.
+        {OpenResult::NoSuchPort, "COMX", "", "", "Communications port COMX" + notValid},
+        // A failure the device node does not explain still says which device it was.
+        {OpenResult::OtherError, "COM1", present, "",
+         "Error accessing COM1.\r\n\r\nCOM1 opens " + present + "."},
+        {OpenResult::Ok, "COM1", present, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceProblem(c.result, c.path), c.problem) << c.name.toStdString();
+        EXPECT_EQ(OpenFailureMessage(c.result, c.name, c.path), c.message) << c.name.toStdString();
+    }
+}
+
 TEST(CQtSerialPort, OpenErrorMapping) {
     EXPECT_EQ(CQtSerialPort::MapOpenError(QSerialPort::ResourceError), OpenResult::Unavailable);
     EXPECT_EQ(CQtSerialPort::MapOpenError(QSerialPort::PermissionError), OpenResult::AlreadyOpen);
@@ -84,7 +130,8 @@ TEST(CQtSerialPort, OpenErrorMapping) {
     EXPECT_EQ(missing.result, OpenResult::NoSuchPort);
     EXPECT_EQ(missing.message, "Communications port " + dir.filePath("ttyNOPE") +
                                    " is not a valid port assignment\r\non this "
-                                   "system.\r\n\r\nPlease select another COMM Port.");
+                                   "system.\r\n\r\nPlease select another COMM Port.\r\n\r\n" +
+                                   dir.filePath("ttyNOPE") + ": does not exist.");
     EXPECT_EQ(state.idCommDev, -1);
 
     QFile plain(dir.filePath("plain"));

@@ -126,6 +126,52 @@ TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
     EXPECT_EQ(panel.PortText(), "LPT1");
 }
 
+// A stable device name wider than the list keeps its end (the adapter's serial number)
+// in sight, shortened before it; the whole name and description are its tooltip.
+TEST_F(TransOpsTest, LongDeviceNamesKeepTheirSerialNumberInSight) {
+    const QString longName =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    panel.LoadPortList(portchoices::BuildPortChoices(
+        2, QStringLiteral("SIM"), {{longName, QStringLiteral("FT232R USB UART (FTDI)")}}));
+    const QListWidgetItem* item = panel.PortList()->item(Row(longName));
+    ASSERT_NE(item, nullptr);
+    const QString shown = item->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("_A50285BI-if00-port0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(panel.PortList()->font()).horizontalAdvance(shown),
+              panel.PortList()->viewport()->width());
+    EXPECT_TRUE(item->toolTip().startsWith(longName));
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("FTDI")));
+    // Short ones stay whole, with their descriptions.
+    EXPECT_EQ(panel.PortList()->item(Row(QStringLiteral("SIM")))->text(),
+              QStringLiteral("SIM  \u2013  built-in virtual receiver"));
+}
+
+// Any device path or address can be typed under the list; Enter chooses it.
+TEST_F(TransOpsTest, ATypedDevicePathIsChosenWithEnter) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    QLineEdit* edit = panel.PortEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "SIM");  // the port in use
+    for (const char* typed : {"/dev/pts/7", "  /dev/ttyUSB3 ", "tcp://shack.local:7000"}) {
+        edit->setFocus();
+        edit->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(panel.TakeChosenPort());  // nothing until Enter
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(panel.TakeChosenPort(), QString::fromLatin1(typed).trimmed()) << typed;
+    }
+    EXPECT_EQ(changed.count(), 3);
+    // A typed name of an entry selects that entry too; an empty field chooses nothing.
+    edit->setText(QStringLiteral("com2"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("COM2")));
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.TakeChosenPort(), "com2");
+    EXPECT_FALSE(panel.TakeChosenPort());
+}
+
 TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
     QSignalSpy changed(&panel, &CTransOps::changed);
     panel.ShowPage(0);
