@@ -29,8 +29,9 @@ class CProfileStore;
 
 // [INTERFACE]
 struct InterfaceSection {
-    // "COMPORT"; saved. A device path (starting with '/') is read whole, up to the
-    // system's path limit; other names up to 39 characters.
+    // "COMPORT"; saved. A device path (starting with '/') and a network address
+    // ("tcp://...", "rfc2217://...") are read whole, up to the system's path limit;
+    // other names up to 39 characters.
     std::string CommunicationsPort = "COM1";
     static constexpr int kDevicePathCapacity = PATH_MAX;
     // "MAX PORT": entries of the settings panel's port list; not saved. Kept within

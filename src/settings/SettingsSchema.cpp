@@ -1,6 +1,7 @@
 #include "settings/SettingsSchema.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -179,12 +180,32 @@ Form<std::string> MemoryFileName() {
 // The serial port: a device path ("/dev/serial/by-id/...") is read whole, up to the
 // system's path limit (the row's buffer); any other name as the classic 40-byte buffer
 // held it.
+// A network address ("tcp://HOST:PORT", "rfc2217://HOST:PORT", any case): host
+// names and IPv6 addresses often pass the classic 39 characters.
+bool IsNetworkPortText(std::string_view text) {
+    const auto startsWith = [text](std::string_view scheme) {
+        if (text.size() < scheme.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return startsWith("tcp://") || startsWith("rfc2217://");
+}
+
+// Device paths and network addresses are read whole (up to the row's capacity);
+// other names as the classic 40-byte buffer held them.
 Form<std::string> PortName() {
     Form<std::string> f = Text();
     f.parse = [](std::string_view text, std::string_view, const OperatingSettings&) {
-        return WithoutEndBlanks(text.rfind('/', 0) == 0 ? std::string(text)
-                                                        : CProfileStore::CutToCapacity(
-                                                              text, CProfileStore::kValueCapacity));
+        return WithoutEndBlanks(
+            text.rfind('/', 0) == 0 || IsNetworkPortText(text)
+                ? std::string(text)
+                : CProfileStore::CutToCapacity(text, CProfileStore::kValueCapacity));
     };
     return f;
 }

@@ -279,6 +279,11 @@ TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
         {deep, deep},
         // Past the system's path limit a path is cut there; it names no device anyway.
         {deep + "xyz", deep},
+        // Network addresses pass 39 characters as often as not.
+        {"rfc2217://receiver.antenna-shed.example.org:3000",
+         "rfc2217://receiver.antenna-shed.example.org:3000"},
+        {"TCP://[fd12:3456:789a:0001:0002:0003:0004:0005]:3000",
+         "TCP://[fd12:3456:789a:0001:0002:0003:0004:0005]:3000"},
         // Other names keep the classic 39 characters.
         {"COM1" + std::string(50, '7'), "COM1" + std::string(35, '7')},
     };
