@@ -76,7 +76,7 @@ void CNetworkSerialPort::Connect() {
     // Resolution and connecting run in the background; connected() or errorOccurred()
     // tells how it went.
     connectTimer_.start();
-    socket_.connectToHost(address_.host, address_.port);
+    socket_.connectToHost(QString::fromStdString(address_.host), address_.port);
 }
 
 void CNetworkSerialPort::ConfigureSocket() {
@@ -109,7 +109,7 @@ void CNetworkSerialPort::OnConnected() {
     lostTold_ = false;
     lastFailure_.clear();
     lineFreeAtNs_ = 0;
-    Notice(QStringLiteral("%1: connected").arg(address_.ToString()));
+    Notice(QStringLiteral("%1: connected").arg(Where()));
     const QByteArray greeting = Greeting();
     if (!greeting.isEmpty()) {
         socket_.write(greeting);
@@ -131,7 +131,7 @@ void CNetworkSerialPort::OnReadyRead() {
         socket_.write(reply);
     }
     for (const QString& n : notices) {
-        Notice(QStringLiteral("%1: %2").arg(address_.ToString(), n));
+        Notice(QStringLiteral("%1: %2").arg(Where(), n));
     }
     if (heldBefore && !LineHeldOff()) {
         SendHeld();
@@ -203,7 +203,7 @@ void CNetworkSerialPort::Fail(const QString& reason) {
     }
     // Quietly: the same failure again and again is told once.
     if (wasConnected || reason != lastFailure_) {
-        Notice(QStringLiteral("%1: %2").arg(address_.ToString(), reason));
+        Notice(QStringLiteral("%1: %2").arg(Where(), reason));
         lastFailure_ = reason;
     }
     if (wasConnected) {

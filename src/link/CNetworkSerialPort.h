@@ -54,7 +54,7 @@ class CNetworkSerialPort : public ISerialPort {
 
     NetworkAddress::Protocol protocol() const { return protocol_; }
     // The address being used, written the standard way (empty while closed).
-    QString address() const { return wanted_ ? address_.ToString() : QString(); }
+    QString address() const { return wanted_ ? Where() : QString(); }
     // The interval before the next attempt.
     int retryIntervalMs() const { return retryMs_; }
 
@@ -95,6 +95,7 @@ class CNetworkSerialPort : public ISerialPort {
 
   private:
     void Connect();
+    QString Where() const { return QString::fromStdString(address_.ToString()); }
     void OnConnected();
     void OnReadyRead();
     void OnSocketError(QAbstractSocket::SocketError error);

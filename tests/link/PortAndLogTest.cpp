@@ -71,8 +71,8 @@ TEST(PortNames, DevicePaths) {
     EXPECT_TRUE(IsSimulatorPort("sim"));
     EXPECT_FALSE(IsSimulatorPort("SIMX"));
     EXPECT_FALSE(IsSimulatorPort("COM1"));
-    EXPECT_TRUE(IsNetworkPortName("TCP://x"));  // the form, even when broken
-    EXPECT_FALSE(IsNetworkPortName("/dev/tcp://x"));
+    EXPECT_TRUE(IsNetworkPortName(QStringLiteral("TCP://x")));  // the form, even when broken
+    EXPECT_FALSE(IsNetworkPortName(QStringLiteral("/dev/tcp://x")));
 }
 
 TEST(PortFactory, TheNameChoosesThePort) {
