@@ -34,6 +34,10 @@ struct InterfaceSection {
     // other names up to 39 characters.
     std::string CommunicationsPort = "COM1";
     static constexpr int kDevicePathCapacity = PATH_MAX;
+    // "NETWORK PORTS"; saved. The network receivers used before, latest first,
+    // separated by blanks: the settings panel offers them again.
+    std::string networkPorts;
+    static constexpr int kNetworkPortsCapacity = 1024;
     // "MAX PORT": entries of the settings panel's port list; not saved. Kept within
     // 0..kMaxPortLimit so a hand-edited number cannot make the list unbounded.
     int maxPort = 8;

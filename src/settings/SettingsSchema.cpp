@@ -425,6 +425,9 @@ std::vector<KeyDescriptor> BuildKeys() {
 
     // 3: CMainWin::GetOperatingStatus.
     add(Row(S3, kInterface,       "COMPORT",                    "COM1",   InterfaceSection::kDevicePathCapacity, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
+    // Effect: none on the receiver; a file without network receivers stays as it was.
+    add(Row(S3, kInterface,       "NETWORK PORTS",              "",       InterfaceSection::kNetworkPortsCapacity, Text(), MEMBER(interfaceSection.networkPorts), 4210));
+    k.back().omitWhenEmpty = true;
     add(Row(S3, kStatus,          "MEMORY FILE RMF",            "1",      kValue, Integer<int>(),                MEMBER(status.g_rmffile),            kNotSaved));
     add(Row(S3, kStatus,          "MEMORY FILE",                "NONAME", kValue, MemoryFileName(),              MEMBER(status.strFileName),          4100));
     add(Row(S3, kStatus,          "VFO-A FREQUENCY",            "15.000", kValue, Frequency(),                   MEMBER(status.radio_freq),           1200, &RS::radio_freq));

@@ -33,6 +33,8 @@ struct KeyDescriptor {
     bool fromFile = true;
     // Place in the written file, in ascending order; 0: never written.
     int writePlace = 0;
+    // Saved only once it holds something (or the file already has the key).
+    bool omitWhenEmpty = false;
 
     // The read text (or def) through the form and its check into the member. The
     // check may look at keys read earlier.

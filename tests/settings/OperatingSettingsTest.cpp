@@ -295,6 +295,20 @@ TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
     }
 }
 
+TEST(OperatingSettingsRead, NetworkPortsUsedBeforeAreKeptAndWrittenOnlyOnceThereAreAny) {
+    const std::string ports = "rfc2217://receiver-pi:3000 tcp://[fd00::7]:2001";
+    const OperatingSettings s =
+        ReadFrom(QByteArray("[INTERFACE]\nNETWORK PORTS=") + ports.c_str() + "\n");
+    EXPECT_EQ(s.interfaceSection.networkPorts, ports);
+    EXPECT_TRUE(Written(s).contains(QByteArray("NETWORK PORTS=") + ports.c_str()));
+    // None: a file without the key stays without it; one that had it keeps it, empty.
+    EXPECT_FALSE(Written(ReadFrom("[INTERFACE]\nCOMPORT=COM2\n")).contains("NETWORK PORTS"));
+    OperatingSettings cleared = s;
+    cleared.interfaceSection.networkPorts.clear();
+    EXPECT_TRUE(Written(cleared, QByteArray("[INTERFACE]\nNETWORK PORTS=") + ports.c_str() + "\n")
+                    .contains("NETWORK PORTS=\n"));
+}
+
 TEST(OperatingSettingsChecks, HandEditedValues) {
     for (const CheckCase& c : kChecks) {
         const OperatingSettings s = ReadFrom(QByteArray(kOS) + c.file + "\n");
@@ -398,16 +412,19 @@ TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
     const QByteArray file = Written(ReadFrom(QByteArray()));
     // The file as the program has always written it, byte for byte ...
     EXPECT_EQ(file.toStdString(), TestData("defaults-written.ini").toStdString());
-    // ... and, section by section, exactly the saved keys of the table in writing order.
+    // ... and, section by section, exactly the saved keys of the table in writing order
+    // (those saved only once they hold something are not there yet).
     std::map<std::string, std::vector<std::string>> saved;
     for (const settingsschema::KeyDescriptor* k : settingsschema::KeysInWritingOrder())
-        saved[k->section].push_back(k->key);
+        if (!k->omitWhenEmpty)
+            saved[k->section].push_back(k->key);
     for (const auto& [section, keys] : saved)
         EXPECT_EQ(KeysOf(file, section), keys) << section;
     CProfileStore store;
     store.LoadFromBytes(file);
     for (const settingsschema::KeyDescriptor& k : settingsschema::Keys())
-        EXPECT_EQ(store.Contains(k.section, k.key), k.Saved()) << k.section << " " << k.key;
+        EXPECT_EQ(store.Contains(k.section, k.key), k.Saved() && !k.omitWhenEmpty)
+            << k.section << " " << k.key;
     EXPECT_EQ(KeysOf(file, "OPERATING STATUS").front(), "ATTN");
     EXPECT_EQ(KeysOf(file, "OPERATING STATUS").back(), "KEYER WEIGHT");
     EXPECT_EQ(KeysOf(file, "INTERFACE"), std::vector<std::string>{"COMPORT"});
