@@ -88,7 +88,14 @@ void TelnetComPort::AskForLine(Output& out) {
         out.reply +=
             Sub(r.command, r.command == kSetBaudRate ? Value32(r.value)
                                                      : std::string(1, static_cast<char>(r.value)));
-        m_Asked.push_back(r);
+        // The line settings must be confirmed. DTR and the notice mask need not be: a
+        // device without modem lines (ser2net on a pseudo-terminal) leaves DTR
+        // unanswered and answers the mask with a modem-state notice.
+        const bool optional = r.command == kSetModemStateMask ||
+                              (r.command == kSetControl && r.value == kControlDtrOn);
+        if (!optional) {
+            m_Asked.push_back(r);
+        }
     }
 }
 
@@ -193,6 +200,14 @@ void TelnetComPort::Subnegotiation(Output& out) {
     const uint8_t command = static_cast<uint8_t>(code - kServerOffset);
     // Answers come in the order of the requests; the first waiting request of this
     // command is the one answered.
+    const size_t waiting = m_Asked.size();
+    CheckAnswer(command, value, out);
+    if (waiting > 0 && m_Asked.empty() && m_Mismatches == 0) {
+        out.notices.push_back("line set to 1200 baud, 8N1, RTS/CTS");
+    }
+}
+
+void TelnetComPort::CheckAnswer(uint8_t command, const std::string& value, Output& out) {
     for (auto it = m_Asked.begin(); it != m_Asked.end(); ++it) {
         if (it->command != command) {
             continue;

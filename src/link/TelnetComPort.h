@@ -89,6 +89,7 @@ class TelnetComPort {
     static bool TheyMay(uint8_t option) { return option == kBinary || option == kSuppressGoAhead; }
     void Command(uint8_t verb, uint8_t option, Output& out);
     void Subnegotiation(Output& out);
+    void CheckAnswer(uint8_t command, const std::string& value, Output& out);
     void AskForLine(Output& out);
     static std::string Sub(uint8_t command, const std::string& value);
     static void Send(std::string& to, uint8_t verb, uint8_t option);

@@ -77,6 +77,11 @@ TEST_P(RemoteReceiver, StartsAnswersSurvivesTheServersDeathAndMutesAtExit) {
         [](const QByteArray& log) { return log.contains("56 45 52") && log.count("R> 58 ") >= 3; },
         10000))
         << ReadFile("comms.txt").right(1500).toStdString();
+    // Over telnet the server confirmed the receiver's line as asked.
+    if (GetParam() == Ser2net::Kind::Telnet) {
+        EXPECT_TRUE(ReadFile("comms.txt")
+                        .contains(Address(port) + ": line set to 1200 baud, 8N1, RTS/CTS"));
+    }
 
     // The server dies; while it is away the program keeps trying, and once it is back
     // the receiver is initialised again within 3 s.

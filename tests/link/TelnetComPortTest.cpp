@@ -129,7 +129,13 @@ TEST(TelnetComPort, ChecksTheServersAnswersAgainstWhatItAskedFor) {
     const std::string baud9600 = B({255, 250, 44, 101, 0, 0, 0x25, 0x80, 255, 240});
     const std::string rest = kLineAnswers.substr(10);
     const Row rows[] = {
-        {"all as asked", kLineAnswers, {}, true},
+        {"all as asked", kLineAnswers, {"line set to 1200 baud, 8N1, RTS/CTS"}, true},
+        // ser2net on a device without modem lines: DTR unanswered, the mask answered
+        // with a modem-state notice.
+        {"ser2net on a pseudo-terminal",
+         kLineAnswers.substr(0, 38) + B({255, 250, 44, 107, 0, 255, 240}),
+         {"line set to 1200 baud, 8N1, RTS/CTS"},
+         true},
         {"another speed", baud9600 + rest, {"the server set baud rate 9600, not 1200"}, false},
         {"no flow control",
          kLineAnswers.substr(0, 31) + B({255, 250, 44, 105, 1, 255, 240}) + kLineAnswers.substr(38),
