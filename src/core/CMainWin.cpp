@@ -20,7 +20,7 @@
 #include <QToolBar>
 
 #include "core/QtMainDialogs.h"
-#include "link/CQtSerialPort.h"
+#include "link/CPortByName.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "memory/MemoryMenuBinding.h"
@@ -84,7 +84,7 @@ CMainWin::CMainWin(Environment environment)
       m_Commander(m_State, [this](const uint8_t* bytes, int count) { SendToRadio(bytes, count); }),
       m_Poll(
           m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }) {
-    m_Port = m_Env.port ? std::move(m_Env.port) : std::make_unique<radiolink::CQtSerialPort>();
+    m_Port = m_Env.port ? std::move(m_Env.port) : std::make_unique<radiolink::CPortByName>();
     m_Link = std::make_unique<radiolink::SerialLink>(*m_Port, m_State);
     m_Dialogs = m_Env.dialogs ? std::move(m_Env.dialogs) : std::make_unique<QtMainDialogs>(this);
     std::unique_ptr<IMemoryDialogs> memoryDialogs = m_Env.memoryDialogs

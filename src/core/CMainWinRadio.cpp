@@ -209,6 +209,9 @@ void CMainWin::OnClearMonitorWindow() {
 void CMainWin::OnSignalPollTimer() {
     HoldPollForSweep();
     m_Poll.Tick();
+    if (m_State.g_dead) {
+        m_Link->ReceiverSilent();  // a network line that passes nothing on is made anew
+    }
 }
 
 void CMainWin::OnClockTimer() {

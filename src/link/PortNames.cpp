@@ -6,6 +6,14 @@
 
 namespace radiolink {
 
+bool IsNetworkPortName(const QString& portName) {
+    return IsNetworkPortName(std::string_view(portName.toStdString()));
+}
+
+std::optional<NetworkAddress> ParseNetworkAddress(const QString& portName) {
+    return ParseNetworkAddress(std::string_view(portName.toStdString()));
+}
+
 bool IsSimulatorPort(const QString& portName) {
     return portName.trimmed().compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0;
 }
@@ -14,6 +22,10 @@ QString DevicePathForPort(const QString& portName) {
     const QString name = portName.trimmed();
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
+    }
+    if (IsNetworkPortName(name)) {
+        const std::optional<NetworkAddress> address = ParseNetworkAddress(name);
+        return address ? QString::fromStdString(address->ToString()) : QString();
     }
     if (name.size() > 3 && name.left(3).compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0) {
         const QString digits = name.mid(3);
@@ -59,8 +71,8 @@ QString Message(ISerialPort::OpenResult result, const QString& portName) {
 
 QString DeviceProblem(ISerialPort::OpenResult result, const QString& devicePath) {
     using R = ISerialPort::OpenResult;
-    if (result == R::Ok || devicePath.isEmpty())
-        return QString();
+    if (result == R::Ok || devicePath.isEmpty() || IsNetworkPortName(devicePath))
+        return QString();  // a network address is no device node to look at
     if (!QFileInfo::exists(devicePath))
         return QStringLiteral("does not exist");
     // Serial devices belong to the dialout group; a user outside it may not open them.

@@ -26,6 +26,8 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     : QObject(parent), port_(port), state_(state) {
     connect(&port_, &ISerialPort::eventCharacterReceived, this, &SerialLink::OnCommNotify);
     connect(&port_, &ISerialPort::portLost, this, &SerialLink::OnPortLost);
+    connect(&port_, &ISerialPort::portReturned, this, &SerialLink::OnPortBack);
+    connect(&port_, &ISerialPort::notice, this, &SerialLink::OnPortNotice);
     state_.idCommDev = port_.isOpen() ? 0 : -1;
     clock_.start();
     pacer_.setSingleShot(true);
@@ -54,20 +56,28 @@ SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString&
         outcome.message = OpenFailureMessage(outcome.result, portName, path);
         return outcome;
     }
+    lastPortName_ = portName;
+    lastDevicePath_ = path;
+    selfReturning_ = port_.reconnectsItself();
+    if (!port_.isOpen()) {
+        // Connecting in the background: no port until portReturned().
+        state_.idCommDev = -1;
+        return outcome;
+    }
     port_.flushReceive();
     port_.flushTransmit();
     state_.idCommDev = 0;
-    lastPortName_ = portName;
-    lastDevicePath_ = path;
     return outcome;
 }
 
 void SerialLink::Close() {
     returnTimer_.stop();
     DropWaiting();
-    if (port_.isOpen()) {
+    // A network port still connecting is not open, and must stop trying too.
+    if (port_.isOpen() || selfReturning_) {
         port_.close();
     }
+    selfReturning_ = false;
     state_.idCommDev = -1;
 }
 
@@ -248,10 +258,33 @@ void SerialLink::FlushTransmit() {
 void SerialLink::OnPortLost() {
     state_.idCommDev = -1;
     DropWaiting();
-    if (!lastDevicePath_.isEmpty()) {
+    if (!lastDevicePath_.isEmpty() && !selfReturning_) {
         returnTimer_.start();
     }
     emit portLost();
+}
+
+void SerialLink::OnPortBack() {
+    if (!selfReturning_ || !port_.isOpen()) {
+        return;
+    }
+    returnTimer_.stop();
+    DropWaiting();
+    port_.flushReceive();
+    port_.flushTransmit();
+    state_.idCommDev = 0;
+    emit portReturned();
+}
+
+void SerialLink::ReceiverSilent() {
+    if (selfReturning_ && port_.isOpen()) {
+        port_.dropConnection();
+    }
+}
+
+void SerialLink::OnPortNotice(const QString& text) {
+    emit receivedText(text);
+    log_.AddIn(text);
 }
 
 void SerialLink::LookForReturn() {

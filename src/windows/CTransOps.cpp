@@ -1,5 +1,7 @@
 #include "windows/CTransOps.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,8 +14,10 @@
 #include <QStyle>
 
 #include "link/FilterTable.h"
+#include "link/NetworkAddress.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/ControlLooks.h"
+#include "windows/CNetworkPortDialog.h"
 #include "windows/SettingsPanelRules.h"
 
 namespace {
@@ -157,6 +161,11 @@ void CTransOps::CreateInterfacePage() {
     connect(m_PortList, &QListWidget::currentRowChanged, this, &CTransOps::OnPortRowChanged);
     connect(m_PortList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
+    connect(m_PortList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (IsNetworkEntry(m_PortList->row(item))) {
+            QMetaObject::invokeMethod(this, &CTransOps::AskForNetworkPort, Qt::QueuedConnection);
+        }
+    });
 }
 
 void CTransOps::CreateNetworkControls() {
@@ -299,8 +308,33 @@ void CTransOps::ChangeNotifyParent() {
 // ---- port list ----
 
 void CTransOps::LoadPortList(const std::vector<portchoices::PortChoice>& choices) {
+    m_BaseChoices = choices;
+    FillPortList();
+}
+
+void CTransOps::FillPortList() {
+    // The entry that asks for another network port, then the ports given and the
+    // network ports used before, all in the list's order.
+    std::vector<portchoices::PortChoice> choices = m_BaseChoices;
+    for (const QString& port : m_NetworkPorts) {
+        const bool listed =
+            std::any_of(choices.begin(), choices.end(), [&port](const portchoices::PortChoice& c) {
+                return c.name.compare(port, Qt::CaseInsensitive) == 0;
+            });
+        if (!listed) {
+            choices.push_back({port, QStringLiteral("network receiver")});
+        }
+    }
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const portchoices::PortChoice& a, const portchoices::PortChoice& b) {
+                         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                     });
     m_Filling = true;
     m_PortList->clear();
+    auto* entry = new QListWidgetItem(QLatin1String(kNetworkReceiverEntry), m_PortList);
+    entry->setData(Qt::UserRole, QString());
+    entry->setData(Qt::UserRole + 1, true);
+    entry->setToolTip(QStringLiteral("A receiver served by ser2net on another machine"));
     for (const portchoices::PortChoice& choice : choices) {
         auto* item = new QListWidgetItem(FittedPortText(choice), m_PortList);
         item->setData(Qt::UserRole, choice.name);
@@ -341,6 +375,42 @@ void CTransOps::OnPortTyped() {
     ChangeNotifyParent();
 }
 
+bool CTransOps::IsNetworkEntry(int row) const {
+    const QListWidgetItem* item = row >= 0 ? m_PortList->item(row) : nullptr;
+    return item != nullptr && item->data(Qt::UserRole + 1).toBool();
+}
+
+void CTransOps::AskForNetworkPort() {
+    // Offered: the network port in use, else the one used last.
+    QString current = m_PortText;
+    if (!radiolink::IsNetworkPortName(current.toStdString())) {
+        current = m_NetworkPorts.value(0);
+    }
+    const std::optional<QString> chosen =
+        m_AskNetworkPort ? m_AskNetworkPort(current) : CNetworkPortDialog::Ask(this, current);
+    if (!chosen) {
+        SetSelectedCommPort(m_PortText);  // back to the port in use
+        return;
+    }
+    RememberNetworkPort(*chosen);
+    m_PortText = *chosen;
+    FillPortList();
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+void CTransOps::RememberNetworkPort(const QString& port) {
+    for (int i = static_cast<int>(m_NetworkPorts.size()) - 1; i >= 0; --i) {
+        if (m_NetworkPorts[i].compare(port, Qt::CaseInsensitive) == 0) {
+            m_NetworkPorts.removeAt(i);
+        }
+    }
+    m_NetworkPorts.prepend(port);
+    while (m_NetworkPorts.size() > kRememberedNetworkPorts) {
+        m_NetworkPorts.removeLast();
+    }
+}
+
 void CTransOps::SetSelectedCommPort(const QString& port) {
     m_PortText = port;
     if (m_PortEdit && !m_PortEdit->hasFocus())
@@ -364,9 +434,16 @@ void CTransOps::OnPortRowChanged(int row) {
     if (m_Filling || row < 0) {
         return;
     }
+    if (IsNetworkEntry(row)) {
+        // Moving onto the entry chooses nothing; a click on it or Enter asks.
+        return;
+    }
     m_RowJustChanged = true;
     m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
     m_ChosenPort = m_PortText;
+    if (radiolink::IsNetworkPortName(m_PortText.toStdString())) {
+        RememberNetworkPort(m_PortText);
+    }
     ChangeNotifyParent();
 }
 
@@ -377,8 +454,16 @@ void CTransOps::OnPortClicked(int row) {
         m_RowJustChanged = false;
         return;
     }
+    if (IsNetworkEntry(row)) {
+        // Asked once control is back in the event loop, not inside the list's signal.
+        QMetaObject::invokeMethod(this, &CTransOps::AskForNetworkPort, Qt::QueuedConnection);
+        return;
+    }
     m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
     m_ChosenPort = m_PortText;
+    if (radiolink::IsNetworkPortName(m_PortText.toStdString())) {
+        RememberNetworkPort(m_PortText);
+    }
     ChangeNotifyParent();
 }
 
@@ -479,6 +564,15 @@ bool CTransOps::MuteDuringSweep() const {
 // ---- settings ----
 
 void CTransOps::ApplySettings(const OperatingSettings& settings) {
+    m_NetworkPorts.clear();
+    for (const QString& port : QString::fromStdString(settings.interfaceSection.networkPorts)
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // A hand-edited list keeps only what names a network receiver.
+        if (const auto a = radiolink::ParseNetworkAddress(port.toStdString());
+            a && m_NetworkPorts.size() < kRememberedNetworkPorts) {
+            m_NetworkPorts.append(QString::fromStdString(a->ToString()));
+        }
+    }
     const OperatingStatusSection& st = settings.status;
     m_Filling = true;
     const std::pair<int, int> sliders[] = {
@@ -505,6 +599,7 @@ void CTransOps::ApplySettings(const OperatingSettings& settings) {
 }
 
 void CTransOps::CaptureSettings(OperatingSettings& settings) const {
+    settings.interfaceSection.networkPorts = m_NetworkPorts.join(QLatin1Char(' ')).toStdString();
     settings.preference.hamCallPath = HamCallPath().toStdString();
     settings.preference.bMuteDuringSweep = MuteDuringSweep() ? 1 : 0;
     for (size_t n = 0; n < m_FunctionKeys.size(); ++n) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "link/CPortByName.h"
 #include "link/CQtSerialPort.h"
 #include "link/CommLog.h"
+#include "link/PortFactory.h"
 #include "link/PortNames.h"
 #include "link/SerialLink.h"
 #include "support/FakeSerialPort.h"
@@ -28,20 +30,40 @@ TEST(PortNames, DevicePaths) {
         const char* name;
         const char* path;
     };
-    const Row rows[] = {{"COM1", "/dev/ttyS0"},
-                        {"COM3", "/dev/ttyS2"},
-                        {"com12", "/dev/ttyS11"},
-                        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-                        {"/dev/pts/7", "/dev/pts/7"},
-                        {"COM0", ""},
-                        {"COM", ""},
-                        {"COMx", ""},
-                        {"COM1x", ""},
-                        {"COM-1", ""},
-                        {"LPT1", ""},
-                        {"", ""},
-                        {"SIM", ""},
-                        {"ttyS0", ""}};
+    const Row rows[] = {
+        {"COM1", "/dev/ttyS0"},
+        {"COM3", "/dev/ttyS2"},
+        {"com12", "/dev/ttyS11"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/7", "/dev/pts/7"},
+        {"COM0", ""},
+        {"COM", ""},
+        {"COMx", ""},
+        {"COM1x", ""},
+        {"COM-1", ""},
+        {"LPT1", ""},
+        {"", ""},
+        {"SIM", ""},
+        {"ttyS0", ""},
+        // Network addresses, written the standard way.
+        {"tcp://127.0.0.1:3000", "tcp://127.0.0.1:3000"},
+        {"RFC2217://receiver-pi:3000", "rfc2217://receiver-pi:3000"},
+        {" rfc2217://Radio.club_1.example.org:2000/ ", "rfc2217://Radio.club_1.example.org:2000"},
+        {"tcp://[::1]:4000", "tcp://[::1]:4000"},
+        {"tcp://[fe80::1:2]:65535", "tcp://[fe80::1:2]:65535"},
+        {"tcp://::1:3000", ""},  // IPv6 needs its brackets
+        {"tcp://[::1:3000", ""},
+        {"tcp://[10.0.0.1]:3000", ""},
+        {"tcp://host:0", ""},
+        {"tcp://host:65536", ""},
+        {"tcp://host:30a0", ""},
+        {"tcp://host:", ""},
+        {"tcp://host", ""},
+        {"tcp://:3000", ""},
+        {"tcp://ho st:3000", ""},
+        {"tcp://host..x:3000", ""},
+        {"tcp://host/dev:3000", ""},
+        {"udp://host:3000", ""}};
     for (const Row& r : rows) {
         EXPECT_EQ(DevicePathForPort(QString::fromLatin1(r.name)), QString::fromLatin1(r.path))
             << r.name;
@@ -50,6 +72,30 @@ TEST(PortNames, DevicePaths) {
     EXPECT_TRUE(IsSimulatorPort("sim"));
     EXPECT_FALSE(IsSimulatorPort("SIMX"));
     EXPECT_FALSE(IsSimulatorPort("COM1"));
+    EXPECT_TRUE(IsNetworkPortName(QStringLiteral("TCP://x")));  // the form, even when broken
+    EXPECT_FALSE(IsNetworkPortName(QStringLiteral("/dev/tcp://x")));
+}
+
+TEST(PortFactory, TheNameChoosesThePort) {
+    struct Row {
+        const char* name;
+        PortKind kind;
+    };
+    const Row rows[] = {{"/dev/ttyUSB0", PortKind::SerialDevice},
+                        {"COM1", PortKind::SerialDevice},
+                        {"tcp://host:1", PortKind::RawTcp},
+                        {"Rfc2217://host:1", PortKind::Rfc2217},
+                        {"tcp://broken", PortKind::RawTcp}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(KindOfPort(QString::fromLatin1(r.name)), r.kind) << r.name;
+    }
+    // A name of another kind replaces the port; a malformed address opens nothing.
+    CPortByName port;
+    EXPECT_EQ(port.open("tcp://host:0"), OpenResult::NoSuchPort);
+    EXPECT_EQ(port.kind(), PortKind::RawTcp);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.open("/dev/varnel-no-such-port"), OpenResult::NoSuchPort);
+    EXPECT_EQ(port.kind(), PortKind::SerialDevice);
 }
 
 TEST(PortNames, OpenFailureMessages) {

@@ -2,14 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
 #include "settings/OperatingSettings.h"
 #include "support/TestApp.h"
+#include "windows/CNetworkPortDialog.h"
 #include "windows/CTransOps.h"
 #include "windows/SettingsPanelRules.h"
 
@@ -281,6 +284,102 @@ TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
         EXPECT_EQ(s.port, c.expectPort) << c.port;
         EXPECT_EQ(s.allow, "192.168.1.0/24");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkPortDialog, TheFieldsMakeAnAddressOrNone) {
+    App();
+    struct Row {
+        int protocol;  // 0 RFC 2217, 1 raw TCP
+        const char* host;
+        const char* port;
+        const char* address;  // empty: none, OK disabled
+    };
+    const Row rows[] = {
+        {0, "receiver-pi", "3000", "rfc2217://receiver-pi:3000"},
+        {1, " 192.168.1.20 ", "2001", "tcp://192.168.1.20:2001"},
+        {0, "fd00::20", "3000", "rfc2217://[fd00::20]:3000"},  // brackets added
+        {1, "[::1]", "4000", "tcp://[::1]:4000"},
+        {0, "", "3000", ""},
+        {0, "receiver pi", "3000", ""},
+        {0, "receiver-pi", "", ""},
+        {0, "receiver-pi", "0", ""},
+        {1, "fd00::zz", "3000", ""},
+    };
+    for (const Row& r : rows) {
+        CNetworkPortDialog dialog(QString{});
+        dialog.ProtocolList()->setCurrentIndex(r.protocol);
+        dialog.HostEdit()->setText(QString::fromLatin1(r.host));
+        dialog.PortEdit()->setText(QString::fromLatin1(r.port));
+        const QString wanted = QString::fromLatin1(r.address);
+        EXPECT_EQ(dialog.Address().value_or(QString()), wanted) << r.host << " " << r.port;
+        EXPECT_EQ(dialog.Buttons()->button(QDialogButtonBox::Ok)->isEnabled(), !wanted.isEmpty())
+            << r.host << " " << r.port;
+    }
+    // It starts from the address given.
+    CNetworkPortDialog dialog(QStringLiteral("tcp://[fd00::7]:2001"));
+    EXPECT_EQ(dialog.ProtocolList()->currentIndex(), 1);
+    EXPECT_EQ(dialog.HostEdit()->text(), "[fd00::7]");
+    EXPECT_EQ(dialog.PortEdit()->text(), "2001");
+}
+
+TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
+    OperatingSettings settings;
+    settings.interfaceSection.networkPorts =
+        "tcp://shed:2001 not-an-address rfc2217://[fd00::7]:3000";
+    panel.ApplySettings(settings);
+    panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("SIM"), {}));
+    // The entry comes first; the ports used before are listed among the others.
+    EXPECT_EQ(panel.PortList()->item(0)->text(), CTransOps::kNetworkReceiverEntry);
+    EXPECT_GE(Row(QStringLiteral("tcp://shed:2001")), 1);
+    EXPECT_GE(Row(QStringLiteral("rfc2217://[fd00::7]:3000")), 1);
+    EXPECT_EQ(panel.NetworkPorts(), QStringList({"tcp://shed:2001", "rfc2217://[fd00::7]:3000"}));
+
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    std::vector<QString> offered;
+    std::optional<QString> answer;
+    panel.SetNetworkPortAsker([&](const QString& current) {
+        offered.push_back(current);
+        return answer;
+    });
+    // Cancelled: nothing chosen, the port in use stays selected.
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], "tcp://shed:2001");  // the one used last
+    EXPECT_FALSE(panel.TakeChosenPort());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+
+    // An address given: chosen, selected, remembered first.
+    answer = QStringLiteral("rfc2217://receiver-pi:3000");
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.PortText(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("rfc2217://receiver-pi:3000")));
+    // Moving onto the entry with the keys asks nothing; Enter does.
+    panel.PortList()->setFocus();
+    QTest::keyClick(panel.PortList(), Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered.size(), 2u);
+    answer.reset();
+    QTest::keyClick(panel.PortList(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[2], "rfc2217://receiver-pi:3000");  // the one in use
+
+    // A port used before chosen from the list moves to the front; the list is kept.
+    ClickRow(Row(QStringLiteral("rfc2217://[fd00::7]:3000")));
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://[fd00::7]:3000");
+    OperatingSettings captured;
+    panel.CaptureSettings(captured);
+    EXPECT_EQ(captured.interfaceSection.networkPorts,
+              "rfc2217://[fd00::7]:3000 rfc2217://receiver-pi:3000 tcp://shed:2001");
 }
 
 }  // namespace
