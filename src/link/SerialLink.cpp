@@ -158,12 +158,16 @@ void SerialLink::Pump() {
                 remaining > 0 && byteTime > 0 ? (remaining + byteTime - 1) / byteTime : 0;
             if (held > expected) {
                 // The driver holds more than the line could have taken by now: the
-                // receiver holds clear-to-send off.
+                // receiver holds clear-to-send off, or the driver is a byte or two
+                // behind the clock. The latter finishes at any moment and is looked at
+                // again within a millisecond, so that the next command follows without
+                // a gap; a longer hold is looked at less often.
                 if (now >= ctsDeadline_) {
                     OnTransmitTimeout();
                     continue;
                 }
-                Arm(std::min<qint64>(kStallCheckMs * kNsPerMs, ctsDeadline_ - now));
+                const qint64 check = held <= expected + 2 ? kNsPerMs : kStallCheckMs * kNsPerMs;
+                Arm(std::min<qint64>(check, ctsDeadline_ - now));
                 return;
             }
             if (remaining > 0) {
