@@ -101,6 +101,7 @@ void CMainWin::CreateSweepPanel() {
     connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this,
             [this](const QByteArray& bytes) {
                 m_SweepRequests.Received(std::string_view(bytes.constData(), bytes.size()));
+                m_Sweep->ReplyHandled();
             });
     connect(m_SweepPanel, &CSweepPanel::startRequested, this, &CMainWin::SpectrumSweep);
     connect(m_SweepPanel, &CSweepPanel::stopRequested, this, &CMainWin::StopSpectrumSweep);

@@ -168,41 +168,40 @@ void SerialLink::Pump() {
                 remaining > 0 && byteTime > 0 ? (remaining + byteTime - 1) / byteTime : 0;
             if (held > expected) {
                 // The driver holds more than the line could have taken by now: the
-                // receiver holds clear-to-send off.
+                // receiver holds clear-to-send off, or the driver is a byte or two
+                // behind the clock. The latter finishes at any moment and is looked at
+                // again within a millisecond, so that the next command follows without
+                // a gap; a longer hold is looked at less often.
                 if (now >= ctsDeadline_) {
                     OnTransmitTimeout();
                     continue;
                 }
-                Arm(std::min<qint64>(kStallCheckMs * kNsPerMs, ctsDeadline_ - now));
+                const qint64 check = held <= expected + 2 ? kNsPerMs : kStallCheckMs * kNsPerMs;
+                Arm(std::min<qint64>(check, ctsDeadline_ - now));
                 return;
             }
-            // Hand the next command over one byte time before the line falls idle, so
-            // that commands follow each other back to back.
-            if (remaining <= byteTime && held == 0 && !queue_.empty()) {
-                lineBusy_ = remaining > 0;
-            } else if (remaining <= 0 && held == 0) {
-                lineBusy_ = false;
-                inFlight_.clear();
-                return;
-            } else {
-                // Not yet: the line is still carrying the last command (or the driver
-                // still holds its last byte). Never less than a millisecond, so this
-                // waits quietly.
+            if (remaining > 0) {
+                // The line still carries the last command. The next one is handed over
+                // only when the line falls idle, never earlier: a command handed to the
+                // port can no longer be replaced, so a newer value that arrives
+                // meanwhile still goes out instead of waiting behind an older one.
+                // Never less than a millisecond, so this waits quietly.
                 const qint64 wait = queue_.empty()
                                         ? std::max<qint64>(remaining, kStallCheckMs * kNsPerMs)
-                                        : remaining - byteTime;
+                                        : remaining;
                 Arm(std::max<qint64>(wait, kNsPerMs));
                 return;
             }
+            lineBusy_ = false;
+            inFlight_.clear();
         }
         if (queue_.empty()) {
             return;
         }
         const QByteArray command = queue_.TakeFront();
-        const qint64 start = lineBusy_ ? std::max(lineFreeAt_, now) : now;
         Write(command);
         inFlight_ = command;
-        lineFreeAt_ = start + byteTime * command.size();
+        lineFreeAt_ = now + byteTime * command.size();
         ctsDeadline_ = lineFreeAt_ + kCtsTimeoutMs * kNsPerMs;
         lineBusy_ = true;
     }
