@@ -203,6 +203,12 @@ TEST_F(LogbookReceiverTest, SurveyRanksTheHeardStationsFirstAndRestoresTheReceiv
         EXPECT_EQ(r.mode, QStringLiteral("AM"));
     }
 
+    // A double click tunes the station through the memory recall: its frequency, AM.
+    const logbook::OnAirStation strongest = onAir.StationAt(0);
+    emit onAir.Table()->doubleClicked(onAir.Table()->model()->index(0, 1));
+    EXPECT_DOUBLE_EQ(win->State().radio_freq, strongest.frequencyMHz);
+    EXPECT_EQ(win->State().Mode, '0');
+
     if (const QByteArray shots = qgetenv("VARNEL_LOGBOOK_SCREENSHOTS"); !shots.isEmpty()) {
         const QDir out(QString::fromLocal8Bit(shots));
         onAir.Table()->selectRow(0);
