@@ -24,8 +24,6 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("ReceptionLog"));
     setWindowTitle(QStringLiteral("Reception Log"));
     m_Model = new ReceptionTableModel(this);
-    m_Filter = new ReceptionFilter(this);
-    m_Filter->setSourceModel(m_Model);
 
     m_FilterField = new QLineEdit(this);
     m_FilterField->setObjectName(QStringLiteral("ReceptionLogFilter"));
@@ -36,7 +34,7 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Table = new QTableView(this);
     m_Table->setObjectName(QStringLiteral("ReceptionLogTable"));
     m_Table->setAccessibleName(QStringLiteral("Receptions"));
-    m_Table->setModel(m_Filter);
+    m_Table->setModel(m_Model);
     m_Table->setSortingEnabled(true);
     m_Table->sortByColumn(ReceptionTableModel::kUtc, Qt::AscendingOrder);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -107,7 +105,6 @@ void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {
 
 void CReceptionLogWnd::Reload() {
     m_Model->SetReceptions(m_Store ? m_Store->All() : std::vector<Reception>());
-    m_Filter->sort(m_Filter->sortColumn(), m_Filter->sortOrder());
     UpdateButtons();
 }
 
@@ -128,22 +125,20 @@ void CReceptionLogWnd::SetFilterText(const QString& text) {
         m_FilterField->setText(text);  // comes back here through textChanged
         return;
     }
-    m_Filter->SetWords(text);
+    m_Model->SetFilterText(text);
 }
 
 void CReceptionLogWnd::ShowLogged(const Reception& reception) {
-    if (m_Model->RowOfId(reception.id) < 0) {
-        m_Model->Append(reception);
-        m_Filter->sort(m_Filter->sortColumn(), m_Filter->sortOrder());
+    if (std::none_of(m_Model->All().begin(), m_Model->All().end(),
+                     [&](const Reception& r) { return r.id == reception.id; })) {
+        m_Model->Insert(reception);
     }
-    QModelIndex at = m_Filter->mapFromSource(
-        m_Model->index(m_Model->RowOfId(reception.id), ReceptionTableModel::kNotes));
-    if (!at.isValid()) {
+    if (m_Model->RowOfId(reception.id) < 0) {
         // Hidden by the filter: the new reception is shown all the same.
         m_FilterField->clear();
-        at = m_Filter->mapFromSource(
-            m_Model->index(m_Model->RowOfId(reception.id), ReceptionTableModel::kNotes));
     }
+    const QModelIndex at =
+        m_Model->index(m_Model->RowOfId(reception.id), ReceptionTableModel::kNotes);
     m_Table->selectionModel()->setCurrentIndex(
         at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_Table->scrollTo(at);
@@ -156,7 +151,7 @@ void CReceptionLogWnd::ShowLogged(const Reception& reception) {
 std::vector<int64_t> CReceptionLogWnd::SelectedIds() const {
     std::vector<int64_t> ids;
     for (const QModelIndex& i : m_Table->selectionModel()->selectedRows()) {
-        ids.push_back(m_Model->At(m_Filter->mapToSource(i).row()).id);
+        ids.push_back(m_Model->At(i.row()).id);
     }
     return ids;
 }
@@ -205,10 +200,9 @@ void CReceptionLogWnd::UndoDelete() {
             left.push_back(r);
             continue;
         }
-        m_Model->Append(r);
+        m_Model->Insert(r);
     }
     m_Deleted = std::move(left);
-    m_Filter->sort(m_Filter->sortColumn(), m_Filter->sortOrder());
     if (m_Deleted.empty()) {
         ShowStatus(QStringLiteral("Delete undone."));
     }
@@ -228,9 +222,9 @@ void CReceptionLogWnd::Export(QString path) {
     }
     // What the table shows, in its order: a filtered log exports the found receptions.
     std::vector<Reception> rows;
-    rows.reserve(static_cast<size_t>(m_Filter->rowCount()));
-    for (int i = 0; i < m_Filter->rowCount(); ++i) {
-        rows.push_back(m_Model->At(m_Filter->mapToSource(m_Filter->index(i, 0)).row()));
+    rows.reserve(static_cast<size_t>(m_Model->rowCount()));
+    for (int i = 0; i < m_Model->rowCount(); ++i) {
+        rows.push_back(m_Model->At(i));
     }
     if (ExportFormatFor(path) == ExportFormat::Unknown) {
         path += QStringLiteral(".adi");

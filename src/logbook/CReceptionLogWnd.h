@@ -19,7 +19,6 @@ namespace logbook {
 
 class ReceptionStore;
 class ReceptionTableModel;
-class ReceptionFilter;
 
 class CReceptionLogWnd : public QWidget {
     Q_OBJECT
@@ -48,7 +47,6 @@ class CReceptionLogWnd : public QWidget {
 
     QTableView* Table() const { return m_Table; }
     ReceptionTableModel* Model() const { return m_Model; }
-    ReceptionFilter* Filter() const { return m_Filter; }
     QLineEdit* FilterField() const { return m_FilterField; }
     QLabel* StatusLine() const { return m_Status; }
     QPushButton* LogNowButton() const { return m_LogNow; }
@@ -67,7 +65,6 @@ class CReceptionLogWnd : public QWidget {
     IMemoryDialogs& m_Dialogs;
     ReceptionStore* m_Store = nullptr;
     ReceptionTableModel* m_Model = nullptr;
-    ReceptionFilter* m_Filter = nullptr;
     QTableView* m_Table = nullptr;
     QLineEdit* m_FilterField = nullptr;
     QLabel* m_Status = nullptr;

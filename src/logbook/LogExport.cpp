@@ -1,6 +1,7 @@
 #include "logbook/LogExport.h"
 
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "files/SafeFiles.h"
 #include "text/ProgramVersion.h"
@@ -22,10 +23,6 @@ constexpr Band kBands[] = {
     {18068000, 18168000, "17m"}, {21000000, 21450000, "15m"}, {24890000, 24990000, "12m"},
     {28000000, 29700000, "10m"}, {40000000, 45000000, "8m"},  {50000000, 54000000, "6m"},
 };
-
-QByteArray Line(const QByteArray& fields) {
-    return fields + "<EOR>\r\n";
-}
 
 QString Comment(const Reception& r) {
     QStringList parts;
@@ -104,14 +101,27 @@ bool LooksLikeCallSign(const QString& text) {
     return form.match(text.trimmed().toUpper()).hasMatch();
 }
 
-QByteArray AdifField(const char* name, const QString& data) {
+void AppendAdifField(QByteArray& out, const char* name, const QString& data) {
     const QByteArray bytes = data.toUtf8();
-    return '<' + QByteArray(name) + ':' + QByteArray::number(bytes.size()) + '>' + bytes + ' ';
+    char length[24];
+    std::snprintf(length, sizeof length, ":%lld>", static_cast<long long>(bytes.size()));
+    out += '<';
+    out += name;
+    out += length;
+    out += bytes;
+    out += ' ';
+}
+
+QByteArray AdifField(const char* name, const QString& data) {
+    QByteArray out;
+    AppendAdifField(out, name, data);
+    return out;
 }
 
 QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& created) {
     const QDateTime at = created.toUTC();
     QByteArray out;
+    out.reserve(static_cast<qsizetype>(receptions.size()) * 200 + 256);
     out += "Reception log of the Varnel control panel\r\n";
     out += AdifField("ADIF_VER", QStringLiteral("3.1.4"));
     out += AdifField("PROGRAMID", QStringLiteral("Varnel"));
@@ -119,37 +129,37 @@ QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& cre
     out += AdifField("CREATED_TIMESTAMP", at.toString(QStringLiteral("yyyyMMdd HHmmss")));
     out += "<EOH>\r\n";
     for (const Reception& r : receptions) {
-        const QDateTime t = ParseUtc(r.utc);
-        QByteArray fields;
-        if (t.isValid()) {
-            fields += AdifField("QSO_DATE", t.toString(QStringLiteral("yyyyMMdd")));
-            fields += AdifField("TIME_ON", t.toString(QStringLiteral("HHmmss")));
+        if (ReadUtc(r.utc)) {
+            // "2026-12-26T19:30:05Z": the date's and the time's digits.
+            const QString& u = r.utc;
+            AppendAdifField(out, "QSO_DATE", u.mid(0, 4) + u.mid(5, 2) + u.mid(8, 2));
+            AppendAdifField(out, "TIME_ON", u.mid(11, 2) + u.mid(14, 2) + u.mid(17, 2));
         }
-        fields += AdifField("FREQ", AdifFrequency(r.frequencyHz));
+        AppendAdifField(out, "FREQ", AdifFrequency(r.frequencyHz));
         const QString band = AdifBand(r.frequencyHz);
         if (!band.isEmpty()) {
-            fields += AdifField("BAND", band);
+            AppendAdifField(out, "BAND", band);
         }
         if (r.mode == QLatin1String("USB") || r.mode == QLatin1String("LSB")) {
-            fields += AdifField("MODE", QStringLiteral("SSB"));
-            fields += AdifField("SUBMODE", r.mode);
+            AppendAdifField(out, "MODE", QStringLiteral("SSB"));
+            AppendAdifField(out, "SUBMODE", r.mode);
         } else if (r.mode == QLatin1String("SAM")) {
-            fields += AdifField("MODE", QStringLiteral("AM"));
+            AppendAdifField(out, "MODE", QStringLiteral("AM"));
         } else if (!r.mode.isEmpty()) {
-            fields += AdifField("MODE", r.mode);
+            AppendAdifField(out, "MODE", r.mode);
         }
-        fields += AdifField("SWL", QStringLiteral("Y"));
+        AppendAdifField(out, "SWL", QStringLiteral("Y"));
         const QString station = r.station.trimmed();
         if (!station.isEmpty()) {
             if (LooksLikeCallSign(station)) {
-                fields += AdifField("CALL", station.toUpper());
+                AppendAdifField(out, "CALL", station.toUpper());
             } else {
-                fields += AdifField("NAME", station);
+                AppendAdifField(out, "NAME", station);
             }
         }
         const QString comment = Comment(r);
         if (!comment.isEmpty()) {
-            fields += AdifField("COMMENT", comment);
+            AppendAdifField(out, "COMMENT", comment);
         }
         if (!r.notes.isEmpty()) {
             // NOTES may run over several lines; ADIF ends them CR LF.
@@ -157,15 +167,16 @@ QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& cre
             notes.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             notes.replace(QLatin1Char('\r'), QLatin1Char('\n'));
             notes.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            fields += AdifField("NOTES", notes);
+            AppendAdifField(out, "NOTES", notes);
         }
-        out += Line(fields);
+        out += "<EOR>\r\n";
     }
     return out;
 }
 
 QByteArray ToCsv(const std::vector<Reception>& receptions) {
     QByteArray out;
+    out.reserve(static_cast<qsizetype>(receptions.size()) * 120 + 128);
     for (int i = 0; i < 10; ++i) {
         out += (i ? "," : "") + QByteArray(kCsvColumns[i]);
     }

@@ -27,6 +27,7 @@ bool LooksLikeCallSign(const QString& text);
 
 // One ADIF field: "<NAME:LENGTH>data" with the length in bytes of UTF-8.
 QByteArray AdifField(const char* name, const QString& data);
+void AppendAdifField(QByteArray& out, const char* name, const QString& data);
 
 // The whole ADIF file: a header with ADIF_VER, PROGRAMID, PROGRAMVERSION and
 // CREATED_TIMESTAMP, then one record per reception.

@@ -40,18 +40,43 @@ QString FormatUtc(const QDateTime& time) {
     return time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z');
 }
 
+std::optional<UtcFields> ReadUtc(const QString& text) {
+    // "yyyy-MM-ddTHH:mm:ssZ", read by hand: a log is read and written by the hundred
+    // thousand, and this is its most frequent check.
+    if (text.size() != 20 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-') ||
+        text[10] != QLatin1Char('T') || text[13] != QLatin1Char(':') ||
+        text[16] != QLatin1Char(':') || text[19] != QLatin1Char('Z')) {
+        return std::nullopt;
+    }
+    auto number = [&](int at, int digits, int& out) {
+        out = 0;
+        for (int i = at; i < at + digits; ++i) {
+            const QChar c = text[i];
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return false;
+            }
+            out = out * 10 + (c.unicode() - '0');
+        }
+        return true;
+    };
+    UtcFields f;
+    if (!number(0, 4, f.year) || !number(5, 2, f.month) || !number(8, 2, f.day) ||
+        !number(11, 2, f.hour) || !number(14, 2, f.minute) || !number(17, 2, f.second)) {
+        return std::nullopt;
+    }
+    if (!QDate::isValid(f.year, f.month, f.day) || f.hour > 23 || f.minute > 59 || f.second > 59) {
+        return std::nullopt;
+    }
+    return f;
+}
+
 QDateTime ParseUtc(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
-    if (!form.match(text).hasMatch()) {
+    const std::optional<UtcFields> f = ReadUtc(text);
+    if (!f) {
         return {};
     }
-    QDateTime t = QDateTime::fromString(text.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (!t.isValid()) {
-        return {};
-    }
-    t.setTimeSpec(Qt::UTC);
-    return t;
+    return QDateTime(QDate(f->year, f->month, f->day), QTime(f->hour, f->minute, f->second),
+                     Qt::UTC);
 }
 
 int64_t HzFromMHz(double mhz) {

@@ -38,6 +38,11 @@ bool IsModeName(const QString& mode);
 QString FormatUtc(const QDateTime& time);
 // The stored text back as a time (invalid when it is not one).
 QDateTime ParseUtc(const QString& text);
+// Its fields, checked (a real date, a time of day); none when it is not one.
+struct UtcFields {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+std::optional<UtcFields> ReadUtc(const QString& text);
 
 // Whole hertz of a frequency in MHz, rounded to the nearest hertz.
 int64_t HzFromMHz(double mhz);

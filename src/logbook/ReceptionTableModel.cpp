@@ -1,6 +1,7 @@
 #include "logbook/ReceptionTableModel.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace logbook {
 
@@ -35,6 +36,130 @@ QString ReceptionTableModel::SearchText(const Reception& r) {
         .toCaseFolded();
 }
 
+bool ReceptionTableModel::Before(const Reception& a, const Reception& b) const {
+    const Reception& x = m_Order == Qt::AscendingOrder ? a : b;
+    const Reception& y = m_Order == Qt::AscendingOrder ? b : a;
+    auto text = [](const QString& p, const QString& q) {
+        return QString::compare(p, q, Qt::CaseInsensitive);
+    };
+    int c = 0;
+    switch (m_SortColumn) {
+        case kKHz:
+            c = x.frequencyHz < y.frequencyHz ? -1 : x.frequencyHz > y.frequencyHz;
+            break;
+        case kS: {
+            const int p = x.signalLevel.value_or(-1), q = y.signalLevel.value_or(-1);
+            c = p < q ? -1 : p > q;
+            break;
+        }
+        case kMode:
+            c = text(x.mode, y.mode);
+            break;
+        case kStation:
+            c = text(x.station, y.station);
+            break;
+        case kLanguage:
+            c = text(x.language, y.language);
+            break;
+        case kTarget:
+            c = text(x.target, y.target);
+            break;
+        case kSinpo:
+            c = text(x.sinpo, y.sinpo);
+            break;
+        case kNotes:
+            c = text(x.notes, y.notes);
+            break;
+        default:
+            break;
+    }
+    if (c != 0) {
+        return c < 0;
+    }
+    // Equal keys: in the order they were logged.
+    if (a.utc != b.utc) {
+        return a.utc < b.utc;
+    }
+    return a.id < b.id;
+}
+
+void ReceptionTableModel::SortAll() {
+    // The store gives them oldest first, the table's first order.
+    if (std::is_sorted(m_Rows.begin(), m_Rows.end(),
+                       [this](const Reception& a, const Reception& b) { return Before(a, b); })) {
+        return;
+    }
+    std::vector<size_t> order(m_Rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return Before(m_Rows[a], m_Rows[b]); });
+    std::vector<Reception> rows;
+    std::vector<QString> search;
+    rows.reserve(m_Rows.size());
+    search.reserve(m_Rows.size());
+    for (size_t i : order) {
+        rows.push_back(std::move(m_Rows[i]));
+        search.push_back(std::move(m_Search[i]));
+    }
+    m_Rows = std::move(rows);
+    m_Search = std::move(search);
+}
+
+bool ReceptionTableModel::Shows(size_t i) const {
+    for (const QString& w : m_Words) {
+        if (!m_Search[i].contains(w)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReceptionTableModel::Matches(const Reception& r) const {
+    const QString text = SearchText(r);
+    for (const QString& w : m_Words) {
+        if (!text.contains(w)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReceptionTableModel::Reshow() {
+    m_Shown.clear();
+    m_Shown.reserve(m_Rows.size());
+    for (size_t i = 0; i < m_Rows.size(); ++i) {
+        if (Shows(i)) {
+            m_Shown.push_back(i);
+        }
+    }
+}
+
+void ReceptionTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= kColumnCount) {
+        return;
+    }
+    beginResetModel();
+    m_SortColumn = column;
+    m_Order = order;
+    SortAll();
+    Reshow();
+    endResetModel();
+}
+
+void ReceptionTableModel::SetFilterText(const QString& text) {
+    QStringList words =
+        text.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words == m_Words) {
+        return;
+    }
+    beginResetModel();
+    m_Words = std::move(words);
+    Reshow();
+    endResetModel();
+}
+
 void ReceptionTableModel::SetReceptions(std::vector<Reception> receptions) {
     beginResetModel();
     m_Rows = std::move(receptions);
@@ -43,40 +168,74 @@ void ReceptionTableModel::SetReceptions(std::vector<Reception> receptions) {
     for (const Reception& r : m_Rows) {
         m_Search.push_back(SearchText(r));
     }
+    SortAll();
+    Reshow();
     endResetModel();
 }
 
-void ReceptionTableModel::Append(const Reception& r) {
-    const int row = static_cast<int>(m_Rows.size());
-    beginInsertRows({}, row, row);
-    m_Rows.push_back(r);
-    m_Search.push_back(SearchText(r));
-    endInsertRows();
+void ReceptionTableModel::Insert(const Reception& r) {
+    const auto at =
+        std::upper_bound(m_Rows.begin(), m_Rows.end(), r,
+                         [this](const Reception& a, const Reception& b) { return Before(a, b); });
+    const size_t index = static_cast<size_t>(at - m_Rows.begin());
+    // Where it goes among the shown rows.
+    const auto shownAt = std::lower_bound(m_Shown.begin(), m_Shown.end(), index);
+    const int row = static_cast<int>(shownAt - m_Shown.begin());
+    const bool shown = Matches(r);
+    if (shown) {
+        beginInsertRows({}, row, row);
+    }
+    m_Rows.insert(m_Rows.begin() + static_cast<std::ptrdiff_t>(index), r);
+    m_Search.insert(m_Search.begin() + static_cast<std::ptrdiff_t>(index), SearchText(r));
+    for (auto it = shownAt; it != m_Shown.end(); ++it) {
+        ++*it;
+    }
+    if (shown) {
+        m_Shown.insert(m_Shown.begin() + row, index);
+        endInsertRows();
+    }
 }
 
 int ReceptionTableModel::RowOfId(int64_t id) const {
-    for (size_t i = 0; i < m_Rows.size(); ++i) {
-        if (m_Rows[i].id == id) {
-            return static_cast<int>(i);
+    for (size_t r = 0; r < m_Shown.size(); ++r) {
+        if (m_Rows[m_Shown[r]].id == id) {
+            return static_cast<int>(r);
         }
     }
     return -1;
 }
 
 bool ReceptionTableModel::RemoveId(int64_t id) {
-    const int row = RowOfId(id);
-    if (row < 0) {
+    size_t index = m_Rows.size();
+    for (size_t i = 0; i < m_Rows.size(); ++i) {
+        if (m_Rows[i].id == id) {
+            index = i;
+            break;
+        }
+    }
+    if (index == m_Rows.size()) {
         return false;
     }
-    beginRemoveRows({}, row, row);
-    m_Rows.erase(m_Rows.begin() + row);
-    m_Search.erase(m_Search.begin() + row);
-    endRemoveRows();
+    const auto shownAt = std::lower_bound(m_Shown.begin(), m_Shown.end(), index);
+    const bool shown = shownAt != m_Shown.end() && *shownAt == index;
+    const int row = static_cast<int>(shownAt - m_Shown.begin());
+    if (shown) {
+        beginRemoveRows({}, row, row);
+    }
+    m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(index));
+    m_Search.erase(m_Search.begin() + static_cast<std::ptrdiff_t>(index));
+    auto it = shown ? m_Shown.erase(shownAt) : shownAt;
+    for (; it != m_Shown.end(); ++it) {
+        --*it;
+    }
+    if (shown) {
+        endRemoveRows();
+    }
     return true;
 }
 
 int ReceptionTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_Rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_Shown.size());
 }
 
 int ReceptionTableModel::columnCount(const QModelIndex& parent) const {
@@ -87,22 +246,7 @@ QVariant ReceptionTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const Reception& r = m_Rows[static_cast<size_t>(index.row())];
-    if (role == kSearchRole) {
-        return m_Search[static_cast<size_t>(index.row())];
-    }
-    if (role == kSortRole) {
-        switch (index.column()) {
-            case kUtc:
-                return r.utc;
-            case kKHz:
-                return QVariant::fromValue<qlonglong>(r.frequencyHz);
-            case kS:
-                return r.signalLevel ? *r.signalLevel : -1;
-            default:
-                return data(index, Qt::DisplayRole).toString().toCaseFolded();
-        }
-    }
+    const Reception& r = At(index.row());
     if (role == Qt::TextAlignmentRole && (index.column() == kKHz || index.column() == kS)) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -157,7 +301,8 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
     if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) {
         return false;
     }
-    Reception r = m_Rows[static_cast<size_t>(index.row())];
+    const size_t at = m_Shown[static_cast<size_t>(index.row())];
+    Reception r = m_Rows[at];
     const QString text = value.toString();
     QString refused;
     switch (index.column()) {
@@ -209,7 +354,7 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
         default:
             return false;
     }
-    if (refused.isEmpty() && r == m_Rows[static_cast<size_t>(index.row())]) {
+    if (refused.isEmpty() && r == m_Rows[at]) {
         return true;
     }
     if (refused.isEmpty() && m_Save) {
@@ -219,42 +364,10 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
         emit editRefused(refused);
         return false;
     }
-    m_Rows[static_cast<size_t>(index.row())] = r;
-    m_Search[static_cast<size_t>(index.row())] = SearchText(r);
+    // The row stays where it is until the next sort or search.
+    m_Rows[at] = r;
+    m_Search[at] = SearchText(r);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
-    return true;
-}
-
-ReceptionFilter::ReceptionFilter(QObject* parent) : QSortFilterProxyModel(parent) {
-    setSortRole(ReceptionTableModel::kSortRole);
-    setDynamicSortFilter(false);
-}
-
-void ReceptionFilter::SetWords(const QString& text) {
-    QStringList words =
-        text.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words == m_Words) {
-        return;
-    }
-    m_Words = std::move(words);
-    invalidateFilter();
-}
-
-bool ReceptionFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_Words.isEmpty()) {
-        return true;
-    }
-    const auto* model = qobject_cast<const ReceptionTableModel*>(sourceModel());
-    const QString text = model ? model->SearchTextAt(sourceRow)
-                               : sourceModel()
-                                     ->index(sourceRow, 0, sourceParent)
-                                     .data(ReceptionTableModel::kSearchRole)
-                                     .toString();
-    for (const QString& w : m_Words) {
-        if (!text.contains(w)) {
-            return false;
-        }
-    }
     return true;
 }
 

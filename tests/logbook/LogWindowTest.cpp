@@ -69,13 +69,13 @@ class LogWindowTest : public ::testing::Test {
     }
     QStringList Stations() const {
         QStringList shown;
-        for (int r = 0; r < wnd.Filter()->rowCount(); ++r)
-            shown << wnd.Filter()->index(r, ReceptionTableModel::kStation).data().toString();
+        for (int r = 0; r < wnd.Model()->rowCount(); ++r)
+            shown << wnd.Model()->index(r, ReceptionTableModel::kStation).data().toString();
         return shown;
     }
     void SelectStation(const QString& name) {
-        for (int r = 0; r < wnd.Filter()->rowCount(); ++r)
-            if (wnd.Filter()->index(r, ReceptionTableModel::kStation).data() == name)
+        for (int r = 0; r < wnd.Model()->rowCount(); ++r)
+            if (wnd.Model()->index(r, ReceptionTableModel::kStation).data() == name)
                 wnd.Table()->selectRow(r);
     }
 
@@ -171,11 +171,11 @@ TEST_F(LogWindowTest, DeleteAsksAndUndoPutsTheReceptionsBack) {
     wnd.DeleteButton()->click();
     EXPECT_TRUE(dialogs.questions.last().contains(QLatin1String("4 selected")));
     EXPECT_EQ(store.Count(), 0);
-    EXPECT_EQ(wnd.Filter()->rowCount(), 0);
+    EXPECT_EQ(wnd.Model()->rowCount(), 0);
     ASSERT_TRUE(wnd.UndoButton()->isEnabled());
     wnd.UndoButton()->click();
     EXPECT_EQ(store.All(), original);
-    EXPECT_EQ(wnd.Filter()->rowCount(), 4);
+    EXPECT_EQ(wnd.Model()->rowCount(), 4);
     EXPECT_FALSE(wnd.UndoButton()->isEnabled());
 }
 
@@ -199,7 +199,7 @@ TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
     c.close();
     wnd.Import(csv);
     EXPECT_EQ(store.Count(), 5);
-    EXPECT_EQ(wnd.Filter()->rowCount(), 5);
+    EXPECT_EQ(wnd.Model()->rowCount(), 5);
     EXPECT_TRUE(wnd.StatusLine()->text().startsWith(
         QStringLiteral("1 receptions imported, 4 already in the log. 1 rows skipped (line 7:")))
         << wnd.StatusLine()->text().toStdString();
