@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 
 #include "logbook/Reception.h"
@@ -180,12 +181,16 @@ COnAirWnd::COnAirWnd(Provider provider, QWidget* parent)
     m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_Table->verticalHeader()->hide();
     m_Table->verticalHeader()->setDefaultSectionSize(m_Table->fontMetrics().height() + 6);
-    m_Table->horizontalHeader()->setStretchLastSection(true);
-    const int em = m_Table->fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    const int widths[] = {6, 12, 5, 5, 3};
-    for (int c = 0; c < 5; ++c) {
-        m_Table->setColumnWidth(c, widths[c] * em);
+    const char* const samples[] = {"29999.999", "Radio Habana Cuba", "Language", "Target", "10:00",
+                                   "S9+20"};
+    const QFontMetrics header(m_Table->horizontalHeader()->font());
+    for (int c = 0; c < kColumnCount; ++c) {
+        const int text = m_Table->fontMetrics().horizontalAdvance(QString::fromLatin1(samples[c]));
+        const int title = header.horizontalAdvance(QString::fromLatin1(kHeaders[c]));
+        m_Table->setColumnWidth(c, std::max(text, title + 14) + 14);
     }
+    // The station's name takes what room is left.
+    m_Table->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
 
     m_Survey = new QPushButton(QStringLiteral("Survey"), this);
     m_Survey->setObjectName(QStringLiteral("OnAirSurvey"));

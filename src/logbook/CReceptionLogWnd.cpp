@@ -44,10 +44,21 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Table->verticalHeader()->setDefaultSectionSize(m_Table->fontMetrics().height() + 6);
     m_Table->horizontalHeader()->setStretchLastSection(true);
     m_Table->setWordWrap(false);
-    const int em = m_Table->fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    const int widths[] = {11, 6, 3, 11, 5, 5, 3, 4};
+    // Wide enough for the longest usual text of each column and for its title.
+    const char* const samples[] = {"2026-12-26 19:30:05",
+                                   "29999.999",
+                                   "RTTY",
+                                   "Radio Habana Cuba",
+                                   "Language",
+                                   "Target",
+                                   "S9+20",
+                                   "SINPO"};
+    const QFontMetrics header(m_Table->horizontalHeader()->font());
     for (int c = 0; c < 8; ++c) {
-        m_Table->setColumnWidth(c, widths[c] * em);
+        const int text = m_Table->fontMetrics().horizontalAdvance(QString::fromLatin1(samples[c]));
+        const int title = header.horizontalAdvance(
+            m_Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        m_Table->setColumnWidth(c, std::max(text, title + 14) + 14);
     }
 
     auto button = [this](const char* text, const char* name) {
