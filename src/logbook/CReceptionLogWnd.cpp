@@ -1,5 +1,6 @@
 #include "logbook/CReceptionLogWnd.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -87,6 +88,18 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     layout->addWidget(m_Table, 1);
     layout->addLayout(buttons);
     layout->addWidget(m_Status);
+
+    // Delete and Ctrl+Z in the table; an open editor keeps them for its text.
+    auto* deleteKey = new QAction(this);
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_Table->addAction(deleteKey);
+    connect(deleteKey, &QAction::triggered, this, &CReceptionLogWnd::DeleteSelected);
+    auto* undoKey = new QAction(this);
+    undoKey->setShortcut(QKeySequence::Undo);
+    undoKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_Table->addAction(undoKey);
+    connect(undoKey, &QAction::triggered, this, &CReceptionLogWnd::UndoDelete);
 
     connect(m_FilterField, &QLineEdit::textChanged, this, &CReceptionLogWnd::SetFilterText);
     connect(m_LogNow, &QPushButton::clicked, this, &CReceptionLogWnd::logNowRequested);

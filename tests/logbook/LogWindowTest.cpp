@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "logbook/COnAirWnd.h"
 #include "logbook/CReceptionLogWnd.h"
 #include "logbook/LogExport.h"
 #include "logbook/ReceptionStore.h"
@@ -211,6 +212,53 @@ TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
     wnd.Import(other.fileName());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(store.Count(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The on-air window follows the clock: at each new minute it reads the list again.
+TEST(OnAirWindowTest, RefreshesAtTheNextMinuteAndFiltersByWords) {
+    QDateTime now(QDate(2026, 12, 26), QTime(19, 59, 59, 850), Qt::UTC);
+    auto provider = [](const QDateTime& utc) {
+        std::vector<OnAirStation> list;
+        OnAirStation a;
+        a.name = QStringLiteral("Evening Service");
+        a.frequencyMHz = 9.58;
+        a.target = QStringLiteral("Eu");
+        a.minutesLeft = 60 - utc.time().minute();
+        list.push_back(a);
+        if (utc.time().hour() >= 20) {
+            OnAirStation b;
+            b.position = 1;
+            b.name = QStringLiteral("Night Service");
+            b.frequencyMHz = 6.07;
+            b.target = QStringLiteral("NAm");
+            b.minutesLeft = 120;
+            list.push_back(b);
+        }
+        return list;
+    };
+    COnAirWnd wnd(provider);
+    wnd.SetClock([&now] { return now; });
+    ASSERT_EQ(wnd.RowCount(), 1);
+    EXPECT_EQ(wnd.StationAt(0).minutesLeft, 1);
+    now = now.addMSecs(200);  // 20:00:00.050
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.RowCount() == 2; }, 2000));
+    // By frequency, the night service first; the filter keeps what matches every word.
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Night Service"));
+    wnd.SetFilterText(QStringLiteral("service eu"));
+    ASSERT_EQ(wnd.RowCount(), 1);
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Evening Service"));
+    // Only the listed stations are surveyed, and readings rank them.
+    wnd.SetFilterText(QString());
+    wnd.SetLevel(0, 2900);
+    wnd.SetLevel(1, 700);
+    wnd.SortByLevel();
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Evening Service"));
+    EXPECT_EQ(wnd.LevelTextAt(0), QStringLiteral("S9+10"));
+    EXPECT_EQ(wnd.MeasuredFrom(LevelOfSText(QStringLiteral("S5"))).size(), 1u);
 }
 
 }  // namespace
