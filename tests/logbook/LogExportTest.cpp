@@ -27,12 +27,12 @@ std::map<QByteArray, QByteArray> Fields(const QByteArray& record) {
     int i = 0;
     while ((i = record.indexOf('<', i)) >= 0) {
         const int close = record.indexOf('>', i);
-        const QList<QByteArray> spec = record.mid(i + 1, close - i - 1).split(':');
-        if (spec.size() < 2) {
+        const QList<QByteArray> parts = record.mid(i + 1, close - i - 1).split(':');
+        if (parts.size() < 2) {
             break;
         }
-        const int length = spec[1].toInt();
-        fields[spec[0].toUpper()] = record.mid(close + 1, length);
+        const int length = parts[1].toInt();
+        fields[parts[0].toUpper()] = record.mid(close + 1, length);
         i = close + 1 + length;
     }
     return fields;
