@@ -304,7 +304,7 @@ void CMainWin::CreateMenus() {
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
     for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
-                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
+                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR, ID_VIEW_LOG, ID_VIEW_ONAIR}) {
         Command(id)->setCheckable(true);
     }
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -494,6 +494,11 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
+    Command(ID_VIEW_LOG)
+        ->setChecked(m_Logbook && m_Logbook->LogWindow() && m_Logbook->LogWindow()->isVisible());
+    Command(ID_VIEW_ONAIR)
+        ->setChecked(m_Logbook && m_Logbook->OnAirWindow() &&
+                     m_Logbook->OnAirWindow()->isVisible());
     UpdateWindowsCommandStates();
 }
 
