@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/LogbookDesk.h"
 #include "core/QtMainDialogs.h"
 #include "link/CPortByName.h"
 #include "memory/CMemoryDocument.h"
@@ -55,6 +56,9 @@ enum Command : int {
     ID_VIEW_MONITOR = 40017,
     ID_VIEW_TIME = 3231,
     ID_VIEW_CALL = 506,
+    ID_VIEW_LOG = 40101,
+    ID_VIEW_ONAIR = 40102,
+    ID_LOG_NOW = 40103,
     ID_HELP_CONTENTS = 508,
     ID_HELP_TROUBLE = 510,
     ID_HELP_ABOUT = 511,
@@ -143,6 +147,7 @@ CMainWin::CMainWin(Environment environment)
 CMainWin::~CMainWin() {
     // Clients are served from the state and the panel, which go below.
     m_NetServer.reset();
+    m_Logbook.reset();
     m_SignalPollTimer.stop();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
@@ -209,6 +214,7 @@ void CMainWin::OnCreate() {
     CreateControlBar();
     CreateMonitorBar();
     CreatePanels();
+    CreateLogbook();
 
     GetOperatingStatus();
 
@@ -291,10 +297,22 @@ void CMainWin::CreateMenus() {
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
+    view->addSeparator();
+    view->addAction(AddCommand(ID_VIEW_LOG, QStringLiteral("Reception &Log"), [this] {
+        if (m_Logbook) {
+            m_Logbook->ToggleLogWindow();
+        }
+    }));
+    view->addAction(AddCommand(ID_VIEW_ONAIR, QStringLiteral("On the &Air"), [this] {
+        if (m_Logbook) {
+            m_Logbook->ToggleOnAirWindow();
+        }
+    }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
-    for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
-                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR}) {
+    for (int id :
+         {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS, ID_VIEW_TOPMOST,
+          ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR, ID_VIEW_LOG, ID_VIEW_ONAIR}) {
         Command(id)->setCheckable(true);
     }
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -333,6 +351,15 @@ void CMainWin::CreateKeys() {
         {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), &CMainWin::SetModeCW},
         {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), &CMainWin::SetModeFM},
     };
+    // Ctrl+L logs the reception now, wherever the focus is in the program.
+    QAction* logNow = AddCommand(ID_LOG_NOW, QStringLiteral("Log Reception"), [this] {
+        if (m_Logbook) {
+            m_Logbook->LogReceptionNow();
+        }
+    });
+    logNow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    logNow->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(logNow);
     for (const Key& k : keys) {
         auto handler = k.handler;
         QAction* action = AddCommand(k.id, QString(), [this, handler] { (this->*handler)(); });
@@ -362,6 +389,7 @@ void CMainWin::CreateControlBar() {
         {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR},
         {"Time", 133, 25, ID_VIEW_TIME},      {"Mute", 160, 25, ID_MUTE},
         {"Call", 187, 25, ID_VIEW_CALL},      {"Exit", 214, 25, ID_FILE_QUIT},
+        {"Log", 241, 20, ID_VIEW_LOG},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
@@ -477,6 +505,11 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
     Command(ID_VIEW_MONITOR)->setChecked(m_MonitorDock && !m_MonitorDock->isHidden());
+    Command(ID_VIEW_LOG)
+        ->setChecked(m_Logbook && m_Logbook->LogWindow() && m_Logbook->LogWindow()->isVisible());
+    Command(ID_VIEW_ONAIR)
+        ->setChecked(m_Logbook && m_Logbook->OnAirWindow() &&
+                     m_Logbook->OnAirWindow()->isVisible());
     UpdateWindowsCommandStates();
 }
 

@@ -14,6 +14,7 @@
 //   CMainWinExchange.cpp  the frequency exchange files of other programs
 //   CMainWinSweep.cpp     the spectrum sweep: its panel, its engine's receiver side and
 //                         its guards against the rest of the program
+//   CMainWinLogbook.cpp   the reception log, the on-air list and the survey
 //   CMainWinWindows.cpp   the settings panel, the time-station dialog and the call-sign
 //                         lookup with its call-book library
 #include <QFont>
@@ -61,6 +62,8 @@ class CSweepPanel;
 class CMonitorBar;
 class CStationWnd;
 class NetworkControlHost;
+class LogbookDesk;
+struct CurrentStation;
 namespace net {
 class RigctlServer;
 }
@@ -231,6 +234,12 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     CSweepPanel* SweepPanel() const { return m_SweepPanel; }
     QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
 
+    // ---- reception log and survey ----
+    // The log, its windows and the survey; null before the panels are made.
+    LogbookDesk* Logbook() const { return m_Logbook.get(); }
+    // Tunes the receiver to a stored station as the memory panel's recall does.
+    void TuneStoredStation(const CurrentStation& station);
+
     // ---- auxiliary windows ----
     // Command 3231 ("Time/ UTC", the control bar's "Time", the panel's hidden button).
     void ShowTimeDialog();
@@ -336,6 +345,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void ShowDisconnected(bool disconnected);
     // The sweep's share of creation, the settings file and the receiver's traffic.
     void CreateSweepPanel();
+    void CreateLogbook();
     void ApplySweepSettings();
     void CaptureSweepSettings();
     void UpdateSweepStationMarks();
@@ -434,6 +444,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
 
     NetworkControlSettings m_NetworkControl;
     std::unique_ptr<NetworkControlHost> m_NetHost;
+    std::unique_ptr<LogbookDesk> m_Logbook;
     std::unique_ptr<net::RigctlServer> m_NetServer;
 
     class ExchangeReceiver;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/CMainWin.h"
+#include "core/LogbookDesk.h"
 #include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/StationText.h"
@@ -157,7 +158,8 @@ void CMainWin::UpdateSweepStationMarks() {
 }
 
 void CMainWin::SpectrumSweep(const sweep::SweepParameters& parameters) {
-    if (m_Sweep->Active()) {
+    // Never at the same time as a survey: both would tune the receiver.
+    if (m_Sweep->Active() || (m_Logbook && m_Logbook->SurveyActive())) {
         return;
     }
     // Requests the poll has out are answered first; their replies are not the sweep's.
@@ -191,7 +193,8 @@ int CMainWin::SweepRequestsInFlight() {
 }
 
 void CMainWin::HoldPollForSweep() {
-    if (!m_Sweep || !m_Sweep->Active()) {
+    // The survey takes its readings the same way.
+    if ((!m_Sweep || !m_Sweep->Active()) && !(m_Logbook && m_Logbook->SurveyActive())) {
         return;
     }
     // When the poll repeats its request (no reply for half a second), whatever is
@@ -215,12 +218,18 @@ void CMainWin::OnSweepClickFrequency() {
 }
 
 void CMainWin::EndSweepForOperator() {
+    if (m_Logbook) {
+        m_Logbook->EndSurveyForOperator();
+    }
     if (m_Sweep && m_Sweep->Active()) {
         m_Sweep->Stop();
     }
 }
 
 void CMainWin::GuardSweepPanelChange(PanelValues& values) {
+    if (m_Logbook && m_Logbook->GuardPanelChange(values)) {
+        return;
+    }
     if (!m_Sweep || !m_Sweep->Active()) {
         return;
     }
@@ -246,12 +255,19 @@ void CMainWin::GuardSweepPanelChange(PanelValues& values) {
 }
 
 void CMainWin::SweepMuteChanged() {
+    if (m_Logbook) {
+        m_Logbook->MuteChanged();
+    }
     if (m_Sweep) {
         m_Sweep->OnMuteChanged();
     }
 }
 
 void CMainWin::BeginSweepReinitialize() {
+    // The initialisation sends the whole state: the operator's, not the survey's.
+    if (m_Logbook) {
+        m_Logbook->EndSurveyForOperator();
+    }
     if (m_Sweep) {
         m_Sweep->BeginReinitialize();
     }

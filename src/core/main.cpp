@@ -1,11 +1,14 @@
 // The control panel program. Settings come from "varnel.ini" in the working directory,
 // or with --home in the program's own data folder (the desktop entry starts it so);
-// --hash-password makes a hash for the exit password.
+// --hash-password makes a hash for the exit password; --export-log writes the reception
+// log to a file without a window.
 #include <cstdio>
 #include <cstring>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -18,11 +21,13 @@
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
 #include "link/PortNames.h"
+#include "logbook/ExportCommand.h"
+#include "logbook/ReceptionStore.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel [--home] [--hash-password]\n"
+    "usage: varnel [--home] [--hash-password] [--export-log FILE]\n"
     "\n"
     "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
     "in the working directory; [INTERFACE] COMPORT names the serial port\n"
@@ -33,12 +38,16 @@ constexpr const char* kUsage =
     "                   a first start there gets a varnel.ini naming SIM\n"
     "  --hash-password  read an exit password and print the line to store as\n"
     "                   [SPECIAL] PASSWORD in varnel.ini\n"
+    "  --export-log FILE  write the reception log (receptions.db next to\n"
+    "                   varnel.ini) to FILE, ADIF for .adi, CSV for .csv, and\n"
+    "                   exit without a window\n"
     "\n"
     "SIGTERM, SIGINT and SIGHUP end the program as Quit does, without questions:\n"
     "the receiver is muted as configured and the settings are saved.";
 
 struct Arguments {
     bool home = false;
+    const char* exportLog = nullptr;
     int exitCode = -1;  // 0 or more: the program's work is done (help, password tool)
 };
 
@@ -50,6 +59,13 @@ Arguments ParseArguments(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash-password") == 0) {
             args.exitCode = RunHashPasswordTool(stdin, stdout, stderr);
             return args;
+        } else if (std::strcmp(argv[i], "--export-log") == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("varnel: --export-log needs a file name\n", stderr);
+                args.exitCode = 2;
+                return args;
+            }
+            args.exportLog = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
             std::puts(kUsage);
             args.exitCode = 0;
@@ -78,12 +94,23 @@ void ShowFirstStartNotice(CMainWin& window, const QString& homeDir) {
     notice->open();
 }
 
+// The log of the working directory, or with --home of the data folder, to a file.
+int ExportLog(const Arguments& args, int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const QString target = QFileInfo(QString::fromLocal8Bit(args.exportLog)).absoluteFilePath();
+    const QString folder = args.home ? datahome::Directory() : QDir::currentPath();
+    return logbook::RunExportLog(logbook::LogPathIn(folder), target, stdout, stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Arguments args = ParseArguments(argc, argv);
     if (args.exitCode >= 0) {
         return args.exitCode;
+    }
+    if (args.exportLog) {
+        return ExportLog(args, argc, argv);
     }
     CApp app(argc, argv);
     SetDesktopIdentity();
