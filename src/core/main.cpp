@@ -91,7 +91,10 @@ void ShowFirstStartNotice(CMainWin& window, const QString& homeDir) {
                         datahome::FirstStartNotice(homeDir), QMessageBox::Ok,
                         window.isVisible() ? &window : nullptr);
     notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->open();
+    // Shown beside the panel, not in its way: it comes at every start on the virtual
+    // receiver, and the panel works while it is up.
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
 }
 
 // The log of the working directory, or with --home of the data folder, to a file.
