@@ -38,6 +38,7 @@
 #include "model/IFrontPanel.h"
 #include "model/NetworkControlSettings.h"
 #include "model/NoFrontPanel.h"
+#include "model/ReceiverPresence.h"
 #include "model/ReceiverState.h"
 #include "model/SignalPoll.h"
 #include "settings/BandList.h"
@@ -156,7 +157,9 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void InitializeRadio();
     void WakeUpRadio();
     // True while the receiver's port was lost and is being looked for.
-    bool ReceiverDisconnected() const { return m_Disconnected; }
+    bool ReceiverDisconnected() const { return m_Presence.LineLost(); }
+    // Whether the receiver is there (its line, its answers, its newest reading).
+    const ReceiverPresence& Presence() const { return m_Presence; }
     void SetRadioFrequencies() override;
     void SetFilter(int filterNumber) override;
     void SetMode(char mode, char transmitMode) override;
@@ -342,7 +345,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     void AfterTune();
     void OnPortLost();
     void OnPortReturned();
-    void ShowDisconnected(bool disconnected);
+    void ShowLinkStatus(LinkStatus status);
     // The sweep's share of creation, the settings file and the receiver's traffic.
     void CreateSweepPanel();
     void CreateLogbook();
@@ -388,6 +391,7 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     radiolink::RadioCommander m_Commander;
     radiolink::SignalDecoder m_Decoder;
     SignalPoll m_Poll;
+    ReceiverPresence m_Presence;
     std::unique_ptr<sim::VirtualReceiverHost> m_Simulator;
     std::unique_ptr<IMainDialogs> m_Dialogs;
     std::unique_ptr<CMemoryDocument> m_Memory;
@@ -436,7 +440,6 @@ class CMainWin : public QMainWindow, public IFrontPanelHost, public IMemoryHost 
     QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
-    bool m_Disconnected = false;
     bool m_QuitRequested = false;
     bool m_ExitAccepted = false;
     bool m_ExitRunning = false;

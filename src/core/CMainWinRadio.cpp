@@ -28,8 +28,14 @@ void CMainWin::OnCommNotify(const QByteArray& reply) {
     hooks.sweepLevel = [this](double freq, int32_t level) {
         SignalLevel(freq, static_cast<unsigned int>(level));
     };
-    m_Decoder.HandleReply(m_State, reinterpret_cast<const uint8_t*>(reply.constData()),
-                          static_cast<int>(reply.size()), hooks);
+    const radiolink::ReplyClass kind =
+        m_Decoder.HandleReply(m_State, reinterpret_cast<const uint8_t*>(reply.constData()),
+                              static_cast<int>(reply.size()), hooks);
+    if (kind.hasSignalValue) {
+        m_Presence.NoteReading();
+    }
+    // The first reading after a silence ends it at once.
+    m_Poll.Recheck();
 }
 
 void CMainWin::InitializeCommPort() {
@@ -59,7 +65,7 @@ void CMainWin::InitializeCommPort() {
     const radiolink::SerialLink::OpenOutcome outcome = m_Link->Open(portName, devicePath);
     // A port opened (or chosen) anew ends the wait for a lost one: a failure is told
     // by its own message.
-    ShowDisconnected(false);
+    m_Presence.SetLineLost(false);
     if (!outcome.ok()) {
         m_Dialogs->ShowPortError(outcome.message);
     }
@@ -68,34 +74,32 @@ void CMainWin::InitializeCommPort() {
 void CMainWin::OnPortLost() {
     // The port is closed; the link looks for the same device to come back. Commands are
     // shown and logged meanwhile, as without a port.
-    ShowDisconnected(true);
+    m_Presence.SetLineLost(true);
 }
 
 void CMainWin::OnPortReturned() {
     // As at start-up: the receiver is woken and gets the whole current state, and the
     // poll starts afresh (a silence noticed while the line was away is not the
     // receiver's).
-    ShowDisconnected(false);
     m_State.g_dead = 0;
     m_State.g_sent_smeter = 0;
+    m_Poll.Recheck();
+    m_Presence.SetLineLost(false);
     WakeUpRadio();
 }
 
-void CMainWin::ShowDisconnected(bool disconnected) {
-    if (disconnected == m_Disconnected) {
-        return;
-    }
-    m_Disconnected = disconnected;
-    const QString text = disconnected ? QStringLiteral("disconnected") : QString();
+void CMainWin::ShowLinkStatus(LinkStatus status) {
     if (m_ControlBarField) {
-        m_ControlBarField->setText(text);
+        m_ControlBarField->setText(QString::fromLatin1(LinkStatusText(status)));
     }
     if (m_pSwlPanel) {
-        m_pSwlPanel->ShowDisconnected(disconnected);
+        m_pSwlPanel->ShowLinkStatus(status);
     }
-    if (!disconnected) {
+    if (status == LinkStatus::Answering) {
         // The station readout shows the station at the frequency again.
         FrequencyToIndex(m_State.radio_freq);
+    } else {
+        m_Decoder.DropMeter();
     }
 }
 

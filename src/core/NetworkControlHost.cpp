@@ -29,6 +29,14 @@ int32_t NetworkControlHost::SignalLevel() const {
     return m_main.State().smeterval;
 }
 
+std::optional<int64_t> NetworkControlHost::SignalAgeMs() const {
+    return m_main.Presence().ReadingAgeMs();
+}
+
+bool NetworkControlHost::Answering() const {
+    return m_main.Presence().Answering();
+}
+
 int NetworkControlHost::Volume() const {
     return m_main.State().Volume;
 }

@@ -16,6 +16,8 @@ class NetworkControlHost : public net::IRigHost {
     char Mode(net::Vfo vfo) const override;
     int FilterNumber(net::Vfo vfo) const override;
     int32_t SignalLevel() const override;
+    std::optional<int64_t> SignalAgeMs() const override;
+    bool Answering() const override;
     int Volume() const override;
     bool Muted() const override;
     std::string Identification() const override;

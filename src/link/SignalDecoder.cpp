@@ -78,6 +78,12 @@ bool SignalDecoder::UpdatePeakHold(int32_t level) {
     return sigmeterval > 1;
 }
 
+void SignalDecoder::DropMeter() {
+    sigmeterval = 1;
+    peaksmeter = 1;
+    PeakHoldCount = 0;
+}
+
 void SignalDecoder::HandleSignal(ReceiverState& state, int32_t raw, const ReplyHooks& hooks) {
     state.smeterval = raw;
     if (hooks.meterText) {

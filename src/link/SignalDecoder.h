@@ -64,6 +64,11 @@ class SignalDecoder {
     // The peak hold for one new signal level; returns true when the meter is to be
     // updated (sigmeterval above 1).
     bool UpdatePeakHold(int32_t level);
+
+    // The meter has dropped to rest (no reading comes): the needles and the peak hold
+    // start again from the bottom, so the first reading afterwards is not shown under
+    // the peak of a signal heard before.
+    void DropMeter();
 };
 
 }  // namespace radiolink

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/PanelValues.h"
+#include "model/ReceiverPresence.h"
 
 class QWidget;
 struct OperatingSettings;
@@ -46,9 +47,10 @@ class IFrontPanel {
     // The signal meter's signal and peak needles in the signal kind of reading; the
     // meter window is shown.
     virtual void ShowSignal(int32_t signal, int32_t peak) = 0;
-    // The receiver's line is lost (true) or back (false): the panel says
-    // "disconnected" and its signal meter drops to nothing.
-    virtual void ShowDisconnected(bool disconnected) { (void)disconnected; }
+    // Whether the receiver is there: while its line is lost ("disconnected") or it
+    // does not answer ("no reply") the panel says so and its signal meter drops to
+    // nothing; once it answers again the panel shows the station at the frequency.
+    virtual void ShowLinkStatus(LinkStatus status) { (void)status; }
     // The local and UTC clock readouts.
     virtual void SetClocks(const QString& local, const QString& utc) = 0;
     // Releases the band buttons and lights the one of g_current_band.

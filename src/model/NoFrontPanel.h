@@ -25,6 +25,7 @@ class NoFrontPanel final : public IFrontPanel {
     void SetLineLevel(int) override {}
     void SetMute(int) override {}
     void ShowSignal(int32_t, int32_t) override {}
+    void ShowLinkStatus(LinkStatus) override {}
     void SetClocks(const QString&, const QString&) override {}
     void ClearBandButtons() override {}
     void SetStationName(const QString&) override {}

@@ -32,4 +32,16 @@ void SignalPoll::Tick() {
     if (s.g_sent_smeter == kRepeatTick && !s.g_dead && m_SMeterTrigger) {
         m_SMeterTrigger();
     }
+    Recheck();
+}
+
+void SignalPoll::Recheck() {
+    const bool silent = Silent();
+    if (silent == m_ToldSilent) {
+        return;
+    }
+    m_ToldSilent = silent;
+    if (m_SilenceHook) {
+        m_SilenceHook(silent);
+    }
 }

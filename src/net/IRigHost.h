@@ -3,6 +3,7 @@
 // answer from and the operator operations to change it with. The main window provides
 // it; tests use a fake.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace net {
@@ -21,6 +22,11 @@ class IRigHost {
     virtual int FilterNumber(Vfo vfo) const = 0;
     // The meter's logarithmic signal level (256 per doubling, 2304 is S9).
     virtual int32_t SignalLevel() const = 0;
+    // Milliseconds since that level was read from the receiver; nothing before the
+    // first reading.
+    virtual std::optional<int64_t> SignalAgeMs() const = 0;
+    // The receiver is there: its line is open and it answers the signal requests.
+    virtual bool Answering() const = 0;
     // 0..63.
     virtual int Volume() const = 0;
     virtual bool Muted() const = 0;

@@ -1,6 +1,7 @@
 #include "net/RigctlSession.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,10 @@ class Dispatcher {
             return Values({{"", "AF STRENGTH"}});
         }
         if (a[0] == "STRENGTH") {
+            const std::optional<int64_t> age = m_host.SignalAgeMs();
+            if (!age || *age >= RigctlSession::kFreshSignalMs) {
+                return Fail(kRigNotAvailable);
+            }
             return Values({{"STRENGTH", std::to_string(SignalDbOverS9(m_host.SignalLevel()))}});
         }
         if (a[0] == "AF") {
@@ -188,7 +193,10 @@ class Dispatcher {
         return Done(on == m_host.Muted() || m_host.SetMuted(on));
     }
     Outcome ChkVfo(const Args&) { return Values({{"ChkVFO", "0"}}); }
-    Outcome GetPowerstat(const Args&) { return Values({{"Power Status", "1"}}); }
+    // Off while the line is lost or the receiver does not answer.
+    Outcome GetPowerstat(const Args&) {
+        return Values({{"Power Status", m_host.Answering() ? "1" : "0"}});
+    }
     Outcome GetInfo(const Args&) { return Values({{"Info", m_host.Identification()}}); }
     Outcome DumpStateCommand(const Args&) {
         Outcome o;

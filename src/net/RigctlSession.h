@@ -32,6 +32,10 @@ struct RigReply {
 
 class RigctlSession {
   public:
+    // A signal level older than this is no longer the receiver's: "l STRENGTH" is then
+    // not available rather than a frozen value.
+    static constexpr int64_t kFreshSignalMs = 2000;
+
     explicit RigctlSession(IRigHost& host) : m_host(host) {}
 
     // One line without its '\n'; a '\r' at its end is ignored.

@@ -336,18 +336,25 @@ void CEntryGroup::SelectMeter(int meter) {
 }
 
 void CEntryGroup::SetStationName(const QString& name) {
+    // While the receiver is not there the readout keeps saying so; the name waits.
+    m_StationName = name;
+    if (m_LinkStatus == LinkStatus::Answering)
+        ShowInReadout(name);
+}
+
+void CEntryGroup::ShowInReadout(const QString& text) {
     // A name wider than the readout is cut at its end (in the narrow face first); the
     // whole name is its tooltip and what a screen reader reads.
     QLabel* r = m_StationReadout;
     const int room = r->contentsRect().width() - 2;
     QFont font = m_Panel.PanelOptions().m_SmallFont;
-    if (QFontMetrics(font).horizontalAdvance(name) > room)
+    if (QFontMetrics(font).horizontalAdvance(text) > room)
         font = widgets::NarrowFace(font);
     r->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
     r->setText(shown);
-    r->setToolTip(shown == name ? QString() : name);
-    r->setAccessibleName(name);
+    r->setToolTip(shown == text ? QString() : text);
+    r->setAccessibleName(text);
 }
 
 void CEntryGroup::SetClocks(const QString& local, const QString& utc) {
@@ -361,14 +368,18 @@ void CEntryGroup::ShowSignal(int32_t signal, int32_t peak) {
     m_SignalMeter->show();
 }
 
-void CEntryGroup::ShowDisconnected(bool disconnected) {
-    // The station readout says so (the main window names the station again when the
-    // line is back); the needles drop, as no reading comes.
-    SetStationName(disconnected ? QStringLiteral("disconnected") : QString());
-    if (disconnected) {
-        m_SignalMeter->SetIndicator(1, 4);
-        m_SignalMeter->SetPeakIndicator(1, 4);
+void CEntryGroup::ShowLinkStatus(LinkStatus status) {
+    if (status == m_LinkStatus)
+        return;
+    m_LinkStatus = status;
+    if (status == LinkStatus::Answering) {
+        ShowInReadout(m_StationName);
+        return;
     }
+    // The needles drop, as no reading comes: a frozen reading would pass for a signal.
+    ShowInReadout(QString::fromLatin1(LinkStatusText(status)));
+    m_SignalMeter->SetIndicator(1, 4);
+    m_SignalMeter->SetPeakIndicator(1, 4);
 }
 
 void CEntryGroup::SetSMeterActive(bool active) {

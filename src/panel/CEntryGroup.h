@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/ReceiverPresence.h"
 #include "panel/CPanelGroup.h"
 #include "widgets/CScale.h"
 
@@ -61,8 +62,9 @@ class CEntryGroup : public CPanelGroup {
     void SetStationName(const QString& name);
     void SetClocks(const QString& local, const QString& utc);
     void ShowSignal(int32_t signal, int32_t peak);
-    // The line to the receiver is lost (true) or back (false).
-    void ShowDisconnected(bool disconnected);
+    // While the receiver is not there the station readout says why and the meter rests;
+    // the station named meanwhile is shown once it answers again.
+    void ShowLinkStatus(LinkStatus status);
     // "SMETER ACTIVE" 0 hides the meter; the local clock takes its place.
     void SetSMeterActive(bool active);
     void SetBandDefinitions(std::vector<ScaleBand> bands);
@@ -83,6 +85,7 @@ class CEntryGroup : public CPanelGroup {
     void CreateHiddenMemoryControls();
     bool Enter(CFreqDisplay* display, double& vfo);
     void TuneFromDial(double freq);
+    void ShowInReadout(const QString& text);
 
     CFreqDisplay* m_MainDisplay = nullptr;
     CFreqDisplay* m_VfoBDisplay = nullptr;
@@ -94,5 +97,7 @@ class CEntryGroup : public CPanelGroup {
     QLabel* m_LocalClock = nullptr;
     QLabel* m_UtcClock = nullptr;
     QLabel* m_CallsignLabel = nullptr;
+    QString m_StationName;
+    LinkStatus m_LinkStatus = LinkStatus::Answering;
     bool m_EntryErrorOpen = false;
 };

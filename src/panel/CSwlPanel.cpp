@@ -217,8 +217,8 @@ void CSwlPanel::SetMute(int on) {
 void CSwlPanel::ShowSignal(int32_t signal, int32_t peak) {
     m_Entry->ShowSignal(signal, peak);
 }
-void CSwlPanel::ShowDisconnected(bool disconnected) {
-    m_Entry->ShowDisconnected(disconnected);
+void CSwlPanel::ShowLinkStatus(LinkStatus status) {
+    m_Entry->ShowLinkStatus(status);
 }
 void CSwlPanel::SetClocks(const QString& local, const QString& utc) {
     m_Entry->SetClocks(local, utc);

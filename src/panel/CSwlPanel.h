@@ -94,7 +94,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void SetLineLevel(int level) override;
     void SetMute(int on) override;
     void ShowSignal(int32_t signal, int32_t peak) override;
-    void ShowDisconnected(bool disconnected) override;
+    void ShowLinkStatus(LinkStatus status) override;
     void SetClocks(const QString& local, const QString& utc) override;
     void ClearBandButtons() override;
     void SetStationName(const QString& name) override;

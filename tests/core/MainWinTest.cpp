@@ -163,6 +163,42 @@ TEST_F(MainWinTest, SilentReceiverIsReinitialisedWhenItAnswersAgain) {
     EXPECT_EQ(win->State().g_dead, 0);
 }
 
+TEST_F(MainWinTest, AReceiverThatNeverAnswersIsShownAsNoReplyUntilItsFirstReply) {
+    Start();
+    win->RemoveTimedMessageWindow();
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_TRUE(field);
+    port->feed(Bytes({'X', 0x02, 0x00, 0x0D}));  // S9+6 dB, then nothing more
+    ASSERT_GT(win->Decoder().peaksmeter, 2304);
+    for (int tick = 1; tick <= 10; ++tick) {
+        win->OnSignalPollTimer();
+        ASSERT_EQ(panel->linkStatus, LinkStatus::Answering) << tick;
+        ASSERT_EQ(field->text(), "") << tick;
+    }
+    win->OnSignalPollTimer();  // the eleventh tick without a reply
+    EXPECT_EQ(panel->linkStatus, LinkStatus::NoReply);
+    EXPECT_EQ(field->text(), "no reply");
+    EXPECT_FALSE(win->ReceiverDisconnected());  // not the same as a lost line
+    EXPECT_FALSE(win->Presence().Answering());
+    EXPECT_EQ(win->Decoder().peaksmeter, 1);  // no earlier peak waits for the next reading
+    for (int tick = 0; tick < 30; ++tick)
+        win->OnSignalPollTimer();
+    EXPECT_EQ(field->text(), "no reply");
+    EXPECT_FALSE(win->TimedMessageBox());  // quietly: no notice while it is silent
+
+    // The first reply clears it at once, before the next tick re-initialises.
+    port->feed(Bytes({'X', 0x00, 0x10, 0x0D}));
+    EXPECT_EQ(panel->linkStatus, LinkStatus::Answering);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(panel->signal, 1280);
+    EXPECT_EQ(panel->peak, 1280);
+    EXPECT_TRUE(win->Presence().Answering());
+    EXPECT_LT(win->Presence().ReadingAgeMs().value_or(5000), 1000);
+    port->clearWritten();
+    win->OnSignalPollTimer();
+    EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
+}
+
 TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     CMainWin::Environment env;
     WriteSettings("[INTERFACE]\nCOMPORT=COMX\n");

@@ -127,6 +127,15 @@ TEST_F(Decoder, PeakHoldsTenRepliesThenFallsByAFifth) {
     EXPECT_EQ(shown.back(), std::make_pair(1792, 1792));
 }
 
+TEST_F(Decoder, AMeterDroppedToRestHoldsNoEarlierPeak) {
+    Feed(Signal(512));  // S9+6 dB
+    Feed(Signal(512));
+    decoder.DropMeter();  // the receiver stopped answering
+    Feed(Signal(16));     // it answers again, weakly
+    EXPECT_EQ(shown.back(), std::make_pair(1280, 1280));
+    EXPECT_EQ(decoder.PeakHoldCount, 10);
+}
+
 TEST_F(Decoder, PeakDecaysToOneAndTheMeterIgnoresLevelOne) {
     decoder.peaksmeter = 4;
     for (int i = 0; i < 20; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,7 +25,12 @@ struct PollRig {
                         requests.push_back(tick);
                     }};
 
-    PollRig() { state.m_SMeterHoldOff = 0; }
+    std::vector<std::pair<int, bool>> silence;  // (tick, silent) as the hook was told
+
+    PollRig() {
+        state.m_SMeterHoldOff = 0;
+        poll.SetSilenceHook([this](bool silent) { silence.emplace_back(tick, silent); });
+    }
     void Run(int ticks) {
         for (int i = 0; i < ticks; ++i) {
             ++tick;
@@ -87,6 +93,58 @@ TEST(SignalPoll, OutstandingRequestHoldsOffNewOnes) {
     EXPECT_TRUE(rig.requests.empty());
     rig.Run(1);  // the count reaches 5: repeat
     EXPECT_EQ(rig.requests, (std::vector<int>{3}));
+}
+
+TEST(SignalPoll, SilenceIsStateFromTheDeclaringTickToTheFirstReply) {
+    // Each step: ticks to run (0: none), whether a reply then arrives and whether its
+    // handler looks again, and what the operator is shown after it.
+    struct Step {
+        int ticks;
+        bool reply;
+        bool recheck;
+        bool silent;
+        std::vector<std::pair<int, bool>> told;  // everything the hook was told so far
+    };
+    const Step steps[] = {
+        {10, false, false, false, {}},  // repeat at 5, still within the second
+        {1, false, false, true, {{11, true}}},
+        {25, false, false, true, {{11, true}}},               // slow requests: no new word
+        {0, true, true, false, {{11, true}, {36, false}}},    // cleared at the reply itself
+        {1, false, false, false, {{11, true}, {36, false}}},  // re-initialised, not silent
+        {3, true, true, false, {{11, true}, {36, false}}},    // answering again
+        {11, false, false, true, {{11, true}, {36, false}, {51, true}}},
+        // A reply whose handler does not look again is told by the next tick.
+        {0, true, false, false, {{11, true}, {36, false}, {51, true}}},
+        {1, false, false, false, {{11, true}, {36, false}, {51, true}, {52, false}}},
+    };
+    PollRig rig;
+    int row = 0;
+    for (const Step& step : steps) {
+        rig.Run(step.ticks);
+        if (step.reply) {
+            rig.Reply();
+            if (step.recheck)
+                rig.poll.Recheck();
+        }
+        EXPECT_EQ(rig.poll.Silent(), step.silent) << "step " << row << " tick " << rig.tick;
+        EXPECT_EQ(rig.silence, step.told) << "step " << row << " tick " << rig.tick;
+        ++row;
+    }
+    EXPECT_EQ(rig.inits, (std::vector<int>{37, 52}));
+}
+
+TEST(SignalPoll, APollStartedAfreshEndsTheSilence) {
+    // The line came back: the receiver is woken as at start-up and the poll counts anew.
+    PollRig rig;
+    rig.Run(11);
+    ASSERT_TRUE(rig.poll.Silent());
+    rig.state.g_dead = 0;
+    rig.state.g_sent_smeter = 0;
+    rig.poll.Recheck();
+    EXPECT_FALSE(rig.poll.Silent());
+    EXPECT_EQ(rig.silence, (std::vector<std::pair<int, bool>>{{11, true}, {11, false}}));
+    rig.poll.Recheck();  // nothing changed: nothing told
+    EXPECT_EQ(rig.silence.size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A receiver state for the protocol to answer from, recording the operator changes
 // asked of it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct FakeRigHost : net::IRigHost {
     Side a;
     Side b{9.58, '1', 13};
     int32_t signal = 2304;
+    std::optional<int64_t> signalAgeMs = 100;  // read a moment ago
+    bool answering = true;
     int volume = 32;
     bool muted = false;
     bool ready = true;
@@ -27,6 +30,8 @@ struct FakeRigHost : net::IRigHost {
     char Mode(net::Vfo v) const override { return Of(v).mode; }
     int FilterNumber(net::Vfo v) const override { return Of(v).filter; }
     int32_t SignalLevel() const override { return signal; }
+    std::optional<int64_t> SignalAgeMs() const override { return signalAgeMs; }
+    bool Answering() const override { return answering; }
     int Volume() const override { return volume; }
     bool Muted() const override { return muted; }
     std::string Identification() const override { return "Test receiver"; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ struct CheckingHost : net::IRigHost {
     char Mode(net::Vfo v) const override { return mode[Side(v)]; }
     int FilterNumber(net::Vfo v) const override { return filter[Side(v)]; }
     int32_t SignalLevel() const override { return 2304; }
+    std::optional<int64_t> SignalAgeMs() const override { return 100; }
+    bool Answering() const override { return true; }
     int Volume() const override { return volume; }
     bool Muted() const override { return muted; }
     std::string Identification() const override { return "Fuzzed receiver"; }

@@ -1,6 +1,7 @@
 // One connection's side of the protocol: lines in, answers out, against a fake receiver.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,45 @@ TEST_F(RigctlSessionTest, AReceiverNotYetInitialisedIsNotAvailable) {
     EXPECT_EQ(Ask("F 7100000"), "RPRT -11\n");
     EXPECT_EQ(Ask("M USB 0"), "RPRT -11\n");
     EXPECT_EQ(Ask("f"), "15000000\n");
+}
+
+TEST_F(RigctlSessionTest, AReceiverThatIsNotThereIsOffAndHasNoCurrentStrength) {
+    // The line lost or the receiver silent: powered off. A reading older than two
+    // seconds (or none yet) is not a current strength, whatever the state still holds.
+    const struct {
+        bool answering;
+        std::optional<int64_t> ageMs;
+        const char* powerstat;
+        const char* strength;
+        const char* extended;
+    } cases[] = {
+        {true, 0, "1\n", "12\n", "get_level: STRENGTH\nSTRENGTH: 12\nRPRT 0\n"},
+        {true, 1999, "1\n", "12\n", "get_level: STRENGTH\nSTRENGTH: 12\nRPRT 0\n"},
+        {true, 2000, "1\n", "RPRT -11\n", "get_level: STRENGTH\nRPRT -11\n"},
+        {true, std::nullopt, "1\n", "RPRT -11\n", "get_level: STRENGTH\nRPRT -11\n"},
+        // Declared silent after about a second: off, while the last reading still counts.
+        {false, 1100, "0\n", "12\n", "get_level: STRENGTH\nSTRENGTH: 12\nRPRT 0\n"},
+        {false, 2500, "0\n", "RPRT -11\n", "get_level: STRENGTH\nRPRT -11\n"},
+        {false, std::nullopt, "0\n", "RPRT -11\n", "get_level: STRENGTH\nRPRT -11\n"},
+    };
+    host.signal = 2304 + 512;
+    for (const auto& c : cases) {
+        host.answering = c.answering;
+        host.signalAgeMs = c.ageMs;
+        const std::string what = std::string(c.answering ? "answering, " : "silent, ") +
+                                 (c.ageMs ? std::to_string(*c.ageMs) + " ms" : "no reading");
+        EXPECT_EQ(Ask("\\get_powerstat"), c.powerstat) << what;
+        EXPECT_EQ(Ask("+\\get_powerstat"),
+                  std::string("get_powerstat:\nPower Status: ") + c.powerstat + "RPRT 0\n")
+            << what;
+        EXPECT_EQ(Ask("l STRENGTH"), c.strength) << what;
+        EXPECT_EQ(Ask("\\get_level STRENGTH"), c.strength) << what;
+        EXPECT_EQ(Ask("+l STRENGTH"), c.extended) << what;
+        // The rest is answered from the state as before.
+        EXPECT_EQ(Ask("f"), "15000000\n") << what;
+        EXPECT_EQ(Ask("u MUTE"), "0\n") << what;
+    }
+    EXPECT_TRUE(host.changes.empty());
 }
 
 TEST_F(RigctlSessionTest, ExtendedFormEchoesTheCommandAndNamesEachValue) {

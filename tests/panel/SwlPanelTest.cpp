@@ -4,7 +4,9 @@
 #include "panel/PanelFixture.h"
 
 #include <QLabel>
+#include <functional>
 
+#include "widgets/CMeter.h"
 #include "widgets/TextFit.h"
 
 namespace paneltest {
@@ -408,12 +410,39 @@ TEST_F(PanelTest, StoreAndOtherRequests) {
     EXPECT_EQ(ostrel.count(), 1);
 }
 
-TEST_F(PanelTest, LostLineIsShownInTheStationReadout) {
+TEST_F(PanelTest, AReceiverThatIsNotThereIsShownInTheStationReadoutAndTheMeterRests) {
+    CMeter* meter = panel->Entry().SignalMeter();
+    constexpr int32_t kS9Plus10 = 2304 + 256 * 10 / 6;
+    // Each step: what the receiver side tells the panel, then the readout and the level
+    // both needles show.
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        const char* readout;
+        int32_t level;
+    };
+    const auto status = [this](LinkStatus s) { return [this, s] { panel->ShowLinkStatus(s); }; };
+    const auto reading = [this] { panel->ShowSignal(kS9Plus10, kS9Plus10); };
+    const Step steps[] = {
+        {"reading", reading, "WWV", kS9Plus10},
+        {"silent", status(LinkStatus::NoReply), "no reply", 1},
+        {"named while silent", [this] { panel->SetStationName("CHU"); }, "no reply", 1},
+        {"answers", status(LinkStatus::Answering), "CHU", 1},
+        {"its reading", reading, "CHU", kS9Plus10},
+        {"line lost", status(LinkStatus::Disconnected), "disconnected", 1},
+        {"silent behind it", status(LinkStatus::NoReply), "no reply", 1},
+        {"back", status(LinkStatus::Answering), "CHU", 1},
+        {"named", [this] { panel->SetStationName("Radio Australia"); }, "Radio Australia", 1},
+        {"lost while answering", status(LinkStatus::Disconnected), "disconnected", 1},
+    };
     panel->SetStationName("WWV");
-    panel->ShowDisconnected(true);
-    EXPECT_EQ(panel->ReadoutText(Id::StationReadout), "disconnected");
-    panel->ShowDisconnected(false);  // the main window names the station again
-    EXPECT_EQ(panel->ReadoutText(Id::StationReadout), "");
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(panel->ReadoutText(Id::StationReadout), step.readout) << step.what;
+        EXPECT_EQ(meter->Value(4), step.level) << step.what;
+        EXPECT_EQ(meter->PeakValue(), step.level) << step.what;
+        EXPECT_EQ(meter->MeterType(), 4) << step.what;
+    }
 }
 
 TEST_F(PanelTest, StepDialogCancelStillRefreshes) {

@@ -14,7 +14,8 @@ class FakeFrontPanel : public IFrontPanel {
     bool split = false;
     std::vector<std::string> calls;  // "SetModeLSB", "MoveEncoder 3", ...
     int32_t signal = 0, peak = 0;
-    bool disconnected = false;
+    LinkStatus linkStatus = LinkStatus::Answering;
+    bool disconnected = false;  // the status says the line is lost
     QString local, utc, station;
     int volume = -1, line = -1, mute = -1;
     double shownStep = 0.0;
@@ -55,7 +56,10 @@ class FakeFrontPanel : public IFrontPanel {
         signal = s;
         peak = p;
     }
-    void ShowDisconnected(bool d) override { disconnected = d; }
+    void ShowLinkStatus(LinkStatus s) override {
+        linkStatus = s;
+        disconnected = s == LinkStatus::Disconnected;
+    }
     void SetClocks(const QString& l, const QString& u) override {
         local = l;
         utc = u;
