@@ -97,7 +97,7 @@ CMainWin::CMainWin(Environment environment)
     m_Memory = std::make_unique<CMemoryDocument>(std::move(memoryDialogs));
     m_Memory->SetHost(this);
 
-    m_Poll.SetSilenceHook([this](bool silent) { m_Presence.SetSilent(silent); });
+    m_Poll.SetSilenceHook([this] { m_Presence.NoteSilence(); });
     m_Presence.SetHook([this](LinkStatus status) { ShowLinkStatus(status); });
     m_Commander.setAfterTuneHook([this] { AfterTune(); });
     m_Commander.setMuteToggleHook([this] { MuteAudio(); });

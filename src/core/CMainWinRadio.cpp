@@ -32,10 +32,8 @@ void CMainWin::OnCommNotify(const QByteArray& reply) {
         m_Decoder.HandleReply(m_State, reinterpret_cast<const uint8_t*>(reply.constData()),
                               static_cast<int>(reply.size()), hooks);
     if (kind.hasSignalValue) {
-        m_Presence.NoteReading();
+        m_Presence.NoteReading();  // the first after a silence ends it
     }
-    // The first reading after a silence ends it at once.
-    m_Poll.Recheck();
 }
 
 void CMainWin::InitializeCommPort() {
@@ -81,10 +79,9 @@ void CMainWin::OnPortReturned() {
     // As at start-up: the receiver is woken and gets the whole current state, and the
     // poll starts afresh (a silence noticed while the line was away is not the
     // receiver's).
+    m_Presence.SetLineLost(false);
     m_State.g_dead = 0;
     m_State.g_sent_smeter = 0;
-    m_Poll.Recheck();
-    m_Presence.SetLineLost(false);
     WakeUpRadio();
 }
 

@@ -28,8 +28,10 @@ void ReceiverPresence::SetLineLost(bool lost) {
     Update(lost, m_Silent);
 }
 
-void ReceiverPresence::SetSilent(bool silent) {
-    Update(m_LineLost, silent);
+void ReceiverPresence::NoteSilence() {
+    if (!m_LineLost) {
+        Update(m_LineLost, true);
+    }
 }
 
 void ReceiverPresence::Update(bool lost, bool silent) {
@@ -44,6 +46,7 @@ void ReceiverPresence::Update(bool lost, bool silent) {
 
 void ReceiverPresence::NoteReading() {
     m_NewestReading = m_Now();
+    Update(m_LineLost, false);
 }
 
 std::optional<int64_t> ReceiverPresence::ReadingAgeMs() const {

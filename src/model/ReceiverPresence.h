@@ -1,10 +1,13 @@
 #pragma once
 // Whether the receiver is there, as the operator and the programs that follow it are
 // told: the line to it may be lost (the port went away), or the line may be there and
-// the receiver silent (switched off, or a line that carries nothing back, as the signal
-// poll notices). A lost line outweighs a silent receiver: nothing could answer over it.
-// It also keeps the time of the newest signal reading, so that a reading too old to
-// stand for the receiver now is not passed on as current.
+// the receiver silent (switched off, or a line that carries nothing back), as the signal
+// poll finds it. The silence lasts until the next signal reading, also across a line
+// made anew meanwhile; a silence the poll finds while the line is lost is the line's,
+// not the receiver's, and is not taken. A lost line outweighs a silent receiver.
+//
+// It also keeps the time of the newest reading, so that a reading too old to stand for
+// the receiver now is not passed on as current.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,20 +22,21 @@ class ReceiverPresence {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // now: the monotonic clock the readings are timed by (tests give their own).
+    // now: the monotonic clock the readings are timed by; null: the system's.
     explicit ReceiverPresence(std::function<Clock::time_point()> now = Clock::now);
 
     // Told once per change of Status().
     void SetHook(std::function<void(LinkStatus)> hook) { m_Hook = std::move(hook); }
 
     void SetLineLost(bool lost);
-    void SetSilent(bool silent);
-    LinkStatus Status() const;
-    bool LineLost() const { return m_LineLost; }
-    bool Answering() const { return Status() == LinkStatus::Answering; }
-
+    // The poll found no reply for a second (again).
+    void NoteSilence();
     // A signal reading has just arrived.
     void NoteReading();
+
+    LinkStatus Status() const;
+    bool Answering() const { return Status() == LinkStatus::Answering; }
+    bool LineLost() const { return m_LineLost; }
     // Milliseconds since the newest reading; nothing before the first.
     std::optional<int64_t> ReadingAgeMs() const;
 

@@ -23,25 +23,18 @@ void SignalPoll::Tick() {
         m_SMeterTrigger();
     }
     s.g_sent_smeter = static_cast<int16_t>(s.g_sent_smeter + 1);
+    bool silent = false;
     if (s.g_sent_smeter > kSilentAfter) {
         s.g_sent_smeter = 1;
         s.g_dead = 1;
         s.m_SMeterHoldOff = 0;
+        silent = true;
     }
     // Half a second without an answer: ask once more.
     if (s.g_sent_smeter == kRepeatTick && !s.g_dead && m_SMeterTrigger) {
         m_SMeterTrigger();
     }
-    Recheck();
-}
-
-void SignalPoll::Recheck() {
-    const bool silent = Silent();
-    if (silent == m_ToldSilent) {
-        return;
-    }
-    m_ToldSilent = silent;
-    if (m_SilenceHook) {
-        m_SilenceHook(silent);
+    if (silent && m_SilenceHook) {
+        m_SilenceHook();
     }
 }

@@ -5,10 +5,6 @@
 // while silent one request goes out every 10 ticks, and the first reply after that
 // re-initialises the receiver on the next tick. The poll is driven tick by tick, so
 // it can be exercised without a clock.
-//
-// The silence is also state the operator is shown ("no reply"): it begins on the tick
-// that declares the receiver silent and ends with the first signal reply after it, not
-// a tick later, so the text goes as the meter moves again.
 #include <functional>
 
 #include "model/ReceiverState.h"
@@ -24,15 +20,10 @@ class SignalPoll {
     void Tick();
 
     // The receiver was declared silent and no signal reply has come since.
-    bool Silent() const { return IsSilent(m_State); }
-    static bool IsSilent(const ReceiverState& state) {
-        return state.g_dead != 0 && state.g_sent_smeter != 0;
-    }
-    // Told once each time the silence begins (true) or ends (false).
-    void SetSilenceHook(std::function<void(bool silent)> hook) { m_SilenceHook = std::move(hook); }
-    // Looks at the state again after something outside a tick changed it (a reply was
-    // decoded, the poll was started afresh) and tells the hook if the silence ended.
-    void Recheck();
+    bool Silent() const { return m_State.g_dead != 0 && m_State.g_sent_smeter != 0; }
+    // Told on every tick that finds the receiver silent: the eleventh without a reply,
+    // then once a second for as long as none comes.
+    void SetSilenceHook(std::function<void()> hook) { m_SilenceHook = std::move(hook); }
 
     // Ticks after which an unanswered request is sent again.
     static constexpr int kRepeatTick = 5;
@@ -43,6 +34,5 @@ class SignalPoll {
     ReceiverState& m_State;
     std::function<void()> m_InitializeRadio;
     std::function<void()> m_SMeterTrigger;
-    std::function<void(bool)> m_SilenceHook;
-    bool m_ToldSilent = false;
+    std::function<void()> m_SilenceHook;
 };

@@ -7,25 +7,31 @@
 
 namespace {
 
-TEST(ReceiverPresence, ALostLineOutweighsASilentReceiver) {
-    // Each step sets one input; the status shown after it, and whether that was news.
+TEST(ReceiverPresence, SilenceLastsUntilAReadingAndALostLineOutweighsIt) {
+    // Each step: what happens, the status after it, and whether that was news.
+    enum Event { Silence, Reading, Lost, Back };
     struct Step {
-        bool lineLost;
-        bool silent;
+        Event event;
         LinkStatus status;
         const char* text;
         bool told;
     };
     const Step steps[] = {
-        {false, false, LinkStatus::Answering, "", false},
-        {false, true, LinkStatus::NoReply, "no reply", true},
-        {true, true, LinkStatus::Disconnected, "disconnected", true},
-        {true, false, LinkStatus::Disconnected, "disconnected", false},  // poll restarted
-        {true, true, LinkStatus::Disconnected, "disconnected", false},
-        {false, true, LinkStatus::NoReply, "no reply", true},  // line back, still quiet
-        {false, false, LinkStatus::Answering, "", true},
-        {true, false, LinkStatus::Disconnected, "disconnected", true},
-        {false, false, LinkStatus::Answering, "", true},
+        {Reading, LinkStatus::Answering, "", false},
+        {Silence, LinkStatus::NoReply, "no reply", true},
+        {Silence, LinkStatus::NoReply, "no reply", false},  // once a second: no news
+        {Reading, LinkStatus::Answering, "", true},
+        {Silence, LinkStatus::NoReply, "no reply", true},
+        // A line given up for the silence and made anew: still no reply until a reading.
+        {Lost, LinkStatus::Disconnected, "disconnected", true},
+        {Back, LinkStatus::NoReply, "no reply", true},
+        {Reading, LinkStatus::Answering, "", true},
+        // Silence found while the line is away is the line's: once it is back the
+        // receiver answers until the poll finds otherwise.
+        {Lost, LinkStatus::Disconnected, "disconnected", true},
+        {Silence, LinkStatus::Disconnected, "disconnected", false},
+        {Back, LinkStatus::Answering, "", true},
+        {Silence, LinkStatus::NoReply, "no reply", true},
     };
     ReceiverPresence presence;
     std::vector<LinkStatus> told;
@@ -33,8 +39,18 @@ TEST(ReceiverPresence, ALostLineOutweighsASilentReceiver) {
     int row = 0;
     for (const Step& step : steps) {
         const size_t before = told.size();
-        presence.SetLineLost(step.lineLost);
-        presence.SetSilent(step.silent);
+        switch (step.event) {
+            case Silence:
+                presence.NoteSilence();
+                break;
+            case Reading:
+                presence.NoteReading();
+                break;
+            case Lost:
+            case Back:
+                presence.SetLineLost(step.event == Lost);
+                break;
+        }
         EXPECT_EQ(presence.Status(), step.status) << "step " << row;
         EXPECT_STREQ(LinkStatusText(presence.Status()), step.text) << "step " << row;
         EXPECT_EQ(presence.Answering(), step.status == LinkStatus::Answering) << "step " << row;

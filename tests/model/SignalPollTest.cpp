@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -25,11 +24,11 @@ struct PollRig {
                         requests.push_back(tick);
                     }};
 
-    std::vector<std::pair<int, bool>> silence;  // (tick, silent) as the hook was told
+    std::vector<int> silences;  // the ticks that found the receiver silent
 
     PollRig() {
         state.m_SMeterHoldOff = 0;
-        poll.SetSilenceHook([this](bool silent) { silence.emplace_back(tick, silent); });
+        poll.SetSilenceHook([this] { silences.push_back(tick); });
     }
     void Run(int ticks) {
         for (int i = 0; i < ticks; ++i) {
@@ -96,55 +95,35 @@ TEST(SignalPoll, OutstandingRequestHoldsOffNewOnes) {
 }
 
 TEST(SignalPoll, SilenceIsStateFromTheDeclaringTickToTheFirstReply) {
-    // Each step: ticks to run (0: none), whether a reply then arrives and whether its
-    // handler looks again, and what the operator is shown after it.
+    // Each step: ticks to run, whether a reply then arrives, and what the poll says after.
     struct Step {
         int ticks;
         bool reply;
-        bool recheck;
         bool silent;
-        std::vector<std::pair<int, bool>> told;  // everything the hook was told so far
+        std::vector<int> silences;  // every tick so far that found it silent
     };
     const Step steps[] = {
-        {10, false, false, false, {}},  // repeat at 5, still within the second
-        {1, false, false, true, {{11, true}}},
-        {25, false, false, true, {{11, true}}},               // slow requests: no new word
-        {0, true, true, false, {{11, true}, {36, false}}},    // cleared at the reply itself
-        {1, false, false, false, {{11, true}, {36, false}}},  // re-initialised, not silent
-        {3, true, true, false, {{11, true}, {36, false}}},    // answering again
-        {11, false, false, true, {{11, true}, {36, false}, {51, true}}},
-        // A reply whose handler does not look again is told by the next tick.
-        {0, true, false, false, {{11, true}, {36, false}, {51, true}}},
-        {1, false, false, false, {{11, true}, {36, false}, {51, true}, {52, false}}},
+        {10, false, false, {}},  // the repeat at 5 is still within the second
+        {1, false, true, {11}},
+        {9, false, true, {11}},
+        {1, false, true, {11, 21}},  // once a second while it stays silent
+        {15, false, true, {11, 21, 31}},
+        {0, true, false, {11, 21, 31}},   // ended by the reply itself, not a tick later
+        {1, false, false, {11, 21, 31}},  // re-initialised on this tick
+        {9, false, false, {11, 21, 31}},
+        {1, false, true, {11, 21, 31, 47}},
     };
     PollRig rig;
     int row = 0;
     for (const Step& step : steps) {
         rig.Run(step.ticks);
-        if (step.reply) {
+        if (step.reply)
             rig.Reply();
-            if (step.recheck)
-                rig.poll.Recheck();
-        }
         EXPECT_EQ(rig.poll.Silent(), step.silent) << "step " << row << " tick " << rig.tick;
-        EXPECT_EQ(rig.silence, step.told) << "step " << row << " tick " << rig.tick;
+        EXPECT_EQ(rig.silences, step.silences) << "step " << row << " tick " << rig.tick;
         ++row;
     }
-    EXPECT_EQ(rig.inits, (std::vector<int>{37, 52}));
-}
-
-TEST(SignalPoll, APollStartedAfreshEndsTheSilence) {
-    // The line came back: the receiver is woken as at start-up and the poll counts anew.
-    PollRig rig;
-    rig.Run(11);
-    ASSERT_TRUE(rig.poll.Silent());
-    rig.state.g_dead = 0;
-    rig.state.g_sent_smeter = 0;
-    rig.poll.Recheck();
-    EXPECT_FALSE(rig.poll.Silent());
-    EXPECT_EQ(rig.silence, (std::vector<std::pair<int, bool>>{{11, true}, {11, false}}));
-    rig.poll.Recheck();  // nothing changed: nothing told
-    EXPECT_EQ(rig.silence.size(), 2u);
+    EXPECT_EQ(rig.inits, (std::vector<int>{37}));
 }
 
 }  // namespace
