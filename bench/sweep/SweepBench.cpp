@@ -82,7 +82,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         s.SkipWithError("the virtual receiver did not answer");
         return;
     }
-    win.SignalPollTimer().setInterval(pollMs);
+    win.Receiver().Poll().Timer().setInterval(pollMs);
 
     // When each command of the sweep goes to the port; the link paces commands by the
     // line, so that is when it starts on the wire.
@@ -91,15 +91,16 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
     std::vector<double> tunes;
     std::vector<double> requests;
     bool recording = false;
-    QObject::connect(&win.Link(), &radiolink::SerialLink::sentText, [&](const QString& hex) {
-        if (!recording)
-            return;
-        const double now = clock.nsecsElapsed() / 1e6;
-        if (hex.startsWith(QLatin1String("4E ")) && IsSweepPoint(hex))
-            tunes.push_back(now);
-        else if (hex.startsWith(QLatin1String("58 0D")))
-            requests.push_back(now);
-    });
+    QObject::connect(&win.Receiver().Link(), &radiolink::SerialLink::sentText,
+                     [&](const QString& hex) {
+                         if (!recording)
+                             return;
+                         const double now = clock.nsecsElapsed() / 1e6;
+                         if (hex.startsWith(QLatin1String("4E ")) && IsSweepPoint(hex))
+                             tunes.push_back(now);
+                         else if (hex.startsWith(QLatin1String("58 0D")))
+                             requests.push_back(now);
+                     });
 
     CSweepPanel& panel = *win.SweepPanel();
     panel.RangeCombo()->setCurrentIndex(2);   // "300 kHz"
@@ -113,7 +114,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         recording = true;
         const double started = clock.nsecsElapsed() / 1e6;
         panel.SweepButton()->click();
-        if (!QTest::qWaitFor([&] { return !win.Sweep().Active(); }, 60000)) {
+        if (!QTest::qWaitFor([&] { return !win.Receiver().Sweep().Engine().Active(); }, 60000)) {
             s.SkipWithError("the sweep did not end");
             return;
         }

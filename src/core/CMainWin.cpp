@@ -1,6 +1,4 @@
 #include "core/CMainWin.h"
-#include "core/NetworkControlHost.h"
-#include "net/RigctlServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,16 +18,15 @@
 #include <QToolBar>
 
 #include "core/QtMainDialogs.h"
-#include "link/CQtSerialPort.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/QtMemoryDialogs.h"
-#include "sim/VirtualReceiverHost.h"
 #include "widgets/ArialFont.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
+#include "windows/CTransOps.h"
 
 namespace {
 
@@ -78,52 +75,43 @@ constexpr int kTroubleshootingTopic = 508;
 
 CMainWin::CMainWin() : CMainWin(Environment()) {}
 
-CMainWin::CMainWin(Environment environment)
-    : m_Env(std::move(environment)),
-      m_Commander(m_State, [this](const uint8_t* bytes, int count) { SendToRadio(bytes, count); }),
-      m_Poll(
-          m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }) {
-    m_Port = m_Env.port ? std::move(m_Env.port) : std::make_unique<radiolink::CQtSerialPort>();
-    m_Link = std::make_unique<radiolink::SerialLink>(*m_Port, m_State);
+CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
+    if (m_Env.receiver) {
+        m_Receiver = std::move(m_Env.receiver);
+    } else {
+        // The receiver first: its port opens and its initialisation starts as soon as
+        // the settings are read, before anything is drawn.
+        radio::ReceiverController::Options options;
+        options.workingDirectory = m_Env.workingDirectory;
+        options.port = std::move(m_Env.port);
+        options.simulatorPacing = m_Env.simulatorPacing;
+        m_Receiver = std::make_unique<radio::ReceiverController>(std::move(options));
+        m_Receiver->ReadStartSettings();
+        m_Receiver->ApplyOperatingStatus();
+        m_Receiver->StartReceiver();
+    }
     m_Dialogs = m_Env.dialogs ? std::move(m_Env.dialogs) : std::make_unique<QtMainDialogs>(this);
     std::unique_ptr<IMemoryDialogs> memoryDialogs = m_Env.memoryDialogs
                                                         ? std::move(m_Env.memoryDialogs)
                                                         : std::make_unique<QtMemoryDialogs>(this);
     m_Memory = std::make_unique<CMemoryDocument>(std::move(memoryDialogs));
-    m_Memory->SetHost(this);
+    m_Memory->SetHost(m_Receiver.get());
 
-    m_Commander.setAfterTuneHook([this] { AfterTune(); });
-    m_Commander.setMuteToggleHook([this] { MuteAudio(); });
-    connect(m_Link.get(), &radiolink::SerialLink::sentText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            AddToDataOutWindow(text);
-        }
-    });
-    connect(m_Link.get(), &radiolink::SerialLink::receivedText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            AddToDataInWindow(text);
-        }
-    });
-    connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this, &CMainWin::OnCommNotify);
-    connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &CMainWin::OnPortLost);
-    connect(m_Link.get(), &radiolink::SerialLink::portReturned, this, &CMainWin::OnPortReturned);
-
-    m_SignalPollTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_SignalPollTimer, &QTimer::timeout, this, &CMainWin::OnSignalPollTimer);
     connect(&m_ClockTimer, &QTimer::timeout, this, &CMainWin::OnClockTimer);
     m_NoticeTimer.setSingleShot(true);
     connect(&m_NoticeTimer, &QTimer::timeout, this, &CMainWin::RemoveTimedMessageWindow);
 
-    // Construction: fonts, the settings path, the frame.
-    CreateFonts();
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.ReadStage1(store);
-
+    // Construction: fonts, the frame.
+    auto font = [](int cellHeight, int weight) {
+        return widgets::ArialFont(cellHeight, weight > 0 ? weight : -1);
+    };
+    m_Fonts = {font(48, 0), font(25, 0),          font(17, QFont::Normal), font(14, QFont::Normal),
+               font(14, 0), font(12, QFont::Bold)};
+    const OperatingSettings& settings = m_Receiver->Settings();
     setWindowTitle(QString::fromLatin1(MainProgramWindowName));
     setFocusPolicy(Qt::StrongFocus);
-    if (m_Settings.windows.main.location) {
-        const settingsfmt::FrameRect& r = *m_Settings.windows.main.location;
+    if (settings.windows.main.location) {
+        const settingsfmt::FrameRect& r = *settings.windows.main.location;
         setGeometry(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
     } else {
         resize(1024, 720);
@@ -140,16 +128,15 @@ CMainWin::CMainWin(Environment environment)
 }
 
 CMainWin::~CMainWin() {
-    // Clients are served from the state and the panel, which go below.
-    m_NetServer.reset();
-    m_SignalPollTimer.stop();
+    // The receiver stops showing and serving before the panels go: its views are
+    // members of the client area.
+    m_Receiver->disconnect(this);
+    m_Receiver->SetView(nullptr);
+    m_Receiver->SetStationIndex(nullptr);
+    m_Receiver.reset();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
-    m_Link->Close();
-    m_Simulator.reset();
-    // The panels hold references to the state and the memory document, which are
-    // members: they go first.
-    m_pSwlPanel = &m_NoPanel;
+    m_pSwlPanel = nullptr;
     m_StationPanel = nullptr;
     m_SweepPanel = nullptr;
     m_TxOpsPanel = nullptr;
@@ -167,7 +154,7 @@ CMainWin::~CMainWin() {
 }
 
 void CMainWin::ShowFrame() {
-    if (m_Settings.windows.main.maximize) {
+    if (m_Receiver->Settings().windows.main.maximize) {
         showMaximized();
     } else {
         showNormal();
@@ -175,60 +162,60 @@ void CMainWin::ShowFrame() {
     SetFocusToMain();
 }
 
-QString CMainWin::WorkingFile(const QString& name) const {
-    const QString dir =
-        m_Env.workingDirectory.isEmpty() ? QDir::currentPath() : m_Env.workingDirectory;
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
-}
-
-QString CMainWin::SettingsPath() const {
-    return WorkingFile(QStringLiteral("varnel.ini"));
-}
-
-void CMainWin::CreateFonts() {
-    auto make = [](int cellHeight, int weight) {
-        return widgets::ArialFont(cellHeight, weight > 0 ? weight : -1);
-    };
-    m_FreqFont = make(48, 0);
-    m_MiniFont = make(25, 0);
-    m_TimeFont = make(17, QFont::Normal);
-    m_SmallFont = make(14, QFont::Normal);
-    m_TinyFont = make(14, 0);
-    m_MicroFont = make(12, QFont::Bold);
+void CMainWin::ConnectReceiver() {
+    radio::ReceiverController& r = *m_Receiver;
+    radiolink::SerialLink& link = r.Link();
+    connect(&link, &radiolink::SerialLink::sentText, this, [this](const QString& text) {
+        if (m_MonitorDock && m_MonitorDock->isVisible()) {
+            m_MonitorBar->AddToDataOutWindow(text);
+        }
+    });
+    connect(&link, &radiolink::SerialLink::receivedText, this, [this](const QString& text) {
+        if (m_MonitorDock && m_MonitorDock->isVisible()) {
+            m_MonitorBar->AddToDataInWindow(text);
+        }
+    });
+    connect(&r, &radio::ReceiverController::meterText, this,
+            [this](const QString& text) { m_MonitorBar->AddToDataInWindow(text); });
+    connect(&r, &radio::ReceiverController::notice, this, &CMainWin::OnNotice);
+    connect(&r, &radio::ReceiverController::connectionChanged, this, &CMainWin::ShowDisconnected);
+    connect(&r, &radio::ReceiverController::focusToViewRequested, this, &CMainWin::SetFocusToMain);
+    connect(&r.Network(), &radio::NetworkHost::settingsChanged, this,
+            [this](const NetworkControlSettings& settings) {
+                if (m_TxOpsPanel) {
+                    m_TxOpsPanel->SetNetworkControl(settings);
+                }
+            });
 }
 
 void CMainWin::OnCreate() {
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.ReadStage2(store);
     LoadHamCallSupport();
-    if (m_Settings.special.m_bCommLogging == 1) {
-        OpenLogFile();
-    }
     CreateControlBar();
     CreateMonitorBar();
     CreatePanels();
+    ConnectReceiver();
+    ApplyPanelSettings();
 
-    GetOperatingStatus();
-
-    m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
-    m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
-                                  m_State.m_PbtActive != 0);
-    // The first fill: from here on the panel reports its changes.
-    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber,
-                  m_State.Opp_radio_freq, m_State.OppMode);
+    m_Receiver->SetStationIndex(m_Memory.get());
     m_Memory->RecallMemFile();
-    load_band_definitions(m_BandList, WorkingFile(QStringLiteral("bands.dat")));
+    load_band_definitions(m_BandList, m_Receiver->WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }
-    InitializeTXOpsWindow();
-
-    InitializeCommPort();
-    WakeUpRadio();
-    FrequencyToIndex(m_State.radio_freq);
+    m_Receiver->FrequencyToIndex(m_Receiver->State().radio_freq);
     UpdateCommandStates();
-    StartNetworkControl();
+    // What the receiver said before there was a window to show it.
+    for (const radio::Notice& notice : m_Receiver->TakeUnheardNotices()) {
+        OnNotice(notice);
+    }
+    if (m_Receiver->Port().Disconnected()) {
+        ShowDisconnected(true);
+    }
+    // The poll keeps its rhythm from here: the ticks due while the window was being
+    // built are not made up in a burst.
+    if (m_Receiver->Poll().Running()) {
+        m_Receiver->Poll().Start();
+    }
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {
@@ -268,9 +255,9 @@ void CMainWin::CreateMenus() {
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(
-        AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { OnViewShortWave(); }));
+        AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { TogglePanel(m_SwlWindow); }));
     view->addAction(AddCommand(ID_VIEW_MEMORIES, QStringLiteral("&Memories"),
-                               [this] { OnViewStationPanel(); }));
+                               [this] { TogglePanel(m_StationWindow); }));
     view->addAction(
         AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
     view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"),
@@ -279,8 +266,10 @@ void CMainWin::CreateMenus() {
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
                                [this] { ToggleTopMostSelection(); }));
-    view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"),
-                               [this] { OnViewControlBar(); }));
+    view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"), [this] {
+        m_ControlBar->setVisible(!m_ControlBar->isVisible());
+        UpdateCommandStates();
+    }));
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
@@ -293,12 +282,13 @@ void CMainWin::CreateMenus() {
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(AddCommand(ID_HELP_CONTENTS, QStringLiteral("&Receiver Controls"),
-                               [this] { ReceiverHelp(); }));
+    help->addAction(
+        AddCommand(ID_HELP_CONTENTS, QStringLiteral("&Receiver Controls"), [this] { Help(0); }));
     help->addAction(AddCommand(ID_HELP_TROUBLE, QStringLiteral("&Troubleshooting"),
-                               [this] { TroubleShootingHelp(); }));
+                               [this] { Help(kTroubleshootingTopic); }));
     help->addSeparator();
-    help->addAction(AddCommand(ID_HELP_ABOUT, QStringLiteral("&About"), [this] { OnAbout(); }));
+    help->addAction(
+        AddCommand(ID_HELP_ABOUT, QStringLiteral("&About"), [this] { m_Dialogs->ShowAbout(); }));
     Command(ID_HELP_CONTENTS)->setShortcut(QKeySequence(Qt::Key_F1));
     Command(ID_HELP_CONTENTS)->setShortcutContext(Qt::WindowShortcut);
 }
@@ -306,31 +296,33 @@ void CMainWin::CreateMenus() {
 void CMainWin::CreateKeys() {
     // The keys work wherever the focus is inside the main window, so the arrow keys keep
     // tuning after a click on a panel; a text field that edits with them keeps them.
+    radio::ReceiverController* r = m_Receiver.get();
+    using RC = radio::ReceiverController;
     struct Key {
         int id;
         QKeySequence key;
-        void (CMainWin::*handler)();
+        std::function<void()> handler;
     };
+    auto on = [r](void (RC::*op)()) { return [r, op] { (r->*op)(); }; };
     const Key keys[] = {
-        {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), &CMainWin::OnExit},
+        {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
         {ID_VIEW_MONITOR, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-         &CMainWin::OnViewMonitorBar},
-        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), &CMainWin::MuteAudio},
-        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), &CMainWin::IncreaseVolume},
-        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), &CMainWin::DecreaseVolume},
-        {ID_STEP_UP, QKeySequence(Qt::Key_Up), &CMainWin::IncreaseStep},
-        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), &CMainWin::DecreaseStep},
-        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), &CMainWin::KeyTuneUp},
-        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), &CMainWin::KeyTuneDown},
-        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), &CMainWin::SetModeAM},
-        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), &CMainWin::SetModeUSB},
-        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), &CMainWin::SetModeLSB},
-        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), &CMainWin::SetModeCW},
-        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), &CMainWin::SetModeFM},
+         [this] { OnViewMonitorBar(); }},
+        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
+        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), on(&RC::IncreaseVolume)},
+        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), on(&RC::DecreaseVolume)},
+        {ID_STEP_UP, QKeySequence(Qt::Key_Up), on(&RC::IncreaseStep)},
+        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), on(&RC::DecreaseStep)},
+        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), on(&RC::KeyTuneUp)},
+        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), on(&RC::KeyTuneDown)},
+        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), on(&RC::SetModeAM)},
+        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), on(&RC::SetModeUSB)},
+        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), on(&RC::SetModeLSB)},
+        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), on(&RC::SetModeCW)},
+        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), on(&RC::SetModeFM)},
     };
     for (const Key& k : keys) {
-        auto handler = k.handler;
-        QAction* action = AddCommand(k.id, QString(), [this, handler] { (this->*handler)(); });
+        QAction* action = AddCommand(k.id, QString(), k.handler);
         action->setShortcut(k.key);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -385,13 +377,17 @@ void CMainWin::CreateMonitorBar() {
     m_MonitorDock->setWidget(m_MonitorBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_MonitorDock);
     m_MonitorDock->hide();
-    connect(m_MonitorBar, &CMonitorBar::clearRequested, this, &CMainWin::OnClearMonitorWindow);
+    connect(m_MonitorBar, &CMonitorBar::clearRequested, this, [this] {
+        m_Receiver->Link().FlushReceive();
+        m_Receiver->Link().FlushTransmit();
+        m_MonitorBar->ClearLists();
+    });
 }
 
 QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRect,
                                         const std::optional<settingsfmt::WindowCorner>& location,
                                         const QString& title) {
-    widget->setFont(m_SmallFont);
+    widget->setFont(m_Fonts.small);
     QMdiSubWindow* sub = m_ClientArea->addSubWindow(widget, Qt::SubWindow);
     sub->setWindowTitle(title);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -408,51 +404,58 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 }
 
 void CMainWin::CreatePanels() {
+    const OperatingSettings& settings = m_Receiver->Settings();
     CreateSweepPanel();
     CreateSettingsPanel();
 
     // The memory panel.
     m_StationPanel =
-        new CStationWnd(*m_Memory, m_Settings.status.g_station_sort, m_Settings.status.g_auto_tune);
+        new CStationWnd(*m_Memory, settings.status.g_station_sort, settings.status.g_auto_tune);
     // The panel names itself ("Radio Memory", with the file name when there is one) as
     // it is created; its frame shows that caption.
     m_StationWindow =
         AddPanelWindow(m_StationPanel, QRect(QPoint(100, 100), QPoint(549, 339)),
-                       m_Settings.windows.memory.location, m_StationPanel->windowTitle());
-    connect(m_StationPanel, &CStationWnd::memorySelect, this, &CMainWin::OnMemorySelect);
+                       settings.windows.memory.location, m_StationPanel->windowTitle());
+    connect(m_StationPanel, &CStationWnd::memorySelect, this, [this] {
+        if (m_StationPanel) {
+            m_Receiver->EndSweepForOperator();
+            m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
+        }
+    });
     connect(m_StationPanel, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
-    if (m_Settings.windows.memory.visible) {
+    if (settings.windows.memory.visible) {
         m_StationWindow->show();
     }
 
     CreateLookupWindow();
+    CreateFrontPanel();
+}
 
-    // The front panel.
+void CMainWin::CreateFrontPanel() {
+    const OperatingSettings& settings = m_Receiver->Settings();
     if (m_Env.frontPanel) {
         auto addStation = [this](double freq, const QString& mode, const QString& filter) {
             if (m_StationPanel) {
                 m_StationPanel->AddStationFromPanel(freq, mode, filter);
             }
         };
-        FrontPanelContext context{m_State,    m_HamBands,  *this,        m_Settings,
-                                  m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
-                                  m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
-                                  addStation};
+        FrontPanelContext context{
+            m_Receiver->State(), m_Receiver->HamBands(), *m_Receiver,   settings,     m_Fonts.freq,
+            m_Fonts.mini,        m_Fonts.time,           m_Fonts.small, m_Fonts.tiny, m_Fonts.micro,
+            m_ClientArea,        m_StationPanel,         addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
-        if (IFrontPanel* panel = m_Env.frontPanel(context)) {
-            m_pSwlPanel = panel;
-        }
+        m_pSwlPanel = m_Env.frontPanel(context);
         m_BandsLoaded = context.bandsLoaded;
     }
-    if (m_pSwlPanel->Widget()) {
-        const double scx = m_Settings.windows.scx;
-        const double scy = m_Settings.windows.scy;
+    if (m_pSwlPanel && m_pSwlPanel->Widget()) {
+        const double scx = settings.windows.scx;
+        const double scy = settings.windows.scy;
         const QRect rect(
             QPoint(0, static_cast<int>(100 * scy)),
             QPoint(static_cast<int>((703 - 44) * scx) - 1, static_cast<int>(350 * scy) - 1));
-        m_SwlWindow = AddPanelWindow(m_pSwlPanel->Widget(), rect, m_Settings.windows.radio.location,
+        m_SwlWindow = AddPanelWindow(m_pSwlPanel->Widget(), rect, settings.windows.radio.location,
                                      QStringLiteral("Radio Window"));
-        if (m_Settings.windows.radio.visible) {
+        if (settings.windows.radio.visible) {
             m_SwlWindow->show();
         }
         m_SwlWindow->raise();
@@ -467,7 +470,7 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
-    UpdateWindowsCommandStates();
+    Command(ID_VIEW_SETTINGS)->setChecked(m_TxOpsWindow && !m_TxOpsWindow->isHidden());
 }
 
 void CMainWin::TogglePanel(QMdiSubWindow* panel) {
@@ -485,19 +488,6 @@ void CMainWin::TogglePanel(QMdiSubWindow* panel) {
         panel->raise();
         TopWnd = panel;
     }
-    UpdateCommandStates();
-}
-
-void CMainWin::OnViewShortWave() {
-    TogglePanel(m_SwlWindow);
-}
-
-void CMainWin::OnViewStationPanel() {
-    TogglePanel(m_StationWindow);
-}
-
-void CMainWin::OnViewControlBar() {
-    m_ControlBar->setVisible(!m_ControlBar->isVisible());
     UpdateCommandStates();
 }
 
@@ -522,33 +512,28 @@ void CMainWin::ToggleTopMostSelection() {
     UpdateCommandStates();
 }
 
+void CMainWin::Help(int topic) {
+    if (!m_HelpWindow) {
+        m_HelpWindow = new CHelpWindow(this);
+    }
+    if (topic == 0) {
+        m_HelpWindow->ShowContents();
+    } else {
+        m_HelpWindow->ShowTopic(topic);
+    }
+}
+
 void CMainWin::SetFocusToMain() {
     setFocus(Qt::OtherFocusReason);
-}
-
-void CMainWin::ReceiverHelp() {
-    if (!m_HelpWindow) {
-        m_HelpWindow = new CHelpWindow(this);
-    }
-    m_HelpWindow->ShowContents();
-}
-
-void CMainWin::TroubleShootingHelp() {
-    if (!m_HelpWindow) {
-        m_HelpWindow = new CHelpWindow(this);
-    }
-    m_HelpWindow->ShowTopic(kTroubleshootingTopic);
-}
-
-void CMainWin::OnAbout() {
-    m_Dialogs->ShowAbout();
 }
 
 bool CMainWin::OnChar(QChar ch) {
     if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) {
         return false;
     }
-    m_pSwlPanel->StartFrequencyEntry(ch);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->StartFrequencyEntry(ch);
+    }
     return true;
 }
 
@@ -566,7 +551,7 @@ void CMainWin::changeEvent(QEvent* event) {
     // While an exit password is set the window can be neither minimised out of the way
     // nor restored from its maximised size (moving and maximising still work); only Quit
     // (with the password) ends the program.
-    if (event->type() == QEvent::WindowStateChange && !m_State.ExitPassword.empty()) {
+    if (event->type() == QEvent::WindowStateChange && !m_Receiver->State().ExitPassword.empty()) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const Qt::WindowStates now = windowState();
         const bool restored =
@@ -577,11 +562,4 @@ void CMainWin::changeEvent(QEvent* event) {
         }
     }
     QMainWindow::changeEvent(event);
-}
-
-void CMainWin::OnMemorySelect() {
-    if (m_StationPanel) {
-        EndSweepForOperator();
-        m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
-    }
 }

@@ -1,7 +1,6 @@
-// The settings file at start-up and at exit, and the exit itself.
+// The windows' share of the settings file, and the exit.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QIODevice>
 #include <QMdiSubWindow>
 #include <utility>
 
@@ -9,7 +8,9 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "settings/ExitPassword.h"
-#include "sim/VirtualReceiverHost.h"
+#include "sweep/CSweepPanel.h"
+#include "sweep/SweepSettings.h"
+#include "windows/CTransOps.h"
 
 namespace {
 
@@ -22,53 +23,58 @@ std::optional<settingsfmt::WindowCorner> CornerOf(const QWidget* window) {
 
 }  // namespace
 
-void CMainWin::GetOperatingStatus() {
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.ReadStage3(store);
-    m_NetworkControl = m_Settings.network;
-    ReceiverState readLater = m_State;
-    m_Settings.ApplyToState(m_State);
-
-    // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
-    // filter buttons, cursors, offsets and switches, call sign, meter selector, step
-    // captions, auxiliary offset.
-    m_pSwlPanel->ApplySettings(m_Settings);
-    if (!m_State.m_SMeterActive) {
-        m_SignalPollTimer.stop();
+void CMainWin::ApplyPanelSettings() {
+    radio::ReceiverController& r = *m_Receiver;
+    const ReceiverState& s = r.State();
+    OperatingSettings& settings = r.Settings();
+    r.SettingsFile().AddCapture([this](OperatingSettings& out) { CapturePanelSettings(out); });
+    if (m_pSwlPanel) {
+        // The panel's share: volume control, meter, filter and step shown, AGC,
+        // attenuator, filter buttons, cursors, offsets and switches, call sign, meter
+        // selector, step captions, auxiliary offset.
+        m_pSwlPanel->ApplySettings(settings);
+        m_pSwlPanel->ToOstrel(!settings.status.OstrelFileName.empty());
+        m_pSwlPanel->SetSwitchButtons(s.m_SqlActive != 0, s.m_RitActive != 0, s.m_PbtActive != 0);
+        // What the receiver was initialised with.
+        m_pSwlPanel->SetLineLevel(s.g_line);
+        m_pSwlPanel->SetVolume(s.Volume);
+        m_pSwlPanel->SetMute(s.MuteStatus);
+        r.SetView(m_pSwlPanel);
+        // The first fill: from here on the panel reports its changes.
+        r.FillView();
     }
-    // The port is not open yet: the filter's commands are logged, not sent. The filter
-    // is applied as soon as "TX FILTER" is read, and the RIT and PBT offsets and switches
-    // come later in the file's order, so its tuning command is built without them.
-    const auto swapOffsets = [](ReceiverState& a, ReceiverState& b) {
-        std::swap(a.m_RitFreq, b.m_RitFreq);
-        std::swap(a.m_RitActive, b.m_RitActive);
-        std::swap(a.m_PbtFreq, b.m_PbtFreq);
-        std::swap(a.m_PbtActive, b.m_PbtActive);
-    };
-    swapOffsets(m_State, readLater);
-    SetFilter(m_State.m_FilterNumber);
-    swapOffsets(m_State, readLater);
     m_ClockTimer.start(1000);
-    m_HamBands = m_Settings.HamBands;
-
-    m_Memory->g_rmffile = m_Settings.status.g_rmffile;
-    m_Memory->strFileName = QString::fromStdString(m_Settings.status.strFileName);
-    ApplySweepSettings();
-    ApplyWindowsSettings();
+    m_Memory->g_rmffile = settings.status.g_rmffile;
+    m_Memory->strFileName = QString::fromStdString(settings.status.strFileName);
+    if (m_SweepPanel) {
+        m_SweepPanel->ApplySettings(sweep::ReadSweepSettings(settings));
+        // Until the first sweep the plot's axis shows the range a sweep would cover
+        // now, centred as the panel would centre it (clicks do nothing yet).
+        r.Sweep().Engine().SetWindow(m_SweepPanel->StartParameters());
+    }
+    if (m_TxOpsPanel) {
+        // Companion values, function keys, the call-book path and the sweep's mute.
+        m_TxOpsPanel->ApplySettings(settings);
+        m_TxOpsPanel->SetHourCorrection(s.m_iUtcHours);
+        RefreshTxOpsPortList();
+        m_TxOpsPanel->SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
+        m_TxOpsPanel->SetMuteChoice(s.m_MuteAlways);
+        m_TxOpsPanel->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
+        m_TxOpsPanel->SetNetworkControl(r.Network().Settings());
+    }
 }
 
-bool CMainWin::SaveOperatingStatus(QString* error) {
-    m_Settings.CaptureFromState(m_State);
-    m_pSwlPanel->CaptureSettings(m_Settings);
-    m_Settings.HamBands = m_HamBands;
-    m_Settings.status.strFileName = m_Memory->strFileName.toStdString();
+void CMainWin::CapturePanelSettings(OperatingSettings& settings) {
+    if (m_pSwlPanel) {
+        m_pSwlPanel->CaptureSettings(settings);
+    }
+    settings.status.strFileName = m_Memory->strFileName.toStdString();
     if (m_StationPanel) {
-        m_Settings.status.g_station_sort = m_StationPanel->StationSort();
-        m_Settings.status.g_auto_tune = m_StationPanel->AutoTune();
+        settings.status.g_station_sort = m_StationPanel->StationSort();
+        settings.status.g_auto_tune = m_StationPanel->AutoTune();
     }
 
-    WindowSections& w = m_Settings.windows;
+    WindowSections& w = settings.windows;
     const QRect restored = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
     if (restored.isValid()) {
         w.main.location = settingsfmt::FrameRect{restored.left(), restored.top(),
@@ -84,25 +90,8 @@ bool CMainWin::SaveOperatingStatus(QString* error) {
         w.memory.location = CornerOf(m_StationWindow);
         w.memory.visible = m_StationWindow->isVisible();
     }
-    CaptureWindowsSettings();
-    CaptureSweepSettings();
-    m_Settings.network = m_NetworkControl;
-
-    // Written into the file as it is now, so keys this program does not know survive.
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.Write(store);
-    if (store.Flush())
-        return true;
-    if (error)
-        *error = store.LastError();
-    return false;
-}
-
-bool CMainWin::VerifyExitPassword(const QString& entered) const {
-    const QByteArray bytes = entered.toUtf8();
-    return ::VerifyExitPassword(std::string_view(bytes.constData(), bytes.size()),
-                                m_State.ExitPassword);
+    CaptureWindowsSettings(settings);
+    CaptureSweepSettings(settings);
 }
 
 bool CMainWin::RunExit(bool withQuestions) {
@@ -131,25 +120,36 @@ bool CMainWin::RunExit(bool withQuestions) {
     }
 
     // The receiver gets the operator's settings back before they are saved.
-    EndSweepForOperator();
+    m_Receiver->EndSweepForOperator();
     const std::optional<bool> mute = MuteAtExit(withQuestions);
     if (!mute) {
         return false;
     }
-    if (*mute) {
-        // The receiver stays silent after the program has gone.
-        SetRadioVolume(0);
-        SetAuxCodecVolume(0);
+    QString error;
+    if (!m_Receiver->FinishExit(*mute, &error)) {
+        const QString text = QStringLiteral("Unable to save the settings file %1: %2.")
+                                 .arg(m_Receiver->SettingsPath(), error);
+        // The exit goes on: the settings of this session are lost, the old file is kept.
+        if (withQuestions)
+            m_Dialogs->ShowError(text);
+        else
+            qWarning("%s", qPrintable(text));
     }
-    SaveSettingsAtExit(withQuestions);
-    CloseAndFree();
+    m_ClockTimer.stop();
+    m_Memory->FreeStationMemory();
+    FreeBandListMemory(m_BandList);
     return true;
 }
 
 bool CMainWin::ExitQuestionsAgreed() {
-    if (!m_State.ExitPassword.empty()) {
+    const std::string& password = m_Receiver->State().ExitPassword;
+    if (!password.empty()) {
         const std::optional<QString> entered = m_Dialogs->AskExitPassword();
-        if (m_ExitAccepted || !entered || !VerifyExitPassword(*entered)) {
+        if (m_ExitAccepted || !entered) {
+            return false;
+        }
+        const QByteArray bytes = entered->toUtf8();
+        if (!::VerifyExitPassword(std::string_view(bytes.constData(), bytes.size()), password)) {
             return false;
         }
     }
@@ -158,58 +158,19 @@ bool CMainWin::ExitQuestionsAgreed() {
 }
 
 std::optional<bool> CMainWin::MuteAtExit(bool withQuestions) {
-    switch (m_State.m_MuteAlways) {
-        case 0:
-            return true;
-        case 2: {
-            if (!withQuestions) {
-                // Nobody to ask: the receiver is left silent.
-                return true;
-            }
-            const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
-            if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
-                return std::nullopt;
-            }
-            return answer == IMainDialogs::Answer::Yes;
-        }
-        default:
-            return false;
+    if (!withQuestions || m_Receiver->State().m_MuteAlways != 2) {
+        // Nobody to ask, or nothing to ask.
+        return m_Receiver->MuteWhenNobodyAsks();
     }
-}
-
-void CMainWin::SaveSettingsAtExit(bool withQuestions) {
-    QString error;
-    if (SaveOperatingStatus(&error)) {
-        return;
+    const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
+    if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
+        return std::nullopt;
     }
-    const QString text =
-        QStringLiteral("Unable to save the settings file %1: %2.").arg(SettingsPath(), error);
-    // The exit goes on: the settings of this session are lost, the old file is kept.
-    if (withQuestions)
-        m_Dialogs->ShowError(text);
-    else
-        qWarning("%s", qPrintable(text));
-}
-
-void CMainWin::DrainPort() {
-    // Closing the serial port discards what it still holds for sending, and the last
-    // commands (the mute) must reach the receiver: let the link hand them over first.
-    m_Link->Drain(2000);
-}
-
-void CMainWin::CloseAndFree() {
-    m_SignalPollTimer.stop();
-    DrainPort();
-    m_Link->Close();
-    m_Simulator.reset();
-    m_ClockTimer.stop();
-    m_Memory->FreeStationMemory();
-    FreeBandListMemory(m_BandList);
-    CloseLogFile();
+    return answer == IMainDialogs::Answer::Yes;
 }
 
 void CMainWin::OnExit() {
-    CloseLogFile();
+    m_Receiver->Link().log().Close();
     m_QuitRequested = true;
     close();
     m_QuitRequested = false;
@@ -231,7 +192,7 @@ void CMainWin::closeEvent(QCloseEvent* event) {
         return;
     }
     // With an exit password the close box does nothing: only Quit asks for it.
-    if (!m_State.ExitPassword.empty() && !m_QuitRequested) {
+    if (!m_Receiver->State().ExitPassword.empty() && !m_QuitRequested) {
         event->ignore();
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/CMainWin.h"
 #include "link/HexText.h"
 #include "windows/CLookupCallWnd.h"
+#include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 #include "windows/CallBookRecord.h"
@@ -21,7 +22,6 @@
 namespace {
 
 enum : int {
-    ID_VIEW_SETTINGS = 40021,
     ID_VIEW_CALL = 506,
 };
 
@@ -46,32 +46,32 @@ bool SamePort(const QString& a, const QString& b) {
 void CMainWin::CreateSettingsPanel() {
     m_TxOpsPanel = new CTransOps;
     m_TxOpsWindow = AddPanelWindow(m_TxOpsPanel, QRect(QPoint(100, 100), QPoint(479, 349)),
-                                   m_Settings.windows.txOptions.location,
+                                   m_Receiver->Settings().windows.txOptions.location,
                                    QStringLiteral("Transceiver Settings"));
     connect(m_TxOpsPanel, &CTransOps::changed, this, &CMainWin::OnTxOpsPanelChanged);
     connect(m_TxOpsPanel, &CTransOps::focusToMainRequested, this, &CMainWin::SetFocusToMain);
     connect(m_TxOpsPanel, &CTransOps::hidden, this, &CMainWin::UpdateCommandStates);
     // The sweep reads the check box when it starts.
     connect(m_TxOpsPanel->SweepMuteCheck(), &QCheckBox::toggled, this,
-            [this](bool on) { m_Settings.preference.bMuteDuringSweep = on ? 1 : 0; });
+            [this](bool on) { m_Receiver->Settings().preference.bMuteDuringSweep = on ? 1 : 0; });
     // Adapters come and go: the list is taken afresh whenever the port page is shown.
     connect(m_TxOpsPanel->PageList(), &QListWidget::currentRowChanged, this, [this](int page) {
         if (page == kInterfacePage) {
             RefreshTxOpsPortList();
         }
     });
-    if (m_Settings.windows.txOptions.visible) {
+    if (m_Receiver->Settings().windows.txOptions.visible) {
         m_TxOpsWindow->show();
     }
 }
 
 void CMainWin::CreateLookupWindow() {
     m_CallLookupPanel = new CLookupCallWnd;
-    m_CallLookupWindow =
-        AddPanelWindow(m_CallLookupPanel,
-                       QRect(QPoint(100, 100),
-                             QSize(CLookupCallWnd::kDefaultWidth, CLookupCallWnd::kDefaultHeight)),
-                       m_Settings.windows.lookup.location, QStringLiteral("Call Lookup"));
+    m_CallLookupWindow = AddPanelWindow(
+        m_CallLookupPanel,
+        QRect(QPoint(100, 100),
+              QSize(CLookupCallWnd::kDefaultWidth, CLookupCallWnd::kDefaultHeight)),
+        m_Receiver->Settings().windows.lookup.location, QStringLiteral("Call Lookup"));
     connect(m_CallLookupPanel, &CLookupCallWnd::lookupRequested, this, &CMainWin::OnLookupCall);
     connect(m_CallLookupPanel, &CLookupCallWnd::hidden, this, &CMainWin::UpdateCommandStates);
     // Why "Call" is greyed, when it is.
@@ -83,47 +83,21 @@ void CMainWin::CreateLookupWindow() {
     }
 }
 
-void CMainWin::ApplyWindowsSettings() {
-    if (!m_TxOpsPanel) {
-        return;
-    }
-    // Companion values, function keys, the call-book path and the sweep's mute.
-    m_TxOpsPanel->ApplySettings(m_Settings);
-    m_TxOpsPanel->SetHourCorrection(m_State.m_iUtcHours);
-    RefreshTxOpsPortList();
-}
-
-void CMainWin::InitializeTXOpsWindow() {
-    if (!m_TxOpsPanel) {
-        return;
-    }
-    m_TxOpsPanel->SetMuteDuringSweep(m_Settings.preference.bMuteDuringSweep != 0);
-    m_TxOpsPanel->SetMuteChoice(m_State.m_MuteAlways);
-    m_TxOpsPanel->SetSelectedCommPort(QString::fromStdString(m_State.CommunicationsPort));
-    m_TxOpsPanel->SetNetworkControl(m_NetworkControl);
-}
-
-void CMainWin::CaptureWindowsSettings() {
+void CMainWin::CaptureWindowsSettings(OperatingSettings& settings) {
     // The program ends while the time-station dialog is open: nothing was kept, so the
     // operator's own frequency, mode and filter are the ones saved.
     if (m_TimeDialog) {
-        m_Settings.status.radio_freq = m_TimeDialogReturn.freq;
-        m_Settings.status.Mode = m_TimeDialogReturn.mode;
-        m_Settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
+        settings.status.radio_freq = m_TimeDialogReturn.freq;
+        settings.status.Mode = m_TimeDialogReturn.mode;
+        settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
     }
     if (m_TxOpsPanel) {
-        m_TxOpsPanel->CaptureSettings(m_Settings);
+        m_TxOpsPanel->CaptureSettings(settings);
     }
     if (m_TxOpsWindow) {
-        m_Settings.windows.txOptions.location =
+        settings.windows.txOptions.location =
             settingsfmt::WindowCorner{m_TxOpsWindow->x(), m_TxOpsWindow->y()};
-        m_Settings.windows.txOptions.visible = !m_TxOpsWindow->isHidden();
-    }
-}
-
-void CMainWin::UpdateWindowsCommandStates() {
-    if (QAction* settings = Command(ID_VIEW_SETTINGS)) {
-        settings->setChecked(m_TxOpsWindow && !m_TxOpsWindow->isHidden());
+        settings.windows.txOptions.visible = !m_TxOpsWindow->isHidden();
     }
 }
 
@@ -134,7 +108,8 @@ void CMainWin::RefreshTxOpsPortList() {
         return;
     }
     m_TxOpsPanel->LoadPortList(portchoices::BuildPortChoices(
-        m_Settings.interfaceSection.maxPort, QString::fromStdString(m_State.CommunicationsPort),
+        m_Receiver->Settings().interfaceSection.maxPort,
+        QString::fromStdString(m_Receiver->State().CommunicationsPort),
         portchoices::ScanSerialDevices(m_Env.serialByIdDirectory)));
 }
 
@@ -152,33 +127,32 @@ void CMainWin::OnTxOpsPanelChanged() {
     // Only a port the operator picked moves the receiver; the port in use is left alone
     // unless it failed to open, when picking it again tries once more.
     if (const std::optional<QString> chosen = m_TxOpsPanel->TakeChosenPort()) {
-        const bool same = SamePort(*chosen, QString::fromStdString(m_State.CommunicationsPort));
-        if (!same || !m_Link->isOpen()) {
-            m_State.CommunicationsPort = chosen->trimmed().toStdString();
-            InitializeCommPort();
-            WakeUpRadio();
+        const bool same =
+            SamePort(*chosen, QString::fromStdString(m_Receiver->State().CommunicationsPort));
+        if (!same || !m_Receiver->Link().isOpen()) {
+            m_Receiver->UsePort(*chosen);
         }
     }
     // A stored choice the list does not have stays as it is.
     if (const std::optional<int> mute = m_TxOpsPanel->MuteChoice()) {
-        m_State.m_MuteAlways = static_cast<int16_t>(*mute);
+        m_Receiver->State().m_MuteAlways = static_cast<int16_t>(*mute);
     }
     // The panel holds the last correction that passed its check.
-    m_State.m_iUtcHours = static_cast<int16_t>(m_TxOpsPanel->HourCorrection());
+    m_Receiver->State().m_iUtcHours = static_cast<int16_t>(m_TxOpsPanel->HourCorrection());
     // Network control starts afresh only when one of its own fields changed.
     const NetworkControlSettings network = m_TxOpsPanel->NetworkControl();
-    if (network != m_NetworkControl) {
-        SetNetworkControl(network);
+    if (network != m_Receiver->Network().Settings()) {
+        m_Receiver->Network().Apply(network);
     }
 }
 
 // ---- the time stations ----
 
 void CMainWin::RefreshPanelForTimeDialog() {
-    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber, 0.0,
-                  0);
+    const ReceiverState& s = m_Receiver->State();
+    m_Receiver->PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
     // The filter buttons show the filter in use.
-    m_pSwlPanel->CheckFilterHighlite(m_State.m_FilterNumber);
+    m_Receiver->CheckFilterHighlite(s.m_FilterNumber);
 }
 
 void CMainWin::ShowTimeDialog() {
@@ -188,19 +162,21 @@ void CMainWin::ShowTimeDialog() {
     SetFocusToMain();
     // The dialog and a sweep both retune and then restore what they found: the sweep
     // gives the receiver back first.
-    EndSweepForOperator();
-    m_TimeDialogReturn = {m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
+    radio::ReceiverController& r = *m_Receiver;
+    ReceiverState& s = r.State();
+    r.EndSweepForOperator();
+    m_TimeDialogReturn = {s.radio_freq, s.Mode, s.m_FilterNumber};
 
     // Time signals are heard in AM with filter 1.
-    SetFilter(1);
-    m_State.Mode = '0';
-    SetMode(m_State.Mode, m_State.Mode);
-    SetRadioFrequencies();
+    r.SetFilter(1);
+    s.Mode = '0';
+    r.SetMode(s.Mode, s.Mode);
+    r.SetRadioFrequencies();
     RefreshPanelForTimeDialog();
 
     CWorldTime dialog(this);
     m_TimeDialog = &dialog;
-    connect(&dialog, &CWorldTime::stationChosen, this, &CMainWin::OnTimeFreqChange);
+    connect(&dialog, &CWorldTime::stationChosen, &r, &radio::ReceiverController::TuneTimeStation);
     const int result = dialog.exec();
     m_TimeDialog = nullptr;
     if (m_ExitAccepted) {
@@ -208,27 +184,21 @@ void CMainWin::ShowTimeDialog() {
     }
 
     if (result != 1) {
-        m_State.radio_freq = m_TimeDialogReturn.freq;
-        m_State.Mode = m_TimeDialogReturn.mode;
-        m_State.m_FilterNumber = m_TimeDialogReturn.filter;
+        s.radio_freq = m_TimeDialogReturn.freq;
+        s.Mode = m_TimeDialogReturn.mode;
+        s.m_FilterNumber = m_TimeDialogReturn.filter;
     }
-    SetMode(m_State.Mode, m_State.Mode);
-    SetFilter(m_State.m_FilterNumber);
-    SetRadioFrequencies();
+    r.SetMode(s.Mode, s.Mode);
+    r.SetFilter(s.m_FilterNumber);
+    r.SetRadioFrequencies();
     RefreshPanelForTimeDialog();
-}
-
-void CMainWin::OnTimeFreqChange(double freq) {
-    m_State.radio_freq = freq;
-    m_pSwlPanel->ShowFrequency(freq);
-    SetRadioFrequencies();
 }
 
 // ---- the call-sign lookup ----
 
 void CMainWin::LoadHamCallSupport() {
     const QString configured =
-        QString::fromStdString(m_Settings.preference.hamCallLibrary).trimmed();
+        QString::fromStdString(m_Receiver->Settings().preference.hamCallLibrary).trimmed();
     m_CallBook.Load(configured, m_Env.callBookDirectories.empty()
                                     ? callbook::CallBookLibrary::DefaultDirectories()
                                     : m_Env.callBookDirectories);
@@ -258,16 +228,13 @@ void CMainWin::OnViewCallLookup() {
 }
 
 void CMainWin::OnLookupCall() {
-    HamCallTest();
-    SetFocusToMain();
-}
-
-void CMainWin::HamCallTest() {
     if (!m_CallBook.Ready() || !m_CallLookupPanel) {
+        SetFocusToMain();
         return;
     }
-    const QString field = m_TxOpsPanel ? m_TxOpsPanel->HamCallPath()
-                                       : QString::fromStdString(m_Settings.preference.hamCallPath);
+    const QString field =
+        m_TxOpsPanel ? m_TxOpsPanel->HamCallPath()
+                     : QString::fromStdString(m_Receiver->Settings().preference.hamCallPath);
     const QString location = callbook::DatabaseLocation(field);
     const QString call = m_CallLookupPanel->Call();
     m_CallLookupPanel->ClearCall();
@@ -298,6 +265,7 @@ void CMainWin::HamCallTest() {
             m_CallLookupPanel->AddString(result.message);
             break;
     }
+    SetFocusToMain();
 }
 
 void CMainWin::decode_response(const std::string& record) {
@@ -305,9 +273,9 @@ void CMainWin::decode_response(const std::string& record) {
     if (m_MonitorDock && m_MonitorDock->isVisible()) {
         const size_t end = record.find('\0');
         const std::string bytes = end == std::string::npos ? record : record.substr(0, end);
-        AddToDataOutWindow(QString::fromLatin1(
+        m_MonitorBar->AddToDataOutWindow(QString::fromLatin1(
             radiolink::HexText(bytes.data(), static_cast<int>(bytes.size())).c_str()));
-        AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
+        m_MonitorBar->AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
     }
     for (const std::string& line : decoded.lines) {
         m_CallLookupPanel->AddString(QString::fromLatin1(line.c_str()));

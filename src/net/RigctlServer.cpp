@@ -116,6 +116,8 @@ void RigctlServer::OnNewConnection() {
         connect(socket, &QTcpSocket::readyRead, this, [this, client] { Pump(client); });
         connect(socket, &QTcpSocket::bytesWritten, this, [this, client] { Pump(client); });
         connect(socket, &QTcpSocket::disconnected, this, [this, client] { Drop(client); });
+        emit clientConnected(
+            QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort()));
     }
 }
 

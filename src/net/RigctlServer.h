@@ -51,6 +51,10 @@ class RigctlServer : public QObject {
     // The answers of all clients not yet handed to the system.
     qint64 PendingOutputBytes() const;
 
+  signals:
+    // A client was taken on (peer: its address and port).
+    void clientConnected(const QString& peer);
+
   private:
     struct Client;
     void OnNewConnection();

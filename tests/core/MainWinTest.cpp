@@ -87,13 +87,13 @@ class MainWinTest : public testsupport::MainWinFixture<ScriptedDialogs> {
 TEST_F(MainWinTest, StartupSequenceWithDefaultSettings) {
     Start();
     EXPECT_EQ(port->written(), kDefaultStartup);
-    const ReceiverState& s = win->State();
+    const ReceiverState& s = win->Receiver().State();
     EXPECT_EQ(s.m_bRadioMode, 1);
     EXPECT_EQ(s.radio_freq, 15.0);
     EXPECT_EQ(s.CommunicationsPort, "COM1");
     EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS0");
-    EXPECT_TRUE(win->SignalPollTimer().isActive());
-    EXPECT_EQ(win->SignalPollTimer().interval(), 100);
+    EXPECT_TRUE(win->Receiver().Poll().Timer().isActive());
+    EXPECT_EQ(win->Receiver().Poll().Timer().interval(), 100);
     EXPECT_TRUE(win->ClockTimer().isActive());
     // The panel was filled and follows line level and volume.
     EXPECT_EQ(panel->values.m_VfoAFreq, 15.0);
@@ -118,19 +118,19 @@ TEST_F(MainWinTest, StartupWithoutPanelStillInitialisesTheReceiver) {
 TEST_F(MainWinTest, SignalRepliesFeedTheMeterAndTextRepliesControlThePoll) {
     Start();
     port->clearWritten();
-    win->State().m_SMeterHoldOff = 1;
+    win->Receiver().State().m_SMeterHoldOff = 1;
     port->feed(Bytes({'X', 0x00, 0x64, 0x0D}));  // raw 100
-    EXPECT_EQ(win->State().smeterval, 1936);
+    EXPECT_EQ(win->Receiver().State().smeterval, 1936);
     EXPECT_EQ(panel->signal, 1936);
     EXPECT_EQ(panel->peak, 1936);
-    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    EXPECT_EQ(win->Receiver().State().m_SMeterHoldOff, 0);
     QListWidget* from = win->MonitorBar()->FromRadioList();
     ASSERT_GE(from->count(), 1);
     EXPECT_EQ(from->item(from->count() - 1)->text(), "METER= 100");  // shown though hidden
 
-    win->State().m_SMeterHoldOff = 1;
+    win->Receiver().State().m_SMeterHoldOff = 1;
     port->feed("VARNEL VER 1.0\r");
-    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    EXPECT_EQ(win->Receiver().State().m_SMeterHoldOff, 0);
     EXPECT_TRUE(port->written().isEmpty());
 
     // The power-up banner re-initialises the receiver, notice included.
@@ -146,17 +146,17 @@ TEST_F(MainWinTest, SilentReceiverIsReinitialisedWhenItAnswersAgain) {
     port->clearWritten();
     int requests = 0;
     for (int tick = 1; tick <= 21; ++tick) {
-        win->OnSignalPollTimer();
+        win->Receiver().Poll().Tick();
     }
     requests = port->written().count("X\r");
     EXPECT_EQ(requests, 3);  // ticks 1, 5 and 12; the next would be 22
-    EXPECT_EQ(win->State().g_dead, 1);
+    EXPECT_EQ(win->Receiver().State().g_dead, 1);
     port->clearWritten();
     port->feed(Bytes({'X', 0x02, 0x00, 0x0D}));
-    win->OnSignalPollTimer();
+    win->Receiver().Poll().Tick();
     // No notice while silent, the whole sequence, then the next request.
     EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
-    EXPECT_EQ(win->State().g_dead, 0);
+    EXPECT_EQ(win->Receiver().State().g_dead, 0);
 }
 
 TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
@@ -167,14 +167,14 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     EXPECT_EQ(dialogs->portErrors[0],
               "Communications port COMX is not a valid port assignment\r\non this system.\r\n\r\n"
               "Please select another COMM Port.");
-    EXPECT_EQ(win->State().idCommDev, -1);
+    EXPECT_EQ(win->Receiver().State().idCommDev, -1);
     EXPECT_TRUE(port->written().isEmpty());
     // Tuning still works on the panel and in the monitor, without writing.
     win->show();
     win->OnViewMonitorBar();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
 }
@@ -184,7 +184,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_Filter = 16;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     ASSERT_EQ(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
     EXPECT_EQ(port->writes()[1].at(0), 'W');
@@ -192,10 +192,10 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
     panel->values.m_VfoAFreq = 29.999;
     panel->values.m_Step = 5000;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     port->clearWritten();
-    win->KeyTuneUp();
-    EXPECT_EQ(win->State().radio_freq, 30.0);
+    win->Receiver().KeyTuneUp();
+    EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
     EXPECT_EQ(panel->values.m_VfoAFreq, 30.0);
     EXPECT_EQ(port->writes().size(), 1u);
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "MoveEncoder 3"),
@@ -203,9 +203,9 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
 
     // The external request chooses LSB for 7.2 MHz through the panel.
     port->clearWritten();
-    win->set_freq(7.2, 0);
-    EXPECT_EQ(win->State().radio_freq, 7.2);
-    EXPECT_EQ(win->State().Mode, '2');
+    win->Receiver().set_freq(7.2, 0);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '2');
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "SetModeLSB"),
               panel->calls.end());
     ASSERT_GE(port->writes().size(), 2u);
@@ -213,16 +213,16 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     EXPECT_EQ(port->writes().back().at(0), 'N');
     // Ignored request: only the band register of the frequency being left is stored.
     port->clearWritten();
-    win->set_freq(40.0, 0);
-    EXPECT_EQ(win->State().radio_freq, 7.2);
+    win->Receiver().set_freq(40.0, 0);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_TRUE(port->written().isEmpty());
-    EXPECT_EQ(win->HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
+    EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
 
     // Volume keys go through the mute: muted, a volume key un-mutes first (V, A, V).
-    win->MuteAudio();
+    win->Receiver().MuteAudio();
     EXPECT_EQ(panel->mute, 1);
     port->clearWritten();
-    win->IncreaseVolume();
+    win->Receiver().IncreaseVolume();
     ASSERT_EQ(port->writes().size(), 3u);
     EXPECT_EQ(port->writes()[0].at(0), 'V');
     EXPECT_EQ(port->writes()[1].at(0), 'A');
@@ -239,16 +239,16 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_VfoAFreq = 2.0e6;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     ASSERT_EQ(port->writes().size(), 1u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
 
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     Start();
-    win->State().TuneStep = 25;
-    win->IncreaseStep();
-    EXPECT_EQ(win->State().TuneStep, 50);
+    win->Receiver().State().TuneStep = 25;
+    win->Receiver().IncreaseStep();
+    EXPECT_EQ(win->Receiver().State().TuneStep, 50);
     EXPECT_EQ(panel->shownStep, 50);
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QApplication::sendEvent(win.get(), &seven);
@@ -262,7 +262,7 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     Start();
     SyncPanel();
     panel->values.m_Step = 1000;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     auto* button = new QPushButton("control", panel->widget);
     win->show();
     win->activateWindow();
@@ -271,11 +271,11 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     ASSERT_TRUE(button->hasFocus());
     port->clearWritten();
     QTest::keyClick(button, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.001);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.001);
     QTest::keyClick(button, Qt::Key_Up);
-    EXPECT_EQ(win->State().TuneStep, 2500);
+    EXPECT_EQ(win->Receiver().State().TuneStep, 2500);
     QTest::keyClick(button, Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.9985);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 14.9985);
     EXPECT_EQ(port->writes().size(), 2u);
 }
 
@@ -286,13 +286,13 @@ TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
     win->show();
     win->OnViewMonitorBar();
     EXPECT_TRUE(win->MonitorDock()->isVisible());
-    win->SMeterTrigger();
+    win->Receiver().SMeterTrigger();
     ASSERT_EQ(win->MonitorBar()->ToRadioList()->count(), 1);
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->item(0)->text(), "58 0D ");
     port->setWritesStalled(true);
-    win->SMeterTrigger();
+    win->Receiver().SMeterTrigger();
     port->feed(QByteArray("X"));  // half a reply, no carriage return yet
-    win->OnClearMonitorWindow();
+    emit win->MonitorBar()->clearRequested();
     port->setWritesStalled(false);
     port->feed(Bytes({0x00, 0x10, 0x0D}));
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);
@@ -378,7 +378,7 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     Start();
     SyncPanel();
     panel->values.m_VfoAFreq = 9.58;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     port->clearWritten();
     dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
     EXPECT_FALSE(win->RunExit(true));
@@ -454,7 +454,7 @@ TEST_F(MainWinTest, SettingsReaderFilterGoesOutBeforeTheOffsetsAreRead) {
         QFile f(dir.filePath("comms.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const ReceiverState& s = win->State();
+    const ReceiverState& s = win->Receiver().State();
     ASSERT_EQ(s.m_RitActive, 1);
     ASSERT_EQ(s.m_PbtFreq, -300);
     ReceiverState beforeOffsets = s;
@@ -491,7 +491,7 @@ TEST_F(MainWinTest, WindowPlacesAreSavedAndRestored) {
     EXPECT_TRUE(memory->isVisible());
     EXPECT_EQ(memory->pos(), QPoint(200, 50));
     radio->move(30, 140);
-    win->OnViewShortWave();  // the radio window was raised last: hidden
+    win->Command(40010)->trigger();  // the radio window was raised last: hidden
     ASSERT_TRUE(win->RunExit(true));
     const QString saved = ReadSettings();
     EXPECT_TRUE(saved.contains("MAXIMIZE=FALSE"));
@@ -530,12 +530,12 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
     ASSERT_TRUE(field);
 
     port->setUnplugged(true);
-    EXPECT_TRUE(win->ReceiverDisconnected());
+    EXPECT_TRUE(win->Receiver().Port().Disconnected());
     EXPECT_TRUE(panel->disconnected);
     EXPECT_EQ(field->text(), "disconnected");
     // Without the port, commands are shown and logged but go nowhere.
     port->clearWritten();
-    win->OnSignalPollTimer();
+    win->Receiver().Poll().Tick();
     EXPECT_TRUE(port->written().isEmpty());
 
     // The device comes back: within two seconds it is open again and the receiver
@@ -545,21 +545,21 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
     while (port->written().size() < kDefaultStartup.size() && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
-    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(win->Receiver().Port().Disconnected());
     EXPECT_FALSE(panel->disconnected);
     EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(win->State().idCommDev, 0);
+    EXPECT_EQ(win->Receiver().State().idCommDev, 0);
 
     // Lost again, and the operator opens the port himself before the link finds it:
     // the indication goes with the wait.
     port->setUnplugged(true);
-    ASSERT_TRUE(win->ReceiverDisconnected());
+    ASSERT_TRUE(win->Receiver().Port().Disconnected());
     port->setUnplugged(false);
-    win->InitializeCommPort();
-    EXPECT_FALSE(win->ReceiverDisconnected());
+    win->Receiver().Port().Open();
+    EXPECT_FALSE(win->Receiver().Port().Disconnected());
     EXPECT_FALSE(panel->disconnected);
     EXPECT_EQ(field->text(), "");
-    EXPECT_FALSE(win->Link().watching());
+    EXPECT_FALSE(win->Receiver().Link().watching());
 }
 
 }  // namespace
@@ -575,7 +575,7 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     SyncPanel();
     port->setWritesStalled(true);
     for (int i = 0; i < 5; ++i) {
-        win->KeyTuneUp();
+        win->Receiver().KeyTuneUp();
         QTest::qWait(120);
     }
     QTest::qWait(400);  // longer than the wait for clear-to-send
@@ -583,9 +583,9 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     port->setWritesStalled(false);
     port->feed("VARNEL DSP READY\r");
     QDeadlineTimer deadline(2000);
-    while (win->Link().queuedCommands() > 0 && !deadline.hasExpired())
+    while (win->Receiver().Link().queuedCommands() > 0 && !deadline.hasExpired())
         QTest::qWait(10);
-    const radiolink::RadioCommand current = radiolink::TuneCommand(win->State());
+    const radiolink::RadioCommand current = radiolink::TuneCommand(win->Receiver().State());
     const QByteArray now(reinterpret_cast<const char*>(current.data()), current.size());
     const QByteArray& written = port->written();
     // Every tuning word on the wire is the current frequency's (the initialisation

@@ -68,7 +68,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         });
         win = std::make_unique<CMainWin>(std::move(env));
         // The tests look at the traffic of the operations alone.
-        win->SignalPollTimer().stop();
+        win->Receiver().Poll().Timer().stop();
         ops = win->TxOpsPanel();
         ASSERT_NE(ops, nullptr);
     }
@@ -124,7 +124,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
     }
 
     QByteArray Tune(double freq, char mode, int filter) {
-        ReceiverState s = win->State();
+        ReceiverState s = win->Receiver().State();
         s.radio_freq = freq;
         s.Mode = mode;
         s.m_FilterNumber = static_cast<int16_t>(filter);
@@ -230,7 +230,7 @@ TEST_F(MainWinWindowsTest, PortListOffersTheConfiguredPortAndNeverSwitchesByItse
         const int opens = port->openCount();
         ChooseMute(2);
         TypeHour("-3");
-        EXPECT_EQ(win->State().CommunicationsPort, name);
+        EXPECT_EQ(win->Receiver().State().CommunicationsPort, name);
         EXPECT_EQ(port->openCount(), opens);
         TearDown();
     }
@@ -243,7 +243,7 @@ TEST_F(MainWinWindowsTest, ChoosingAPortReopensAndInitialisesTheReceiver) {
     port->clearWritten();
 
     ChoosePort(QStringLiteral("COM3"));
-    EXPECT_EQ(win->State().CommunicationsPort, "COM3");
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, "COM3");
     EXPECT_EQ(port->openCount(), opens + 1);
     EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS2");
     // The whole initialisation, starting with the version request.
@@ -279,12 +279,12 @@ TEST_F(MainWinWindowsTest, LongStableDeviceNameSurvivesTheNextStart) {
         "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
     WriteSettings("[INTERFACE]\nCOMPORT=" + name + "\n");
     Start();
-    EXPECT_EQ(win->State().CommunicationsPort, name.toStdString());
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, name.toStdString());
     EXPECT_EQ(port->lastOpenedPath(), QString::fromLatin1(name));
     win->RunExit(false);
     TearDown();
     Start();
-    EXPECT_EQ(win->State().CommunicationsPort, name.toStdString());
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, name.toStdString());
 }
 
 // ---- settings panel: preferences and the settings file ----
@@ -297,17 +297,17 @@ TEST_F(MainWinWindowsTest, HourAndMuteChoicesApplyAtOnceAndAreChecked) {
     // A stored mute choice outside the list shows none and is never stored as one.
     EXPECT_EQ(ops->MuteList()->currentIndex(), -1);
     TypeHour("-5");
-    EXPECT_EQ(win->State().m_iUtcHours, -5);
-    EXPECT_EQ(win->State().m_MuteAlways, 7);
+    EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 7);
     for (const char* bad : {"abc", "", "30", "-24"}) {
         TypeHour(bad);
-        EXPECT_EQ(win->State().m_iUtcHours, -5) << bad;
+        EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5) << bad;
         EXPECT_EQ(ops->HourEdit()->text(), "-5") << bad;
     }
     ChooseMute(2);
-    EXPECT_EQ(win->State().m_MuteAlways, 2);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 2);
     ChooseMute(0);
-    EXPECT_EQ(win->State().m_MuteAlways, 0);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 0);
 
     // The clock follows the new correction at its next tick.
     win->OnClockTimer();
@@ -331,7 +331,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     EXPECT_EQ(ops->MuteList()->currentText(), "Never");
     ops->HamCallEdit()->setText(QStringLiteral("/srv/callbook"));
     ops->SweepMuteCheck()->setChecked(false);
-    EXPECT_EQ(win->Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
+    EXPECT_EQ(win->Receiver().Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
     ops->FunctionKeyList(1)->setCurrentIndex(4);
     win->Command(40021)->trigger();
     win->TxOpsWindow()->move(50, 60);
@@ -366,7 +366,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
 TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
     Start();
-    ASSERT_EQ(win->State().Mode, '1');
+    ASSERT_EQ(win->Receiver().State().Mode, '1');
     port->clearWritten();
     panel->calls.clear();
 
@@ -374,8 +374,8 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     QByteArray whileOpen;
     RunTimeDialog([&](CWorldTime& dialog) {
         whileOpen = port->written();
-        EXPECT_EQ(win->State().Mode, '0');
-        EXPECT_EQ(win->State().m_FilterNumber, 1);
+        EXPECT_EQ(win->Receiver().State().Mode, '0');
+        EXPECT_EQ(win->Receiver().State().m_FilterNumber, 1);
         EXPECT_EQ(panel->values.m_VfoAMode, '0');
         EXPECT_EQ(panel->values.m_Filter, 1);
         port->clearWritten();
@@ -385,9 +385,9 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
                              Cmd(radiolink::ModeCommand('0')) + Tune(14.2, '0', 1));
     EXPECT_EQ(port->written(), Cmd(radiolink::ModeCommand('1')) + Tune(14.2, '1', 6) +
                                    Cmd(radiolink::FilterCommand(6)) + Tune(14.2, '1', 6));
-    EXPECT_EQ(win->State().radio_freq, 14.2);
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 6);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 6);
     EXPECT_EQ(panel->values.m_VfoAFreq, 14.2);
     EXPECT_EQ(panel->values.m_VfoAMode, '1');
     EXPECT_EQ(panel->values.m_Filter, 6);
@@ -409,9 +409,9 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
         dialog.StationButton(3233)->click();
         dialog.KeepButton()->click();
     });
-    EXPECT_EQ(win->State().radio_freq, 5.0);
-    EXPECT_EQ(win->State().Mode, '0');
-    EXPECT_EQ(win->State().m_FilterNumber, 1);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 5.0);
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 1);
     EXPECT_EQ(panel->values.m_VfoAFreq, 5.0);
     EXPECT_EQ(panel->values.m_Filter, 1);
 
@@ -422,8 +422,8 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
             dialog.close();
         },
         0);
-    EXPECT_EQ(win->State().radio_freq, 5.0);
-    EXPECT_EQ(win->State().Mode, '0');
+    EXPECT_EQ(win->Receiver().State().radio_freq, 5.0);
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
 
     // Keeping the stations survives a restart.
     win->RunExit(false);
@@ -433,16 +433,16 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
 TEST_F(MainWinWindowsTest, TimeDialogEndsARunningSweepFirst) {
     WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
     Start();
-    win->SpectrumSweep(win->SweepPanel()->StartParameters());
-    ASSERT_TRUE(win->Sweep().Active());
+    emit win->SweepPanel()->startRequested(win->SweepPanel()->StartParameters());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     RunTimeDialog([&](CWorldTime& dialog) {
-        EXPECT_FALSE(win->Sweep().Active());
+        EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
         dialog.RestoreButton()->click();
     });
     // Both gave back what they found: the operator's own settings.
-    EXPECT_EQ(win->State().radio_freq, 14.2);
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 6);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 6);
 }
 
 TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperatorsSettings) {
