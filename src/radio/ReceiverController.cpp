@@ -393,26 +393,52 @@ void ReceiverController::set_freq(double freq, int mode) {
     if (mode == tuning::kRequestByBandPlan) {
         mode = tuning::BandPlanMode(freq);
     }
-    switch (mode) {
-        case tuning::kRequestCW:
-            SetModeCW();
-            break;
-        case tuning::kRequestUSB:
-            SetModeUSB();
-            break;
-        case tuning::kRequestLSB:
-            SetModeLSB();
-            break;
-        case tuning::kRequestFM:
-            SetModeFM();
-            break;
-        case tuning::kRequestAM:
-            SetModeAM();
-            break;
-        default:
-            break;
+    if (const char code = tuning::RequestedModeCode(mode)) {
+        ChooseMode(code);
     }
     SetRadioFrequencies();
+}
+
+void ReceiverController::ChooseMode(char code) {
+    if (HasView()) {
+        // The panel lights its buttons, applies the presets from the same rules and
+        // reports the result as any change of its own.
+        switch (code) {
+            case '0':
+                m_View->SetModeAM();
+                return;
+            case '1':
+                m_View->SetModeUSB();
+                return;
+            case '2':
+                m_View->SetModeLSB();
+                return;
+            case '3':
+                m_View->SetModeCW();
+                return;
+            case '4':
+                m_View->SetModeFM();
+                return;
+            default:
+                break;
+        }
+    }
+    tuning::ModePreset preset;
+    if (!tuning::ModePresetOf(m_State, code, &preset)) {
+        return;
+    }
+    PanelValues values = m_View->Values();
+    values.m_VfoAMode = code;
+    values.m_VfoAFreq = tuning::RoundToStep(values.m_VfoAFreq, preset.stepHz);
+    values.m_Step = preset.stepHz < 1 ? 1 : preset.stepHz;
+    const int position = preset.filterPosition;
+    if (position >= 1 && position <= 12) {
+        const int filter = m_Settings.preference.filterButtons[position - 1];
+        if (filter > 0) {
+            values.m_Filter = filter;
+        }
+    }
+    PanelChanged(values);
 }
 
 void ReceiverController::TuneTimeStation(double freq) {

@@ -135,11 +135,14 @@ class ReceiverController : public QObject,
     void DecreaseStep();
     void IncreaseVolume();
     void DecreaseVolume();
-    void SetModeAM() { m_View->SetModeAM(); }
-    void SetModeUSB() { m_View->SetModeUSB(); }
-    void SetModeLSB() { m_View->SetModeLSB(); }
-    void SetModeCW() { m_View->SetModeCW(); }
-    void SetModeFM() { m_View->SetModeFM(); }
+    // The operator chooses a mode ('0' AM .. '6' SAM), with the step and filter it
+    // brings along (unless the panel is set to manual mode).
+    void ChooseMode(char code);
+    void SetModeAM() { ChooseMode('0'); }
+    void SetModeUSB() { ChooseMode('1'); }
+    void SetModeLSB() { ChooseMode('2'); }
+    void SetModeCW() { ChooseMode('3'); }
+    void SetModeFM() { ChooseMode('4'); }
     // Another program's request (mode: tuning::kRequest...).
     void set_freq(double freq, int mode);
     // A time station's button.
