@@ -521,6 +521,11 @@ void ReceiverController::OnPanelTxAudio(int on) {
     m_State.g_TxAudio = static_cast<int16_t>(on);
 }
 
+void ReceiverController::OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
+                                                  int filter) {
+    ::StoreBandRegister(m_HamBands, band, freq, vfoBFreq, mode, static_cast<int16_t>(filter));
+}
+
 // ---- the memory list's host ----
 
 void ReceiverController::StoreBandRegister() {

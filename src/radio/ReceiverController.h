@@ -166,6 +166,8 @@ class ReceiverController : public QObject,
     void OnPanelLineLevel(int level) override;
     void OnPanelMeterSelected(int preference, int meter) override;
     void OnPanelTxAudio(int on) override;
+    void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
+                                  int filter) override;
 
     // ---- the memory list's host ----
     ReceiverState& MemoryReceiverState() override { return m_State; }

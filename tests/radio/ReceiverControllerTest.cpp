@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/FilterTable.h"
+#include "model/PanelReconciler.h"
 #include "radio/ReceiverController.h"
 #include "support/FakeSerialPort.h"
 #include "support/StartupBytes.h"
@@ -185,6 +186,31 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
     EXPECT_FALSE(rx->SetVolume(30));
     EXPECT_FALSE(rx->SetMuted(true));
     EXPECT_TRUE(port->written().isEmpty());
+}
+
+TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
+    Start();
+    const HamBandTable& bands = rx->HamBands();
+    const int left = FindHamBand(bands, rx->State().radio_freq);
+    ASSERT_GE(left, 0);
+    PanelValues split = PanelValuesOf(rx->State());
+    split.m_VfoBFreq = 9.58;
+    split.m_Split = 1;
+    rx->PanelChanged(split);
+    EXPECT_EQ(rx->State().SplitMode, 1);
+    ASSERT_TRUE(rx->Tune(7.1, true));
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
+
+    PanelValues plain = PanelValuesOf(rx->State());
+    plain.m_Split = 0;
+    rx->PanelChanged(plain);
+    EXPECT_EQ(rx->State().SplitMode, 0);
+    const int forty = FindHamBand(bands, 7.1);
+    ASSERT_GE(forty, 0);
+    ASSERT_TRUE(rx->Tune(15.0, true));
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].Frequency, 7.1);
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].OppFrequency, 0.0);
 }
 
 TEST_F(ReceiverControllerTest, TheExchangeFileIsWatchedOnItsOwnTimer) {
