@@ -102,7 +102,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
                              requests.push_back(now);
                      });
 
-    CSweepPanel& panel = *win.SweepPanel();
+    CSweepPanel& panel = *win.Windows().sweep;
     panel.RangeCombo()->setCurrentIndex(2);   // "300 kHz"
     panel.ThreshCombo()->setCurrentIndex(0);  // "One Pass"
     double passMs = 0.0, readingMs = 0.0, settleMs = 0.0, settleMin = 1e9;

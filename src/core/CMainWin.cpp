@@ -25,6 +25,7 @@
 #include "widgets/ArialFont.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
+#include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 
@@ -137,10 +138,10 @@ CMainWin::~CMainWin() {
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
-    m_StationPanel = nullptr;
-    m_SweepPanel = nullptr;
-    m_TxOpsPanel = nullptr;
-    m_CallLookupPanel = nullptr;
+    m_Panels.memory = nullptr;
+    m_Panels.sweep = nullptr;
+    m_Panels.settings = nullptr;
+    m_Panels.lookup = nullptr;
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -166,24 +167,29 @@ void CMainWin::ConnectReceiver() {
     radio::ReceiverController& r = *m_Receiver;
     radiolink::SerialLink& link = r.Link();
     connect(&link, &radiolink::SerialLink::sentText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            m_MonitorBar->AddToDataOutWindow(text);
+        if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+            m_Bars.monitor->AddToDataOutWindow(text);
         }
     });
     connect(&link, &radiolink::SerialLink::receivedText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            m_MonitorBar->AddToDataInWindow(text);
+        if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+            m_Bars.monitor->AddToDataInWindow(text);
         }
     });
     connect(&r, &radio::ReceiverController::meterText, this,
-            [this](const QString& text) { m_MonitorBar->AddToDataInWindow(text); });
+            [this](const QString& text) { m_Bars.monitor->AddToDataInWindow(text); });
     connect(&r, &radio::ReceiverController::notice, this, &CMainWin::OnNotice);
-    connect(&r, &radio::ReceiverController::connectionChanged, this, &CMainWin::ShowDisconnected);
+    // The control bar says so while the line is away.
+    connect(&r, &radio::ReceiverController::connectionChanged, this, [this](bool disconnected) {
+        if (m_Bars.controlField) {
+            m_Bars.controlField->setText(disconnected ? QStringLiteral("disconnected") : QString());
+        }
+    });
     connect(&r, &radio::ReceiverController::focusToViewRequested, this, &CMainWin::SetFocusToMain);
     connect(&r.Network(), &radio::NetworkHost::settingsChanged, this,
             [this](const NetworkControlSettings& settings) {
-                if (m_TxOpsPanel) {
-                    m_TxOpsPanel->SetNetworkControl(settings);
+                if (m_Panels.settings) {
+                    m_Panels.settings->SetNetworkControl(settings);
                 }
             });
 }
@@ -209,7 +215,7 @@ void CMainWin::OnCreate() {
         OnNotice(notice);
     }
     if (m_Receiver->Port().Disconnected()) {
-        ShowDisconnected(true);
+        m_Bars.controlField->setText(QStringLiteral("disconnected"));
     }
     // The poll keeps its rhythm from here: the ticks due while the window was being
     // built are not made up in a burst.
@@ -254,27 +260,42 @@ void CMainWin::CreateMenus() {
     BindMemoryMenuActions(*m_Memory, Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(
-        AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { TogglePanel(m_SwlWindow); }));
+    // Adapters come and go: the port list is taken afresh whenever the panel opens.
+    const auto viewSettings = [this] {
+        if (m_Panels.settingsWindow && m_Panels.settingsWindow->isHidden()) {
+            RefreshTxOpsPortList();
+        }
+        TogglePanel(m_Panels.settingsWindow);
+    };
+    view->addAction(AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"),
+                               [this] { TogglePanel(m_Panels.radio); }));
     view->addAction(AddCommand(ID_VIEW_MEMORIES, QStringLiteral("&Memories"),
-                               [this] { TogglePanel(m_StationWindow); }));
-    view->addAction(
-        AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
-    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"),
-                               [this] { ViewTransmitOptions(); }));
-    AddCommand(ID_VIEW_SETTINGS_BAR, QStringLiteral("Settings"), [this] { ViewTransmitOptions(); });
+                               [this] { TogglePanel(m_Panels.memoryWindow); }));
+    view->addAction(AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"),
+                               [this] { TogglePanel(m_Panels.sweepWindow); }));
+    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"), viewSettings));
+    AddCommand(ID_VIEW_SETTINGS_BAR, QStringLiteral("Settings"), viewSettings);
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
                                [this] { ToggleTopMostSelection(); }));
     view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"), [this] {
-        m_ControlBar->setVisible(!m_ControlBar->isVisible());
+        m_Bars.control->setVisible(!m_Bars.control->isVisible());
         UpdateCommandStates();
     }));
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
-    AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
+    AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
+        if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {
+            return;
+        }
+        TogglePanel(m_Panels.lookupWindow);
+        if (!m_Panels.lookupWindow->isHidden() && m_Panels.top == m_Panels.lookupWindow) {
+            m_ClientArea->setActiveSubWindow(m_Panels.lookupWindow);
+            m_Panels.lookup->FocusCallField();
+        }
+    });
     for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
                    ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
         Command(id)->setCheckable(true);
@@ -307,7 +328,7 @@ void CMainWin::CreateKeys() {
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
         {ID_VIEW_MONITOR, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-         [this] { OnViewMonitorBar(); }},
+         [this] { m_Bars.monitorDock->setVisible(!m_Bars.monitorDock->isVisible()); }},
         {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
         {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), on(&RC::IncreaseVolume)},
         {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), on(&RC::DecreaseVolume)},
@@ -330,11 +351,11 @@ void CMainWin::CreateKeys() {
 }
 
 void CMainWin::CreateControlBar() {
-    m_ControlBar = new QToolBar(QStringLiteral("Control Bar"), this);
-    m_ControlBar->setObjectName(QStringLiteral("ControlBar"));
-    m_ControlBar->setMovable(false);
-    m_ControlBar->setFloatable(false);
-    auto* bar = new QWidget(m_ControlBar);
+    m_Bars.control = new QToolBar(QStringLiteral("Control Bar"), this);
+    m_Bars.control->setObjectName(QStringLiteral("ControlBar"));
+    m_Bars.control->setMovable(false);
+    m_Bars.control->setFloatable(false);
+    auto* bar = new QWidget(m_Bars.control);
     bar->setFixedSize(dlu::X(382), dlu::Y(25));
     // The bar's layout was made for an 8-point dialog font.
     QFont barFont = bar->font();
@@ -361,26 +382,26 @@ void CMainWin::CreateControlBar() {
         connect(action, &QAction::changed, button,
                 [button, action] { button->setEnabled(action->isEnabled()); });
     }
-    m_ControlBarField = new QLineEdit(bar);
-    m_ControlBarField->setObjectName(QStringLiteral("ControlBarField"));
-    m_ControlBarField->setGeometry(dlu::Rect(263, 9, 110, 12));
-    m_ControlBar->addWidget(bar);
-    addToolBar(Qt::TopToolBarArea, m_ControlBar);
+    m_Bars.controlField = new QLineEdit(bar);
+    m_Bars.controlField->setObjectName(QStringLiteral("ControlBarField"));
+    m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
+    m_Bars.control->addWidget(bar);
+    addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 
 void CMainWin::CreateMonitorBar() {
-    m_MonitorDock = new QDockWidget(this);
-    m_MonitorDock->setObjectName(QStringLiteral("MonitorDock"));
-    m_MonitorDock->setTitleBarWidget(new QWidget(m_MonitorDock));  // no caption
-    m_MonitorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    m_MonitorBar = new CMonitorBar(m_MonitorDock);
-    m_MonitorDock->setWidget(m_MonitorBar);
-    addDockWidget(Qt::LeftDockWidgetArea, m_MonitorDock);
-    m_MonitorDock->hide();
-    connect(m_MonitorBar, &CMonitorBar::clearRequested, this, [this] {
+    m_Bars.monitorDock = new QDockWidget(this);
+    m_Bars.monitorDock->setObjectName(QStringLiteral("MonitorDock"));
+    m_Bars.monitorDock->setTitleBarWidget(new QWidget(m_Bars.monitorDock));  // no caption
+    m_Bars.monitorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_Bars.monitor = new CMonitorBar(m_Bars.monitorDock);
+    m_Bars.monitorDock->setWidget(m_Bars.monitor);
+    addDockWidget(Qt::LeftDockWidgetArea, m_Bars.monitorDock);
+    m_Bars.monitorDock->hide();
+    connect(m_Bars.monitor, &CMonitorBar::clearRequested, this, [this] {
         m_Receiver->Link().FlushReceive();
         m_Receiver->Link().FlushTransmit();
-        m_MonitorBar->ClearLists();
+        m_Bars.monitor->ClearLists();
     });
 }
 
@@ -409,22 +430,22 @@ void CMainWin::CreatePanels() {
     CreateSettingsPanel();
 
     // The memory panel.
-    m_StationPanel =
+    m_Panels.memory =
         new CStationWnd(*m_Memory, settings.status.g_station_sort, settings.status.g_auto_tune);
     // The panel names itself ("Radio Memory", with the file name when there is one) as
     // it is created; its frame shows that caption.
-    m_StationWindow =
-        AddPanelWindow(m_StationPanel, QRect(QPoint(100, 100), QPoint(549, 339)),
-                       settings.windows.memory.location, m_StationPanel->windowTitle());
-    connect(m_StationPanel, &CStationWnd::memorySelect, this, [this] {
-        if (m_StationPanel) {
+    m_Panels.memoryWindow =
+        AddPanelWindow(m_Panels.memory, QRect(QPoint(100, 100), QPoint(549, 339)),
+                       settings.windows.memory.location, m_Panels.memory->windowTitle());
+    connect(m_Panels.memory, &CStationWnd::memorySelect, this, [this] {
+        if (m_Panels.memory) {
             m_Receiver->EndSweepForOperator();
-            m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
+            m_Memory->OnMemorySelect(m_Panels.memory->CurrentStationData());
         }
     });
-    connect(m_StationPanel, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
+    connect(m_Panels.memory, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
     if (settings.windows.memory.visible) {
-        m_StationWindow->show();
+        m_Panels.memoryWindow->show();
     }
 
     CreateLookupWindow();
@@ -435,14 +456,14 @@ void CMainWin::CreateFrontPanel() {
     const OperatingSettings& settings = m_Receiver->Settings();
     if (m_Env.frontPanel) {
         auto addStation = [this](double freq, const QString& mode, const QString& filter) {
-            if (m_StationPanel) {
-                m_StationPanel->AddStationFromPanel(freq, mode, filter);
+            if (m_Panels.memory) {
+                m_Panels.memory->AddStationFromPanel(freq, mode, filter);
             }
         };
         FrontPanelContext context{
             m_Receiver->State(), m_Receiver->HamBands(), *m_Receiver,   settings,     m_Fonts.freq,
             m_Fonts.mini,        m_Fonts.time,           m_Fonts.small, m_Fonts.tiny, m_Fonts.micro,
-            m_ClientArea,        m_StationPanel,         addStation};
+            m_ClientArea,        m_Panels.memory,        addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
         m_pSwlPanel = m_Env.frontPanel(context);
         m_BandsLoaded = context.bandsLoaded;
@@ -453,24 +474,28 @@ void CMainWin::CreateFrontPanel() {
         const QRect rect(
             QPoint(0, static_cast<int>(100 * scy)),
             QPoint(static_cast<int>((703 - 44) * scx) - 1, static_cast<int>(350 * scy) - 1));
-        m_SwlWindow = AddPanelWindow(m_pSwlPanel->Widget(), rect, settings.windows.radio.location,
-                                     QStringLiteral("Radio Window"));
+        m_Panels.radio =
+            AddPanelWindow(m_pSwlPanel->Widget(), rect, settings.windows.radio.location,
+                           QStringLiteral("Radio Window"));
         if (settings.windows.radio.visible) {
-            m_SwlWindow->show();
+            m_Panels.radio->show();
         }
-        m_SwlWindow->raise();
-        TopWnd = m_SwlWindow;
+        m_Panels.radio->raise();
+        m_Panels.top = m_Panels.radio;
     }
-    Command(ID_VIEW_RADIO)->setEnabled(m_SwlWindow != nullptr);
+    Command(ID_VIEW_RADIO)->setEnabled(m_Panels.radio != nullptr);
 }
 
 void CMainWin::UpdateCommandStates() {
-    Command(ID_VIEW_RADIO)->setChecked(m_SwlWindow && m_SwlWindow->isVisible());
-    Command(ID_VIEW_MEMORIES)->setChecked(m_StationWindow && m_StationWindow->isVisible());
-    Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
+    Command(ID_VIEW_RADIO)->setChecked(m_Panels.radio && m_Panels.radio->isVisible());
+    Command(ID_VIEW_MEMORIES)
+        ->setChecked(m_Panels.memoryWindow && m_Panels.memoryWindow->isVisible());
+    Command(ID_VIEW_SPECTRUM)
+        ->setChecked(m_Panels.sweepWindow && m_Panels.sweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
-    Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
-    Command(ID_VIEW_SETTINGS)->setChecked(m_TxOpsWindow && !m_TxOpsWindow->isHidden());
+    Command(ID_VIEW_CONTROLBAR)->setChecked(m_Bars.control && m_Bars.control->isVisible());
+    Command(ID_VIEW_SETTINGS)
+        ->setChecked(m_Panels.settingsWindow && !m_Panels.settingsWindow->isHidden());
 }
 
 void CMainWin::TogglePanel(QMdiSubWindow* panel) {
@@ -481,18 +506,14 @@ void CMainWin::TogglePanel(QMdiSubWindow* panel) {
     if (panel->isHidden()) {
         panel->show();
         panel->raise();
-        TopWnd = panel;
-    } else if (TopWnd == panel) {
+        m_Panels.top = panel;
+    } else if (m_Panels.top == panel) {
         panel->hide();
     } else {
         panel->raise();
-        TopWnd = panel;
+        m_Panels.top = panel;
     }
     UpdateCommandStates();
-}
-
-void CMainWin::OnViewMonitorBar() {
-    m_MonitorDock->setVisible(!m_MonitorDock->isVisible());
 }
 
 void CMainWin::ToggleTopMostSelection() {
@@ -513,13 +534,13 @@ void CMainWin::ToggleTopMostSelection() {
 }
 
 void CMainWin::Help(int topic) {
-    if (!m_HelpWindow) {
-        m_HelpWindow = new CHelpWindow(this);
+    if (!m_Panels.help) {
+        m_Panels.help = new CHelpWindow(this);
     }
     if (topic == 0) {
-        m_HelpWindow->ShowContents();
+        m_Panels.help->ShowContents();
     } else {
-        m_HelpWindow->ShowTopic(topic);
+        m_Panels.help->ShowTopic(topic);
     }
 }
 

@@ -114,9 +114,9 @@ class CMainWin : public QMainWindow {
     // The front panel the factory made; null when there is none.
     IFrontPanel* FrontPanel() const { return m_pSwlPanel; }
     CMemoryDocument* MemoryDocument() const { return m_Memory.get(); }
-    CMonitorBar* MonitorBar() const { return m_MonitorBar; }
-    QDockWidget* MonitorDock() const { return m_MonitorDock; }
-    QToolBar* ControlBar() const { return m_ControlBar; }
+    CMonitorBar* MonitorBar() const { return m_Bars.monitor; }
+    QDockWidget* MonitorDock() const { return m_Bars.monitorDock; }
+    QToolBar* ControlBar() const { return m_Bars.control; }
     QMdiArea* ClientArea() const { return m_ClientArea; }
     QLabel* TimedMessageBox() const { return m_TimedMessageBox; }
     // A command of the menu, the keys or the control bar by its id, or null.
@@ -128,29 +128,28 @@ class CMainWin : public QMainWindow {
     void RemoveTimedMessageWindow();
     QTimer& ClockTimer() { return m_ClockTimer; }
 
-    // ---- spectrum sweep ----
-    void OnViewSweepPanel();
-    CSweepPanel* SweepPanel() const { return m_SweepPanel; }
-    QMdiSubWindow* SweepWindow() const { return m_SweepWindow; }
-
-    // ---- auxiliary windows ----
+    // ---- the client area's panels, the dialogs and the help ----
+    // Null until made, or when there is none.
+    struct Panels {
+        QMdiSubWindow* radio = nullptr;  // the front panel's sub-window
+        CStationWnd* memory = nullptr;
+        QMdiSubWindow* memoryWindow = nullptr;
+        CSweepPanel* sweep = nullptr;
+        QMdiSubWindow* sweepWindow = nullptr;
+        CTransOps* settings = nullptr;
+        QMdiSubWindow* settingsWindow = nullptr;
+        CLookupCallWnd* lookup = nullptr;
+        QMdiSubWindow* lookupWindow = nullptr;
+        CWorldTime* timeDialog = nullptr;  // while it is open
+        QPointer<CHelpWindow> help;
+        QPointer<QMdiSubWindow> top;  // the panel raised last
+    };
+    const Panels& Windows() const { return m_Panels; }
     // Command 3231 ("Time/ UTC", the control bar's "Time", the panel's hidden button).
     void ShowTimeDialog();
-    // Commands 40021 and 513 (View "&Settings", "Settings"): the settings panel.
-    void ViewTransmitOptions();
     // Command 367: the settings panel changed.
     void OnTxOpsPanelChanged();
-    // Command 506 ("Call"): the call-sign lookup window.
-    void OnViewCallLookup();
-    // Command 42000: one lookup of the call in the lookup window.
-    void OnLookupCall();
     const callbook::CallBookLibrary& CallBook() const { return m_CallBook; }
-    CTransOps* TxOpsPanel() const { return m_TxOpsPanel; }
-    QMdiSubWindow* TxOpsWindow() const { return m_TxOpsWindow; }
-    CLookupCallWnd* CallLookupPanel() const { return m_CallLookupPanel; }
-    QMdiSubWindow* CallLookupWindow() const { return m_CallLookupWindow; }
-    // The time-station dialog while it is open, else null.
-    CWorldTime* TimeDialog() const { return m_TimeDialog; }
 
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
@@ -160,14 +159,12 @@ class CMainWin : public QMainWindow {
     bool RunExit(bool withQuestions);
     // SIGTERM and friends: the exit without questions, then the window closes.
     void OnTerminationRequest();
-    bool ExitAccepted() const { return m_ExitAccepted; }
+    bool ExitAccepted() const { return m_Exit.accepted; }
 
     // ---- shell ----
     void SetFocusToMain();
-    void OnViewMonitorBar();
     // A character typed while the main window has the focus.
     bool OnChar(QChar ch);
-    CHelpWindow* HelpWindow() const { return m_HelpWindow; }
     bool AlwaysOnTop() const { return m_bAlwaysOnTop; }
 
   protected:
@@ -191,7 +188,6 @@ class CMainWin : public QMainWindow {
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void OnNotice(const radio::Notice& notice);
-    void ShowDisconnected(bool disconnected);
     void ToggleTopMostSelection();
     void Help(int topic);
     // The panels' share of the settings file.
@@ -200,20 +196,17 @@ class CMainWin : public QMainWindow {
     // The sweep panel, its window and its share of the settings file.
     void CreateSweepPanel();
     void CaptureSweepSettings(OperatingSettings& settings);
-    void UpdateSweepStationMarks();
     // The auxiliary windows' share of creation and the settings file.
     void CreateSettingsPanel();
     void CreateLookupWindow();
     void CaptureWindowsSettings(OperatingSettings& settings);
     void RefreshTxOpsPortList();
-    void RefreshPanelForTimeDialog();
     void LoadHamCallSupport();
-    // The record's lines into the lookup window (and the traffic monitor).
-    void decode_response(const std::string& record);
-    bool ExitQuestionsAgreed();
-    // Whether the receiver is muted as the program ends; nothing when the operator
-    // cancelled the exit at the mute question.
-    std::optional<bool> MuteAtExit(bool withQuestions);
+    // The exit password, the memory list's save question and the mute question: whether
+    // the receiver is muted as the program ends, or nothing when the operator said no.
+    std::optional<bool> AskExitQuestions(bool withQuestions);
+    // Command 42000: one lookup of the call in the lookup window.
+    void LookupCall();
 
     Environment m_Env;
     std::unique_ptr<radio::ReceiverController> m_Receiver;
@@ -230,27 +223,20 @@ class CMainWin : public QMainWindow {
     } m_Fonts;
 
     QMdiArea* m_ClientArea = nullptr;
-    QToolBar* m_ControlBar = nullptr;
-    QLineEdit* m_ControlBarField = nullptr;
-    QDockWidget* m_MonitorDock = nullptr;
-    CMonitorBar* m_MonitorBar = nullptr;
+    // The frame's bars.
+    struct Bars {
+        QToolBar* control = nullptr;
+        QLineEdit* controlField = nullptr;  // "disconnected" while the line is away
+        QDockWidget* monitorDock = nullptr;
+        CMonitorBar* monitor = nullptr;
+    } m_Bars;
     QPointer<QLabel> m_TimedMessageBox;
-    QPointer<CHelpWindow> m_HelpWindow;
     std::map<int, QAction*> m_Commands;
 
     // The front panel the factory made, or null.
     IFrontPanel* m_pSwlPanel = nullptr;
     std::function<void(const BandList&)> m_BandsLoaded;
-    QMdiSubWindow* m_SwlWindow = nullptr;
-    CStationWnd* m_StationPanel = nullptr;
-    QMdiSubWindow* m_StationWindow = nullptr;
-    CSweepPanel* m_SweepPanel = nullptr;
-    QMdiSubWindow* m_SweepWindow = nullptr;
-    CTransOps* m_TxOpsPanel = nullptr;
-    QMdiSubWindow* m_TxOpsWindow = nullptr;
-    CLookupCallWnd* m_CallLookupPanel = nullptr;
-    QMdiSubWindow* m_CallLookupWindow = nullptr;
-    CWorldTime* m_TimeDialog = nullptr;
+    Panels m_Panels;
     // What the time-station dialog puts back when it ends without keeping its station.
     struct TimeDialogReturn {
         double freq = 0.0;
@@ -258,10 +244,11 @@ class CMainWin : public QMainWindow {
         int16_t filter = 1;
     } m_TimeDialogReturn;
     callbook::CallBookLibrary m_CallBook;
-    QPointer<QMdiSubWindow> TopWnd;
 
     bool m_bAlwaysOnTop = false;
-    bool m_QuitRequested = false;
-    bool m_ExitAccepted = false;
-    bool m_ExitRunning = false;
+    struct ExitFlags {
+        bool quitRequested = false;  // Quit, not the close box, is closing the window
+        bool running = false;        // an exit is asking its questions
+        bool accepted = false;       // the exit has been carried out
+    } m_Exit;
 };

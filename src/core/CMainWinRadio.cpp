@@ -1,5 +1,5 @@
 // What the receiver tells the window: its notices (as message boxes and the timed
-// notice), the lost line on the control bar, and the panel's clocks.
+// notice) and the panel's clocks.
 #include <QLabel>
 #include <QLineEdit>
 #include <ctime>
@@ -25,12 +25,6 @@ void CMainWin::OnNotice(const radio::Notice& notice) {
             // A failed save is told by the exit that asked for it; the rest is progress
             // the window shows otherwise (the control bar, the panel).
             break;
-    }
-}
-
-void CMainWin::ShowDisconnected(bool disconnected) {
-    if (m_ControlBarField) {
-        m_ControlBarField->setText(disconnected ? QStringLiteral("disconnected") : QString());
     }
 }
 

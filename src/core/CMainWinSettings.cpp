@@ -46,21 +46,21 @@ void CMainWin::ApplyPanelSettings() {
     m_ClockTimer.start(1000);
     m_Memory->g_rmffile = settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(settings.status.strFileName);
-    if (m_SweepPanel) {
-        m_SweepPanel->ApplySettings(sweep::ReadSweepSettings(settings));
+    if (m_Panels.sweep) {
+        m_Panels.sweep->ApplySettings(sweep::ReadSweepSettings(settings));
         // Until the first sweep the plot's axis shows the range a sweep would cover
         // now, centred as the panel would centre it (clicks do nothing yet).
-        r.Sweep().Engine().SetWindow(m_SweepPanel->StartParameters());
+        r.Sweep().Engine().SetWindow(m_Panels.sweep->StartParameters());
     }
-    if (m_TxOpsPanel) {
+    if (m_Panels.settings) {
         // Companion values, function keys, the call-book path and the sweep's mute.
-        m_TxOpsPanel->ApplySettings(settings);
-        m_TxOpsPanel->SetHourCorrection(s.m_iUtcHours);
+        m_Panels.settings->ApplySettings(settings);
+        m_Panels.settings->SetHourCorrection(s.m_iUtcHours);
         RefreshTxOpsPortList();
-        m_TxOpsPanel->SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
-        m_TxOpsPanel->SetMuteChoice(s.m_MuteAlways);
-        m_TxOpsPanel->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
-        m_TxOpsPanel->SetNetworkControl(r.Network().Settings());
+        m_Panels.settings->SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
+        m_Panels.settings->SetMuteChoice(s.m_MuteAlways);
+        m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
+        m_Panels.settings->SetNetworkControl(r.Network().Settings());
     }
 }
 
@@ -69,9 +69,9 @@ void CMainWin::CapturePanelSettings(OperatingSettings& settings) {
         m_pSwlPanel->CaptureSettings(settings);
     }
     settings.status.strFileName = m_Memory->strFileName.toStdString();
-    if (m_StationPanel) {
-        settings.status.g_station_sort = m_StationPanel->StationSort();
-        settings.status.g_auto_tune = m_StationPanel->AutoTune();
+    if (m_Panels.memory) {
+        settings.status.g_station_sort = m_Panels.memory->StationSort();
+        settings.status.g_auto_tune = m_Panels.memory->AutoTune();
     }
 
     WindowSections& w = settings.windows;
@@ -82,29 +82,29 @@ void CMainWin::CapturePanelSettings(OperatingSettings& settings) {
                                                  restored.top() + restored.height()};
     }
     w.main.maximize = isMaximized();
-    if (m_SwlWindow) {
-        w.radio.location = CornerOf(m_SwlWindow);
-        w.radio.visible = m_SwlWindow->isVisible();
+    if (m_Panels.radio) {
+        w.radio.location = CornerOf(m_Panels.radio);
+        w.radio.visible = m_Panels.radio->isVisible();
     }
-    if (m_StationWindow) {
-        w.memory.location = CornerOf(m_StationWindow);
-        w.memory.visible = m_StationWindow->isVisible();
+    if (m_Panels.memoryWindow) {
+        w.memory.location = CornerOf(m_Panels.memoryWindow);
+        w.memory.visible = m_Panels.memoryWindow->isVisible();
     }
     CaptureWindowsSettings(settings);
     CaptureSweepSettings(settings);
 }
 
 bool CMainWin::RunExit(bool withQuestions) {
-    if (m_ExitAccepted) {
+    if (m_Exit.accepted) {
         return false;
     }
     // One exit with questions at a time; the system's request to end (no questions)
     // goes ahead even while a question is open, and that question then ends nothing.
-    if (withQuestions && m_ExitRunning) {
+    if (withQuestions && m_Exit.running) {
         return false;
     }
-    const bool outer = !m_ExitRunning;
-    m_ExitRunning = true;
+    const bool outer = !m_Exit.running;
+    m_Exit.running = true;
     struct Reset {
         bool& flag;
         bool outer;
@@ -113,15 +113,9 @@ bool CMainWin::RunExit(bool withQuestions) {
                 flag = false;
             }
         }
-    } reset{m_ExitRunning, outer};
+    } reset{m_Exit.running, outer};
 
-    if (withQuestions && !ExitQuestionsAgreed()) {
-        return false;
-    }
-
-    // The receiver gets the operator's settings back before they are saved.
-    m_Receiver->EndSweepForOperator();
-    const std::optional<bool> mute = MuteAtExit(withQuestions);
+    const std::optional<bool> mute = AskExitQuestions(withQuestions);
     if (!mute) {
         return false;
     }
@@ -141,29 +135,33 @@ bool CMainWin::RunExit(bool withQuestions) {
     return true;
 }
 
-bool CMainWin::ExitQuestionsAgreed() {
-    const std::string& password = m_Receiver->State().ExitPassword;
-    if (!password.empty()) {
-        const std::optional<QString> entered = m_Dialogs->AskExitPassword();
-        if (m_ExitAccepted || !entered) {
-            return false;
+std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
+    if (withQuestions) {
+        const std::string& password = m_Receiver->State().ExitPassword;
+        if (!password.empty()) {
+            const std::optional<QString> entered = m_Dialogs->AskExitPassword();
+            if (m_Exit.accepted || !entered) {
+                return std::nullopt;
+            }
+            const QByteArray bytes = entered->toUtf8();
+            if (!::VerifyExitPassword(std::string_view(bytes.constData(), bytes.size()),
+                                      password)) {
+                return std::nullopt;
+            }
         }
-        const QByteArray bytes = entered->toUtf8();
-        if (!::VerifyExitPassword(std::string_view(bytes.constData(), bytes.size()), password)) {
-            return false;
+        // An exit accepted while a question was open has already ended the program.
+        if (!m_Memory->QueryExit() || m_Exit.accepted) {
+            return std::nullopt;
         }
     }
-    // An exit accepted while a question was open has already ended the program.
-    return m_Memory->QueryExit() && !m_ExitAccepted;
-}
-
-std::optional<bool> CMainWin::MuteAtExit(bool withQuestions) {
+    // The receiver gets the operator's settings back before the mute question.
+    m_Receiver->EndSweepForOperator();
     if (!withQuestions || m_Receiver->State().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();
     }
     const IMainDialogs::Answer answer = m_Dialogs->AskMuteOnExit();
-    if (answer == IMainDialogs::Answer::Cancel || m_ExitAccepted) {
+    if (answer == IMainDialogs::Answer::Cancel || m_Exit.accepted) {
         return std::nullopt;
     }
     return answer == IMainDialogs::Answer::Yes;
@@ -171,33 +169,33 @@ std::optional<bool> CMainWin::MuteAtExit(bool withQuestions) {
 
 void CMainWin::OnExit() {
     m_Receiver->Link().log().Close();
-    m_QuitRequested = true;
+    m_Exit.quitRequested = true;
     close();
-    m_QuitRequested = false;
+    m_Exit.quitRequested = false;
 }
 
 void CMainWin::OnTerminationRequest() {
     if (!RunExit(false)) {
         return;
     }
-    m_ExitAccepted = true;
+    m_Exit.accepted = true;
     close();
     // A dialog that was open (a question, a file dialog) ends with the program.
     QCoreApplication::exit(0);
 }
 
 void CMainWin::closeEvent(QCloseEvent* event) {
-    if (m_ExitAccepted) {
+    if (m_Exit.accepted) {
         event->accept();
         return;
     }
     // With an exit password the close box does nothing: only Quit asks for it.
-    if (!m_Receiver->State().ExitPassword.empty() && !m_QuitRequested) {
+    if (!m_Receiver->State().ExitPassword.empty() && !m_Exit.quitRequested) {
         event->ignore();
         return;
     }
     if (RunExit(true)) {
-        m_ExitAccepted = true;
+        m_Exit.accepted = true;
         event->accept();
     } else {
         event->ignore();

@@ -12,78 +12,73 @@
 void CMainWin::CreateSweepPanel() {
     radio::SweepConductor& sweep = m_Receiver->Sweep();
     const OperatingSettings& settings = m_Receiver->Settings();
-    m_SweepPanel = new CSweepPanel(
+    m_Panels.sweep = new CSweepPanel(
         sweep.Engine().Data(), [this] { return m_Receiver->State().radio_freq; }, nullptr);
-    m_SweepWindow = AddPanelWindow(
-        m_SweepPanel,
+    m_Panels.sweepWindow = AddPanelWindow(
+        m_Panels.sweep,
         QRect(QPoint(100, 100), QSize(CSweepPanel::kDefaultWidth, CSweepPanel::kDefaultHeight)),
         settings.windows.sweep.location, QStringLiteral("SweepPanel"));
     // The panel grows with its window, the plot with it.
-    m_SweepWindow->setMinimumSize(m_SweepWindow->size());
+    m_Panels.sweepWindow->setMinimumSize(m_Panels.sweepWindow->size());
     if (settings.windows.sweep.visible) {
-        m_SweepWindow->show();
+        m_Panels.sweepWindow->show();
     }
 
     sweep.SetThresholdSource(
-        [this] { return m_SweepPanel ? m_SweepPanel->ThresholdSelection() : 0; });
+        [this] { return m_Panels.sweep ? m_Panels.sweep->ThresholdSelection() : 0; });
     connect(&sweep, &radio::SweepConductor::started, this, [this] {
-        if (m_SweepPanel) {
-            m_SweepPanel->SetSweeping();
+        if (m_Panels.sweep) {
+            m_Panels.sweep->SetSweeping();
         }
     });
     connect(&sweep, &radio::SweepConductor::ended, this, [this] {
-        if (m_SweepPanel) {
-            m_SweepPanel->SetIdle();
+        if (m_Panels.sweep) {
+            m_Panels.sweep->SetIdle();
         }
     });
     auto moveIndicator = [this](double freq) {
-        if (m_SweepPanel) {
-            m_SweepPanel->SetIndicator(freq);
+        if (m_Panels.sweep) {
+            m_Panels.sweep->SetIndicator(freq);
         }
     };
     connect(&sweep, &radio::SweepConductor::indicatorMoved, this, moveIndicator);
     connect(m_Receiver.get(), &radio::ReceiverController::tuning, this, moveIndicator);
-    connect(m_SweepPanel, &CSweepPanel::startRequested, this,
+    connect(m_Panels.sweep, &CSweepPanel::startRequested, this,
             [this](const sweep::SweepParameters& parameters) {
                 m_Receiver->Sweep().Start(parameters,
                                           m_Receiver->Settings().preference.bMuteDuringSweep != 0);
             });
-    connect(m_SweepPanel, &CSweepPanel::stopRequested, this,
+    connect(m_Panels.sweep, &CSweepPanel::stopRequested, this,
             [this] { m_Receiver->Sweep().Stop(); });
-    connect(m_SweepPanel, &CSweepPanel::focusToMainRequested, this, &CMainWin::SetFocusToMain);
-    connect(m_SweepPanel->Plot(), &CSweepWnd::frequencyPicked, this, [this] {
-        if (m_SweepPanel) {
-            m_Receiver->Sweep().TuneFromPlot(m_SweepPanel->Plot()->GetIndicatorFrequency());
+    connect(m_Panels.sweep, &CSweepPanel::focusToMainRequested, this, &CMainWin::SetFocusToMain);
+    connect(m_Panels.sweep->Plot(), &CSweepWnd::frequencyPicked, this, [this] {
+        if (m_Panels.sweep) {
+            m_Receiver->Sweep().TuneFromPlot(m_Panels.sweep->Plot()->GetIndicatorFrequency());
         }
     });
-    connect(m_Memory.get(), &CMemoryDocument::listChanged, this,
-            &CMainWin::UpdateSweepStationMarks);
-}
-
-void CMainWin::OnViewSweepPanel() {
-    TogglePanel(m_SweepWindow);
+    // The stations of the open memory file are marked in the plot.
+    connect(m_Memory.get(), &CMemoryDocument::listChanged, this, [this] {
+        if (!m_Panels.sweep) {
+            return;
+        }
+        std::vector<CSweepWnd::StationMark> marks;
+        for (const CStation& station : m_Memory->Stations()) {
+            marks.push_back({station.m_Frequency, StationTextToQString(station.m_Name)});
+        }
+        m_Panels.sweep->Plot()->SetStationMarks(std::move(marks));
+    });
 }
 
 void CMainWin::CaptureSweepSettings(OperatingSettings& settings) {
-    if (!m_SweepPanel) {
+    if (!m_Panels.sweep) {
         return;
     }
     sweep::SweepSettings s = sweep::ReadSweepSettings(settings);
-    m_SweepPanel->CaptureSettings(s);
-    if (m_SweepWindow) {
-        s.location = settingsfmt::WindowCorner{m_SweepWindow->x(), m_SweepWindow->y()};
-        s.visible = m_SweepWindow->isVisible();
+    m_Panels.sweep->CaptureSettings(s);
+    if (m_Panels.sweepWindow) {
+        s.location =
+            settingsfmt::WindowCorner{m_Panels.sweepWindow->x(), m_Panels.sweepWindow->y()};
+        s.visible = m_Panels.sweepWindow->isVisible();
     }
     sweep::WriteSweepSettings(s, settings);
-}
-
-void CMainWin::UpdateSweepStationMarks() {
-    if (!m_SweepPanel) {
-        return;
-    }
-    std::vector<CSweepWnd::StationMark> marks;
-    for (const CStation& station : m_Memory->Stations()) {
-        marks.push_back({station.m_Frequency, StationTextToQString(station.m_Name)});
-    }
-    m_SweepPanel->Plot()->SetStationMarks(std::move(marks));
 }

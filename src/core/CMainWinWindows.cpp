@@ -44,40 +44,40 @@ bool SamePort(const QString& a, const QString& b) {
 // ---- creation and the settings file ----
 
 void CMainWin::CreateSettingsPanel() {
-    m_TxOpsPanel = new CTransOps;
-    m_TxOpsWindow = AddPanelWindow(m_TxOpsPanel, QRect(QPoint(100, 100), QPoint(479, 349)),
-                                   m_Receiver->Settings().windows.txOptions.location,
-                                   QStringLiteral("Transceiver Settings"));
-    connect(m_TxOpsPanel, &CTransOps::changed, this, &CMainWin::OnTxOpsPanelChanged);
-    connect(m_TxOpsPanel, &CTransOps::focusToMainRequested, this, &CMainWin::SetFocusToMain);
-    connect(m_TxOpsPanel, &CTransOps::hidden, this, &CMainWin::UpdateCommandStates);
+    m_Panels.settings = new CTransOps;
+    m_Panels.settingsWindow = AddPanelWindow(
+        m_Panels.settings, QRect(QPoint(100, 100), QPoint(479, 349)),
+        m_Receiver->Settings().windows.txOptions.location, QStringLiteral("Transceiver Settings"));
+    connect(m_Panels.settings, &CTransOps::changed, this, &CMainWin::OnTxOpsPanelChanged);
+    connect(m_Panels.settings, &CTransOps::focusToMainRequested, this, &CMainWin::SetFocusToMain);
+    connect(m_Panels.settings, &CTransOps::hidden, this, &CMainWin::UpdateCommandStates);
     // The sweep reads the check box when it starts.
-    connect(m_TxOpsPanel->SweepMuteCheck(), &QCheckBox::toggled, this,
+    connect(m_Panels.settings->SweepMuteCheck(), &QCheckBox::toggled, this,
             [this](bool on) { m_Receiver->Settings().preference.bMuteDuringSweep = on ? 1 : 0; });
     // Adapters come and go: the list is taken afresh whenever the port page is shown.
-    connect(m_TxOpsPanel->PageList(), &QListWidget::currentRowChanged, this, [this](int page) {
+    connect(m_Panels.settings->PageList(), &QListWidget::currentRowChanged, this, [this](int page) {
         if (page == kInterfacePage) {
             RefreshTxOpsPortList();
         }
     });
     if (m_Receiver->Settings().windows.txOptions.visible) {
-        m_TxOpsWindow->show();
+        m_Panels.settingsWindow->show();
     }
 }
 
 void CMainWin::CreateLookupWindow() {
-    m_CallLookupPanel = new CLookupCallWnd;
-    m_CallLookupWindow = AddPanelWindow(
-        m_CallLookupPanel,
+    m_Panels.lookup = new CLookupCallWnd;
+    m_Panels.lookupWindow = AddPanelWindow(
+        m_Panels.lookup,
         QRect(QPoint(100, 100),
               QSize(CLookupCallWnd::kDefaultWidth, CLookupCallWnd::kDefaultHeight)),
         m_Receiver->Settings().windows.lookup.location, QStringLiteral("Call Lookup"));
-    connect(m_CallLookupPanel, &CLookupCallWnd::lookupRequested, this, &CMainWin::OnLookupCall);
-    connect(m_CallLookupPanel, &CLookupCallWnd::hidden, this, &CMainWin::UpdateCommandStates);
+    connect(m_Panels.lookup, &CLookupCallWnd::lookupRequested, this, &CMainWin::LookupCall);
+    connect(m_Panels.lookup, &CLookupCallWnd::hidden, this, &CMainWin::UpdateCommandStates);
     // Why "Call" is greyed, when it is.
-    if (m_ControlBar) {
+    if (m_Bars.control) {
         if (auto* button =
-                m_ControlBar->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
+                m_Bars.control->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
             button->setToolTip(m_CallBook.Message());
         }
     }
@@ -86,47 +86,40 @@ void CMainWin::CreateLookupWindow() {
 void CMainWin::CaptureWindowsSettings(OperatingSettings& settings) {
     // The program ends while the time-station dialog is open: nothing was kept, so the
     // operator's own frequency, mode and filter are the ones saved.
-    if (m_TimeDialog) {
+    if (m_Panels.timeDialog) {
         settings.status.radio_freq = m_TimeDialogReturn.freq;
         settings.status.Mode = m_TimeDialogReturn.mode;
         settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
     }
-    if (m_TxOpsPanel) {
-        m_TxOpsPanel->CaptureSettings(settings);
+    if (m_Panels.settings) {
+        m_Panels.settings->CaptureSettings(settings);
     }
-    if (m_TxOpsWindow) {
+    if (m_Panels.settingsWindow) {
         settings.windows.txOptions.location =
-            settingsfmt::WindowCorner{m_TxOpsWindow->x(), m_TxOpsWindow->y()};
-        settings.windows.txOptions.visible = !m_TxOpsWindow->isHidden();
+            settingsfmt::WindowCorner{m_Panels.settingsWindow->x(), m_Panels.settingsWindow->y()};
+        settings.windows.txOptions.visible = !m_Panels.settingsWindow->isHidden();
     }
 }
 
 // ---- the settings panel ----
 
 void CMainWin::RefreshTxOpsPortList() {
-    if (!m_TxOpsPanel) {
+    if (!m_Panels.settings) {
         return;
     }
-    m_TxOpsPanel->LoadPortList(portchoices::BuildPortChoices(
+    m_Panels.settings->LoadPortList(portchoices::BuildPortChoices(
         m_Receiver->Settings().interfaceSection.maxPort,
         QString::fromStdString(m_Receiver->State().CommunicationsPort),
         portchoices::ScanSerialDevices(m_Env.serialByIdDirectory)));
 }
 
-void CMainWin::ViewTransmitOptions() {
-    if (m_TxOpsWindow && m_TxOpsWindow->isHidden()) {
-        RefreshTxOpsPortList();
-    }
-    TogglePanel(m_TxOpsWindow);
-}
-
 void CMainWin::OnTxOpsPanelChanged() {
-    if (!m_TxOpsPanel) {
+    if (!m_Panels.settings) {
         return;
     }
     // Only a port the operator picked moves the receiver; the port in use is left alone
     // unless it failed to open, when picking it again tries once more.
-    if (const std::optional<QString> chosen = m_TxOpsPanel->TakeChosenPort()) {
+    if (const std::optional<QString> chosen = m_Panels.settings->TakeChosenPort()) {
         const bool same =
             SamePort(*chosen, QString::fromStdString(m_Receiver->State().CommunicationsPort));
         if (!same || !m_Receiver->Link().isOpen()) {
@@ -134,13 +127,13 @@ void CMainWin::OnTxOpsPanelChanged() {
         }
     }
     // A stored choice the list does not have stays as it is.
-    if (const std::optional<int> mute = m_TxOpsPanel->MuteChoice()) {
+    if (const std::optional<int> mute = m_Panels.settings->MuteChoice()) {
         m_Receiver->State().m_MuteAlways = static_cast<int16_t>(*mute);
     }
     // The panel holds the last correction that passed its check.
-    m_Receiver->State().m_iUtcHours = static_cast<int16_t>(m_TxOpsPanel->HourCorrection());
+    m_Receiver->State().m_iUtcHours = static_cast<int16_t>(m_Panels.settings->HourCorrection());
     // Network control starts afresh only when one of its own fields changed.
-    const NetworkControlSettings network = m_TxOpsPanel->NetworkControl();
+    const NetworkControlSettings network = m_Panels.settings->NetworkControl();
     if (network != m_Receiver->Network().Settings()) {
         m_Receiver->Network().Apply(network);
     }
@@ -148,15 +141,8 @@ void CMainWin::OnTxOpsPanelChanged() {
 
 // ---- the time stations ----
 
-void CMainWin::RefreshPanelForTimeDialog() {
-    const ReceiverState& s = m_Receiver->State();
-    m_Receiver->PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
-    // The filter buttons show the filter in use.
-    m_Receiver->CheckFilterHighlite(s.m_FilterNumber);
-}
-
 void CMainWin::ShowTimeDialog() {
-    if (m_TimeDialog) {
+    if (m_Panels.timeDialog) {
         return;
     }
     SetFocusToMain();
@@ -164,6 +150,11 @@ void CMainWin::ShowTimeDialog() {
     // gives the receiver back first.
     radio::ReceiverController& r = *m_Receiver;
     ReceiverState& s = r.State();
+    const auto refreshPanel = [&r, &s] {
+        r.PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
+        // The filter buttons show the filter in use.
+        r.CheckFilterHighlite(s.m_FilterNumber);
+    };
     r.EndSweepForOperator();
     m_TimeDialogReturn = {s.radio_freq, s.Mode, s.m_FilterNumber};
 
@@ -172,14 +163,14 @@ void CMainWin::ShowTimeDialog() {
     s.Mode = '0';
     r.SetMode(s.Mode, s.Mode);
     r.SetRadioFrequencies();
-    RefreshPanelForTimeDialog();
+    refreshPanel();
 
     CWorldTime dialog(this);
-    m_TimeDialog = &dialog;
+    m_Panels.timeDialog = &dialog;
     connect(&dialog, &CWorldTime::stationChosen, &r, &radio::ReceiverController::TuneTimeStation);
     const int result = dialog.exec();
-    m_TimeDialog = nullptr;
-    if (m_ExitAccepted) {
+    m_Panels.timeDialog = nullptr;
+    if (m_Exit.accepted) {
         return;  // the program ended while the dialog was open
     }
 
@@ -191,7 +182,7 @@ void CMainWin::ShowTimeDialog() {
     r.SetMode(s.Mode, s.Mode);
     r.SetFilter(s.m_FilterNumber);
     r.SetRadioFrequencies();
-    RefreshPanelForTimeDialog();
+    refreshPanel();
 }
 
 // ---- the call-sign lookup ----
@@ -216,68 +207,56 @@ void CMainWin::LoadHamCallSupport() {
     }
 }
 
-void CMainWin::OnViewCallLookup() {
-    if (!m_CallBook.Ready() || !m_CallLookupWindow) {
-        return;
-    }
-    TogglePanel(m_CallLookupWindow);
-    if (!m_CallLookupWindow->isHidden() && TopWnd == m_CallLookupWindow) {
-        m_ClientArea->setActiveSubWindow(m_CallLookupWindow);
-        m_CallLookupPanel->FocusCallField();
-    }
-}
-
-void CMainWin::OnLookupCall() {
-    if (!m_CallBook.Ready() || !m_CallLookupPanel) {
+void CMainWin::LookupCall() {
+    if (!m_CallBook.Ready() || !m_Panels.lookup) {
         SetFocusToMain();
         return;
     }
     const QString field =
-        m_TxOpsPanel ? m_TxOpsPanel->HamCallPath()
-                     : QString::fromStdString(m_Receiver->Settings().preference.hamCallPath);
+        m_Panels.settings ? m_Panels.settings->HamCallPath()
+                          : QString::fromStdString(m_Receiver->Settings().preference.hamCallPath);
     const QString location = callbook::DatabaseLocation(field);
-    const QString call = m_CallLookupPanel->Call();
-    m_CallLookupPanel->ClearCall();
+    const QString call = m_Panels.lookup->Call();
+    m_Panels.lookup->ClearCall();
 
     using Kind = callbook::LookupResult::Kind;
     const callbook::LookupResult result = m_CallBook.Lookup(location, call);
-    m_CallLookupPanel->ResetContent();
+    m_Panels.lookup->ResetContent();
     switch (result.kind) {
-        case Kind::Found:
-            decode_response(result.record);
+        case Kind::Found: {
+            const callbook::DecodedRecord decoded = callbook::DecodeRecord(result.record);
+            if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+                const std::string& record = result.record;
+                const size_t end = record.find('\0');
+                const std::string bytes = end == std::string::npos ? record : record.substr(0, end);
+                m_Bars.monitor->AddToDataOutWindow(QString::fromLatin1(
+                    radiolink::HexText(bytes.data(), static_cast<int>(bytes.size())).c_str()));
+                m_Bars.monitor->AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
+            }
+            // The record's lines into the lookup window.
+            for (const std::string& line : decoded.lines) {
+                m_Panels.lookup->AddString(QString::fromLatin1(line.c_str()));
+            }
             break;
+        }
         case Kind::NotFound:
-            m_CallLookupPanel->AddString(call);
-            m_CallLookupPanel->AddString(QStringLiteral("Callsign Not Found!"));
+            m_Panels.lookup->AddString(call);
+            m_Panels.lookup->AddString(QStringLiteral("Callsign Not Found!"));
             break;
         case Kind::NoDatabase:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Not Found!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Not Found!"));
             break;
         case Kind::IndexError:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Index Error!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Index Error!"));
             break;
         case Kind::MemoryError:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Memory Error!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Memory Error!"));
             break;
         case Kind::Refused:
             // A lookup that could not be made, or a reply that cannot be used, says so
             // instead of leaving the last lookup's lines as if they answered this call.
-            m_CallLookupPanel->AddString(result.message);
+            m_Panels.lookup->AddString(result.message);
             break;
     }
     SetFocusToMain();
-}
-
-void CMainWin::decode_response(const std::string& record) {
-    const callbook::DecodedRecord decoded = callbook::DecodeRecord(record);
-    if (m_MonitorDock && m_MonitorDock->isVisible()) {
-        const size_t end = record.find('\0');
-        const std::string bytes = end == std::string::npos ? record : record.substr(0, end);
-        m_MonitorBar->AddToDataOutWindow(QString::fromLatin1(
-            radiolink::HexText(bytes.data(), static_cast<int>(bytes.size())).c_str()));
-        m_MonitorBar->AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
-    }
-    for (const std::string& line : decoded.lines) {
-        m_CallLookupPanel->AddString(QString::fromLatin1(line.c_str()));
-    }
 }

@@ -171,7 +171,7 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     EXPECT_TRUE(port->written().isEmpty());
     // Tuning still works on the panel and in the monitor, without writing.
     win->show();
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
     win->Receiver().OnSwlPanelChanged();
@@ -284,7 +284,7 @@ TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
     EXPECT_FALSE(win->MonitorDock()->isVisible());
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);  // hidden: nothing listed
     win->show();
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     EXPECT_TRUE(win->MonitorDock()->isVisible());
     win->Receiver().SMeterTrigger();
     ASSERT_EQ(win->MonitorBar()->ToRadioList()->count(), 1);

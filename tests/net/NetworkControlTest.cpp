@@ -207,7 +207,7 @@ TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
 }
 
 TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
-    CTransOps* ops = win->TxOpsPanel();
+    CTransOps* ops = win->Windows().settings;
     ASSERT_NE(ops, nullptr);
     EXPECT_TRUE(ops->NetworkCheck()->isChecked());
     net::RigctlServer* server = win->Receiver().Network().Server();

@@ -79,7 +79,7 @@ class SweepMainWinTest : public testsupport::MainWinFixture<> {
         port->clearWritten();
     }
 
-    CSweepPanel& Panel() { return *win->SweepPanel(); }
+    CSweepPanel& Panel() { return *win->Windows().sweep; }
     // Answers the receiver's way until the sweep ends: one reply per request, in
     // order, the poll ticking between replies.
     void RunToTheEnd(int outstandingAtStart);
@@ -336,14 +336,14 @@ TEST_F(SweepMainWinTest, ViewSpectrumTogglesThePanel) {
     Start();
     QAction* view = win->Command(40012);
     ASSERT_TRUE(view->isEnabled());
-    EXPECT_FALSE(win->SweepWindow()->isVisible());
+    EXPECT_FALSE(win->Windows().sweepWindow->isVisible());
     win->show();
     view->trigger();
-    EXPECT_TRUE(win->SweepWindow()->isVisible());
+    EXPECT_TRUE(win->Windows().sweepWindow->isVisible());
     EXPECT_TRUE(view->isChecked());
-    EXPECT_EQ(win->SweepWindow()->windowTitle(), "SweepPanel");
+    EXPECT_EQ(win->Windows().sweepWindow->windowTitle(), "SweepPanel");
     view->trigger();
-    EXPECT_FALSE(win->SweepWindow()->isVisible());
+    EXPECT_FALSE(win->Windows().sweepWindow->isVisible());
 }
 
 }  // namespace

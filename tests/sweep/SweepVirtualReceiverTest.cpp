@@ -64,7 +64,7 @@ class SweepVirtualReceiverTest : public ::testing::Test {
         win = std::make_unique<CMainWin>(std::move(env));
         win->resize(1000, 700);
         win->show();
-        win->SweepWindow()->show();
+        win->Windows().sweepWindow->show();
         // Up and answering: the start-up is through and readings come in.
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return receiver->settings().signalRequests >= 3; }, 5000));
@@ -78,7 +78,7 @@ class SweepVirtualReceiverTest : public ::testing::Test {
 
     // Presses "Sweep" with the given range and pass mode and waits for the end.
     void Sweep(int range, int threshold) {
-        CSweepPanel& panel = *win->SweepPanel();
+        CSweepPanel& panel = *win->Windows().sweep;
         panel.RangeCombo()->setCurrentIndex(range);
         panel.ThreshCombo()->setCurrentIndex(threshold);
         panel.SweepButton()->click();
@@ -133,7 +133,7 @@ TEST_F(SweepVirtualReceiverTest, OnePassOverThe49mBandShowsItsCarriersAndRestore
     stations[1].m_Name = "Radio 6155";
     stations[1].m_Frequency = 6.155;
     win->MemoryDocument()->ReplaceStations(stations);
-    EXPECT_EQ(win->SweepPanel()->Plot()->StationMarks().size(), 2u);
+    EXPECT_EQ(win->Windows().sweep->Plot()->StationMarks().size(), 2u);
 
     const double frequency = win->Receiver().State().radio_freq;
     Sweep(2, 0);  // "300 kHz", "One Pass"
@@ -162,12 +162,12 @@ TEST_F(SweepVirtualReceiverTest, OnePassOverThe49mBandShowsItsCarriersAndRestore
     // Frequency, mode, filter, AGC and mute exactly as before, on the receiver too.
     EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, frequency);
     ExpectOperatorsSettingsBack();
-    EXPECT_TRUE(win->SweepPanel()->SweepButton()->isEnabled());
+    EXPECT_TRUE(win->Windows().sweep->SweepButton()->isEnabled());
 
     if (const QByteArray shot = qgetenv("VARNEL_SWEEP_SCREENSHOT"); !shot.isEmpty()) {
-        win->SweepWindow()->resize(win->SweepWindow()->size() * 3 / 2);
+        win->Windows().sweepWindow->resize(win->Windows().sweepWindow->size() * 3 / 2);
         QTest::qWait(50);
-        EXPECT_TRUE(win->SweepWindow()->grab().save(QString::fromLocal8Bit(shot), "PNG"));
+        EXPECT_TRUE(win->Windows().sweepWindow->grab().save(QString::fromLocal8Bit(shot), "PNG"));
     }
 }
 

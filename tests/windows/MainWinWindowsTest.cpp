@@ -69,7 +69,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         win = std::make_unique<CMainWin>(std::move(env));
         // The tests look at the traffic of the operations alone.
         win->Receiver().Poll().Timer().stop();
-        ops = win->TxOpsPanel();
+        ops = win->Windows().settings;
         ASSERT_NE(ops, nullptr);
     }
 
@@ -79,7 +79,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->data(Qt::UserRole).toString() == name) {
                 ops->ShowPage(1);
-                win->TxOpsWindow()->show();
+                win->Windows().settingsWindow->show();
                 win->show();
                 const QRect r = list->visualItemRect(list->item(i));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -107,7 +107,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
     // Runs the time dialog; while it is open, during() gets it.
     void RunTimeDialog(std::function<void(CWorldTime&)> during, int command = 3231) {
         testsupport::ModalScript script([this, during](QWidget* modal) {
-            CWorldTime* dialog = win->TimeDialog();
+            CWorldTime* dialog = win->Windows().timeDialog;
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(modal, dialog);
             during(*dialog);
@@ -120,7 +120,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         else
             panelTimeButton();
         EXPECT_EQ(script.Handled(), 1);
-        EXPECT_EQ(win->TimeDialog(), nullptr);
+        EXPECT_EQ(win->Windows().timeDialog, nullptr);
     }
 
     QByteArray Tune(double freq, char mode, int filter) {
@@ -152,11 +152,11 @@ TEST_F(MainWinWindowsTest, NoCommandOfTheseWindowsIsGreyed) {
         EXPECT_TRUE(button->isEnabled()) << name;
     }
     // Hidden at start; a first command shows, a second hides.
-    QMdiSubWindow* settings = win->TxOpsWindow();
+    QMdiSubWindow* settings = win->Windows().settingsWindow;
     EXPECT_TRUE(settings->isHidden());
     EXPECT_EQ(settings->windowTitle(), "Transceiver Settings");
-    EXPECT_EQ(win->CallLookupWindow()->windowTitle(), "Call Lookup");
-    EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+    EXPECT_EQ(win->Windows().lookupWindow->windowTitle(), "Call Lookup");
+    EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
     win->Command(513)->trigger();
     EXPECT_FALSE(settings->isHidden());
     EXPECT_TRUE(win->Command(40021)->isChecked());
@@ -168,10 +168,10 @@ TEST_F(MainWinWindowsTest, NoCommandOfTheseWindowsIsGreyed) {
     win->show();
     QApplication::setActiveWindow(win.get());
     win->Command(506)->trigger();
-    EXPECT_FALSE(win->CallLookupWindow()->isHidden());
-    EXPECT_TRUE(win->CallLookupPanel()->CallEdit()->hasFocus());
+    EXPECT_FALSE(win->Windows().lookupWindow->isHidden());
+    EXPECT_TRUE(win->Windows().lookup->CallEdit()->hasFocus());
     win->Command(506)->trigger();
-    EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+    EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
     EXPECT_TRUE(dialogs->errors.empty());
 }
 
@@ -201,8 +201,8 @@ TEST_F(MainWinWindowsTest, CallIsGreyedWithTheReasonWhenTheLibraryCannotServe) {
         } else {
             EXPECT_TRUE(dialogs->errors.empty());
         }
-        win->OnViewCallLookup();  // nothing to open
-        EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+        win->Command(506)->trigger();  // nothing to open
+        EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
         TearDown();
     }
     // A library named by its absolute path in the settings is used.
@@ -325,7 +325,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
         "MUTE ALWAYS=1\n"
         "[TX OPTIONS WINDOW]\nLOCATION=0030 0040\nVISIBLE=FALSE\n");
     Start();
-    EXPECT_EQ(win->TxOpsWindow()->pos(), QPoint(30, 40));
+    EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(30, 40));
     EXPECT_EQ(ops->HamCallPath(), "D:");
     EXPECT_EQ(ops->HiddenSlider(1404)->value(), 40);
     EXPECT_EQ(ops->MuteList()->currentText(), "Never");
@@ -334,7 +334,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     EXPECT_EQ(win->Receiver().Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
     ops->FunctionKeyList(1)->setCurrentIndex(4);
     win->Command(40021)->trigger();
-    win->TxOpsWindow()->move(50, 60);
+    win->Windows().settingsWindow->move(50, 60);
 
     win->RunExit(false);
     const QByteArray saved = ReadSettings();
@@ -357,8 +357,8 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     EXPECT_EQ(ops->HamCallPath(), "/srv/callbook");
     EXPECT_FALSE(ops->MuteDuringSweep());
     EXPECT_EQ(ops->FunctionKeyList(1)->currentText(), "A/B Toggle");
-    EXPECT_FALSE(win->TxOpsWindow()->isHidden());
-    EXPECT_EQ(win->TxOpsWindow()->pos(), QPoint(50, 60));
+    EXPECT_FALSE(win->Windows().settingsWindow->isHidden());
+    EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(50, 60));
 }
 
 // ---- time stations ----
@@ -433,7 +433,7 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
 TEST_F(MainWinWindowsTest, TimeDialogEndsARunningSweepFirst) {
     WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
     Start();
-    emit win->SweepPanel()->startRequested(win->SweepPanel()->StartParameters());
+    emit win->Windows().sweep->startRequested(win->Windows().sweep->StartParameters());
     ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     RunTimeDialog([&](CWorldTime& dialog) {
         EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
@@ -463,7 +463,7 @@ TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperator
 TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
     WriteSettings("[PREFERENCE]\nHAM CALL=D:\n");
     Start();
-    CLookupCallWnd* lookup = win->CallLookupPanel();
+    CLookupCallWnd* lookup = win->Windows().lookup;
     win->Command(506)->trigger();
     auto find = [&](const char* call) {
         lookup->CallEdit()->setText(QString::fromLatin1(call));
@@ -507,7 +507,7 @@ TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
 
     // With the traffic monitor shown each found record adds its bytes and its call.
     ops->HamCallEdit()->setText(QStringLiteral("D:"));
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     win->show();
     ASSERT_TRUE(win->MonitorDock()->isVisible());
     QListWidget* toRadio = win->MonitorBar()->ToRadioList();
