@@ -14,6 +14,7 @@
 //     66.7 ms at 1200 baud).
 //
 // Usage: radio_receiver_first [--runs N] [--idle-seconds S] [PATH-OF-varnel]
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "sim/TuningDecoder.h"
@@ -112,8 +112,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // Process start to the first and the last initialisation byte, in ms.
-bool MeasureStartup(const QString& path, bool headless, double* first, double* last,
-                    double* wire) {
+bool MeasureStartup(const QString& path, bool headless, double* first, double* last, double* wire) {
     Program p;
     if (!p.Start(path, headless)) {
         return false;
@@ -171,7 +170,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 5;
     int idleSeconds = 60;
-    QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../varnel"));
+    QString path =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../varnel"));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);

@@ -99,6 +99,12 @@ int RunHeadless(int argc, char** argv, const Arguments& args) {
     if (args.home && !EnterHome(prepared, homeDir)) {
         return 1;
     }
+    if (prepared.createdSettings) {
+        std::fprintf(stderr,
+                     "varnel: first start in %s: a varnel.ini naming the virtual receiver "
+                     "(SIM) was made there\n",
+                     qPrintable(homeDir));
+    }
     TerminationSignals termination;
     HeadlessServer server(HeadlessServer::Options{});
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &server,
