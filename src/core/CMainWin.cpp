@@ -123,7 +123,9 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
     m_ClientArea->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(m_ClientArea);
     CreateMenus();
+    Yield();
     CreateKeys();
+    Yield();
 
     OnCreate();
 }
@@ -196,14 +198,20 @@ void CMainWin::ConnectReceiver() {
 
 void CMainWin::OnCreate() {
     LoadHamCallSupport();
+    Yield();
     CreateControlBar();
+    Yield();
     CreateMonitorBar();
+    Yield();
     CreatePanels();
+    Yield();
     ConnectReceiver();
     ApplyPanelSettings();
+    Yield();
 
     m_Receiver->SetStationIndex(m_Memory.get());
     m_Memory->RecallMemFile();
+    Yield();
     load_band_definitions(m_BandList, m_Receiver->WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
@@ -427,7 +435,9 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 void CMainWin::CreatePanels() {
     const OperatingSettings& settings = m_Receiver->Settings();
     CreateSweepPanel();
+    Yield();
     CreateSettingsPanel();
+    Yield();
 
     // The memory panel.
     m_Panels.memory =
@@ -449,6 +459,7 @@ void CMainWin::CreatePanels() {
     }
 
     CreateLookupWindow();
+    Yield();
     CreateFrontPanel();
 }
 

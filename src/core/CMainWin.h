@@ -97,6 +97,9 @@ class CMainWin : public QMainWindow {
         std::vector<QString> callBookDirectories;
         // The directory of this machine's stable serial device names.
         QString serialByIdDirectory = QStringLiteral("/dev/serial/by-id");
+        // Called between the steps of building the window, so a receiver started
+        // before it keeps getting its commands at the line's pace; empty: nothing.
+        std::function<void()> yieldToReceiver;
     };
 
     static constexpr const char* MainProgramWindowName = radio::ReceiverController::kProgramName;
@@ -188,6 +191,10 @@ class CMainWin : public QMainWindow {
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void OnNotice(const radio::Notice& notice);
+    void Yield() {
+        if (m_Env.yieldToReceiver)
+            m_Env.yieldToReceiver();
+    }
     void ToggleTopMostSelection();
     void Help(int topic);
     // The panels' share of the settings file.

@@ -157,7 +157,14 @@ int main(int argc, char** argv) {
     receiver->ReadStartSettings();
     receiver->ApplyOperatingStatus();
     receiver->StartReceiver();
+    // The first command goes out now; the rest follow at the line's pace while the
+    // window is built.
+    const auto yieldToReceiver = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    yieldToReceiver();
     SetDesktopIdentity();
+    yieldToReceiver();
     app.BeginStartupInterval();
     // The handlers go in before the first message box can appear: a request to end the
     // program while a start-up message (a port error) is open closes that message, lets
@@ -184,6 +191,7 @@ int main(int argc, char** argv) {
     CMainWin::Environment environment;
     environment.receiver = std::move(receiver);
     environment.frontPanel = MakeFrontPanelFactory();
+    environment.yieldToReceiver = yieldToReceiver;
     CMainWin window(std::move(environment));
     constructed = &window;
     dismissStartupDialogs.stop();
