@@ -131,19 +131,16 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
 }
 
 CMainWin::~CMainWin() {
-    // The receiver stops showing and serving before the panels go: its views are
-    // members of the client area.
+    // The receiver stops showing anything here and hearing from the panels before they
+    // go: its views live in the client area.
     m_Receiver->disconnect(this);
     m_Receiver->SetView(nullptr);
     m_Receiver->SetStationIndex(nullptr);
-    m_Receiver.reset();
+    m_Receiver->Sweep().SetThresholdSource({});
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
-    m_Panels.memory = nullptr;
-    m_Panels.sweep = nullptr;
-    m_Panels.settings = nullptr;
-    m_Panels.lookup = nullptr;
+    m_Panels = Panels();
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -154,6 +151,8 @@ CMainWin::~CMainWin() {
     }
     delete m_ClientArea;
     m_ClientArea = nullptr;
+    // Network clients are served from the receiver's state until here.
+    m_Receiver.reset();
 }
 
 void CMainWin::ShowFrame() {
