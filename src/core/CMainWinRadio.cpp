@@ -15,6 +15,8 @@ void CMainWin::OnNotice(const radio::Notice& notice) {
             break;
         case Kind::NetworkPortError:
         case Kind::CompanionFileError:
+        case Kind::ExchangeFileError:
+        case Kind::SettingsProblem:
             m_Dialogs->ShowError(notice.text);
             break;
         case Kind::Initializing:

@@ -1,15 +1,19 @@
 #include "files/SafeFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace safefile {
 
@@ -87,6 +91,85 @@ bool WriteAll(int fd, const char* data, size_t size, int* error) {
     return true;
 }
 
+// The temporary files of a save of name: "." name "." and the six letters or digits
+// mkstemp puts in place of XXXXXX.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Whether any process this one can see has the file (device, inode) open.
+bool OpenAnywhere(dev_t device, ino_t inode) {
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return true;  // cannot tell: leave the file alone
+    bool found = false;
+    while (!found) {
+        const dirent* p = ::readdir(proc);
+        if (!p)
+            break;
+        if (p->d_name[0] < '0' || p->d_name[0] > '9')
+            continue;
+        const std::string fds = std::string("/proc/") + p->d_name + "/fd";
+        DIR* dir = ::opendir(fds.c_str());
+        if (!dir)
+            continue;  // gone, or another user's: that one's saves hold their lock
+        while (const dirent* f = ::readdir(dir)) {
+            if (f->d_name[0] == '.')
+                continue;
+            struct stat st {};
+            if (::stat((fds + "/" + f->d_name).c_str(), &st) == 0 && st.st_dev == device &&
+                st.st_ino == inode) {
+                found = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+// Removes what saves of name in folder that were killed have left: this program's own
+// temporaries of that file, owned by this user, open in no living process and locked by
+// no living save. Nothing else is touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> candidates;
+    while (const dirent* e = ::readdir(dir)) {
+        if (IsTemporaryOf(e->d_name, name))
+            candidates.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& entry : candidates) {
+        const std::string path = folder + "/" + entry;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (OpenAnywhere(st.st_dev, st.st_ino))
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // A save that is writing it holds its lock for as long as it lives.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(path.c_str());
+        }
+        ::close(fd);
+    }
+}
+
 }  // namespace
 
 QString DescribeError(int e) {
@@ -116,7 +199,10 @@ QString DescribeError(int e) {
     }
 }
 
-FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+namespace {
+
+// Opens a regular file for reading without waiting on it; its size in *size.
+FileStatus OpenRegular(const QString& path, int* fdOut, qint64* size) {
     if (path.isEmpty())
         return Failure(FileStatus::NotFound, DescribeError(ENOENT));
     // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check follows.
@@ -135,15 +221,29 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
                                                    ? DescribeError(EISDIR)
                                                    : QStringLiteral("not a regular file"));
     }
-    if (st.st_size > maxBytes) {
+    *fdOut = fd;
+    *size = st.st_size;
+    return {};
+}
+
+}  // namespace
+
+FileStatus ReadRegularFileInPieces(
+    const QString& path, qint64 maxBytes,
+    const std::function<bool(const char*, std::size_t, qint64, qint64)>& piece) {
+    int fd = -1;
+    qint64 size = 0;
+    const FileStatus opened = OpenRegular(path, &fd, &size);
+    if (!opened.ok())
+        return opened;
+    if (size > maxBytes) {
         ::close(fd);
         return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
     }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
+    std::string buffer(1 << 20, '\0');
+    qint64 done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,15 +254,30 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
         if (n == 0)
             break;
         // The file may grow while it is read; the limit holds all the same.
-        if (bytes.size() + n > maxBytes) {
+        if (done + n > maxBytes) {
             ::close(fd);
             return Failure(FileStatus::TooLarge, QStringLiteral("file too large"));
         }
-        bytes.append(buffer, static_cast<qsizetype>(n));
+        done += n;
+        if (!piece(buffer.data(), static_cast<std::size_t>(n), done, std::max(size, done)))
+            break;
     }
     ::close(fd);
-    data.swap(bytes);
     return {};
+}
+
+FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data) {
+    QByteArray bytes;
+    const FileStatus status = ReadRegularFileInPieces(
+        path, maxBytes, [&bytes](const char* piece, std::size_t size, qint64, qint64 total) {
+            if (bytes.isEmpty())
+                bytes.reserve(static_cast<qsizetype>(total));
+            bytes.append(piece, static_cast<qsizetype>(size));
+            return true;
+        });
+    if (status.ok())
+        data.swap(bytes);
+    return status;
 }
 
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
@@ -189,6 +304,7 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
 
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    RemoveStaleTemporaries(folder, name);
     std::string temp = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -199,6 +315,9 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
                                       : QStringLiteral("folder is read-only for this user"));
         return FromErrno(e);
     }
+    // Held until the file is renamed or removed: it tells a later save that this one
+    // is alive.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     int error = 0;
     bool ok = WriteAll(fd, data.constData(), static_cast<size_t>(data.size()), &error);
     if (ok && ::fchmod(fd, mode) != 0) {

@@ -7,6 +7,8 @@
 // kill or a full disk leaves either the old file or the new one, never a part of either.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 namespace safefile {
 
@@ -31,9 +33,19 @@ struct FileStatus {
 // failure).
 FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& data);
 
+// Reads a regular file of at most maxBytes bytes in pieces: piece(bytes, size, done,
+// total) gets each in turn, with the bytes read so far and the file's size, and returns
+// false to stop reading (the result is then Ok).
+FileStatus ReadRegularFileInPieces(const QString& path, qint64 maxBytes,
+                                   const std::function<bool(const char* bytes, std::size_t size,
+                                                            qint64 done, qint64 total)>& piece);
+
 // Replaces the file at path (or the file a symbolic link there points to) by data in one
 // step, keeping the old file's permissions. A new file gets the usual permissions for
 // the user's umask. On failure the old file is untouched and no temporary file is left.
+// The temporary is ".name.XXXXXX" next to the file; what earlier saves of the file left
+// there when they were killed (such a name, this user's, open in no process and locked
+// by no save) is removed first.
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data);
 
 // Words for an errno value, as the messages show them.

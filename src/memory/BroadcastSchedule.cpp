@@ -203,95 +203,120 @@ std::string NotesLine(std::string_view times, std::string_view days, std::string
     return line;
 }
 
-struct Entry {
+}  // namespace
+
+bool IsSchedule(std::string_view bytes) {
+    bytes = WithoutBom(bytes);
+    return IsScheduleHeader(bytes.substr(0, bytes.find_first_of("\r\n")));
+}
+
+bool IsScheduleHeader(std::string_view first) {
+    first = WithoutBom(first);
+    return first.substr(0, 4) == "kHz:" && first.find(";Time(UTC):") != std::string_view::npos &&
+           first.find(";Station:") != std::string_view::npos;
+}
+
+std::string LineToStationText(std::string_view line) {
+    return StationBytes(line);
+}
+
+struct ScheduleBuilder::Entry {
     CStation station;
     std::vector<std::string> lines;
     std::unordered_set<std::string> seen;
     std::size_t notesLength = 0;  // of the lines joined by CR LF
 };
 
-}  // namespace
+ScheduleBuilder::ScheduleBuilder(std::size_t maxStations) : cdf::ImportBuilder(maxStations) {}
+ScheduleBuilder::~ScheduleBuilder() = default;
 
-bool IsSchedule(std::string_view bytes) {
-    bytes = WithoutBom(bytes);
-    const std::string_view first = bytes.substr(0, bytes.find_first_of("\r\n"));
-    return first.substr(0, 4) == "kHz:" && first.find(";Time(UTC):") != std::string_view::npos &&
-           first.find(";Station:") != std::string_view::npos;
+void ScheduleBuilder::Line(int number, std::string_view line) {
+    if (number == 1 || Trimmed(line).empty()) {
+        return;  // the header
+    }
+    std::vector<std::string_view> f = Split(line, ';');
+    for (auto& field : f) {
+        field = Trimmed(field);
+    }
+    f.resize(std::max<std::size_t>(f.size(), 8));
+    const std::string_view name = f[4].substr(0, CMemoryArchive::kMaxTextLength);
+    if (name.empty()) {
+        Skip(number, "no station is named");
+        return;
+    }
+    const std::optional<double> khz = cdf::FrequencyField(f[0]);
+    const double mhz = khz ? *khz / 1000.0 : 0.0;
+    if (!khz || !tuning::ExternalRequestAccepted(mhz)) {
+        Skip(number, "the frequency \"" + std::string(f[0].substr(0, 20)) +
+                         " kHz\" is not one the receiver can tune");
+        return;
+    }
+    if (!ParseTimes(f[1])) {
+        Skip(number, "the time \"" + std::string(f[1].substr(0, 20)) + "\" is not HHMM-HHMM");
+        return;
+    }
+    std::string key(name);
+    key += '\x1f';
+    key += std::to_string(std::llround(*khz * 100.0));
+    auto found = m_ByStation.find(key);
+    if (found == m_ByStation.end()) {
+        if (Full(m_Entries.size())) {
+            ++m_Result.leftOut;
+            return;
+        }
+        found = m_ByStation.emplace(std::move(key), m_Entries.size()).first;
+        Entry e;
+        e.station.m_Name = std::string(name);
+        e.station.m_Frequency = mhz;
+        // Utility stations carry a language code that starts with '-' ("-TS", "-MX");
+        // a broadcaster's remarks ("also on FM") do not set its mode.
+        const bool utility = !f[5].empty() && f[5][0] == '-';
+        e.station.m_Mode = utility || AmateurBand(*khz) ? RemarksMode(f[7]) : "AM";
+        e.station.m_Filter = kDefaultFilter;
+        e.station.m_Country = std::string(f[3].substr(0, CMemoryArchive::kMaxTextLength));
+        e.station.m_Language = std::string(f[5].substr(0, CMemoryArchive::kMaxTextLength));
+        m_Entries.push_back(std::move(e));
+    }
+    Entry& e = m_Entries[found->second];
+    std::string notes = NotesLine(f[1], f[2], f[6], f[7]);
+    if (e.seen.count(notes)) {
+        return;  // the same time twice
+    }
+    const std::size_t length = e.notesLength + (e.lines.empty() ? 0 : 2) + notes.size();
+    if (length > CMemoryArchive::kMaxTextLength) {
+        Skip(number, "the notes of this station are full");
+        return;
+    }
+    e.notesLength = length;
+    e.seen.insert(notes);
+    e.lines.push_back(std::move(notes));
 }
 
-cdf::ImportResult ParseFile(std::string_view raw) {
-    const std::string bytes = StationBytes(WithoutBom(raw));
-    cdf::ImportResult result;
-    std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> byStation;
-    ForEachLine(bytes, [&](int number, std::string_view line) {
-        if (number == 1 || Trimmed(line).empty()) {
-            return;  // the header
-        }
-        std::vector<std::string_view> f = Split(line, ';');
-        for (auto& field : f) {
-            field = Trimmed(field);
-        }
-        f.resize(std::max<std::size_t>(f.size(), 8));
-        const std::string_view name = f[4].substr(0, CMemoryArchive::kMaxTextLength);
-        if (name.empty()) {
-            result.skipped.push_back({number, "no station is named"});
-            return;
-        }
-        const double khz = text::c_atof(f[0]);
-        const double mhz = khz / 1000.0;
-        if (!std::isfinite(mhz) || !tuning::ExternalRequestAccepted(mhz)) {
-            result.skipped.push_back({number, "the frequency \"" + std::string(f[0].substr(0, 20)) +
-                                                  " kHz\" is not one the receiver can tune"});
-            return;
-        }
-        if (!ParseTimes(f[1])) {
-            result.skipped.push_back(
-                {number, "the time \"" + std::string(f[1].substr(0, 20)) + "\" is not HHMM-HHMM"});
-            return;
-        }
-        std::string key(name);
-        key += '\x1f';
-        key += std::to_string(std::llround(khz * 100.0));
-        auto [it, isNew] = byStation.try_emplace(std::move(key), entries.size());
-        if (isNew) {
-            Entry e;
-            e.station.m_Name = std::string(name);
-            e.station.m_Frequency = mhz;
-            // Utility stations carry a language code that starts with '-' ("-TS", "-MX");
-            // a broadcaster's remarks ("also on FM") do not set its mode.
-            const bool utility = !f[5].empty() && f[5][0] == '-';
-            e.station.m_Mode = utility || AmateurBand(khz) ? RemarksMode(f[7]) : "AM";
-            e.station.m_Filter = kDefaultFilter;
-            e.station.m_Country = std::string(f[3].substr(0, CMemoryArchive::kMaxTextLength));
-            e.station.m_Language = std::string(f[5].substr(0, CMemoryArchive::kMaxTextLength));
-            entries.push_back(std::move(e));
-        }
-        Entry& e = entries[it->second];
-        std::string notes = NotesLine(f[1], f[2], f[6], f[7]);
-        if (e.seen.count(notes)) {
-            return;  // the same time twice
-        }
-        const std::size_t length = e.notesLength + (e.lines.empty() ? 0 : 2) + notes.size();
-        if (length > CMemoryArchive::kMaxTextLength) {
-            result.skipped.push_back({number, "the notes of this station are full"});
-            return;
-        }
-        e.notesLength = length;
-        e.seen.insert(notes);
-        e.lines.push_back(std::move(notes));
-    });
-    result.stations.reserve(entries.size());
-    for (Entry& e : entries) {
+cdf::ImportResult ScheduleBuilder::Finish() {
+    m_Result.stations.reserve(m_Entries.size());
+    for (Entry& e : m_Entries) {
         for (std::size_t i = 0; i < e.lines.size(); ++i) {
             if (i > 0) {
                 e.station.m_Notes += "\r\n";
             }
             e.station.m_Notes += e.lines[i];
         }
-        result.stations.push_back(std::move(e.station));
+        m_Result.stations.push_back(std::move(e.station));
     }
-    return result;
+    m_Entries.clear();
+    m_ByStation.clear();
+    return std::move(m_Result);
+}
+
+cdf::ImportResult ParseFile(std::string_view raw) {
+    ScheduleBuilder builder(static_cast<std::size_t>(-1));
+    cdf::LineSplitter lines;
+    const auto take = [&](int number, std::string_view line) {
+        builder.Line(number, LineToStationText(line));
+    };
+    lines.Feed(WithoutBom(raw), take);
+    lines.Finish(take);
+    return builder.Finish();
 }
 
 std::optional<uint8_t> ParseDays(std::string_view field) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "memory/CStation.h"
@@ -27,7 +28,30 @@ namespace schedule {
 // schedule header.
 bool IsSchedule(std::string_view bytes);
 
-// Reads a whole schedule. The file is Latin-1 as published; a file that is valid UTF-8
+// True for a schedule's first line (with or without a UTF-8 byte-order mark).
+bool IsScheduleHeader(std::string_view firstLine);
+
+// One line of a schedule as published in the station texts' own character set: a line
+// that is valid UTF-8 is read as UTF-8, any other as Latin-1.
+std::string LineToStationText(std::string_view line);
+
+// The lines of a schedule, one at a time in the station texts' character set (the first
+// is its header), as ParseFile describes them. Stations beyond maxStations are left
+// out; their lines are counted.
+class ScheduleBuilder : public cdf::ImportBuilder {
+  public:
+    explicit ScheduleBuilder(std::size_t maxStations);
+    ~ScheduleBuilder() override;
+    void Line(int number, std::string_view line) override;
+    cdf::ImportResult Finish() override;
+
+  private:
+    struct Entry;
+    std::vector<Entry> m_Entries;
+    std::unordered_map<std::string, std::size_t> m_ByStation;
+};
+
+// Reads a whole schedule. The file is Latin-1 as published; a line that is valid UTF-8
 // is read as UTF-8. Every line gives name = station, frequency = kHz / 1000, mode AM
 // (for a utility station, language code "-..", or one in an amateur band: the one
 // mode name its remarks give, USB, LSB, CW, RTTY, FM or SAM), filter "6.0 kHz",

@@ -112,4 +112,5 @@ class CMemoryDocument : public QObject {
     std::function<std::time_t()> m_now = [] { return std::time(nullptr); };
     StationList m_obPtr;
     int m_DataModified = 0;
+    bool m_Importing = false;  // an import is reading its file
 };

@@ -6,12 +6,16 @@
 #include "memory/BroadcastSchedule.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CdfFile.h"
+#include "memory/StationImport.h"
+
+#include <QFileInfo>
 
 namespace {
 
-// Station lists and schedules stay far below this: a season's schedule is about 1 MB, and
-// a whole memory file's stations as text a few MB.
-constexpr qint64 kMaxImportBytes = 32LL * 1024 * 1024;
+// The file is read in pieces and costs memory only for the stations kept, so the limit
+// is on the time it takes: a season's schedule is about 1 MB, a whole memory file's
+// stations as text a few MB.
+constexpr qint64 kMaxImportBytes = 1024LL * 1024 * 1024;
 
 const QString kAppTitle = QStringLiteral("Corvane Radio Control Panel");
 const QString kCdfSuffix = QStringLiteral("cdf");
@@ -20,18 +24,31 @@ const QString kImportFilter =
     QStringLiteral("Memory Files (*.cdf);;Broadcast schedules (*.csv *.txt);;All files (*)");
 
 // The lines that gave no station, the first few by number and reason.
-QString SkippedLines(const std::vector<cdf::LineProblem>& skipped) {
+QString SkippedLines(const cdf::ImportResult& read) {
     constexpr std::size_t kShown = 8;
     QString text;
-    for (std::size_t i = 0; i < skipped.size() && i < kShown; ++i) {
+    for (std::size_t i = 0; i < read.skipped.size() && i < kShown; ++i) {
+        const std::string& reason = read.skipped[i].reason;
         text += QStringLiteral("\nLine %1: %2.")
-                    .arg(skipped[i].line)
-                    .arg(QString::fromLatin1(skipped[i].reason.c_str()));
+                    .arg(read.skipped[i].line)
+                    .arg(QString::fromLatin1(reason.data(), static_cast<qsizetype>(reason.size())));
     }
-    if (skipped.size() > kShown) {
-        text += QStringLiteral("\n... and %1 more.").arg(skipped.size() - kShown);
+    if (read.skippedLines > kShown) {
+        text += QStringLiteral("\n... and %1 more.").arg(read.skippedLines - kShown);
     }
     return text;
+}
+
+// What was left out at the memory file's limit, as a sentence of its own after
+// separator (or nothing).
+QString LeftOut(const cdf::ImportResult& read, const QString& separator) {
+    if (read.leftOut == 0)
+        return QString();
+    return separator +
+           QStringLiteral(
+               "A memory file holds at most %1 stations: %2 more lines "
+               "with stations were left out.")
+               .arg(QString::number(kMaxStationsPerFile), QString::number(read.leftOut));
 }
 
 }  // namespace
@@ -58,8 +75,32 @@ void CMemoryDocument::ImportFile() {
     const QString path = m_dialogs->GetOpenFileName(kCdfSuffix, kImportFilter);
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    const safefile::FileStatus status = safefile::ReadRegularFile(path, kMaxImportBytes, bytes);
+    if (m_Importing)
+        return;
+    m_Importing = true;
+    // Read off the window's thread: the work sees only its own reader and the file.
+    cdf::ImportResult read;
+    safefile::FileStatus status;
+    bool cancelled = false;
+    const qint64 size = QFileInfo(path).size();
+    m_dialogs->RunWithProgress(
+        QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()), size,
+        [&](IMemoryDialogs::Progress& progress) {
+            stationimport::StationFileReader reader;
+            status = safefile::ReadRegularFileInPieces(
+                path, kMaxImportBytes,
+                [&](const char* bytes, std::size_t n, qint64 done, qint64 total) {
+                    reader.Feed(std::string_view(bytes, n));
+                    progress.Report(done, total);
+                    return !progress.Cancelled() && !reader.Refused();
+                });
+            cancelled = progress.Cancelled();
+            if (status.ok() && !cancelled)
+                read = reader.Finish();
+        });
+    m_Importing = false;
+    if (cancelled)
+        return;  // the operator's choice: the list stays as it was
     if (!status.ok()) {
         m_dialogs->ShowMessage(
             kAppTitle,
@@ -71,30 +112,41 @@ void CMemoryDocument::ImportFile() {
             IMemoryDialogs::Icon::Warning);
         return;
     }
-    const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    cdf::ImportResult read =
-        schedule::IsSchedule(content) ? schedule::ParseFile(content) : cdf::ParseFile(content);
-    if (read.stations.empty() && !read.skipped.empty()) {
+    if (!read.refused.empty()) {
+        m_dialogs->ShowMessage(kAppTitle,
+                               QStringLiteral("Unable to import %1: %2.\nThe station list is "
+                                              "unchanged.")
+                                   .arg(path, QString::fromLatin1(read.refused.c_str())),
+                               IMemoryDialogs::Icon::Warning);
+        return;
+    }
+    if (read.stations.empty() && read.skippedLines > 0) {
         m_dialogs->ShowMessage(kAppTitle,
                                QStringLiteral("%1 holds no station that could be imported; "
                                               "the station list is unchanged.%2")
-                                   .arg(path, SkippedLines(read.skipped)),
+                                   .arg(path, SkippedLines(read)),
                                IMemoryDialogs::Icon::Warning);
         return;
     }
     m_obPtr.swap(read.stations);
+    StationList().swap(read.stations);
     strFileName = QStringLiteral("NONAME");
     m_DataModified = 1;
     Changed();
-    if (!read.skipped.empty()) {
-        m_dialogs->ShowMessage(kAppTitle,
-                               QStringLiteral("%1 stations were imported from %2; %3 lines "
-                                              "were skipped:%4")
-                                   .arg(Count())
-                                   .arg(path)
-                                   .arg(read.skipped.size())
-                                   .arg(SkippedLines(read.skipped)),
-                               IMemoryDialogs::Icon::Information);
+    if (read.skippedLines > 0) {
+        m_dialogs->ShowMessage(
+            kAppTitle,
+            QStringLiteral("%1 stations were imported from %2; %3 lines "
+                           "were skipped:%4%5")
+                .arg(QString::number(Count()), path, QString::number(read.skippedLines),
+                     SkippedLines(read), LeftOut(read, QStringLiteral("\n\n"))),
+            IMemoryDialogs::Icon::Information);
+    } else if (read.leftOut > 0) {
+        m_dialogs->ShowMessage(
+            kAppTitle,
+            QStringLiteral("%1 stations were imported from %2.%3")
+                .arg(QString::number(Count()), path, LeftOut(read, QStringLiteral(" "))),
+            IMemoryDialogs::Icon::Information);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/StationListDelegate.h"
 #include "memory/StationListLogic.h"
+#include "memory/StationRecall.h"
 #include "memory/StationText.h"
 
 namespace {
@@ -282,6 +283,11 @@ void CStationWnd::ShowMatchingLines() {
     for (const DisplayLine* line : shown) {
         auto* item = new QListWidgetItem(line->text);
         item->setData(kPositionRole, line->position);
+        if (!StationTunable(stations[static_cast<std::size_t>(line->position)].m_Frequency)) {
+            // Kept and saved, but the receiver cannot go there: greyed, and never recalled.
+            item->setForeground(m_List->palette().color(QPalette::Disabled, QPalette::Text));
+            item->setToolTip(QStringLiteral("The receiver cannot tune this frequency"));
+        }
         m_List->addItem(item);
     }
     // As after every rebuild, the first line shown is the current station; with no

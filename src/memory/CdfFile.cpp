@@ -6,7 +6,6 @@
 
 #include "link/FilterTable.h"
 #include "memory/CMemoryArchive.h"
-#include "model/TuningRules.h"
 #include "text/CNumbers.h"
 
 namespace cdf {
@@ -119,55 +118,119 @@ std::string ExportFile(const StationList& stations) {
     return out;
 }
 
-ImportResult ParseFile(std::string_view bytes) {
-    ImportResult result;
-    int lineNumber = 0;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // A line ends at CR or LF; CR LF counts as one line end.
-        std::size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        const std::string_view line = bytes.substr(pos, end - pos);
-        ++lineNumber;
-        pos = end;
-        if (pos < bytes.size()) {
-            if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') {
-                ++pos;
-            }
-            ++pos;
-        }
-        if (line.empty()) {
-            continue;
-        }
-        std::string_view fields[6];
-        std::size_t start = 0;
-        for (int i = 0; i < 6 && start <= line.size(); ++i) {
-            const std::size_t comma = line.find(',', start);
-            const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
-            fields[i] = line.substr(start, stop - start);
-            start = comma == std::string_view::npos ? line.size() + 1 : comma + 1;
-        }
-        const double freq = text::c_atof(fields[1]);
-        if (!std::isfinite(freq) || !tuning::ExternalRequestAccepted(freq)) {
-            std::string shown(fields[1].substr(0, 20));
-            result.skipped.push_back(
-                {lineNumber, "the frequency \"" + shown + "\" is not one the receiver can tune"});
-            continue;
-        }
-        CStation s;
-        s.m_Name = StationField(fields[0]);
-        s.m_Frequency = freq;
-        s.m_Mode = StationField(fields[2]);
-        s.m_Filter = FilterTextFromField(fields[3]);
-        s.m_Country = StationField(fields[4]);
-        s.m_Language = StationField(fields[5]);
-        s.m_Notes.clear();
-        s.m_Reserved = 0;
-        result.stations.push_back(std::move(s));
+void ImportBuilder::Skip(int number, std::string reason) {
+    ++m_Result.skippedLines;
+    if (m_Result.skipped.size() >= kShownProblems)
+        return;
+    for (char& c : reason) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            c = '?';
     }
-    return result;
+    m_Result.skipped.push_back({number, std::move(reason)});
+}
+
+std::vector<std::string> SplitLine(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (fields.size() < 6 && start <= line.size()) {
+        if (start < line.size() && line[start] == '"') {
+            // A quoted field ends at a quote followed by a comma or the line's end; a
+            // doubled quote inside stands for one.
+            std::string text;
+            std::size_t i = start + 1;
+            bool closed = false;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        text.push_back('"');
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                text.push_back(line[i++]);
+            }
+            if (closed && (i == line.size() || line[i] == ',')) {
+                fields.push_back(std::move(text));
+                start = i + 1;
+                continue;
+            }
+            // Not a quoted field after all ("12" dish"): taken as it stands.
+        }
+        const std::size_t comma = line.find(',', start);
+        const std::size_t stop = comma == std::string_view::npos ? line.size() : comma;
+        fields.emplace_back(line.substr(start, stop - start));
+        start = stop + 1;
+    }
+    return fields;
+}
+
+std::optional<double> FrequencyField(std::string_view field) {
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))
+        field.remove_suffix(1);
+    std::size_t i = 0;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-'))
+        ++i;
+    int digits = 0;
+    int points = 0;
+    for (; i < field.size(); ++i) {
+        if (field[i] >= '0' && field[i] <= '9')
+            ++digits;
+        else if (field[i] == '.' && points == 0)
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const double value = text::c_atof(field);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void CdfBuilder::Line(int number, std::string_view line) {
+    if (line.empty())
+        return;
+    std::vector<std::string> fields = SplitLine(line);
+    fields.resize(6);
+    if (fields[1].find_first_not_of(" \t") == std::string::npos) {
+        Skip(number, "no frequency is given");
+        return;
+    }
+    const std::optional<double> freq = FrequencyField(fields[1]);
+    if (!freq) {
+        Skip(number, "the frequency \"" + fields[1].substr(0, 20) + "\" is not a number");
+        return;
+    }
+    if (Full(m_Result.stations.size())) {
+        ++m_Result.leftOut;
+        return;
+    }
+    CStation s;
+    s.m_Name = StationField(fields[0]);
+    s.m_Frequency = *freq;
+    s.m_Mode = StationField(fields[2]);
+    s.m_Filter = FilterTextFromField(fields[3]);
+    s.m_Country = StationField(fields[4]);
+    s.m_Language = StationField(fields[5]);
+    s.m_Notes.clear();
+    s.m_Reserved = 0;
+    m_Result.stations.push_back(std::move(s));
+}
+
+ImportResult ParseFile(std::string_view bytes) {
+    CdfBuilder builder(static_cast<std::size_t>(-1));
+    LineSplitter lines;
+    const auto take = [&](int number, std::string_view line) { builder.Line(number, line); };
+    lines.Feed(bytes, take);
+    lines.Finish(take);
+    return builder.Finish();
 }
 
 }  // namespace cdf

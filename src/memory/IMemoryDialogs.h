@@ -2,6 +2,7 @@
 // The questions, messages and file dialogs of the memory-file commands. The program
 // uses QtMemoryDialogs; tests answer with a script, without a modal loop.
 #include <QString>
+#include <functional>
 
 class IMemoryDialogs {
   public:
@@ -19,4 +20,26 @@ class IMemoryDialogs {
     virtual Answer AskYesNoCancel(const QString& text) = 0;
     // A message with one OK button.
     virtual void ShowMessage(const QString& title, const QString& text, Icon icon) = 0;
+
+    // What long work sees of its progress bar. Both may be called from any thread.
+    class Progress {
+      public:
+        virtual ~Progress() = default;
+        virtual void Report(qint64 done, qint64 total) = 0;
+        virtual bool Cancelled() const = 0;
+    };
+    // Work that may take a while, such as reading a large file of size bytes: the
+    // window's thread stays free while it runs, with text, a progress bar and Cancel on
+    // screen; returns once work has returned. work touches nothing of the window's.
+    // Without a screen it runs at once on the calling thread and is never cancelled.
+    virtual void RunWithProgress(const QString& text, qint64 size,
+                                 const std::function<void(Progress&)>& work) {
+        (void)text;
+        (void)size;
+        struct Never : Progress {
+            void Report(qint64, qint64) override {}
+            bool Cancelled() const override { return false; }
+        } never;
+        work(never);
+    }
 };

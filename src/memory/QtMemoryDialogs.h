@@ -14,6 +14,11 @@ class QtMemoryDialogs : public IMemoryDialogs {
     QString GetSaveFileName(const QString& defaultSuffix, const QString& filter) override;
     Answer AskYesNoCancel(const QString& text) override;
     void ShowMessage(const QString& title, const QString& text, Icon icon) override;
+    // Work on files of a few megabytes and more runs on a thread of its own while a
+    // modal progress window with Cancel is shown; smaller ones at once.
+    void RunWithProgress(const QString& text, qint64 size,
+                         const std::function<void(Progress&)>& work) override;
+    static constexpr qint64 kBackgroundBytes = 2 * 1024 * 1024;
 
   private:
     QPointer<QWidget> m_parent;

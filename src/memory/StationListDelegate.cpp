@@ -109,8 +109,12 @@ void StationListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setFont(opt.font);
     const bool selected = opt.state & QStyle::State_Selected;
-    painter->setPen(
-        opt.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+    // A line's own colour (a station the receiver cannot tune is greyed) unless selected.
+    const QVariant own = index.data(Qt::ForegroundRole);
+    painter->setPen(selected || !own.isValid()
+                        ? opt.palette.color(QPalette::Normal,
+                                            selected ? QPalette::HighlightedText : QPalette::Text)
+                        : own.value<QBrush>().color());
     const QStringList fields = line.split(QLatin1Char('\t'));
     const QVector<QRect> cells = FieldRects(line, opt.rect, opt.font);
     for (int i = 0; i < cells.size(); ++i) {

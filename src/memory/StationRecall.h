@@ -30,4 +30,9 @@ int RecallFilterNumber(const std::string& filterText);
 
 // The whole recall: band register store, frequency, mode and step, station readout,
 // split off, tuning and mode, filter, then the front panel refresh.
+// Whether a stored frequency is one the receiver tunes. A station outside (from a foreign
+// file or an import: 0, 40 MHz, 148 MHz) is kept and saved with the list, shown as one
+// that cannot be tuned, and never recalled.
+bool StationTunable(double freqMHz);
+
 void RecallStation(IMemoryHost& host, const CurrentStation& station);

@@ -22,6 +22,7 @@ class ExchangeWatcher::Periodic : public exchange::IExchangeReceiver {
         return m_R.TuneWithModeAndFilter(freq, mode, filter);
     }
     bool TuneByBandPlan(double freq) override { return m_R.TuneByBandPlan(freq); }
+    void ShowProblem(const std::string& text) override { m_R.ShowProblem(text); }
 
   private:
     exchange::IExchangeReceiver& m_R;

@@ -14,6 +14,8 @@ struct Notice {
         NetworkPortError,    // network control could not listen (address, port in use)
         SaveFailed,          // the settings file could not be replaced
         CompanionFileError,  // the companion transceiver's file could not be written
+        ExchangeFileError,   // the transfer file could not be used
+        SettingsProblem,     // something in the settings file worth telling (a path cut)
         Initializing,        // "Initializing Radio"
         CheckingConnection,  // "Checking Radio Connection"
         PortOpened,
@@ -30,7 +32,8 @@ struct Notice {
     // A problem the operator must be told of (the rest is progress).
     bool IsProblem() const {
         return kind == Kind::PortError || kind == Kind::NetworkPortError ||
-               kind == Kind::SaveFailed || kind == Kind::CompanionFileError;
+               kind == Kind::SaveFailed || kind == Kind::CompanionFileError ||
+               kind == Kind::ExchangeFileError || kind == Kind::SettingsProblem;
     }
 };
 

@@ -31,6 +31,9 @@ class ReceiverController::ExchangeTuning : public exchange::IExchangeReceiver {
         m_C.set_freq(freq, tuning::kRequestByBandPlan);
         return true;
     }
+    void ShowProblem(const std::string& text) override {
+        m_C.Tell({Notice::Kind::ExchangeFileError, QString::fromLocal8Bit(text.c_str())});
+    }
 
   private:
     ReceiverController& m_C;
@@ -145,6 +148,9 @@ void ReceiverController::ReadStartSettings() {
 void ReceiverController::ApplyOperatingStatus() {
     ReceiverState before = m_State;
     m_SettingsFile.ReadOperatingStatus();
+    for (const std::string& problem : m_Settings.problems) {
+        Tell({Notice::Kind::SettingsProblem, QString::fromLocal8Bit(problem.c_str())});
+    }
     m_Network.Configure(m_Settings.network);
     // The panel's share: volume control, meter, filter and step shown, AGC, attenuator,
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step

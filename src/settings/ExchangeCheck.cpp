@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 
 #include "files/SafeFiles.h"
 #include "settings/TransferFile.h"
@@ -22,6 +23,13 @@ bool WriteWholeFile(const std::string& path, const std::string& content, std::st
     return status.ok();
 }
 
+// The bytes a request is made of: the state letter, the digits, the mode and the filter.
+constexpr int kRequestBytes = kFilterOffset + 1;
+
+bool SameRequest(const Record& a, const Record& b) {
+    return std::equal(a.begin(), a.begin() + kRequestBytes, b.begin());
+}
+
 }  // namespace
 
 void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeReceiver& receiver) {
@@ -33,27 +41,40 @@ void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeRece
     if (path == "NONAME" || receiver.SweepActive()) {
         return;
     }
-    std::unique_ptr<TransferFile> file = TransferFile::Open(path);
+    std::string error;
+    bool notWritable = false;
+    std::unique_ptr<TransferFile> file = TransferFile::Open(path, &error, &notWritable);
     if (!file) {
+        // A missing file is the other program's business; one that is there but may not
+        // be written leaves that program waiting for its 'D', so the operator hears of it
+        // once. Every later check tries again.
+        if (notWritable) {
+            CannotWrite(path, error, receiver);
+        }
         return;
     }
+    m_ToldNotWritable = false;
     Record record;
     if (!file->ReadRecord(record)) {
         return;
     }
+    const bool leftAlone = !m_LastSeen || SameRequest(*m_LastSeen, record);
+    m_LastSeen = record;
     switch (record[kStateOffset]) {
-        case 'M':
+        case 'M': {
             if (!receiver.Muted()) {
                 receiver.ToggleMute();
                 m_MutedByExchange = true;
             }
             g_dual = 0;
             receiver.SetCheckPeriod(kSlowPeriod);
+            const Record read = record;
             record[kStateOffset] = 'D';
-            file->WriteRange(record, kStateOffset, 1);
+            WriteIfUnchanged(*file, read, record, {{kStateOffset, 1}});
             break;
+        }
         case 'D':
-            if (exportDue) {
+            if (exportDue && leftAlone) {
                 Export(*file, record, receiver);
             }
             break;
@@ -74,6 +95,7 @@ void ExchangeCheck::Export(TransferFile& file, Record& record, IExchangeReceiver
         return;
     }
     const auto name = ExportModeName(mode);
+    const Record read = record;
     for (int i = 0; i < kFrequencyLength; ++i) {
         record[kFrequencyOffset + i] = static_cast<uint8_t>((*digits)[i]);
         record[kFrequencyCopyOffset + i] = static_cast<uint8_t>((*digits)[i]);
@@ -84,10 +106,41 @@ void ExchangeCheck::Export(TransferFile& file, Record& record, IExchangeReceiver
     }
     // Only the report's own bytes: the filter byte and the other programs' bytes stay
     // as they are in the file.
-    file.WriteRange(record, kFrequencyOffset, kFrequencyLength + kModeLength);
-    file.WriteRange(record, kFrequencyCopyOffset, kFrequencyLength + kModeLength);
+    if (!WriteIfUnchanged(file, read, record,
+                          {{kFrequencyOffset, kFrequencyLength + kModeLength},
+                           {kFrequencyCopyOffset, kFrequencyLength + kModeLength}})) {
+        return;  // reported at a later check, once the other program is done
+    }
     g_last_export_freq = freq;
     g_last_export_mode = mode;
+}
+
+bool ExchangeCheck::WriteIfUnchanged(TransferFile& file, const Record& read, const Record& record,
+                                     std::initializer_list<std::pair<int, int>> ranges) {
+    Record now;
+    if (!file.ReadRecord(now)) {
+        return false;
+    }
+    if (!SameRequest(now, read)) {
+        m_LastSeen = now;  // the next check sees whether the other program is done
+        return false;
+    }
+    bool written = true;
+    for (const auto& [first, count] : ranges) {
+        written = file.WriteRange(record, first, count) && written;
+    }
+    m_LastSeen = record;
+    return written;
+}
+
+void ExchangeCheck::CannotWrite(const std::string& path, const std::string& reason,
+                                IExchangeReceiver& receiver) {
+    if (m_ToldNotWritable) {
+        return;
+    }
+    m_ToldNotWritable = true;
+    receiver.ShowProblem("The transfer file " + path + " cannot be written (" + reason +
+                         "): requests from other programs are not answered until it can.");
 }
 
 void ExchangeCheck::Request(TransferFile& file, Record& record, IExchangeReceiver& receiver) {
@@ -102,8 +155,11 @@ void ExchangeCheck::Request(TransferFile& file, Record& record, IExchangeReceive
     } else {
         accepted = receiver.TuneByBandPlan(freq);
     }
+    const Record read = record;
     record[kStateOffset] = 'D';
-    file.WriteRange(record, kStateOffset, 1);
+    // A new request written while this one was carried out is acted on at the next
+    // check instead of being marked done unseen.
+    WriteIfUnchanged(file, read, record, {{kStateOffset, 1}});
     // A refused request changes nothing, muting included.
     if (accepted && receiver.Muted() && m_MutedByExchange) {
         receiver.ToggleMute();

@@ -4,8 +4,10 @@
 // with mode and filter, any other letter tune by the band plan), and the receiver's own
 // frequency and mode reported into a record marked 'D'. The receiver side is behind
 // IExchangeReceiver, so the check runs in tests without a window.
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "settings/ExchangeRecord.h"
 
@@ -31,6 +33,8 @@ class IExchangeReceiver {
                                        std::optional<int> filter) = 0;
     // Any other request: tunes to freq with the band plan's mode; false when refused.
     virtual bool TuneByBandPlan(double freq) = 0;
+    // A problem the operator should hear of (a transfer file that cannot be written).
+    virtual void ShowProblem(const std::string& text) = 0;
 };
 
 class ExchangeCheck {
@@ -54,6 +58,12 @@ class ExchangeCheck {
   private:
     void Export(class TransferFile& file, Record& record, IExchangeReceiver& receiver);
     void Request(TransferFile& file, Record& record, IExchangeReceiver& receiver);
+    // Writes the given ranges of record, but only when the file still holds what this
+    // check read: the other program may have begun a request in the meantime.
+    bool WriteIfUnchanged(TransferFile& file, const Record& read, const Record& record,
+                          std::initializer_list<std::pair<int, int>> ranges);
+    void CannotWrite(const std::string& path, const std::string& reason,
+                     IExchangeReceiver& receiver);
 
     ExportCounter m_Counter;
     int16_t g_dual = 0;
@@ -62,6 +72,13 @@ class ExchangeCheck {
     // Set while the receiver is muted because a record asked for it; a tune request
     // un-mutes only then, never audio the operator muted.
     bool m_MutedByExchange = false;
+    // The request bytes (state, digits, mode, filter) as the previous check found them
+    // or this program left them. A report is written only over a record the other
+    // program has left alone since then: digits that changed under a 'D' are a request
+    // whose state letter is still to come.
+    std::optional<Record> m_LastSeen;
+    // The file was found write-protected and the operator has been told.
+    bool m_ToldNotWritable = false;
 };
 
 }  // namespace exchange

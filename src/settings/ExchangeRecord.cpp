@@ -92,9 +92,14 @@ std::string CompanionText(double freqMHz, char mode) {
 }
 
 bool ExportCounter::Tick(int exportTime) {
-    const int period = exportTime < 1 ? 1 : exportTime;
+    if (exportTime < 1) {
+        // Such a count would come back to 0 only when it overflows, once in 65,536
+        // checks: whoever writes 0 means no reports.
+        g_export_count = 0;
+        return false;
+    }
     g_export_count = static_cast<int16_t>(g_export_count + 1);
-    if (g_export_count >= period) {
+    if (g_export_count >= exportTime) {
         g_export_count = 0;
     }
     return g_export_count == 0;

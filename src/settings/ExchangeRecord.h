@@ -58,8 +58,8 @@ bool IsCompanionTextFile(const std::string& name);
 // ("14.250000\r\nUSB\r\n"). AM for AM and SAM.
 std::string CompanionText(double freqMHz, char mode);
 
-// Counts the checks between two exports of the receiver's frequency. A period below
-// 1 counts as 1 (every check may export).
+// Counts the checks between two exports of the receiver's frequency. A period of 0 or
+// below switches the reports off (the check still acts on requests).
 class ExportCounter {
   public:
     // One check; true when this check may export.

@@ -14,9 +14,23 @@ const std::array<int16_t, 12> PreferenceSection::kDefaultFilterButtons = {1,  4,
 
 namespace {
 
+// A path that does not fit the system's limit is never cut to fit, which would name
+// another file: it is kept as written (nothing opens it) and the operator is told.
+void CheckPath(const KeyDescriptor& k, const std::string& text, OperatingSettings& settings) {
+    const bool isPath = k.key != "COMPORT" || text.rfind('/', 0) == 0;
+    if (k.holdsPath && isPath && text.size() > settingsschema::kMaxPathLength) {
+        settings.problems.push_back(
+            "The path of \"" + k.key + "\" in the settings file is " + std::to_string(text.size()) +
+            " characters long, more than the system's " +
+            std::to_string(settingsschema::kMaxPathLength) + ": it is not used.");
+    }
+}
+
 void ReadKey(const KeyDescriptor& k, const CProfileStore& store, OperatingSettings& settings) {
     if (k.fromFile) {
-        k.read(settings, store.Read(k.section, k.key, k.def, k.capacity));
+        const std::string text = store.Read(k.section, k.key, k.def, k.capacity);
+        CheckPath(k, text, settings);
+        k.read(settings, text);
     } else {
         k.read(settings, k.def);
     }

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/NetworkControlSettings.h"
 #include "model/ReceiverState.h"
@@ -29,8 +30,8 @@ class CProfileStore;
 
 // [INTERFACE]
 struct InterfaceSection {
-    // "COMPORT"; saved. A device path (starting with '/') is read whole, up to the
-    // system's path limit; other names up to 39 characters.
+    // "COMPORT"; saved. A device path (starting with '/') is read whole and never cut;
+    // other names up to 39 characters.
     std::string CommunicationsPort = "COM1";
     static constexpr int kDevicePathCapacity = PATH_MAX;
     // "MAX PORT": entries of the settings panel's port list; not saved. Kept within
@@ -135,11 +136,11 @@ struct PreferenceSection {
     // "FILTER 1".."FILTER 12": filter numbers of the twelve filter buttons; a number
     // outside 1..34 gives that button's default. Saved.
     std::array<int16_t, 12> filterButtons = {1, 4, 11, 15, 19, 24, 26, 28, 33, 33, 33, 33};
-    std::string hamCallPath;                       // "HAM CALL"; saved
-    int bMuteDuringSweep = 1;                      // "MUTE DURING SWEEP"; saved
-    int g_QUOR = 0;                                // "QUOR"; not saved
+    std::string hamCallPath;   // "HAM CALL" (a path: read whole, never cut); saved
+    int bMuteDuringSweep = 1;  // "MUTE DURING SWEEP"; saved
+    int g_QUOR = 0;            // "QUOR"; not saved
     std::array<std::string, 3> tavroFunctionKeys;  // "Tavro FUNCTION KEY 1".."3"; saved
-    // "HAM CALL LIBRARY" (stage 2, up to the system's path limit): the call-book library
+    // "HAM CALL LIBRARY" (stage 2, read whole, never cut): the call-book library
     // when it is not "hamcall.so" next to the program or in the system's library
     // directories: a file name looked for there, or an absolute path to the file or to
     // its directory. Set by hand; not saved, so whatever the file holds stays.
@@ -191,6 +192,9 @@ struct OperatingSettings {
     // number, non-zero is on; written 0/1), "ADDRESS" (63 characters; empty stays the
     // loopback), "PORT" (1..65535, else 4532), "ALLOW" (511 characters). All saved.
     NetworkControlSettings network;
+    // What reading found worth telling the operator (a path longer than the system
+    // takes), in reading order; not saved.
+    std::vector<std::string> problems;
     static constexpr int kNetworkAddressCapacity = 64;  // a whole IPv6 address with its scope
     static constexpr int kNetworkAllowCapacity = 512;   // a list of several subnets
 

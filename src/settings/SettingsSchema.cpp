@@ -176,9 +176,8 @@ Form<std::string> MemoryFileName() {
     return f;
 }
 
-// The serial port: a device path ("/dev/serial/by-id/...") is read whole, up to the
-// system's path limit (the row's buffer); any other name as the classic 40-byte buffer
-// held it.
+// The serial port: a device path ("/dev/serial/by-id/...") is read whole; any other
+// name as the classic 40-byte buffer held it.
 Form<std::string> PortName() {
     Form<std::string> f = Text();
     f.parse = [](std::string_view text, std::string_view, const OperatingSettings&) {
@@ -271,7 +270,6 @@ constexpr Stage S1 = Stage::Construction;
 constexpr Stage S2 = Stage::Creation;
 constexpr Stage S3 = Stage::Status;
 constexpr int kValue = CProfileStore::kValueCapacity;
-constexpr int kPath = CProfileStore::kPathCapacity;
 constexpr int kNotSaved = 0;
 
 const std::string kInterface = "INTERFACE";
@@ -399,13 +397,13 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S2, kRadioWindow,     "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.radio.location),      4800));
     add(Row(S2, kLookupWindow,    "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.lookup.location),     kNotSaved));
     add(Row(S2, kRadioWindow,     "VISIBLE",                    "TRUE",   kValue, ExactlyTrue(),                 MEMBER(windows.radio.visible),       4900));
-    add(Row(S2, kPreference,      "HAM CALL LIBRARY",           "",       PreferenceSection::kLibraryPathCapacity, Text(), MEMBER(preference.hamCallLibrary), kNotSaved));
+    add(Row(S2, kPreference,      "HAM CALL LIBRARY",           "",       kWholeValue, Text(), MEMBER(preference.hamCallLibrary), kNotSaved));
     // Effect: the call-book library is loaded (CMainWin::LoadHamCallSupport).
 
     // 3: CMainWin::GetOperatingStatus.
-    add(Row(S3, kInterface,       "COMPORT",                    "COM1",   InterfaceSection::kDevicePathCapacity, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
+    add(Row(S3, kInterface,       "COMPORT",                    "COM1",   kWholeValue, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
     add(Row(S3, kStatus,          "MEMORY FILE RMF",            "1",      kValue, Integer<int>(),                MEMBER(status.g_rmffile),            kNotSaved));
-    add(Row(S3, kStatus,          "MEMORY FILE",                "NONAME", kValue, MemoryFileName(),              MEMBER(status.strFileName),          4100));
+    add(Row(S3, kStatus,          "MEMORY FILE",                "NONAME", kWholeValue, MemoryFileName(),              MEMBER(status.strFileName),          4100));
     add(Row(S3, kStatus,          "VFO-A FREQUENCY",            "15.000", kValue, Frequency(),                   MEMBER(status.radio_freq),           1200, &RS::radio_freq));
     add(Row(S3, kStatus,          "SIX METER CRYSTAL CORRECTION", "0",    kValue, CrystalCorrection(36.0),       MEMBER(status.g_6mCrystal),          kNotSaved, &RS::g_6mCrystal));
     add(Row(S3, kStatus,          "TWO METER CRYSTAL CORRECTION", "0",    kValue, CrystalCorrection(116.0),      MEMBER(status.g_2mCrystal),          kNotSaved, &RS::g_2mCrystal));
@@ -434,8 +432,8 @@ std::vector<KeyDescriptor> BuildKeys() {
     // (CMainWin::SetFilter), before the offsets below are read.
     add(Row(S3, kStatus,          "STEP",                       "1000",   kValue, StepHz(),                      MEMBER(status.TuneStep),             3600, &RS::TuneStep));
     // Effect: the front panel's step readout shows TuneStep.
-    add(Row(S3, kStatus,          "TRANSFER FILE",              exchange::kDefaultTransferFile, kPath, Text(),   MEMBER(status.FtranFileName),        kNotSaved));
-    add(Row(S3, kStatus,          "OSTREL TRANSFER FILE",       "",       kPath,  Text(),                        MEMBER(status.OstrelFileName),       kNotSaved));
+    add(Row(S3, kStatus,          "TRANSFER FILE",              exchange::kDefaultTransferFile, kWholeValue, Text(),   MEMBER(status.FtranFileName),        kNotSaved));
+    add(Row(S3, kStatus,          "OSTREL TRANSFER FILE",       "",       kWholeValue, Text(),                        MEMBER(status.OstrelFileName),       kNotSaved));
     add(Row(S3, kStatus,          "UTC_HOUR_CORRECTION",        "9",      kValue, Integer<int16_t>(),            MEMBER(status.m_iUtcHours),          3900, &RS::m_iUtcHours));
     add(Row(S3, kStatus,          "UTC_MINUTE_CORRECTION",      "0",      kValue, Integer<int16_t>(),            MEMBER(status.m_iUtcMinutes),        4000, &RS::m_iUtcMinutes));
     // Effect: the one-second clock timer (206) starts.
@@ -453,7 +451,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     AddFilterButtons(k);
     // Effect: the twelve filter buttons get their numbers; the one equal to
     // m_FilterNumber is shown selected.
-    add(Row(S3, kPreference,      "HAM CALL",                   "",       kValue, Text(),                        MEMBER(preference.hamCallPath),      3100));
+    add(Row(S3, kPreference,      "HAM CALL",                   "",       kWholeValue, Text(),                        MEMBER(preference.hamCallPath),      3100));
     add(Row(S3, kPreference,      "MUTE DURING SWEEP",          "1",      kValue, Integer<int>(),                MEMBER(preference.bMuteDuringSweep), 3200));
     // Effect: the settings panel's "HamCall Drive Letter or Path" field and its
     // sweep-mute check box.
@@ -535,6 +533,9 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kNetworkControl,  "ALLOW",                      net.allow, OperatingSettings::kNetworkAllowCapacity, Text(), MEMBER(network.allow), kNetworkPlaces + 4));
     // Effect: the network control server starts when enabled.
     // clang-format on
+    for (KeyDescriptor& d : k) {
+        d.holdsPath = d.capacity == kWholeValue;
+    }
     return k;
 }
 

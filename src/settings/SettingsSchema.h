@@ -9,6 +9,7 @@
 // The table is in reading order. The effects of a key (a panel control set, a timer
 // started) are performed by the main window and the panels after a stage is read; they
 // are listed as steps between the rows, where the file's reading order puts them.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,9 @@ struct KeyDescriptor {
     bool fromFile = true;
     // Place in the written file, in ascending order; 0: never written.
     int writePlace = 0;
+    // The value names a file or a device: it is read whole and never cut, and one longer
+    // than the system's path limit is reported (OperatingSettings::problems).
+    bool holdsPath = false;
 
     // The read text (or def) through the form and its check into the member. The
     // check may look at keys read earlier.
@@ -46,6 +50,11 @@ struct KeyDescriptor {
 
     bool Saved() const { return writePlace != 0; }
 };
+
+// The longest path the system takes (PATH_MAX less its terminator).
+constexpr std::size_t kMaxPathLength = 4095;
+// The read buffer of a key that holds a path: as long as any line of the file.
+constexpr int kWholeValue = 1 << 30;
 
 // Every key, in reading order.
 const std::vector<KeyDescriptor>& Keys();

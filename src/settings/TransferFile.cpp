@@ -20,7 +20,11 @@ void SetError(std::string* error, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::string* error) {
+std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::string* error,
+                                                 bool* notWritable) {
+    if (notWritable) {
+        *notWritable = false;
+    }
     if (path.empty()) {
         SetError(error, "no file name");
         return nullptr;
@@ -38,7 +42,11 @@ std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::s
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, safefile::DescribeError(errno).toStdString());
+        const int e = errno;
+        if (notWritable && (e == EACCES || e == EPERM || e == EROFS || e == ETXTBSY)) {
+            *notWritable = true;
+        }
+        SetError(error, safefile::DescribeError(e).toStdString());
         return nullptr;
     }
     struct stat st {};

@@ -13,9 +13,11 @@ namespace exchange {
 
 class TransferFile {
   public:
-    // The open file, or null with the reason in error (when given).
-    static std::unique_ptr<TransferFile> Open(const std::string& path,
-                                              std::string* error = nullptr);
+    // The open file, or null with the reason in error (when given). notWritable (when
+    // given) tells a regular file that exists but may not be written (write-protected,
+    // on a read-only disk) from one that is missing or of another kind.
+    static std::unique_ptr<TransferFile> Open(const std::string& path, std::string* error = nullptr,
+                                              bool* notWritable = nullptr);
     ~TransferFile();
     TransferFile(const TransferFile&) = delete;
     TransferFile& operator=(const TransferFile&) = delete;

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "text/CNumbers.h"
 #include "widgets/ArialFont.h"
@@ -199,6 +201,19 @@ void CSweepWnd::DrawStationMarks(QPainter& p, const PlotScale& s) const {
     }
 }
 
+// A line from `from` to `to` without the pixel at `to`, stepping one pixel at a time
+// along the longer axis.
+void CSweepWnd::DrawLineWithoutEnd(QPainter& p, const QPoint& from, const QPoint& to) {
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    for (int k = 0; k < steps; ++k) {
+        const int x = from.x() + static_cast<int>(std::lround(double(k) * dx / steps));
+        const int y = from.y() + static_cast<int>(std::lround(double(k) * dy / steps));
+        p.drawPoint(x, y);
+    }
+}
+
 // The last pass; column 0 is never drawn.
 void CSweepWnd::DrawSamples(QPainter& p, const PlotScale& s) const {
     p.setPen(Qt::white);
@@ -216,7 +231,9 @@ void CSweepWnd::DrawSamples(QPainter& p, const PlotScale& s) const {
         } else if (m_bLogScale) {
             p.drawLine(x, y, x2, y);
         } else {
-            p.drawLine(s.X(i - 1), previousY + 1, x, y);
+            // From this column towards the previous column's level, whose own pixel
+            // belongs to that column: a flat trace lights one pixel per column.
+            DrawLineWithoutEnd(p, QPoint(x, y), QPoint(s.X(i - 1), previousY + 1));
         }
         previousY = y;
     }

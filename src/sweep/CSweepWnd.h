@@ -72,6 +72,7 @@ class CSweepWnd : public QWidget {
     void DrawGrid(QPainter& painter, const PlotScale& s) const;
     void DrawStationMarks(QPainter& painter, const PlotScale& s) const;
     void DrawSamples(QPainter& painter, const PlotScale& s) const;
+    static void DrawLineWithoutEnd(QPainter& painter, const QPoint& from, const QPoint& to);
     void DrawReceiverMarker(QPainter& painter, const PlotScale& s) const;
     void DrawCrosshair(QPainter& painter, const PlotScale& s) const;
     // The column (0..299, fractions kept) under x, kept inside the plot.

@@ -27,7 +27,10 @@ CLookupCallWnd::CLookupCallWnd(QWidget* parent) : CPanelWindow(parent) {
     pal.setColor(QPalette::WindowText, Qt::black);
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
-    pal.setColor(QPalette::ButtonText, Qt::black);
+    // Black captions while a button works; a disabled "Find" keeps the greyed caption
+    // of the desktop's palette, as every other disabled button has it.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::ButtonText, Qt::black);
     setPalette(pal);
 
     m_ResultBox = new QPlainTextEdit(this);

@@ -103,6 +103,19 @@ TEST_F(MainWinExchangeTest, ReportsTheFrequencyAndHonoursTheConfiguredPath) {
     EXPECT_FALSE(QFile::exists(dir.filePath("ftran.dat")));
 }
 
+// A path in the settings that is longer than the system takes is reported at start,
+// once; the checks then stay silent and tune nothing.
+TEST_F(MainWinExchangeTest, AnOverLongTransferPathIsReportedOnce) {
+    const QByteArray longPath = dir.path().toLocal8Bit() + "/" + QByteArray(4100, 'd');
+    Start("[OPERATING STATUS]\r\nTRANSFER FILE=" + longPath + "\r\n");
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\"TRANSFER FILE\"")));
+    win->Receiver().Exchange().Check();
+    win->Receiver().Exchange().Check();
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.0);
+    EXPECT_EQ(dialogs->errors.size(), 1u);
+}
+
 TEST_F(MainWinExchangeTest, ToOstrelWritesTheCompanionFileOrSaysWhyNot) {
     Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=ostrel.in\r\n");
     win->Receiver().State().radio_freq = 14.25;

@@ -1,7 +1,9 @@
 #include "files/SafeFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -12,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -144,6 +148,84 @@ TEST_F(SafeFilesTest, KillDuringSaveNeverLeavesAPartialFile) {
         const QByteArray now = Contents(path);
         EXPECT_TRUE(now == oldData || now == newData) << "size " << now.size();
     }
+}
+
+// Saves killed while they write leave their temporaries behind; the next save of the
+// same file removes them, and nothing else.
+TEST_F(SafeFilesTest, TheNextSaveRemovesWhatKilledSavesLeft) {
+    const QString path = Path("big.rmf");
+    const QByteArray data(3 << 20, 'n');
+    ASSERT_TRUE(safefile::WriteFileAtomically(path, data).ok());
+    for (int i = 0; i < 8; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                safefile::WriteFileAtomically(path, data);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(700 + 1900 * i));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    // A save that is killed before its first write, for certain: one temporary at least.
+    const pid_t early = ::fork();
+    ASSERT_GE(early, 0);
+    if (early == 0) {
+        std::string temp = QFile::encodeName(Path(".big.rmf.XXXXXX")).toStdString();
+        const int fd = ::mkstemp(temp.data());
+        ::flock(fd, LOCK_EX);
+        ::raise(SIGKILL);
+    }
+    ::waitpid(early, nullptr, 0);
+    ASSERT_GT(Entries(dir).size(), 1u);
+
+    // Not this program's temporaries of big.rmf, or not stale: they stay.
+    const QStringList others = {".big.rmf.abc12",    ".big.rmf.abc1234", ".big.rmf.ab_123",
+                                ".other.rmf.abc123", "big.rmf.abc123",   ".big.rmf.abc123.bak",
+                                ".big.rmfXabc123"};
+    for (const QString& name : others) {
+        QFile f(Path(name.toLatin1().constData()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".big.rmf.Folder"));
+    ASSERT_EQ(::symlink("/etc/hostname", QFile::encodeName(Path(".big.rmf.Link01")).constData()),
+              0);
+    // One open in a living process (a save of another copy of the program, say).
+    QFile held(Path(".big.rmf.Live01"));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    // One locked by a living process that no longer has it open here.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t locker = ::fork();
+    ASSERT_GE(locker, 0);
+    if (locker == 0) {
+        const int fd =
+            ::open(QFile::encodeName(Path(".big.rmf.Lock01")).constData(), O_RDWR | O_CREAT, 0600);
+        ::flock(fd, LOCK_EX);
+        ::write(ready[1], "x", 1);
+        ::pause();
+        std::_Exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    ASSERT_TRUE(safefile::WriteFileAtomically(path, data).ok());
+    QStringList expected = others;
+    expected << ".big.rmf.Folder"
+             << ".big.rmf.Link01"
+             << ".big.rmf.Live01"
+             << ".big.rmf.Lock01"
+             << "big.rmf";
+    expected.sort();
+    QStringList left = Entries(dir);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(Contents(path), data);
+
+    ::kill(locker, SIGKILL);
+    ::waitpid(locker, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 }  // namespace

@@ -107,16 +107,59 @@ TEST(CdfFileTest, LongLinesAreReadWholeAndTheFileGoesOn) {
     EXPECT_EQ(r.stations[2].m_Name, "last");
 }
 
-TEST(CdfFileTest, FrequenciesTheReceiverCannotTuneSkipTheLineWithItsNumber) {
+// A frequency the receiver cannot tune is kept (such a station is saved but never
+// recalled); a line without a frequency, or whose frequency field is not a plain number
+// from end to end, gives no station and is listed with its number.
+TEST(CdfFileTest, FrequencyFieldsMustBeWholeNumbersButNeedNotBeTunable) {
     const cdf::ImportResult r = cdf::ParseFile(
-        "ok,7.1\nnan,nan\ninf,inf\n\nzero,0\nhuge,1e300\ngap,40.0\nneg,-3\nname only\nok2,145.5\n");
-    ASSERT_EQ(r.stations.size(), 2u);
-    EXPECT_EQ(r.stations[1].m_Name, "ok2");
+        "ok,7.1\nnan,nan\ninf,inf\n\nzero,0\nhuge,1e300\ngap,40.0\nneg,-3\nname only\n"
+        "ok2,145.5\nprefix,7.1abc\nhex,0x10\nblank, 9.5 \nedge,148.0\nempty,\n");
+    std::vector<std::pair<std::string, double>> kept;
+    for (const CStation& s : r.stations)
+        kept.emplace_back(s.m_Name, s.m_Frequency);
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, double>>{{"ok", 7.1},
+                                                                 {"zero", 0.0},
+                                                                 {"gap", 40.0},
+                                                                 {"neg", -3.0},
+                                                                 {"ok2", 145.5},
+                                                                 {"blank", 9.5},
+                                                                 {"edge", 148.0}}));
     std::vector<int> lines;
     for (const auto& p : r.skipped)
         lines.push_back(p.line);
-    EXPECT_EQ(lines, (std::vector<int>{2, 3, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 6, 9, 11, 12, 15}));
+    EXPECT_EQ(r.skippedLines, lines.size());
     EXPECT_NE(r.skipped[0].reason.find("nan"), std::string::npos);
+}
+
+// Spreadsheets quote a field that holds a comma, and double a quote inside one; a quote
+// that does not close a field is text. What the export writes reads back as before.
+TEST(CdfFileTest, QuotedFieldsAsSpreadsheetsWriteThem) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"\"Radio Kashmir, Srinagar\",9.595,AM,,India,Kashmiri",
+         {"Radio Kashmir, Srinagar", "9.595", "AM", "", "India", "Kashmiri"}},
+        {"\"Say \"\"hi\"\"\",\"7.1\",\"\",,\"A,B\"", {"Say \"hi\"", "7.1", "", "", "A,B"}},
+        {"12\" dish,7.1", {"12\" dish", "7.1"}},
+        {"\"open,7.1", {"\"open", "7.1"}},
+        {"\"x\"y,7.1", {"\"x\"y", "7.1"}},
+        {"a,b,c,d,e,f,g", {"a", "b", "c", "d", "e", "f"}},
+        {"a,", {"a", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cdf::SplitLine(c.line), c.fields) << c.line;
+
+    const cdf::ImportResult r =
+        cdf::ParseFile("\"Radio Kashmir, Srinagar\",9.595,AM,2850,India,Kashmiri\r\n");
+    ASSERT_EQ(r.stations.size(), 1u);
+    EXPECT_EQ(r.stations[0].m_Name, "Radio Kashmir, Srinagar");
+    EXPECT_DOUBLE_EQ(r.stations[0].m_Frequency, 9.595);
+    EXPECT_EQ(r.stations[0].m_Filter, "2.85 kHz");
+    // The export is unchanged: commas become blanks, quotes stay as they are.
+    EXPECT_EQ(cdf::ExportLine(r.stations[0]),
+              "Radio Kashmir  Srinagar, 9.595000,AM,2850,India,Kashmiri");
 }
 
 }  // namespace

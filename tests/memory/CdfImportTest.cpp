@@ -5,13 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <deque>
+#include <thread>
 
 #include <sys/stat.h>
 
 #include "MemoryTestUtil.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/IMemoryHost.h"
+#include "memory/MemoryFile.h"
 #include "model/ReceiverState.h"
 
 namespace {
@@ -37,6 +40,26 @@ struct Dialogs : IMemoryDialogs {
         return a;
     }
     void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
+    // As on screen: the work runs on a thread of its own; cancelAt cancels it once it
+    // has reported that many bytes.
+    qint64 cancelAt = -1;
+    int runs = 0;
+    void RunWithProgress(const QString&, qint64,
+                         const std::function<void(Progress&)>& work) override {
+        struct Bar : Progress {
+            qint64 cancelAt;
+            std::atomic<bool> cancelled{false};
+            void Report(qint64 done, qint64) override {
+                if (cancelAt >= 0 && done >= cancelAt)
+                    cancelled = true;
+            }
+            bool Cancelled() const override { return cancelled; }
+        } bar;
+        bar.cancelAt = cancelAt;
+        ++runs;
+        std::thread worker([&] { work(bar); });
+        worker.join();
+    }
 };
 
 class CdfImportTest : public ::testing::Test {
@@ -187,6 +210,77 @@ TEST_F(CdfImportTest, ABroadcastScheduleIsImportedAndNamesTheStationOnTheAir) {
     doc.SetClock([] { return std::time_t{1782261000}; });
     doc.FrequencyToIndex(6.0);
     EXPECT_EQ(host.readouts, (QStringList{"R Romania Int.", "R Habana Cuba"}));
+}
+
+// A schedule of 100,000 lines: read in pieces off the window's thread, it gives the
+// stations a memory file can hold and says how many lines were left out; Cancel while
+// it is read leaves the list as it was.
+TEST_F(CdfImportTest, AHugeFileStopsAtTheMemoryFilesLimitAndCanBeCancelled) {
+    QByteArray big = "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;\n";
+    for (int i = 0; i < 100000; ++i)
+        big += "6000;0000-0100;;X;S" + QByteArray::number(i) + "\n";
+    const QString path = Write("big.csv", big);
+    SavedList();
+    const StationList before = doc.Stations();
+
+    dialogs->cancelAt = 1;
+    dialogs->names = {path};
+    doc.ImportFile();
+    EXPECT_EQ(doc.Stations(), before);
+    EXPECT_EQ(doc.DataModified(), 0);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+
+    dialogs->cancelAt = -1;
+    dialogs->names = {path};
+    doc.ImportFile();
+    EXPECT_EQ(dialogs->runs, 2);
+    ASSERT_EQ(doc.Count(), kMaxStationsPerFile);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages[0].contains(
+        QStringLiteral("at most 16378 stations: %1 more lines").arg(100000 - kMaxStationsPerFile)))
+        << dialogs->messages[0].toStdString();
+}
+
+// A file that is not text (NUL bytes) or UTF-16 that does not decode is refused before
+// the list is touched, with words and without a NUL in them; UTF-16 text is read.
+TEST_F(CdfImportTest, TextThatIsNotTextIsRefusedAndUtf16IsRead) {
+    SavedList();
+    const StationList before = doc.Stations();
+    const struct {
+        QByteArray bytes;
+        const char* says;
+    } refused[] = {
+        {QByteArray("A,7.1\r\nB\0junk,9.5\r\n", 20), "not a text file"},
+        {QByteArray("\xFF\xFE"
+                    "A\0,\0"
+                    "7\0.\0"
+                    "1\0"
+                    "\n",
+                    12) +
+             "x",
+         "UTF-16 text: save it as UTF-8"},
+    };
+    for (const auto& r : refused) {
+        dialogs->messages.clear();
+        dialogs->names = {Write("bad.cdf", r.bytes)};
+        doc.ImportFile();
+        EXPECT_EQ(doc.Stations(), before);
+        ASSERT_EQ(dialogs->messages.size(), 1);
+        EXPECT_TRUE(dialogs->messages[0].contains(r.says)) << dialogs->messages[0].toStdString();
+        EXPECT_FALSE(dialogs->messages[0].contains(QChar(0)));
+    }
+    dialogs->messages.clear();
+    dialogs->names = {Write("wide.cdf", QByteArray("\xFF\xFE"
+                                                   "A\0,\0"
+                                                   "7\0.\0"
+                                                   "1\0"
+                                                   "\n\0",
+                                                   14))};
+    doc.ImportFile();
+    ASSERT_EQ(doc.Count(), 1);
+    EXPECT_EQ(doc.Stations()[0].m_Name, "A");
+    EXPECT_DOUBLE_EQ(doc.Stations()[0].m_Frequency, 7.1);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
 }
 
 }  // namespace

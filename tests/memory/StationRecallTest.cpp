@@ -80,7 +80,7 @@ TEST(StationRecall, CallsTheHostInOrder) {
 }
 
 TEST(StationRecall, AFrequencyTheReceiverCannotTuneIsNotRecalled) {
-    for (double f : {-1.0, 148.5, 2.0e6, std::nan("")}) {
+    for (double f : {-1.0, 0.0, 40.0, 148.0, 148.5, 2.0e6, std::nan("")}) {
         FakeHost host;
         host.state.radio_freq = 7.1;
         RecallStation(host, Station("Bad", f, "USB", "2.4 kHz"));

@@ -3,6 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +26,7 @@
 
 #include "MemoryTestUtil.h"
 #include "memory/CMemoryDocument.h"
+#include "memory/QtMemoryDialogs.h"
 #include "memory/StationListDelegate.h"
 
 namespace {
@@ -371,6 +383,82 @@ TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
     EXPECT_EQ(area.subWindowList().size(), 1);
     sub->show();
     EXPECT_TRUE(w->isVisible());
+}
+
+// A station the receiver cannot tune (kept from a foreign file or an import) is greyed
+// in the list and says why; a tunable one is drawn in the list's own black.
+TEST_F(StationWndTest, StationsTheReceiverCannotTuneAreGreyed) {
+    doc.ReplaceStations({MakeStation("Zero", 0.0), MakeStation("Here", 7.1),
+                         MakeStation("Gap", 40.0), MakeStation("Top", 148.0)});
+    CStationWnd w(doc, 0, 0);
+    w.resize(600, 400);
+    w.show();
+    QListWidget* list = w.ListBox();
+    ASSERT_EQ(list->count(), 4);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    const QImage img = list->viewport()->grab().toImage();
+    const auto darkest = [&](int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        int d = 255;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right() && x < img.width(); ++x)
+                d = std::min(d, qGray(img.pixel(x, y)));
+        return d;
+    };
+    const std::vector<const char*> names = {"Zero", "Here", "Top", "Gap"};  // as text
+    for (int row = 0; row < 4; ++row) {
+        const bool tunable = row == 1;
+        EXPECT_TRUE(list->item(row)->text().contains(names[static_cast<std::size_t>(row)]));
+        EXPECT_EQ(list->item(row)->toolTip().isEmpty(), tunable) << row;
+        if (tunable)
+            EXPECT_LT(darkest(row), 60) << row;
+        else
+            EXPECT_GT(darkest(row), 100) << row;
+    }
+}
+
+// Long work runs on a thread of its own while the window's thread shows its progress
+// and takes a Cancel; short work runs at once.
+TEST(MemoryDialogsProgress, LongWorkRunsAsideAndCanBeCancelled) {
+    QWidget parent;
+    parent.show();
+    QtMemoryDialogs dialogs(&parent);
+    const std::thread::id window = std::this_thread::get_id();
+
+    std::thread::id ranOn;
+    dialogs.RunWithProgress(QStringLiteral("Reading"), 10,
+                            [&](IMemoryDialogs::Progress&) { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, window);
+
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> barShown{false};
+    QTimer press;
+    press.setInterval(20);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* bar = qobject_cast<QProgressDialog*>(w);
+            if (bar && bar->isVisible()) {
+                barShown = true;
+                if (QPushButton* cancel = bar->findChild<QPushButton*>())
+                    cancel->click();
+            }
+        }
+    });
+    press.start();
+    dialogs.RunWithProgress(QStringLiteral("Reading"), QtMemoryDialogs::kBackgroundBytes,
+                            [&](IMemoryDialogs::Progress& progress) {
+                                ranOn = std::this_thread::get_id();
+                                for (int i = 0; i < 1000 && !progress.Cancelled(); ++i) {
+                                    progress.Report(i, 1000);
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                }
+                                sawCancel = progress.Cancelled();
+                            });
+    press.stop();
+    EXPECT_NE(ranOn, window);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(sawCancel);
 }
 
 }  // namespace

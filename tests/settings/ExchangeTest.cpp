@@ -2,13 +2,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/ExchangeCheck.h"
@@ -29,8 +37,16 @@ struct FakeReceiver : IExchangeReceiver {
     int period = 1000;
     int filter = 6;
     std::vector<std::string> calls;
+    std::vector<std::string> problems;
+    // Runs when the check asks for the frequency, between its reading and its writing
+    // of the record: the other program's writes land there.
+    std::function<void()> whileChecking;
 
-    double Frequency() const override { return freq; }
+    double Frequency() const override {
+        if (whileChecking)
+            whileChecking();
+        return freq;
+    }
     char Mode() const override { return mode; }
     bool Muted() const override { return muted; }
     bool SweepActive() const override { return sweeping; }
@@ -58,8 +74,11 @@ struct FakeReceiver : IExchangeReceiver {
         if (!Tunable(f))
             return false;
         freq = f;
+        tunedTo.push_back(f);
         return true;
     }
+    std::vector<double> tunedTo;
+    void ShowProblem(const std::string& text) override { problems.push_back(text); }
 };
 
 QByteArray MakeRecord(char state, const char* digits = "0000000", const char* mode = "    ",
@@ -89,6 +108,17 @@ class ExchangeTest : public ::testing::Test {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void Tick(int exportTime = 1) { check.Check(path, exportTime, rx); }
+    // The other program's write of a few bytes in place, the way it does it.
+    void Patch(int offset, const QByteArray& bytes) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(offset));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    static QByteArray Digits(double mhz) {
+        const auto d = ExportFrequencyDigits(mhz);
+        return d ? QByteArray(d->data(), kFrequencyLength) : QByteArray();
+    }
 };
 
 TEST(ExchangeRecordTest, RequestFrequencyReadsTheTwoMetreWindowOpenAtBothEnds) {
@@ -135,12 +165,15 @@ TEST(ExchangeRecordTest, ExportNamesEveryModeAndDigitsFitTheRecord) {
     EXPECT_FALSE(ExportFrequencyDigits(std::nan("")));
 }
 
-TEST(ExchangeRecordTest, ExportTimeBelowOneActsAsOne) {
-    for (int t : {1, 0, -1, -32768}) {
+TEST(ExchangeRecordTest, ExportTimeOfZeroOrBelowMeansNoReports) {
+    for (int t : {0, -1, -32768}) {
         ExportCounter c;
-        for (int i = 0; i < 5; ++i)
-            EXPECT_TRUE(c.Tick(t)) << t;
+        for (int i = 0; i < 70000; ++i)
+            ASSERT_FALSE(c.Tick(t)) << t << " at check " << i;
     }
+    ExportCounter every;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(every.Tick(1));
     ExportCounter every3;
     std::string seen;
     for (int i = 0; i < 9; ++i)
@@ -337,6 +370,113 @@ TEST_F(ExchangeTest, SendToCompanionWritesTheTextFileOrTheRecord) {
     EXPECT_EQ(Get(), before.left(20));
     const std::string nowhere = dir.filePath("no/such/dir/ostrel.in").toStdString();
     EXPECT_FALSE(ExchangeCheck::SendToCompanion(nowhere, 7.0, '0', &error));
+}
+
+// A companion writes the digits of its request first and the state letter last. A check
+// that falls between the two writes, inside the check or between two checks, leaves the
+// new digits alone; the request is carried out once its letter is there, and the report
+// follows.
+TEST_F(ExchangeTest, ReportNeverOverwritesARequestBeingWritten) {
+    for (const bool insideACheck : {true, false}) {
+        SCOPED_TRACE(insideACheck ? "inside a check" : "between two checks");
+        check = ExchangeCheck();
+        rx = FakeReceiver();
+        Put(MakeRecord('D', "1500000", "AM  "));
+        Tick();
+        rx.freq = 7.2;  // the operator tunes: a report is due
+        if (insideACheck) {
+            rx.whileChecking = [this] {
+                rx.whileChecking = nullptr;
+                Patch(1, "0950000");
+            };
+        } else {
+            Patch(1, "0950000");
+        }
+        Tick();
+        EXPECT_EQ(Get().mid(1, 7), QByteArray("0950000"));
+        Patch(0, "N");
+        Tick();
+        EXPECT_EQ(rx.tunedTo, std::vector<double>{9.5});
+        EXPECT_EQ(Get()[0], 'D');
+        Tick();
+        EXPECT_EQ(Get().mid(19, 7), QByteArray("0950000")) << "the report of the new frequency";
+    }
+}
+
+// The same with a real writer in another thread: it starts each request a few
+// milliseconds after the record became 'D' and writes its letter half a check period
+// after its digits, so about every other request has a check falling in between.
+TEST_F(ExchangeTest, ACompanionRacingTheChecksLosesNoRequest) {
+    using namespace std::chrono;
+    constexpr int kRequests = 30;
+    constexpr auto kPeriod = milliseconds(20);
+    Put(MakeRecord('D', "1500000", "AM  "));
+    const QString file = QString::fromStdString(path);
+    const auto state = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.read(1) : QByteArray();
+    };
+    const auto deadline = steady_clock::now() + seconds(60);
+    std::vector<double> asked;
+    std::atomic<bool> finished{false};
+    std::thread companion([&] {
+        std::mt19937 random(2417);
+        std::uniform_int_distribution<int> start(4, 16);
+        for (int k = 0; k < kRequests && steady_clock::now() < deadline; ++k) {
+            while (state() != "D" && steady_clock::now() < deadline)
+                std::this_thread::sleep_for(microseconds(200));
+            std::this_thread::sleep_for(milliseconds(start(random)));
+            const double mhz = 5.0 + 0.1 * k;
+            asked.push_back(mhz);
+            QFile f(file);
+            if (!f.open(QIODevice::ReadWrite))
+                break;
+            f.seek(1);
+            f.write(Digits(mhz));
+            f.flush();
+            std::this_thread::sleep_for(kPeriod / 2);
+            f.seek(0);
+            f.write("N");
+        }
+        finished = true;
+    });
+    while (steady_clock::now() < deadline && !(finished && state() == "D")) {
+        Tick();
+        std::this_thread::sleep_for(kPeriod);
+    }
+    companion.join();
+    ASSERT_EQ(asked.size(), static_cast<std::size_t>(kRequests));
+    ASSERT_EQ(rx.tunedTo.size(), asked.size()) << "requests were lost or tuned twice";
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        EXPECT_NEAR(rx.tunedTo[i], asked[i], 1e-9) << "request " << i;
+}
+
+// A transfer file the program may not write leaves the other program waiting for its
+// 'D': the operator is told once, and every later check tries again.
+TEST_F(ExchangeTest, WriteProtectedFileIsToldOnceAndTriedAgain) {
+    Put(MakeRecord('N', "0710000"));
+    // The superuser may write any file, so the checks run as an ordinary user there.
+    const bool superuser = ::geteuid() == 0;
+    EXPECT_EXIT(
+        {
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            ::chmod(path.c_str(), 0444);
+            if (superuser && ::seteuid(65534) != 0)
+                std::_Exit(2);
+            for (int i = 0; i < 4; ++i)
+                Tick();
+            const bool toldOnce = rx.problems.size() == 1 && rx.calls.empty() &&
+                                  rx.problems[0].find(path) != std::string::npos &&
+                                  rx.problems[0].find("cannot be written") != std::string::npos;
+            if (superuser && ::seteuid(0) != 0)
+                std::_Exit(2);
+            ::chmod(path.c_str(), 0644);
+            Tick();
+            const bool answered = rx.tunedTo == std::vector<double>{7.1} && Get()[0] == 'D';
+            std::fprintf(stderr, "told %zu times, answered %d\n", rx.problems.size(), answered);
+            std::_Exit(toldOnce && answered && rx.problems.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

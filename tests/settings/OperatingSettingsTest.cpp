@@ -163,9 +163,9 @@ const std::vector<CheckCase> kChecks = {
     {"rmy kind with an rmf name", "MEMORY FILE RMF=0\nMEMORY FILE=a.rmf",
      [](auto& s) { return s.status.strFileName == "NONAME"; }},
     {"empty memory file", "MEMORY FILE=", [](auto& s) { return s.status.strFileName.empty(); }},
-    {"transfer path up to 63",
+    {"transfer path read whole, never cut",
      "TRANSFER FILE=/var/tmp/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-     [](auto& s) { return s.status.FtranFileName.size() == 63; }},
+     [](auto& s) { return s.status.FtranFileName.size() == 75 && s.problems.empty(); }},
     {"callsign cut at 39", "CALLSIGN=ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJ",
      [](auto& s) { return s.status.CallSign == "ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHI"; }},
     {"XIT status never read", "XIT STATUS=1", [](auto& s) { return s.status.m_XitActive == 0; }},
@@ -277,8 +277,9 @@ TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
         {stable, stable},
         {"  " + stable + "  ", stable},
         {deep, deep},
-        // Past the system's path limit a path is cut there; it names no device anyway.
-        {deep + "xyz", deep},
+        // Past the system's path limit a path is kept as written (and reported), never
+        // cut to name another device.
+        {deep + "xyz", deep + "xyz"},
         // Other names keep the classic 39 characters.
         {"COM1" + std::string(50, '7'), "COM1" + std::string(35, '7')},
     };
@@ -288,6 +289,48 @@ TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
         const OperatingSettings again = ReadFrom(Written(s));
         EXPECT_EQ(again.interfaceSection.CommunicationsPort, c.port) << c.file.size();
     }
+}
+
+// Every key that holds a path reads it whole: one longer than the old read buffers is
+// the file it names, and one longer than the system takes is never cut to name another
+// file (a decoy at its first 4,095 characters) but kept as written and reported once.
+TEST(OperatingSettingsPaths, PathsAreNeverCutAndTooLongOnesAreReported) {
+    struct Case {
+        const char* section;
+        const char* key;
+        std::function<std::string(const OperatingSettings&)> value;
+    };
+    const Case cases[] = {
+        {"PREFERENCE", "HAM CALL LIBRARY", [](auto& s) { return s.preference.hamCallLibrary; }},
+        {"PREFERENCE", "HAM CALL", [](auto& s) { return s.preference.hamCallPath; }},
+        {"INTERFACE", "COMPORT", [](auto& s) { return s.interfaceSection.CommunicationsPort; }},
+        {"OPERATING STATUS", "MEMORY FILE", [](auto& s) { return s.status.strFileName; }},
+        {"OPERATING STATUS", "TRANSFER FILE", [](auto& s) { return s.status.FtranFileName; }},
+        {"OPERATING STATUS", "OSTREL TRANSFER FILE",
+         [](auto& s) { return s.status.OstrelFileName; }},
+    };
+    const std::string fits = "/home/op/" + std::string(280, 'f') + "/radio.rmf";
+    const std::string tooLong = "/home/op/" + std::string(4085, 'l') + "/radio.rmf";  // 4,104
+    ASSERT_EQ(tooLong.size(), 4104u);
+    for (const Case& c : cases) {
+        for (const std::string& path : {fits, tooLong}) {
+            const QByteArray file =
+                QByteArray("[") + c.section + "]\n" + c.key + "=" + path.c_str() + "\n";
+            const OperatingSettings s = ReadFrom(file);
+            EXPECT_TRUE(c.value(s) == path) << c.key << " " << path.size();
+            if (path.size() > 4095) {
+                ASSERT_EQ(s.problems.size(), 1u) << c.key;
+                EXPECT_NE(s.problems[0].find(c.key), std::string::npos) << s.problems[0];
+                EXPECT_NE(s.problems[0].find("4104"), std::string::npos) << s.problems[0];
+            } else {
+                EXPECT_TRUE(s.problems.empty()) << c.key;
+            }
+        }
+    }
+    // A saved path reads back the same.
+    const OperatingSettings s =
+        ReadFrom(QByteArray("[OPERATING STATUS]\nMEMORY FILE=") + fits.c_str() + "\n");
+    EXPECT_TRUE(ReadFrom(Written(s)).status.strFileName == fits);
 }
 
 TEST(OperatingSettingsChecks, HandEditedValues) {
@@ -485,7 +528,7 @@ TEST(OperatingSettingsWrite, ASavedFileSavesAgainTheSame) {
     EXPECT_EQ(saved(once).toStdString(), once.toStdString());
     const OperatingSettings s = ReadFrom(once);
     EXPECT_EQ(s.preference.tavroFunctionKeys[2], std::string(38, 'k'));
-    EXPECT_EQ(s.preference.hamCallPath, std::string(38, 'k'));
+    EXPECT_EQ(s.preference.hamCallPath, cutAfterBlank);  // a path: read whole, never cut
     EXPECT_EQ(s.status.sweepFreq, "12345678901234");
     EXPECT_EQ(s.status.radio_freq, 15.0);
     EXPECT_EQ(s.windows.sweep.location, (settingsfmt::WindowCorner{-999, 9999}));

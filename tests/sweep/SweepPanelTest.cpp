@@ -256,6 +256,26 @@ TEST_F(SweepPlotTest, SampleHeightsOnEveryScaleAndStyle) {
     }
 }
 
+// The linear line joins each column to the previous column's level without lighting
+// that level again: a flat pass lights exactly one pixel in every column but the first,
+// and nothing in column 0. Raw readings of 4 and of 2 to the ninth (levels 512 and 2304).
+TEST_F(SweepPlotTest, LinearLineLightsOnePixelPerColumnOfAFlatPass) {
+    plot.SetLogScale(false);
+    plot.SetSolid(false);
+    const int left = plot.PlotRect().left();
+    const int bottom = plot.PlotRect().top() + plot.PlotRect().height();
+    for (const unsigned level : {512u, 2304u}) {
+        Fill(level);
+        const QImage img = Render();
+        const int row = bottom - CSweepWnd::SampleHeight(level, false, false);
+        EXPECT_TRUE(WhiteRows(img, left, 0, bottom + 1).empty()) << level;
+        for (int column = 1; column < 300; ++column) {
+            ASSERT_EQ(WhiteRows(img, left + column, 0, bottom + 1), std::vector<int>{row})
+                << "level " << level << ", column " << column;
+        }
+    }
+}
+
 TEST_F(SweepPlotTest, ColumnZeroAndUnfilledColumnsAreNotDrawn) {
     const int left = plot.PlotRect().left();
     for (int full : {0, 1}) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "support/TestApp.h"
 #include "widgets/CSpecialEdit.h"
@@ -87,6 +89,38 @@ TEST(LookupWindow, CallFieldFindAndResultBox) {
     window.ResetContent();
     EXPECT_TRUE(window.ResultText().isEmpty());
     EXPECT_TRUE(window.ResultBox()->toPlainText().isEmpty());
+}
+
+// The darkest pixel inside a button's frame as drawn: its caption's ink.
+int DarkestGrey(QWidget* button) {
+    const QImage img = button->grab().toImage();
+    int darkest = 255;
+    for (int y = 6; y < img.height() - 6; ++y)
+        for (int x = 6; x < img.width() - 6; ++x)
+            darkest = std::min(darkest, qGray(img.pixel(x, y)));
+    return darkest;
+}
+
+// A disabled "Find" is drawn greyed, as a disabled button on the control bar is, and
+// an enabled one in black.
+TEST(LookupWindow, DisabledFindLooksDisabled) {
+    App();
+    CLookupCallWnd window;
+    window.show();
+    QWidget bar;
+    QPushButton call(QStringLiteral("Find"), &bar);
+    call.setGeometry(window.FindButton()->geometry());
+    call.setEnabled(false);
+    bar.show();
+
+    ASSERT_FALSE(window.FindButton()->isEnabled());
+    const int disabled = DarkestGrey(window.FindButton());
+    EXPECT_EQ(disabled, DarkestGrey(&call));
+    QTest::keyClicks(window.CallEdit(), "W1AW");
+    ASSERT_TRUE(window.FindButton()->isEnabled());
+    const int enabled = DarkestGrey(window.FindButton());
+    EXPECT_LT(enabled, 40);
+    EXPECT_GT(disabled, enabled + 60) << "a disabled Find must not look like an enabled one";
 }
 
 }  // namespace
