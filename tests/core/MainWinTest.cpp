@@ -169,6 +169,8 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
               "Please select another COMM Port.");
     EXPECT_EQ(win->Receiver().State().idCommDev, -1);
     EXPECT_TRUE(port->written().isEmpty());
+    // Nobody is being initialised: the port's message stands alone.
+    EXPECT_FALSE(win->TimedMessageBox());
     // Tuning still works on the panel and in the monitor, without writing.
     win->show();
     win->Command(40017)->trigger();
