@@ -16,7 +16,37 @@ endforeach()
 
 install(FILES ${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.metainfo.xml
+# The AppStream metadata carries the project version as its release and, when the
+# place where the pictures of docs/looks are published is known
+# (-DVARNEL_SCREENSHOT_BASE_URL=https://...), the default windows as its screenshots.
+set(VARNEL_RELEASE_DATE "2026-12-26" CACHE STRING "Date of this version's release (YYYY-MM-DD)")
+set(VARNEL_SCREENSHOT_BASE_URL "" CACHE STRING
+    "Web address of the published docs/looks pictures, for the AppStream screenshots")
+set(VARNEL_METAINFO_SCREENSHOTS "")
+if(VARNEL_SCREENSHOT_BASE_URL)
+  set(VARNEL_METAINFO_SCREENSHOTS "  <screenshots>\n")
+  foreach(shot "front-panel|The front panel: readout, knob, meter, modes, filters and bands"
+               "memory-window|Station memories, with the search row"
+               "sweep-panel|The spectrum sweep"
+               "settings|The settings panel")
+    string(REPLACE "|" ";" shot "${shot}")
+    list(GET shot 0 picture)
+    list(GET shot 1 caption)
+    set(kind "")
+    if(picture STREQUAL "front-panel")
+      set(kind " type=\"default\"")
+    endif()
+    string(APPEND VARNEL_METAINFO_SCREENSHOTS
+           "    <screenshot${kind}>\n"
+           "      <image>${VARNEL_SCREENSHOT_BASE_URL}/${picture}.png</image>\n"
+           "      <caption>${caption}</caption>\n"
+           "    </screenshot>\n")
+  endforeach()
+  string(APPEND VARNEL_METAINFO_SCREENSHOTS "  </screenshots>\n")
+endif()
+configure_file(${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${VARNEL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VARNEL_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -19,7 +19,7 @@
 // one shown. For the line: the time from the loss to "disconnected" and from the
 // return to the last byte of the initialisation.
 //
-// Usage: link_line_rate [PATH-OF-varnel-sim]
+// Usage: link_line_rate [PATH-OF-varnel-sim [REPEATS]]
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -365,10 +367,38 @@ int main(int argc, char** argv) {
     std::printf(
         "varnel-sim paced at 1200 baud; one tuning command 66.7 ms, goal for "
         "release->last: 133 ms plus one signal reply (33 ms)\n");
-    Print(HoldKey(rig, "Right key 10 s, 23/s", 43));
-    Print(HoldKey(rig, "Right key 10 s, 40/s", 25));
-    Print(DragKnob(rig));
-    Print(DragVolume(rig));
+    // Where the release falls in the line's cycle decides much of release->last, so the
+    // held inputs can be repeated (second argument) and summed up.
+    const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    std::vector<std::pair<const char*, std::vector<double>>> lags;
+    const auto run = [&](const Figures& f) {
+        Print(f);
+        auto it = std::find_if(lags.begin(), lags.end(),
+                               [&](const auto& l) { return std::strcmp(l.first, f.name) == 0; });
+        if (it == lags.end()) {
+            lags.push_back({f.name, {}});
+            it = lags.end() - 1;
+        }
+        it->second.push_back(f.releaseToLastMs);
+    };
+    for (int i = 0; i < repeats; ++i) {
+        run(HoldKey(rig, "Right key 10 s, 23/s", 43));
+        run(HoldKey(rig, "Right key 10 s, 40/s", 25));
+        run(DragKnob(rig));
+        run(DragVolume(rig));
+    }
+    if (repeats > 1) {
+        for (const auto& [name, v] : lags) {
+            double sum = 0;
+            for (double ms : v) {
+                sum += ms;
+            }
+            std::printf("%-28s release->last over %d: mean %6.1f  min %6.1f  max %6.1f ms\n", name,
+                        static_cast<int>(v.size()), sum / v.size(),
+                        *std::min_element(v.begin(), v.end()),
+                        *std::max_element(v.begin(), v.end()));
+        }
+    }
     LoseAndReturn(rig, 5);
     rig.win.reset();
     return 0;

@@ -17,12 +17,14 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/LogbookDesk.h"
 #include "core/QtMainDialogs.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/QtMemoryDialogs.h"
 #include "widgets/ArialFont.h"
+#include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CLookupCallWnd.h"
@@ -30,6 +32,13 @@
 #include "windows/CTransOps.h"
 
 namespace {
+
+// Called between the steps of building the window: a receiver started before it keeps
+// its line's pace.
+void YieldTo(const CMainWin::Environment& env) {
+    if (env.yieldToReceiver)
+        env.yieldToReceiver();
+}
 
 // Command ids of the menu, the keys and the control bar.
 enum Command : int {
@@ -52,6 +61,9 @@ enum Command : int {
     ID_VIEW_MONITOR = 40017,
     ID_VIEW_TIME = 3231,
     ID_VIEW_CALL = 506,
+    ID_VIEW_LOG = 40101,
+    ID_VIEW_ONAIR = 40102,
+    ID_LOG_NOW = 40103,
     ID_HELP_CONTENTS = 508,
     ID_HELP_TROUBLE = 510,
     ID_HELP_ABOUT = 511,
@@ -123,9 +135,9 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
     m_ClientArea->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(m_ClientArea);
     CreateMenus();
-    Yield();
+    YieldTo(m_Env);
     CreateKeys();
-    Yield();
+    YieldTo(m_Env);
 
     OnCreate();
 }
@@ -137,6 +149,8 @@ CMainWin::~CMainWin() {
     m_Receiver->SetView(nullptr);
     m_Receiver->SetStationIndex(nullptr);
     m_Receiver->Sweep().SetThresholdSource({});
+    m_Receiver->SetTuningOrigin({});
+    m_Logbook.reset();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
@@ -197,20 +211,31 @@ void CMainWin::ConnectReceiver() {
 
 void CMainWin::OnCreate() {
     LoadHamCallSupport();
-    Yield();
+    YieldTo(m_Env);
     CreateControlBar();
-    Yield();
+    YieldTo(m_Env);
     CreateMonitorBar();
-    Yield();
+    YieldTo(m_Env);
     CreatePanels();
-    Yield();
+    YieldTo(m_Env);
+    // The reception log, the on-air list and the survey.
+    // The log lives next to the settings file.
+    m_Logbook = std::make_unique<LogbookDesk>(
+        *this, m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+    // The survey tunes the receiver on its own, as the sweep does.
+    LogbookDesk* desk = m_Logbook.get();
+    m_Receiver->SetTuningOrigin(
+        {[desk] { return desk->SurveyActive(); }, [desk] { desk->EndSurveyForOperator(); },
+         [desk](PanelValues& values) { return desk->GuardPanelChange(values); },
+         [desk] { desk->MuteChanged(); }});
+
     ConnectReceiver();
     ApplyPanelSettings();
-    Yield();
+    YieldTo(m_Env);
 
     m_Receiver->SetStationIndex(m_Memory.get());
     m_Memory->RecallMemFile();
-    Yield();
+    YieldTo(m_Env);
     load_band_definitions(m_BandList, m_Receiver->WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
@@ -289,9 +314,27 @@ void CMainWin::CreateMenus() {
         m_Bars.control->setVisible(!m_Bars.control->isVisible());
         UpdateCommandStates();
     }));
+    QAction* monitor = AddCommand(ID_VIEW_MONITOR, QStringLiteral("&Traffic Monitor"), [this] {
+        m_Bars.monitorDock->setVisible(!m_Bars.monitorDock->isVisible());
+    });
+    monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    monitor->setShortcutContext(Qt::WindowShortcut);
+    addAction(monitor);  // the key works with the menu bar hidden too
+    view->addAction(monitor);
     view->addSeparator();
     view->addAction(
         AddCommand(ID_VIEW_TIME, QStringLiteral("Time/ UTC"), [this] { ShowTimeDialog(); }));
+    view->addSeparator();
+    view->addAction(AddCommand(ID_VIEW_LOG, QStringLiteral("Reception &Log"), [this] {
+        if (m_Logbook) {
+            m_Logbook->ToggleLogWindow();
+        }
+    }));
+    view->addAction(AddCommand(ID_VIEW_ONAIR, QStringLiteral("On the &Air"), [this] {
+        if (m_Logbook) {
+            m_Logbook->ToggleOnAirWindow();
+        }
+    }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
         if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {
@@ -303,8 +346,9 @@ void CMainWin::CreateMenus() {
             m_Panels.lookup->FocusCallField();
         }
     });
-    for (int id : {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS,
-                   ID_VIEW_TOPMOST, ID_VIEW_CONTROLBAR}) {
+    for (int id :
+         {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS, ID_VIEW_TOPMOST,
+          ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR, ID_VIEW_LOG, ID_VIEW_ONAIR}) {
         Command(id)->setCheckable(true);
     }
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
@@ -334,8 +378,6 @@ void CMainWin::CreateKeys() {
     auto on = [r](void (RC::*op)()) { return [r, op] { (r->*op)(); }; };
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
-        {ID_VIEW_MONITOR, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M),
-         [this] { m_Bars.monitorDock->setVisible(!m_Bars.monitorDock->isVisible()); }},
         {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
         {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), on(&RC::IncreaseVolume)},
         {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), on(&RC::DecreaseVolume)},
@@ -349,6 +391,15 @@ void CMainWin::CreateKeys() {
         {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), on(&RC::SetModeCW)},
         {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), on(&RC::SetModeFM)},
     };
+    // Ctrl+L logs the reception now, wherever the focus is in the program.
+    QAction* logNow = AddCommand(ID_LOG_NOW, QStringLiteral("Log Reception"), [this] {
+        if (m_Logbook) {
+            m_Logbook->LogReceptionNow();
+        }
+    });
+    logNow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    logNow->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(logNow);
     for (const Key& k : keys) {
         QAction* action = AddCommand(k.id, QString(), k.handler);
         action->setShortcut(k.key);
@@ -377,12 +428,14 @@ void CMainWin::CreateControlBar() {
         {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR},
         {"Time", 133, 25, ID_VIEW_TIME},      {"Mute", 160, 25, ID_MUTE},
         {"Call", 187, 25, ID_VIEW_CALL},      {"Exit", 214, 25, ID_FILE_QUIT},
+        {"Log", 241, 20, ID_VIEW_LOG},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
         button->setFocusPolicy(Qt::NoFocus);
+        widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         button->setEnabled(action->isEnabled());
@@ -391,20 +444,24 @@ void CMainWin::CreateControlBar() {
     }
     m_Bars.controlField = new QLineEdit(bar);
     m_Bars.controlField->setObjectName(QStringLiteral("ControlBarField"));
+    m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
     m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_Bars.control->addWidget(bar);
     addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 
 void CMainWin::CreateMonitorBar() {
-    m_Bars.monitorDock = new QDockWidget(this);
+    m_Bars.monitorDock = new QDockWidget(QStringLiteral("Traffic Monitor"), this);
     m_Bars.monitorDock->setObjectName(QStringLiteral("MonitorDock"));
-    m_Bars.monitorDock->setTitleBarWidget(new QWidget(m_Bars.monitorDock));  // no caption
-    m_Bars.monitorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_Bars.monitor = new CMonitorBar(m_Bars.monitorDock);
     m_Bars.monitorDock->setWidget(m_Bars.monitor);
     addDockWidget(Qt::LeftDockWidgetArea, m_Bars.monitorDock);
     m_Bars.monitorDock->hide();
+    // The panels sit at fixed places in the client area: a docked monitor would push
+    // them all aside, so it opens floating, and the operator may dock it by its caption.
+    CMonitorBar::MakeFloating(*m_Bars.monitorDock);
+    connect(m_Bars.monitorDock, &QDockWidget::visibilityChanged, this,
+            &CMainWin::UpdateCommandStates);
     connect(m_Bars.monitor, &CMonitorBar::clearRequested, this, [this] {
         m_Receiver->Link().FlushReceive();
         m_Receiver->Link().FlushTransmit();
@@ -434,9 +491,9 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 void CMainWin::CreatePanels() {
     const OperatingSettings& settings = m_Receiver->Settings();
     CreateSweepPanel();
-    Yield();
+    YieldTo(m_Env);
     CreateSettingsPanel();
-    Yield();
+    YieldTo(m_Env);
 
     // The memory panel.
     m_Panels.memory =
@@ -458,7 +515,7 @@ void CMainWin::CreatePanels() {
     }
 
     CreateLookupWindow();
-    Yield();
+    YieldTo(m_Env);
     CreateFrontPanel();
 }
 
@@ -506,6 +563,12 @@ void CMainWin::UpdateCommandStates() {
     Command(ID_VIEW_CONTROLBAR)->setChecked(m_Bars.control && m_Bars.control->isVisible());
     Command(ID_VIEW_SETTINGS)
         ->setChecked(m_Panels.settingsWindow && !m_Panels.settingsWindow->isHidden());
+    Command(ID_VIEW_MONITOR)->setChecked(m_Bars.monitorDock && !m_Bars.monitorDock->isHidden());
+    Command(ID_VIEW_LOG)
+        ->setChecked(m_Logbook && m_Logbook->LogWindow() && m_Logbook->LogWindow()->isVisible());
+    Command(ID_VIEW_ONAIR)
+        ->setChecked(m_Logbook && m_Logbook->OnAirWindow() &&
+                     m_Logbook->OnAirWindow()->isVisible());
 }
 
 void CMainWin::TogglePanel(QMdiSubWindow* panel) {

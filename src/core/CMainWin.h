@@ -48,6 +48,7 @@ class CStationWnd;
 class CTransOps;
 class CLookupCallWnd;
 class CWorldTime;
+class LogbookDesk;
 
 class CMainWin : public QMainWindow {
     Q_OBJECT
@@ -154,6 +155,10 @@ class CMainWin : public QMainWindow {
     void OnTxOpsPanelChanged();
     const callbook::CallBookLibrary& CallBook() const { return m_CallBook; }
 
+    // ---- reception log and survey ----
+    // The log, its windows and the survey; null before the panels are made.
+    LogbookDesk* Logbook() const { return m_Logbook.get(); }
+
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
@@ -191,10 +196,6 @@ class CMainWin : public QMainWindow {
                                   const std::optional<settingsfmt::WindowCorner>& location,
                                   const QString& title);
     void OnNotice(const radio::Notice& notice);
-    void Yield() {
-        if (m_Env.yieldToReceiver)
-            m_Env.yieldToReceiver();
-    }
     void ToggleTopMostSelection();
     void Help(int topic);
     // The panels' share of the settings file.
@@ -251,6 +252,7 @@ class CMainWin : public QMainWindow {
         int16_t filter = 1;
     } m_TimeDialogReturn;
     callbook::CallBookLibrary m_CallBook;
+    std::unique_ptr<LogbookDesk> m_Logbook;
 
     bool m_bAlwaysOnTop = false;
     struct ExitFlags {

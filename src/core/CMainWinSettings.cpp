@@ -24,6 +24,10 @@ std::optional<settingsfmt::WindowCorner> CornerOf(const QWidget* window) {
 }  // namespace
 
 void CMainWin::ApplyPanelSettings() {
+    const auto yieldToReceiver = [this] {
+        if (m_Env.yieldToReceiver)
+            m_Env.yieldToReceiver();
+    };
     radio::ReceiverController& r = *m_Receiver;
     const ReceiverState& s = r.State();
     OperatingSettings& settings = r.Settings();
@@ -43,7 +47,7 @@ void CMainWin::ApplyPanelSettings() {
         // The first fill: from here on the panel reports its changes.
         r.FillView();
     }
-    Yield();
+    yieldToReceiver();
     m_ClockTimer.start(1000);
     m_Memory->g_rmffile = settings.status.g_rmffile;
     m_Memory->strFileName = QString::fromStdString(settings.status.strFileName);
@@ -53,14 +57,14 @@ void CMainWin::ApplyPanelSettings() {
         // now, centred as the panel would centre it (clicks do nothing yet).
         r.Sweep().Engine().SetWindow(m_Panels.sweep->StartParameters());
     }
-    Yield();
+    yieldToReceiver();
     if (m_Panels.settings) {
         // Companion values, function keys, the call-book path and the sweep's mute.
         m_Panels.settings->ApplySettings(settings);
         m_Panels.settings->SetHourCorrection(s.m_iUtcHours);
-        Yield();
+        yieldToReceiver();
         RefreshTxOpsPortList();
-        Yield();
+        yieldToReceiver();
         m_Panels.settings->SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
         m_Panels.settings->SetMuteChoice(s.m_MuteAlways);
         m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));

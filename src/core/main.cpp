@@ -1,13 +1,15 @@
 // The control panel program. Settings come from "varnel.ini" in the working directory,
 // or with --home in the program's own data folder (the desktop entry starts it so);
 // --headless runs the receiver without a window; --hash-password makes a hash for the
-// exit password.
+// exit password; --export-log writes the reception log to a file without a window.
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
@@ -20,13 +22,17 @@
 #include "core/HeadlessServer.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
+#include "link/PortNames.h"
+#include "logbook/ExportCommand.h"
+#include "logbook/ReceptionStore.h"
 #include "radio/ReceiverController.h"
 #include "text/ProgramVersion.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel [--headless] [--home] [--hash-password] [--help] [--version]\n"
+    "usage: varnel [--headless] [--home] [--hash-password] [--export-log FILE]\n"
+    "              [--help] [--version]\n"
     "\n"
     "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
     "in the working directory; [INTERFACE] COMPORT names the serial port\n"
@@ -40,6 +46,9 @@ constexpr const char* kUsage =
     "                   a first start there gets a varnel.ini naming SIM\n"
     "  --hash-password  read an exit password and print the line to store as\n"
     "                   [SPECIAL] PASSWORD in varnel.ini\n"
+    "  --export-log FILE  write the reception log (receptions.db next to\n"
+    "                   varnel.ini) to FILE, ADIF for .adi, CSV for .csv, and\n"
+    "                   exit without a window\n"
     "  --help           print this text\n"
     "  --version        print the program's version\n"
     "\n"
@@ -49,6 +58,7 @@ constexpr const char* kUsage =
 struct Arguments {
     bool home = false;
     bool headless = false;
+    const char* exportLog = nullptr;
     int exitCode = -1;  // 0 or more: the program's work is done (help, password tool)
 };
 
@@ -62,6 +72,13 @@ Arguments ParseArguments(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--hash-password") == 0) {
             args.exitCode = RunHashPasswordTool(stdin, stdout, stderr);
             return args;
+        } else if (std::strcmp(argv[i], "--export-log") == 0) {
+            if (i + 1 >= argc) {
+                std::fputs("varnel: --export-log needs a file name\n", stderr);
+                args.exitCode = 2;
+                return args;
+            }
+            args.exportLog = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::puts(kUsage);
             args.exitCode = 0;
@@ -132,7 +149,18 @@ void ShowFirstStartNotice(CMainWin& window, const QString& homeDir) {
                         datahome::FirstStartNotice(homeDir), QMessageBox::Ok,
                         window.isVisible() ? &window : nullptr);
     notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->open();
+    // Shown beside the panel, not in its way: it comes at every start on the virtual
+    // receiver, and the panel works while it is up.
+    notice->setWindowModality(Qt::NonModal);
+    notice->show();
+}
+
+// The log of the working directory, or with --home of the data folder, to a file.
+int ExportLog(const Arguments& args, int argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    const QString target = QFileInfo(QString::fromLocal8Bit(args.exportLog)).absoluteFilePath();
+    const QString folder = args.home ? datahome::Directory() : QDir::currentPath();
+    return logbook::RunExportLog(logbook::LogPathIn(folder), target, stdout, stderr);
 }
 
 }  // namespace
@@ -141,6 +169,9 @@ int main(int argc, char** argv) {
     const Arguments args = ParseArguments(argc, argv);
     if (args.exitCode >= 0) {
         return args.exitCode;
+    }
+    if (args.exportLog) {
+        return ExportLog(args, argc, argv);
     }
     if (args.headless) {
         return RunHeadless(argc, argv, args);
@@ -200,8 +231,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
-    if (prepared.createdSettings) {
-        ShowFirstStartNotice(window, homeDir);
+    // The hint on choosing the receiver's port comes at every start on the virtual
+    // receiver, until a real port has been chosen.
+    if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(
+                                        window.Receiver().State().CommunicationsPort))) {
+        ShowFirstStartNotice(window, homeDir.isEmpty() ? QDir::currentPath() : homeDir);
     }
     return app.exec();
 }

@@ -63,6 +63,13 @@ class ISerialPort : public QObject {
     // Reads and clears the event flag: true when a carriage return arrived since the
     // last call.
     virtual bool takeEventFlag() = 0;
+    // True for a port that makes its line itself and makes it again after a loss (a
+    // network port): open() may return Ok before the line is up, and portReturned()
+    // tells when it is. Other ports are looked for again by their owner.
+    virtual bool reconnectsItself() const { return false; }
+    // The receiver has fallen silent: a port that reconnects itself gives up the line
+    // it has (portLost()) and makes it again; other ports ignore this.
+    virtual void dropConnection() {}
 
   signals:
     // A carriage return has arrived. Emitted when the bytes come in from the line
@@ -73,6 +80,11 @@ class ISerialPort : public QObject {
     // device node removed, a USB adapter pulled); the port is closed. Emitted from the
     // event loop, never from inside a call into the port.
     void portLost();
+    // A port that reconnects itself has its line (again). Emitted from the event loop.
+    void portReturned();
+    // A line for the communications log about the line itself (connected, refused,
+    // the server's line settings), in the program's words.
+    void notice(const QString& text);
 };
 
 }  // namespace radiolink

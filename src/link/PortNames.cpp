@@ -1,6 +1,18 @@
 #include "link/PortNames.h"
 
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+
 namespace radiolink {
+
+bool IsNetworkPortName(const QString& portName) {
+    return IsNetworkPortName(std::string_view(portName.toStdString()));
+}
+
+std::optional<NetworkAddress> ParseNetworkAddress(const QString& portName) {
+    return ParseNetworkAddress(std::string_view(portName.toStdString()));
+}
 
 bool IsSimulatorPort(const QString& portName) {
     return portName.trimmed().compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0;
@@ -10,6 +22,10 @@ QString DevicePathForPort(const QString& portName) {
     const QString name = portName.trimmed();
     if (name.startsWith(QLatin1Char('/'))) {
         return name;
+    }
+    if (IsNetworkPortName(name)) {
+        const std::optional<NetworkAddress> address = ParseNetworkAddress(name);
+        return address ? QString::fromStdString(address->ToString()) : QString();
     }
     if (name.size() > 3 && name.left(3).compare(QLatin1String("COM"), Qt::CaseInsensitive) == 0) {
         const QString digits = name.mid(3);
@@ -25,7 +41,10 @@ QString DevicePathForPort(const QString& portName) {
     return QString();
 }
 
-QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName) {
+namespace {
+
+// The words of the message itself, as the program has always shown them.
+QString Message(ISerialPort::OpenResult result, const QString& portName) {
     switch (result) {
         case ISerialPort::OpenResult::Ok:
             return QString();
@@ -46,6 +65,41 @@ QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portNa
             break;
     }
     return QStringLiteral("Error accessing ") + portName + QStringLiteral(".\r\n");
+}
+
+}  // namespace
+
+QString DeviceProblem(ISerialPort::OpenResult result, const QString& devicePath) {
+    using R = ISerialPort::OpenResult;
+    if (result == R::Ok || devicePath.isEmpty() || IsNetworkPortName(devicePath))
+        return QString();  // a network address is no device node to look at
+    if (!QFileInfo::exists(devicePath))
+        return QStringLiteral("does not exist");
+    // Serial devices belong to the dialout group; a user outside it may not open them.
+    if (::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) != 0)
+        return QStringLiteral("permission denied (join the dialout group)");
+    if (result == R::AlreadyOpen || result == R::Unavailable)
+        return QStringLiteral("in use by another program");
+    return QString();
+}
+
+QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName,
+                           const QString& devicePath) {
+    QString text = Message(result, portName);
+    if (text.isEmpty() || devicePath.isEmpty())
+        return text;
+    // Which device the name opens ("COM5 opens /dev/ttyS4") and what is wrong with it.
+    const QString name = portName.trimmed();
+    QString device =
+        name == devicePath ? devicePath : name + QStringLiteral(" opens ") + devicePath;
+    const QString problem = DeviceProblem(result, devicePath);
+    if (!problem.isEmpty())
+        device += QStringLiteral(": ") + problem;
+    else if (name == devicePath)
+        return text;
+    const QString gap =
+        text.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\r\n\r\n");
+    return text + gap + device + QLatin1Char('.');
 }
 
 }  // namespace radiolink

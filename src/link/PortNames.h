@@ -2,8 +2,12 @@
 // Port names as the settings file holds them: "COMn" is the n-th serial port
 // (/dev/ttyS<n-1>), a name starting with "/" is a device path used as it stands, and
 // "SIM" is the built-in virtual receiver (started by the main window, which then opens
-// the device path the receiver gives it).
+// the device path the receiver gives it). A network address (NetworkAddress.h) names
+// a receiver on another machine.
 #include <QString>
+#include <optional>
+
+#include "link/NetworkAddress.h"
 
 #include "link/ISerialPort.h"
 
@@ -13,11 +17,24 @@ namespace radiolink {
 bool IsSimulatorPort(const QString& portName);
 
 // The device path for a port name, or an empty string when the name names no port on
-// this system ("COM0", "COMx", "LPT1", "", ...). "COMn" is accepted in any case.
+// this system ("COM0", "COMx", "LPT1", "", ...). "COMn" is accepted in any case. A
+// well-formed network address gives itself, written the standard way.
 // "SIM" also gives an empty string: the caller supplies the virtual receiver's path.
 QString DevicePathForPort(const QString& portName);
 
-// The message shown when opening portName failed with result (empty for Ok).
-QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName);
+// The network address forms for a port name as the settings hold it.
+bool IsNetworkPortName(const QString& portName);
+std::optional<NetworkAddress> ParseNetworkAddress(const QString& portName);
+
+// What stands in the way of opening the device at devicePath, found by looking at the
+// device node after an open failed with result: "does not exist", "permission denied
+// (join the dialout group)", "in use by another program", or empty when none of these
+// is the cause (or no path is known).
+QString DeviceProblem(ISerialPort::OpenResult result, const QString& devicePath);
+
+// The message shown when opening portName failed with result (empty for Ok). Given the
+// device path the name opened, it says which device that is and why it failed.
+QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName,
+                           const QString& devicePath = QString());
 
 }  // namespace radiolink

@@ -26,6 +26,8 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     : QObject(parent), port_(port), state_(state) {
     connect(&port_, &ISerialPort::eventCharacterReceived, this, &SerialLink::OnCommNotify);
     connect(&port_, &ISerialPort::portLost, this, &SerialLink::OnPortLost);
+    connect(&port_, &ISerialPort::portReturned, this, &SerialLink::OnPortBack);
+    connect(&port_, &ISerialPort::notice, this, &SerialLink::OnPortNotice);
     state_.idCommDev = port_.isOpen() ? 0 : -1;
     clock_.start();
     pacer_.setSingleShot(true);
@@ -51,23 +53,31 @@ SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString&
     if (outcome.result != ISerialPort::OpenResult::Ok) {
         port_.close();
         state_.idCommDev = -1;
-        outcome.message = OpenFailureMessage(outcome.result, portName);
+        outcome.message = OpenFailureMessage(outcome.result, portName, path);
+        return outcome;
+    }
+    lastPortName_ = portName;
+    lastDevicePath_ = path;
+    selfReturning_ = port_.reconnectsItself();
+    if (!port_.isOpen()) {
+        // Connecting in the background: no port until portReturned().
+        state_.idCommDev = -1;
         return outcome;
     }
     port_.flushReceive();
     port_.flushTransmit();
     state_.idCommDev = 0;
-    lastPortName_ = portName;
-    lastDevicePath_ = path;
     return outcome;
 }
 
 void SerialLink::Close() {
     returnTimer_.stop();
     DropWaiting();
-    if (port_.isOpen()) {
+    // A network port still connecting is not open, and must stop trying too.
+    if (port_.isOpen() || selfReturning_) {
         port_.close();
     }
+    selfReturning_ = false;
     state_.idCommDev = -1;
 }
 
@@ -158,41 +168,40 @@ void SerialLink::Pump() {
                 remaining > 0 && byteTime > 0 ? (remaining + byteTime - 1) / byteTime : 0;
             if (held > expected) {
                 // The driver holds more than the line could have taken by now: the
-                // receiver holds clear-to-send off.
+                // receiver holds clear-to-send off, or the driver is a byte or two
+                // behind the clock. The latter finishes at any moment and is looked at
+                // again within a millisecond, so that the next command follows without
+                // a gap; a longer hold is looked at less often.
                 if (now >= ctsDeadline_) {
                     OnTransmitTimeout();
                     continue;
                 }
-                Arm(std::min<qint64>(kStallCheckMs * kNsPerMs, ctsDeadline_ - now));
+                const qint64 check = held <= expected + 2 ? kNsPerMs : kStallCheckMs * kNsPerMs;
+                Arm(std::min<qint64>(check, ctsDeadline_ - now));
                 return;
             }
-            // Hand the next command over one byte time before the line falls idle, so
-            // that commands follow each other back to back.
-            if (remaining <= byteTime && held == 0 && !queue_.empty()) {
-                lineBusy_ = remaining > 0;
-            } else if (remaining <= 0 && held == 0) {
-                lineBusy_ = false;
-                inFlight_.clear();
-                return;
-            } else {
-                // Not yet: the line is still carrying the last command (or the driver
-                // still holds its last byte). Never less than a millisecond, so this
-                // waits quietly.
+            if (remaining > 0) {
+                // The line still carries the last command. The next one is handed over
+                // only when the line falls idle, never earlier: a command handed to the
+                // port can no longer be replaced, so a newer value that arrives
+                // meanwhile still goes out instead of waiting behind an older one.
+                // Never less than a millisecond, so this waits quietly.
                 const qint64 wait = queue_.empty()
                                         ? std::max<qint64>(remaining, kStallCheckMs * kNsPerMs)
-                                        : remaining - byteTime;
+                                        : remaining;
                 Arm(std::max<qint64>(wait, kNsPerMs));
                 return;
             }
+            lineBusy_ = false;
+            inFlight_.clear();
         }
         if (queue_.empty()) {
             return;
         }
         const QByteArray command = queue_.TakeFront();
-        const qint64 start = lineBusy_ ? std::max(lineFreeAt_, now) : now;
         Write(command);
         inFlight_ = command;
-        lineFreeAt_ = start + byteTime * command.size();
+        lineFreeAt_ = now + byteTime * command.size();
         ctsDeadline_ = lineFreeAt_ + kCtsTimeoutMs * kNsPerMs;
         lineBusy_ = true;
     }
@@ -248,10 +257,33 @@ void SerialLink::FlushTransmit() {
 void SerialLink::OnPortLost() {
     state_.idCommDev = -1;
     DropWaiting();
-    if (!lastDevicePath_.isEmpty()) {
+    if (!lastDevicePath_.isEmpty() && !selfReturning_) {
         returnTimer_.start();
     }
     emit portLost();
+}
+
+void SerialLink::OnPortBack() {
+    if (!selfReturning_ || !port_.isOpen()) {
+        return;
+    }
+    returnTimer_.stop();
+    DropWaiting();
+    port_.flushReceive();
+    port_.flushTransmit();
+    state_.idCommDev = 0;
+    emit portReturned();
+}
+
+void SerialLink::ReceiverSilent() {
+    if (selfReturning_ && port_.isOpen()) {
+        port_.dropConnection();
+    }
+}
+
+void SerialLink::OnPortNotice(const QString& text) {
+    emit receivedText(text);
+    log_.AddIn(text);
 }
 
 void SerialLink::LookForReturn() {

@@ -19,6 +19,11 @@
 // When the open device goes away the link closes the port, reports portLost(), and
 // then looks for the same device every kReturnCheckMs; once it can be opened again
 // the link reports portReturned(), and the caller wakes and initialises the receiver.
+// A network port makes its connection itself: after Open() the link is without a
+// port (idCommDev -1) until the connection is up, reported with portReturned() as a
+// return is, and the port tries again by itself after a loss. A receiver fallen
+// silent on such a port (ReceiverSilent()) gives up the connection and makes it anew,
+// since a server that accepts and passes nothing on looks exactly like that.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -77,8 +82,11 @@ class SerialLink : public QObject {
     void setClock(std::function<qint64()> nowNs);
 
     // True while a lost port is being looked for.
-    bool watching() const { return returnTimer_.isActive(); }
+    bool watching() const { return returnTimer_.isActive() || (selfReturning_ && !port_.isOpen()); }
     void StopWatching() { returnTimer_.stop(); }
+
+    // The signal poll finds the receiver silent (called on every silent tick).
+    void ReceiverSilent();
 
     CommLog& log() { return log_; }
     ISerialPort& port() { return port_; }
@@ -106,13 +114,16 @@ class SerialLink : public QObject {
     void replyReceived(const QByteArray& bytes);
     // The device went away while open (USB adapter pulled); the port is now closed.
     void portLost();
-    // The lost device is back and open again (queues flushed).
+    // The lost device is back and open again (queues flushed); for a network port
+    // also the first connection after Open().
     void portReturned();
 
   private:
     void OnCommNotify();
     void OnPortLost();
     void LookForReturn();
+    void OnPortBack();
+    void OnPortNotice(const QString& text);
     void Write(const QByteArray& command);
     void ShowDropped(const QByteArray& command);
     void DropWaiting();
@@ -142,6 +153,8 @@ class SerialLink : public QObject {
     // The device opened last, looked for when it is lost.
     QString lastPortName_;
     QString lastDevicePath_;
+    // The port opened last makes its connection itself.
+    bool selfReturning_ = false;
 };
 
 }  // namespace radiolink

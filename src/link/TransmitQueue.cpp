@@ -33,14 +33,32 @@ void TransmitQueue::Push(const QByteArray& command, uint64_t turn, QList<QByteAr
             }
         }
     } else if (kind == Kind::Replaceable) {
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (it->turn != turn && !it->bytes.isEmpty() && it->bytes.at(0) == letter &&
-                KindOf(it->bytes) == Kind::Replaceable) {
-                dropped.append(it->bytes);
-                it = entries_.erase(it);
+        qsizetype replacedAt = -1;
+        for (qsizetype i = 0; i < entries_.size();) {
+            const Entry& e = entries_[i];
+            if (e.turn != turn && !e.bytes.isEmpty() && e.bytes.at(0) == letter &&
+                KindOf(e.bytes) == Kind::Replaceable) {
+                if (replacedAt < 0) {
+                    replacedAt = i;
+                }
+                dropped.append(e.bytes);
+                entries_.removeAt(i);
             } else {
-                ++it;
+                ++i;
             }
+        }
+        if (replacedAt >= 0) {
+            // The command it replaces was due before the requests queued after it; the
+            // newer value keeps that turn rather than waiting behind them. Only requests
+            // are passed, so every other command keeps its order, and a request is
+            // passed at most once by each waiting command it was queued behind.
+            qsizetype at = entries_.size();
+            while (at > replacedAt && entries_[at - 1].turn != turn &&
+                   KindOf(entries_[at - 1].bytes) == Kind::Request) {
+                --at;
+            }
+            entries_.insert(at, Entry{command, turn});
+            return;
         }
     }
     entries_.append(Entry{command, turn});

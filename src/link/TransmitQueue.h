@@ -4,8 +4,11 @@
 // filter, mode, AGC, volume, line level), so a command that has not yet started on
 // the wire is redundant once a later command of the same kind is waiting: the
 // receiver ends in the same state whether or not it gets the earlier one. The later
-// command then goes out in its own place, after whatever was issued before it, so
-// the commands that remain keep the order they were issued in.
+// command then goes out after whatever other command was issued before it, so those
+// keep the order they were issued in; but a signal or version request queued after
+// the replaced command does not hold it up: the newest value goes where the replaced
+// one stood relative to such requests (a pending tune goes first, the request
+// follows it).
 //
 // The commands one operation builds (one handler run, one "turn") never replace
 // each other: the initialisation sends its mode command twice, a volume change while

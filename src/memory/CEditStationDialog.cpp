@@ -45,7 +45,9 @@ bool ParseFrequency(const QString& text, double* value) {
 QLabel* Label(QWidget* parent, const char* text, int x, int y) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->move(X(x), Y(y));
-    label->adjustSize();
+    // A pixel of room around the text: on a high-density screen the ink of a letter
+    // such as "y" reaches past the line the label was sized for.
+    label->resize(label->sizeHint() + QSize(2, 2));
     return label;
 }
 

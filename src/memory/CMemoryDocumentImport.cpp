@@ -51,6 +51,17 @@ QString LeftOut(const cdf::ImportResult& read, const QString& separator) {
                .arg(QString::number(kMaxStationsPerFile), QString::number(read.leftOut));
 }
 
+// "12 stations were imported from path; 1 line was skipped:", in the right numbers.
+QString ImportSummary(std::size_t stations, const QString& path, std::size_t skipped) {
+    QString text =
+        stations == 1 ? QStringLiteral("1 station was imported from %1").arg(path)
+                      : QStringLiteral("%1 stations were imported from %2").arg(stations).arg(path);
+    if (skipped == 0)
+        return text + QLatin1Char('.');
+    return text + (skipped == 1 ? QStringLiteral("; 1 line was skipped:")
+                                : QStringLiteral("; %1 lines were skipped:").arg(skipped));
+}
+
 }  // namespace
 
 bool CMemoryDocument::AskToSaveBeforeReplacing() {
@@ -82,6 +93,7 @@ void CMemoryDocument::ImportFile() {
     cdf::ImportResult read;
     safefile::FileStatus status;
     bool cancelled = false;
+    bool isSchedule = false;
     const qint64 size = QFileInfo(path).size();
     m_dialogs->RunWithProgress(
         QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()), size,
@@ -95,8 +107,10 @@ void CMemoryDocument::ImportFile() {
                     return !progress.Cancelled() && !reader.Refused();
                 });
             cancelled = progress.Cancelled();
-            if (status.ok() && !cancelled)
+            if (status.ok() && !cancelled) {
                 read = reader.Finish();
+                isSchedule = reader.IsSchedule();
+            }
         });
     m_Importing = false;
     if (cancelled)
@@ -133,19 +147,12 @@ void CMemoryDocument::ImportFile() {
     strFileName = QStringLiteral("NONAME");
     m_DataModified = 1;
     Changed();
-    if (read.skippedLines > 0) {
+    // A schedule says how much of it came in; a memory file is silent when it was whole.
+    if (read.skippedLines > 0 || read.leftOut > 0 || isSchedule) {
         m_dialogs->ShowMessage(
             kAppTitle,
-            QStringLiteral("%1 stations were imported from %2; %3 lines "
-                           "were skipped:%4%5")
-                .arg(QString::number(Count()), path, QString::number(read.skippedLines),
-                     SkippedLines(read), LeftOut(read, QStringLiteral("\n\n"))),
-            IMemoryDialogs::Icon::Information);
-    } else if (read.leftOut > 0) {
-        m_dialogs->ShowMessage(
-            kAppTitle,
-            QStringLiteral("%1 stations were imported from %2.%3")
-                .arg(QString::number(Count()), path, LeftOut(read, QStringLiteral(" "))),
+            ImportSummary(Count(), path, read.skippedLines) + SkippedLines(read) +
+                LeftOut(read, read.skippedLines > 0 ? QStringLiteral("\n\n") : QStringLiteral(" ")),
             IMemoryDialogs::Icon::Information);
     }
 }

@@ -130,14 +130,16 @@ void CStationWnd::CreateSortButtons() {
         LightText(b);
 }
 
-// The search row under the order buttons: typing filters the list at once.
+// The search row above the list, beside "Auto Tune": typing filters the list at once.
+// It lies inside the panel's client area as the main window has always sized it, so it
+// shows in a window restored at that size as well as in a new one.
 void CStationWnd::CreateSearchRow() {
     m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
-    m_SearchLabel->setGeometry(Ltrb(10, 240, 50, 262));
+    m_SearchLabel->setGeometry(Ltrb(130, 0, 168, 20));
     LightText(m_SearchLabel);
     m_Search = new QLineEdit(this);
     m_Search->setObjectName(QString::number(IDC_SEARCH));
-    m_Search->setGeometry(Ltrb(50, 240, 370, 262));
+    m_Search->setGeometry(Ltrb(168, 0, 370, 20));
     m_Search->setClearButtonEnabled(true);
     m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
     m_SearchLabel->setBuddy(m_Search);
@@ -283,10 +285,18 @@ void CStationWnd::ShowMatchingLines() {
     for (const DisplayLine* line : shown) {
         auto* item = new QListWidgetItem(line->text);
         item->setData(kPositionRole, line->position);
-        if (!StationTunable(stations[static_cast<std::size_t>(line->position)].m_Frequency)) {
+        // A name or country cut to its column's width shows whole in the tooltip.
+        const CStation& s = stations[static_cast<std::size_t>(line->position)];
+        const QString name = StationTextToQString(s.m_Name);
+        const QString country = StationTextToQString(s.m_Country);
+        if (!line->text.contains(name) || !line->text.contains(country))
+            item->setToolTip(country.isEmpty() ? name : name + QStringLiteral(", ") + country);
+        if (!StationTunable(s.m_Frequency)) {
             // Kept and saved, but the receiver cannot go there: greyed, and never recalled.
             item->setForeground(m_List->palette().color(QPalette::Disabled, QPalette::Text));
-            item->setToolTip(QStringLiteral("The receiver cannot tune this frequency"));
+            const QString cannot = QStringLiteral("The receiver cannot tune this frequency");
+            item->setToolTip(
+                item->toolTip().isEmpty() ? cannot : item->toolTip() + QLatin1Char('\n') + cannot);
         }
         m_List->addItem(item);
     }

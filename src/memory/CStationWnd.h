@@ -107,7 +107,7 @@ class CStationWnd : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    QSize sizeHint() const override { return QSize(450, 268); }
+    QSize sizeHint() const override { return QSize(449, 239); }
 
   private:
     // The steps of construction, in this order.

@@ -32,6 +32,8 @@ class StationFileReader {
     void Feed(std::string_view bytes);
     // True once the file is known not to be text; later bytes are not looked at.
     bool Refused() const { return !m_Refused.empty(); }
+    // True when the file is a broadcast schedule (known for certain after Finish).
+    bool IsSchedule() const { return m_Schedule; }
     // The stations and the lines that gave none; refused tells why the file was refused
     // (then there are no stations).
     cdf::ImportResult Finish();

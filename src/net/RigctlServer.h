@@ -4,16 +4,26 @@
 // serial line.
 //
 // Bad input never harms the program: a line over kMaxLineBytes closes that connection,
-// at most kMaxClients are served at once (more are closed at once), only the loopback
-// and the listed peers are served (others are closed at once), and a client that
-// stops reading is not read from either until its answers have drained, so neither its
-// input nor its output grows without bound.
+// at most kMaxClients are served at once, only the loopback and the listed peers are
+// served (others are closed at once), and a client that stops reading is not read from
+// either until its answers have drained, so neither its input nor its output grows
+// without bound. With every place taken, a newcomer takes the place of the connection
+// that has been idle longest (see kIdleLineMs); while none is idle it is closed at once.
+//
+// A client that ends its side of the connection (as a shell pipeline into a network
+// tool does) still gets everything it asked for: every complete line received is carried
+// out, every answer is sent, and then the connection is closed. The sockets are handled
+// here rather than by QTcpSocket, which closes both directions when the peer ends its
+// sending side and so would lose those answers.
 //
 // Each command that changes the receiver is handled in an event-loop pass of its own,
 // like each change the operator makes, so several tunes in one packet are coalesced
 // on a busy line as the panel's are.
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +32,6 @@
 #include "net/PeerAccess.h"
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace net {
 
@@ -33,6 +42,10 @@ class RigctlServer : public QObject {
     static constexpr int kMaxClients = 16;
     // Answers waiting for a client beyond this stop the reading of its commands.
     static constexpr qint64 kMaxPendingOutput = 64 * 1024;
+    // With every place taken, a new client gets the place of the connection idle longest,
+    // if one is idle: no complete line for this long, or a line left unfinished this long.
+    static constexpr qint64 kIdleLineMs = 60 * 1000;
+    static constexpr qint64 kUnfinishedLineMs = 10 * 1000;
 
     explicit RigctlServer(IRigHost& host, QObject* parent = nullptr);
     ~RigctlServer() override;
@@ -50,22 +63,39 @@ class RigctlServer : public QObject {
     int ClientCount() const { return static_cast<int>(m_clients.size()); }
     // The answers of all clients not yet handed to the system.
     qint64 PendingOutputBytes() const;
+    // Milliseconds of a monotonic clock, for the idle times; tests replace it.
+    void SetClock(std::function<qint64()> nowMs);
 
   signals:
-    // A client was taken on (peer: its address and port).
+    // A client was taken on (peer: its address).
     void clientConnected(const QString& peer);
 
   private:
     struct Client;
-    void OnNewConnection();
+    void OnIncoming(qintptr descriptor);
+    Client* IdleLongest(qint64 now) const;
+    void OnReadable(Client* client);
     void Pump(Client* client);
+    // Carries out the client's whole lines while its answers fit; false when the
+    // connection was ended.
+    bool HandleLines(Client* client);
+    bool Flush(Client* client);
+    void UpdateNotifiers(Client* client);
     void ContinueLater(Client* client);
+    Client* Find(uint64_t id) const;
+    // Ends the connection at once (what is not yet sent is lost).
     void Drop(Client* client);
+    // Ends the connection after its answers: they are with the system, which sends them.
+    void Finish(Client* client);
+    void Remove(Client* client);
+    qint64 Now() const;
 
     IRigHost& m_host;
     PeerAccess m_access;
     QTcpServer* m_server;
     std::vector<std::unique_ptr<Client>> m_clients;
+    uint64_t m_nextId = 1;
+    std::function<qint64()> m_now;
 };
 
 }  // namespace net

@@ -117,8 +117,9 @@ class Dispatcher {
         if (!mode || (a.size() > 1 && !ParseStrictInt(a[1], passband)) || passband < -1) {
             return Fail(kRigInvalid);
         }
-        return Done(
-            m_host.SetModeAndFilter(m_vfo, mode, passband > 0 ? NearestFilter(passband) : 0));
+        // A passband of 0 asks for the mode's normal one; -1 (or none) leaves the filter.
+        const int width = passband == 0 ? NormalPassband(mode) : passband;
+        return Done(m_host.SetModeAndFilter(m_vfo, mode, width > 0 ? NearestFilter(width) : 0));
     }
     Outcome GetVfo(const Args&) { return Values({{"VFO", VfoName(m_vfo)}}); }
     Outcome SetVfo(const Args& a) {

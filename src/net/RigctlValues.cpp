@@ -1,5 +1,6 @@
 #include "net/RigctlValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -139,6 +140,29 @@ int NearestFilter(int widthHz) {
         }
     }
     return best;
+}
+
+int NormalPassband(char mode) {
+    switch (mode) {
+        case '0':  // AM
+        case '6':  // synchronous AM
+            return 6000;
+        case '1':  // USB
+        case '2':  // LSB
+        case '5':  // RTTY
+            return 2400;
+        case '3':  // CW
+            return 500;
+        case '4': {  // FM
+            int widest = 0;
+            for (int n = 1; n < radiolink::kFilterRows; ++n) {
+                widest = std::max(widest, radiolink::FilterBandwidth(n));
+            }
+            return widest;
+        }
+        default:
+            return 0;
+    }
 }
 
 double VolumeLevel(int volume) {

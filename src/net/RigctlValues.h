@@ -28,6 +28,10 @@ unsigned ModeBit(char mode);
 
 // The filter (1..34) whose width is nearest to widthHz; on a tie the wider one.
 int NearestFilter(int widthHz);
+// The width in Hz of a mode's normal passband, which a passband of 0 asks for: about
+// 6 kHz for AM and synchronous AM, 2.4 kHz for the sidebands and RTTY (which the
+// receiver demodulates on a sideband), 500 Hz for CW and the widest filter for FM.
+int NormalPassband(char mode);
 
 // The volume level 0.0 .. 1.0 of a volume 0..63, read through the volume table.
 double VolumeLevel(int volume);

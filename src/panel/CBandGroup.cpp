@@ -5,6 +5,7 @@
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "settings/HamBands.h"
+#include "widgets/CBiStateButton.h"
 
 namespace {
 
@@ -64,10 +65,31 @@ const CommandRow<CBandGroup> kControls[] = {
      [](Group& g, int) { g.RecallScratchPad(); }},
 };
 
+// What a screen reader calls a band button: its caption says the band, its column
+// whether it is the CW, SSB or broadcast part of it.
+QString SpokenBandName(int reg, const char* caption) {
+    const QString c = QString::fromLatin1(caption);
+    if (reg < 9)
+        return c + QStringLiteral(" m CW");
+    if (reg < 18)
+        return c + QStringLiteral(" m SSB");
+    if (reg == 19)
+        return QStringLiteral("2 m");
+    if (reg < 30)
+        return c + QStringLiteral(" m broadcast");
+    if (reg == 30)
+        return QStringLiteral("Medium wave");
+    return QStringLiteral("General coverage");
+}
+
 }  // namespace
 
 CBandGroup::CBandGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     AddButtons(kControls);
+    for (const auto& row : kControls)
+        if (row.action == SelectBandRow)
+            if (CBiStateButton* b = m_Panel.Button(row.id))
+                b->SetSpokenName(SpokenBandName(row.arg, row.caption));
 }
 
 bool CBandGroup::Run(ControlId id) {

@@ -17,6 +17,7 @@
 #include "widgets/CFreqDisplay.h"
 #include "widgets/CMeter.h"
 #include "widgets/CSlider.h"
+#include "widgets/TextFit.h"
 
 namespace {
 
@@ -335,7 +336,18 @@ void CEntryGroup::SelectMeter(int meter) {
 }
 
 void CEntryGroup::SetStationName(const QString& name) {
-    m_StationReadout->setText(name);
+    // A name wider than the readout is cut at its end (in the narrow face first); the
+    // whole name is its tooltip and what a screen reader reads.
+    QLabel* r = m_StationReadout;
+    const int room = r->contentsRect().width() - 2;
+    QFont font = m_Panel.PanelOptions().m_SmallFont;
+    if (QFontMetrics(font).horizontalAdvance(name) > room)
+        font = widgets::NarrowFace(font);
+    r->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
+    r->setText(shown);
+    r->setToolTip(shown == name ? QString() : name);
+    r->setAccessibleName(name);
 }
 
 void CEntryGroup::SetClocks(const QString& local, const QString& utc) {
@@ -352,7 +364,7 @@ void CEntryGroup::ShowSignal(int32_t signal, int32_t peak) {
 void CEntryGroup::ShowDisconnected(bool disconnected) {
     // The station readout says so (the main window names the station again when the
     // line is back); the needles drop, as no reading comes.
-    m_StationReadout->setText(disconnected ? QStringLiteral("disconnected") : QString());
+    SetStationName(disconnected ? QStringLiteral("disconnected") : QString());
     if (disconnected) {
         m_SignalMeter->SetIndicator(1, 4);
         m_SignalMeter->SetPeakIndicator(1, 4);

@@ -87,6 +87,13 @@ std::string FilterName(int n) {
 
 CModeGroup::CModeGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     AddButtons(kControls);
+    // The mode column's captions in one size.
+    QVector<CBiStateButton*> modes;
+    for (ControlId id : {ControlId::ModeAM, ControlId::ModeLSB, ControlId::ModeUSB,
+                         ControlId::ModeCW, ControlId::ModeRTTY, ControlId::ModeSAM})
+        modes.push_back(m_Panel.Button(id));
+    if (modes.front())
+        CBiStateButton::ShareCaptionSize(modes, modes.front()->font());
     CreateFilterButtons();
     const QFont& small = m_Panel.PanelOptions().m_SmallFont;
     m_ModeReadout = AddReadout(ControlId::ModeReadout, QStringLiteral("AM"),
@@ -108,6 +115,8 @@ void CModeGroup::CreateFilterButtons() {
         button->setFont(m_Panel.PanelOptions().m_SmallFont);
         button->SetFilterNames(filterNames);
         button->ProgramFilterButton(position);  // until the settings assign its filter
+        // Two buttons may hold the same filter: the reader tells them apart by place.
+        button->SetSpokenName(QStringLiteral("Filter %1, button ") + QString::number(position));
         QObject::connect(button, &QAbstractButton::clicked, &m_Panel, [this, id] { Run(id); });
         m_FilterButtons[position - 1] = button;
         m_Panel.Register(id, button);

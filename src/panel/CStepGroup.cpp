@@ -80,6 +80,7 @@ CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&pan
         // Named until its step gives it a caption.
         m_StepButtons[i]->setAccessibleName(QStringLiteral("Tuning step %1").arg(i + 1));
     }
+    m_StepCaptionFont = m_StepButtons[0]->font();
     m_StepReadout = AddReadout(
         ControlId::StepReadout, QString(), Rect({450, 18, 510, 35}).adjusted(2, 2, -2, -2),
         m_Panel.PanelOptions().m_SmallFont, Qt::AlignLeft | Qt::AlignVCenter, kCyan, true);
@@ -96,6 +97,13 @@ CStepGroup::CStepGroup(CSwlPanel& panel) : CPanelGroup(panel), m_StepDialog(&pan
     m_TuningKnob->Create(around(300, 165, 55), &m_Panel, int(ControlId::TuningKnob), 18,
                          kPanelGrey);
     m_TuningKnob->SetEncoderState(1);
+    // A screen reader hears the frequency the knob tunes and the step it tunes by.
+    m_TuningKnob->SetReadingSource([this] {
+        const PanelValues& v = Values();
+        return CEncoder::Reading{std::round(v.m_VfoAFreq * 1e6) / 1e6, 0.0, 148.0,
+                                 QString::fromStdString(text::c_format("%.6f MHz", v.m_VfoAFreq)) +
+                                     StepText(", step ", v.m_Step).simplified()};
+    });
     QObject::connect(m_TuningKnob, &CEncoder::turned, &m_Panel,
                      [this](int, int zone) { TurnKnob(zone); });
     QObject::connect(m_TuningKnob, &CEncoder::rightClicked, &m_Panel,
@@ -216,6 +224,9 @@ void CStepGroup::CaptionStepButtons() {
             v < 1000 ? text::c_format("%d Hz", v) : text::c_format("%d kHz", v / 1000);
         m_StepButtons[i]->setText(QString::fromStdString(caption));
     }
+    // The six captions side by side in one size.
+    CBiStateButton::ShareCaptionSize(
+        QVector<CBiStateButton*>(m_StepButtons.begin(), m_StepButtons.end()), m_StepCaptionFont);
 }
 
 void CStepGroup::ApplySettings(const OperatingSettings& settings) {

@@ -1,6 +1,7 @@
 #pragma once
 // The tuning step: its readout, the six step buttons, the step dialog, the remote
 // step key, and tuning VFO A with the knob.
+#include <QFont>
 #include <array>
 
 #include "panel/CPanelGroup.h"
@@ -44,6 +45,7 @@ class CStepGroup : public CPanelGroup {
     void TuneDown(int count);
 
     std::array<CBiStateButton*, 6> m_StepButtons{};
+    QFont m_StepCaptionFont;  // the step buttons' face before their captions share a size
     CEncoder* m_TuningKnob = nullptr;
     CEncoder* m_AuxKnob = nullptr;
     QLabel* m_StepReadout = nullptr;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -414,6 +415,22 @@ void CSwlPanel::closeEvent(QCloseEvent* event) {
 }
 
 bool CSwlPanel::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The readouts let the mouse through to the face (which drags the panel), so the
+        // face shows their tooltips (a station name cut to the readout's width).
+        auto* help = static_cast<QHelpEvent*>(event);
+        for (const auto& [id, child] : m_Children) {
+            auto* label = qobject_cast<QLabel*>(child);
+            if (label && label->isVisible() && !label->toolTip().isEmpty() &&
+                label->geometry().contains(help->pos())) {
+                QToolTip::showText(help->globalPos(), label->toolTip(), this, label->geometry());
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::ParentChange) {
         if (m_SubWindow)
             m_SubWindow->removeEventFilter(this);

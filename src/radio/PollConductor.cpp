@@ -14,6 +14,9 @@ void PollConductor::Tick() {
         m_BeforeTick();
     }
     m_Poll.Tick();
+    if (m_AfterTick) {
+        m_AfterTick();
+    }
 }
 
 void PollConductor::Start() {

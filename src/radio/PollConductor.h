@@ -19,6 +19,7 @@ class PollConductor : public QObject {
                   std::function<void()> request);
 
     void SetBeforeTick(std::function<void()> hook) { m_BeforeTick = std::move(hook); }
+    void SetAfterTick(std::function<void()> hook) { m_AfterTick = std::move(hook); }
     // One tick of the poll, as the timer gives it.
     void Tick();
     // Starts the timer at the receiver's meter_time.
@@ -32,6 +33,7 @@ class PollConductor : public QObject {
     SignalPoll m_Poll;
     QTimer m_Timer;
     std::function<void()> m_BeforeTick;
+    std::function<void()> m_AfterTick;
 };
 
 }  // namespace radio

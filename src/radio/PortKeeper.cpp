@@ -1,6 +1,6 @@
 #include "radio/PortKeeper.h"
 
-#include "link/CQtSerialPort.h"
+#include "link/CPortByName.h"
 #include "link/PortNames.h"
 #include "sim/VirtualReceiverHost.h"
 
@@ -9,7 +9,7 @@ namespace radio {
 PortKeeper::PortKeeper(ReceiverState& state, std::unique_ptr<radiolink::ISerialPort> port,
                        bool simulatorPacing)
     : m_State(state),
-      m_Port(port ? std::move(port) : std::make_unique<radiolink::CQtSerialPort>()),
+      m_Port(port ? std::move(port) : std::make_unique<radiolink::CPortByName>()),
       m_Link(std::make_unique<radiolink::SerialLink>(*m_Port, m_State)),
       m_SimulatorPacing(simulatorPacing) {
     connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &PortKeeper::OnLost);

@@ -72,6 +72,18 @@ ReceiverController::ReceiverController(Options options)
     m_Commander.setMuteToggleHook([this] { MuteAudio(); });
     // Every retune moves the sweep plot's marker to the receiver's frequency.
     m_Commander.setBeforeTuneHook([this] { emit tuning(m_State.radio_freq); });
+    // The initialisation sends the whole state: the operator's, not another origin's.
+    m_StartUp.SetBeforeReinitialize([this] {
+        if (m_Origin.endForOperator) {
+            m_Origin.endForOperator();
+        }
+    });
+    // A network line that passes nothing on is made anew while the receiver is silent.
+    m_Poll.SetAfterTick([this] {
+        if (m_State.g_dead) {
+            Link().ReceiverSilent();
+        }
+    });
     m_StartUp.SetLevelHooks([this] { m_View->SetLineLevel(m_State.g_line); },
                             [this] { m_View->SetVolume(m_State.Volume); });
 
@@ -238,6 +250,9 @@ void ReceiverController::MuteAudio() {
         SetAuxCodecVolume(m_State.g_line);
         m_View->SetMute(0);
     }
+    if (m_Origin.muteChanged) {
+        m_Origin.muteChanged();
+    }
     m_Sweep.MuteChanged();
 }
 
@@ -254,11 +269,25 @@ void ReceiverController::AfterTune() {
 
 // ---- tuning requests ----
 
+void ReceiverController::SetTuningOrigin(TuningOrigin origin) {
+    m_Origin = std::move(origin);
+    m_Sweep.SetOtherOrigin(m_Origin.active);
+}
+
+void ReceiverController::EndSweepForOperator() {
+    if (m_Origin.endForOperator) {
+        m_Origin.endForOperator();
+    }
+    m_Sweep.EndForOperator();
+}
+
 void ReceiverController::PanelChanged(PanelValues values) {
     if (m_FillingView) {
         return;
     }
-    m_Sweep.GuardPanelChange(values);
+    if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
+        m_Sweep.GuardPanelChange(values);
+    }
     ReconcilePanel(m_State, values, m_Commander);
 }
 

@@ -15,6 +15,7 @@
 // nothing here opens a dialog or waits for an answer.
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,6 +107,18 @@ class ReceiverController : public QObject,
     // The memory list that names the station at the frequency; null: none.
     void SetStationIndex(CMemoryDocument* memory) { m_Memory = memory; }
 
+    // Another origin that tunes the receiver on its own for a while, as the sweep does
+    // (the survey): it is ended when the operator retunes or the receiver is initialised,
+    // sees a panel change first (true: it took care of it, the sweep's guard is not
+    // asked), hears of the mute, holds the poll while it runs, and no sweep starts then.
+    struct TuningOrigin {
+        std::function<bool()> active;
+        std::function<void()> endForOperator;
+        std::function<bool(PanelValues&)> guardPanelChange;
+        std::function<void()> muteChanged;
+    };
+    void SetTuningOrigin(TuningOrigin origin);
+
     // ---- the receiver's commands ----
     void SendToRadio(const void* bytes, int count);
     void OnCommNotify(const QByteArray& reply);
@@ -154,7 +167,7 @@ class ReceiverController : public QObject,
     // Names the stored station at freq.
     int FrequencyToIndex(double freq);
     // An operator's retune ends a running sweep first.
-    void EndSweepForOperator() { m_Sweep.EndForOperator(); }
+    void EndSweepForOperator();
     // Command 556: the frequency and mode to the companion transceiver's file.
     void SendFreqToOstrel() override;
 
@@ -233,6 +246,7 @@ class ReceiverController : public QObject,
     NetworkHost m_Network;
     SettingsBinding m_SettingsFile;
     std::vector<Notice> m_Unheard;
+    TuningOrigin m_Origin;
 };
 
 }  // namespace radio

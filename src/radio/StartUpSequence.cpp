@@ -18,6 +18,9 @@ void StartUpSequence::SetLevelHooks(std::function<void()> afterLine,
 
 void StartUpSequence::InitializeRadio() {
     m_Poll.Stop();
+    if (m_Before) {
+        m_Before();
+    }
     m_Sweep.BeginReinitialize();
     // A port that did not open has been reported already; there is nobody listening to
     // be initialised.

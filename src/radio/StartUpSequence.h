@@ -24,6 +24,8 @@ class StartUpSequence : public QObject {
     // Called once the line level and once the volume have gone out, so a view can show
     // them.
     void SetLevelHooks(std::function<void()> afterLine, std::function<void()> afterVolume);
+    // Called first in every initialisation.
+    void SetBeforeReinitialize(std::function<void()> hook) { m_Before = std::move(hook); }
 
     // The initialisation sequence; a receiver that had gone silent is not announced.
     void InitializeRadio();
@@ -39,7 +41,7 @@ class StartUpSequence : public QObject {
     radiolink::SerialLink& m_Link;
     PollConductor& m_Poll;
     SweepConductor& m_Sweep;
-    std::function<void()> m_AfterLine, m_AfterVolume;
+    std::function<void()> m_AfterLine, m_AfterVolume, m_Before;
 };
 
 }  // namespace radio

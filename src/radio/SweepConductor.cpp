@@ -78,7 +78,8 @@ SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& 
 SweepConductor::~SweepConductor() = default;
 
 void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDuringSweep) {
-    if (m_Engine->Active()) {
+    // Never at the same time as another origin: both would tune the receiver.
+    if (m_Engine->Active() || OtherActive()) {
         return;
     }
     // Requests the poll has out are answered first; their replies are not the sweep's.
@@ -126,7 +127,8 @@ void SweepConductor::TuneFromPlot(double freq) {
 }
 
 void SweepConductor::HoldPoll() {
-    if (!m_Engine->Active()) {
+    // Another origin takes its readings the same way.
+    if (!m_Engine->Active() && !OtherActive()) {
         return;
     }
     // When the poll repeats its request (no reply for half a second), whatever is

@@ -59,7 +59,12 @@ class SweepConductor : public QObject {
     // A reply from the receiver, after the decoder has taken it.
     void ReplyReceived(const QByteArray& bytes) {
         m_Requests.Received(std::string_view(bytes.constData(), bytes.size()));
+        m_Engine->ReplyHandled();
     }
+    // Another origin's readings (the survey's) are held like the sweep's, and no sweep
+    // starts while it runs.
+    void SetOtherOrigin(std::function<bool()> active) { m_OtherActive = std::move(active); }
+    bool OtherActive() const { return m_OtherActive && m_OtherActive(); }
     // Signal requests of the running sweep not yet answered.
     int RequestsInFlight() const { return m_Requests.Out(); }
 
@@ -86,6 +91,7 @@ class SweepConductor : public QObject {
     sweep::SignalRequests m_Requests;
     // The sweep runs the signal poll itself when polling is off, for its own readings.
     bool m_RunsPoll = false;
+    std::function<bool()> m_OtherActive;
 };
 
 }  // namespace radio

@@ -91,7 +91,11 @@ void OperatingSettings::ReadStage3(const CProfileStore& s) {
 
 void OperatingSettings::Write(CProfileStore& s) const {
     for (const KeyDescriptor* k : settingsschema::KeysInWritingOrder()) {
-        s.Write(k->section, k->key, k->write(*this));
+        const std::string value = k->write(*this);
+        if (k->omitWhenEmpty && value.empty() && !s.Contains(k->section, k->key)) {
+            continue;  // a file that never had the key does not get it empty
+        }
+        s.Write(k->section, k->key, value);
     }
 }
 

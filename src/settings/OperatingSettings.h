@@ -30,10 +30,15 @@ class CProfileStore;
 
 // [INTERFACE]
 struct InterfaceSection {
-    // "COMPORT"; saved. A device path (starting with '/') is read whole and never cut;
+    // "COMPORT"; saved. A device path (starting with '/') and a network address
+    // ("tcp://...", "rfc2217://...") are read whole and never cut;
     // other names up to 39 characters.
     std::string CommunicationsPort = "COM1";
     static constexpr int kDevicePathCapacity = PATH_MAX;
+    // "NETWORK PORTS"; saved. The network receivers used before, latest first,
+    // separated by blanks: the settings panel offers them again.
+    std::string networkPorts;
+    static constexpr int kNetworkPortsCapacity = 1024;
     // "MAX PORT": entries of the settings panel's port list; not saved. Kept within
     // 0..kMaxPortLimit so a hand-edited number cannot make the list unbounded.
     int maxPort = 8;

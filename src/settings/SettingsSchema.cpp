@@ -1,6 +1,7 @@
 #include "settings/SettingsSchema.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -176,14 +177,32 @@ Form<std::string> MemoryFileName() {
     return f;
 }
 
-// The serial port: a device path ("/dev/serial/by-id/...") is read whole; any other
-// name as the classic 40-byte buffer held it.
+// A network address ("tcp://HOST:PORT", "rfc2217://HOST:PORT", any case): host
+// names and IPv6 addresses often pass the classic 39 characters.
+bool IsNetworkPortText(std::string_view text) {
+    const auto startsWith = [text](std::string_view scheme) {
+        if (text.size() < scheme.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return startsWith("tcp://") || startsWith("rfc2217://");
+}
+
+// The serial port: device paths ("/dev/serial/by-id/...") and network addresses are
+// read whole and never cut; other names as the classic 40-byte buffer held them.
 Form<std::string> PortName() {
     Form<std::string> f = Text();
     f.parse = [](std::string_view text, std::string_view, const OperatingSettings&) {
-        return WithoutEndBlanks(text.rfind('/', 0) == 0 ? std::string(text)
-                                                        : CProfileStore::CutToCapacity(
-                                                              text, CProfileStore::kValueCapacity));
+        return WithoutEndBlanks(
+            text.rfind('/', 0) == 0 || IsNetworkPortText(text)
+                ? std::string(text)
+                : CProfileStore::CutToCapacity(text, CProfileStore::kValueCapacity));
     };
     return f;
 }
@@ -402,6 +421,9 @@ std::vector<KeyDescriptor> BuildKeys() {
 
     // 3: CMainWin::GetOperatingStatus.
     add(Row(S3, kInterface,       "COMPORT",                    "COM1",   kWholeValue, PortName(), MEMBER(interfaceSection.CommunicationsPort), 4200, &RS::CommunicationsPort));
+    // Effect: none on the receiver; a file without network receivers stays as it was.
+    add(Row(S3, kInterface,       "NETWORK PORTS",              "",       InterfaceSection::kNetworkPortsCapacity, Text(), MEMBER(interfaceSection.networkPorts), 4210));
+    k.back().omitWhenEmpty = true;
     add(Row(S3, kStatus,          "MEMORY FILE RMF",            "1",      kValue, Integer<int>(),                MEMBER(status.g_rmffile),            kNotSaved));
     add(Row(S3, kStatus,          "MEMORY FILE",                "NONAME", kWholeValue, MemoryFileName(),              MEMBER(status.strFileName),          4100));
     add(Row(S3, kStatus,          "VFO-A FREQUENCY",            "15.000", kValue, Frequency(),                   MEMBER(status.radio_freq),           1200, &RS::radio_freq));

@@ -37,6 +37,8 @@ struct KeyDescriptor {
     // The value names a file or a device: it is read whole and never cut, and one longer
     // than the system's path limit is reported (OperatingSettings::problems).
     bool holdsPath = false;
+    // Saved only once it holds something (or the file already has the key).
+    bool omitWhenEmpty = false;
 
     // The read text (or def) through the form and its check into the member. The
     // check may look at keys read earlier.

@@ -11,15 +11,19 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "sim/TcpLineBridge.h"
 #include "sim/VirtualReceiverHost.h"
 #include "text/CNumbers.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--trace] [--help]\n"
+    "Usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--listen [ADDRESS:]PORT]\n"
+    "                  [--trace] [--help]\n"
     "\n"
     "A virtual Corvane Varnel receiver on a pseudo-terminal. The first line on\n"
     "standard output is the device path to open as the serial port. It answers the\n"
@@ -34,6 +38,12 @@ const char kHelp[] =
     "  --link PATH  keep a symbolic link at PATH naming the current device, as\n"
     "               /dev/serial/by-id/... names an adapter; open PATH as the port\n"
     "               and it survives an unplug and a plug\n"
+    "  --listen [ADDRESS:]PORT\n"
+    "               also serve the line as raw TCP, as ser2net would: the control\n"
+    "               panel's port is then tcp://HOST:PORT. One client at a time (a new\n"
+    "               one takes over). Without ADDRESS only this machine can connect\n"
+    "               (127.0.0.1); 0.0.0.0 or [::] opens it to the network, with no\n"
+    "               password: use an SSH tunnel or a VPN across the internet\n"
     "  --trace      write every command the receiver carries out on standard\n"
     "               error, as \"command SECONDS HEX\": the moment its last byte\n"
     "               had crossed the line (seconds of the monotonic clock) and its\n"
@@ -131,7 +141,8 @@ bool obey(const std::string& line, sim::VirtualReceiverHost& host) {
 
 // Reads the command line into options. Returns -1 to go on, or the exit status of a
 // run that ends here (after the help text, or on a bad argument).
-int parseArguments(int argc, char** argv, sim::VirtualReceiverHost::Options& options) {
+int parseArguments(int argc, char** argv, sim::VirtualReceiverHost::Options& options,
+                   std::string& listen) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -143,6 +154,8 @@ int parseArguments(int argc, char** argv, sim::VirtualReceiverHost::Options& opt
             ++i;
         } else if (arg == "--link" && i + 1 < argc && argv[i + 1][0] != '\0') {
             options.linkPath = argv[++i];
+        } else if (arg == "--listen" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            listen = argv[++i];
         } else if (arg == "--trace") {
             options.onCommand = traceCommand;
         } else {
@@ -189,16 +202,22 @@ bool obeyCompleteLines(std::string& pending, sim::VirtualReceiverHost& host) {
 
 // Takes lines from standard input until "quit" or a stop signal. The receiver goes on
 // serving after the end of input.
-void serveUntilStopped(sim::VirtualReceiverHost& host, int signals) {
+void serveUntilStopped(sim::VirtualReceiverHost& host, int signals, sim::TcpLineBridge* bridge) {
     std::string pending;
     bool inputOpen = true;
+    std::string served = host.devicePath();
+    std::vector<pollfd> fds;
     for (;;) {
-        pollfd fds[2] = {{signals, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        if (::poll(fds, inputOpen ? 2 : 1, -1) < 0) {
+        fds.assign({{signals, POLLIN, 0}, {inputOpen ? STDIN_FILENO : -1, POLLIN, 0}});
+        if (bridge)
+            bridge->AddPollFds(fds);
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        if (bridge)
+            bridge->Handle(fds, 2);
         if (fds[0].revents & POLLIN)
             break;
         if (inputOpen && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -213,6 +232,13 @@ void serveUntilStopped(sim::VirtualReceiverHost& host, int signals) {
             pending.append(buf, static_cast<size_t>(n));
             if (!obeyCompleteLines(pending, host))
                 break;
+            // Plugged in again on a new device: the network side follows it.
+            if (bridge && !host.devicePath().empty() && host.devicePath() != served) {
+                std::string error;
+                served = host.devicePath();
+                if (!bridge->Attach(served, error))
+                    std::cerr << "varnel-sim: " << error << "\n";
+            }
         }
     }
 }
@@ -221,7 +247,8 @@ void serveUntilStopped(sim::VirtualReceiverHost& host, int signals) {
 
 int main(int argc, char** argv) {
     sim::VirtualReceiverHost::Options options;
-    if (const int status = parseArguments(argc, argv, options); status >= 0)
+    std::string listen;
+    if (const int status = parseArguments(argc, argv, options, listen); status >= 0)
         return status;
 
     const int signals = openStopSignals();
@@ -235,9 +262,19 @@ int main(int argc, char** argv) {
         std::cerr << "varnel-sim: " << error << "\n";
         return 1;
     }
+    std::unique_ptr<sim::TcpLineBridge> bridge;
+    if (!listen.empty()) {
+        bridge = std::make_unique<sim::TcpLineBridge>();
+        if (!bridge->Listen(listen, error) || !bridge->Attach(host.devicePath(), error)) {
+            std::cerr << "varnel-sim: " << error << "\n";
+            return 1;
+        }
+    }
     std::cout << host.devicePath() << std::endl;  // flushed: the caller waits for it
+    if (bridge)
+        std::cerr << "serving the line on " << bridge->address() << "\n";
 
-    serveUntilStopped(host, signals);
+    serveUntilStopped(host, signals, bridge.get());
     host.stop();
     ::close(signals);
     return 0;

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 
 #include "sweep/SweepTable.h"
 #include "sweep/SweepTables.h"
@@ -74,6 +75,19 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     const std::vector<const char*> widths =
         Labels(sweep::kWidths, [](const sweep::WidthEntry& e) { return e.label; });
     m_RangeCombo = MakeList(605, widths.data(), sweep::kWidthCount, sweep::kDefaultWidth);
+    // A screen reader names each list by the label that belongs to it (on this
+    // platform a drop-down list's own name is the entry it shows); the threshold list,
+    // which shows no label, has one that only the reader sees.
+    m_FormatLabel->setBuddy(m_FormatCombo);
+    m_StyleLabel->setBuddy(m_StyleCombo);
+    m_FilterLabel->setBuddy(m_FilterCombo);
+    m_RangeLabel->setBuddy(m_RangeCombo);
+    m_CenterLabel->setBuddy(m_CenterCombo);
+    auto* passes = new QLabel(QStringLiteral("Passes and threshold"), this);
+    passes->setObjectName(QStringLiteral("SweepThresholdName"));
+    passes->hide();
+    passes->setBuddy(m_ThreshCombo);
+    m_CenterEdit->setAccessibleName(QStringLiteral("Manual center frequency (MHz)"));
     // Every control in the main window's small font.
     for (QWidget* w : std::initializer_list<QWidget*>{m_SweepButton, m_StopButton, m_CenterEdit}) {
         w->setFont(widgets::ArialFont(14));
@@ -102,6 +116,20 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     m_StopButton->setEnabled(false);
     m_CenterEdit->hide();
     widgets::FinishControlLooks(this);
+    connect(m_RangeCombo, QOverload<int>::of(&QComboBox::activated), this,
+            &CSweepPanel::ShowNextWindow);
+    ShowNextWindow();
+}
+
+void CSweepPanel::SetIndicator(double freq) {
+    m_SweepWnd->SetIndicator(freq);
+    if (m_bTrackReceiver)
+        ShowNextWindow();
+}
+
+void CSweepPanel::ShowNextWindow() {
+    const sweep::SweepParameters p = StartParameters();
+    m_SweepWnd->SetPreviewWindow(p.startFreq, p.stepHz, p.pix);
 }
 
 QComboBox* CSweepPanel::MakeList(int id, const char* const* entries, int count, int selected) {
@@ -131,21 +159,32 @@ void CSweepPanel::LayOut() {
         w->setGeometry(QRect(QPoint(l, t + dy), QPoint(r - 1, b + dy - 1)));
     };
     m_SweepWnd->setGeometry(QRect(QPoint(10, 10), QPoint(width() - 11, height() - 141)));
-    place(m_SweepButton, 290, 205, 350, 230);
-    place(m_StopButton, 230, 205, 290, 230);
+    // The two buttons meet at x 290; each gives up two pixels there so they stand apart.
+    place(m_SweepButton, 292, 205, 350, 230);
+    place(m_StopButton, 230, 205, 288, 230);
     place(m_FormatLabel, 10, 130, 80, 145);
     place(m_StyleLabel, 10, 185, 80, 205);
     place(m_CenterEdit, 147, 130, 207, 145);
     place(m_FilterLabel, 120, 130, 145, 145);
     place(m_RangeLabel, 120, 185, 200, 210);
     place(m_CenterLabel, 230, 130, 350, 145);
-    // Labels in the small font, shrunk where a text is wider than its place.
-    for (QLabel* label :
-         {m_FormatLabel, m_StyleLabel, m_FilterLabel, m_RangeLabel, m_CenterLabel}) {
-        const widgets::TextBox box{label->text(), QRectF(QPointF(0, 0), QSizeF(label->size())),
-                                   Qt::AlignLeft | Qt::AlignVCenter, widgets::ArialFont(14)};
-        label->setFont(widgets::Fitted(box).font);
-    }
+    // Labels in the small font, all in one size: the narrow face where a text is wider
+    // than its place, a smaller size for all only when even that is too wide.
+    const std::initializer_list<QLabel*> labels{m_FormatLabel, m_StyleLabel, m_FilterLabel,
+                                                m_RangeLabel, m_CenterLabel};
+    const auto fitted = [](QLabel* label, const QFont& font) {
+        return widgets::Fitted(widgets::TextBox{label->text(),
+                                                QRectF(QPointF(0, 0), QSizeF(label->size())),
+                                                Qt::AlignLeft | Qt::AlignVCenter, font})
+            .font;
+    };
+    QFont shared = widgets::ArialFont(14);
+    int px = shared.pixelSize();
+    for (QLabel* label : labels)
+        px = std::min(px, fitted(label, shared).pixelSize());
+    shared.setPixelSize(px);
+    for (QLabel* label : labels)
+        label->setFont(fitted(label, shared));
     // A drop-down's place is its closed field; the opened list hangs below it.
     const int field = 22;
     place(m_FilterCombo, 120, 150, 200, 150 + field);
@@ -207,6 +246,7 @@ void CSweepPanel::OnChangeStartFreq() {
     const double shown =
         sweep::ManualCentreAccepted(v) ? v : (m_ReceiverFrequency ? m_ReceiverFrequency() : 0.0);
     m_CenterEdit->setText(FrequencyText(shown));
+    ShowNextWindow();
 }
 
 void CSweepPanel::OnSweepFormatChange() {
@@ -222,6 +262,7 @@ void CSweepPanel::OnSweepStyleChange() {
 void CSweepPanel::OnSweepCenterChange() {
     m_bTrackReceiver = m_CenterCombo->currentIndex() == 0;
     m_CenterEdit->setVisible(!m_bTrackReceiver);
+    ShowNextWindow();
     SetFocusToParent();
 }
 
@@ -306,6 +347,7 @@ void CSweepPanel::ApplySettings(const sweep::SweepSettings& s) {
     if (select(m_FormatCombo, s.format)) {
         OnSweepFormatChange();
     }
+    ShowNextWindow();
 }
 
 void CSweepPanel::CaptureSettings(sweep::SweepSettings& s) const {

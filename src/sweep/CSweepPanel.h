@@ -39,7 +39,9 @@ class CSweepPanel : public QWidget {
     // The sweep ended: "Sweep" and the lists usable again, "Stop" not.
     void SetIdle();
     void SetSweeping();
-    void SetIndicator(double freq) { m_SweepWnd->SetIndicator(freq); }
+    // The receiver's frequency on the plot; before the first sweep, while the panel
+    // tracks the receiver, the axis follows it too.
+    void SetIndicator(double freq);
     void OnChangeStartFreq();
     void OnSweepFormatChange();
     void OnSweepStyleChange();
@@ -87,6 +89,8 @@ class CSweepPanel : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    // The axis shows the window the next sweep would cover until a sweep has run.
+    void ShowNextWindow();
     QComboBox* MakeList(int id, const char* const* entries, int count, int selected);
     QLabel* MakeLabel(const char* text);
     void LayOut();

@@ -1,5 +1,7 @@
 #include "sweep/CSweepWnd.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
@@ -11,6 +13,7 @@
 
 #include "text/CNumbers.h"
 #include "widgets/ArialFont.h"
+#include "widgets/WidgetAccessibility.h"
 
 namespace {
 
@@ -22,6 +25,30 @@ const QColor kStationColour(255, 210, 0);
 QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
+// The plot as a screen reader meets it: a chart named for what it shows, described by
+// its range and its strongest signals.
+class PlotAccessible : public QAccessibleWidget {
+  public:
+    explicit PlotAccessible(CSweepWnd* plot) : QAccessibleWidget(plot, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* plot = static_cast<const CSweepWnd*>(widget());
+        if (t == QAccessible::Name && plot->accessibleName().isEmpty())
+            return QStringLiteral("Spectrum plot");
+        if (t == QAccessible::Description && plot->accessibleDescription().isEmpty())
+            return plot->Description();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* PlotFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("CSweepWnd") && object && object->isWidgetType())
+        return new PlotAccessible(static_cast<CSweepWnd*>(object));
+    return nullptr;
+}
+
+// Labels of one row closer than this (pixels) would read as one.
+constexpr qreal kLabelGap = 6.0;
 
 }  // namespace
 
@@ -53,6 +80,51 @@ CSweepWnd::CSweepWnd(const sweep::SweepData& data, QWidget* parent)
     m_MarkFont = widgets::ArialFont(12);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool accessible = (QAccessible::installFactory(&PlotFactory), true);
+    (void)accessible;
+    m_Preview.hasWindow = false;
+}
+
+void CSweepWnd::SetPreviewWindow(double startFreq, double stepHz, int pix) {
+    m_Preview.m_SweepStartFreq = startFreq;
+    m_Preview.m_SweepStepFreq = stepHz;
+    m_Preview.g_pix = pix > 0 ? pix : 1;
+    m_Preview.m_SweepEndFreq = m_Preview.ColumnFrequency(kPlotWidth);
+    if (!m_Data.hasWindow)
+        update();
+}
+
+QString CSweepWnd::Description() const {
+    const sweep::SweepData& a = Axis();
+    QString text =
+        Q(text::c_format("%.6f to %.6f MHz", a.ColumnFrequency(0), a.ColumnFrequency(kPlotWidth)));
+    const int full = std::min(m_Data.fullindex, sweep::kColumns);
+    if (!m_Data.hasWindow || full <= 0)
+        return text + QStringLiteral(", not swept yet");
+    // The strongest local peaks, at least a tenth of the plot apart.
+    std::vector<int> order(static_cast<std::size_t>(full));
+    for (int i = 0; i < full; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int x, int y) { return m_Data.Sarray[x] > m_Data.Sarray[y]; });
+    std::vector<int> peaks;
+    for (int i : order) {
+        if (peaks.size() == 3)
+            break;
+        bool apart = true;
+        for (int p : peaks)
+            apart = apart && std::abs(p - i) >= kPlotWidth / 10;
+        if (apart)
+            peaks.push_back(i);
+    }
+    text += QStringLiteral("; strongest");
+    for (std::size_t k = 0; k < peaks.size(); ++k) {
+        const int i = peaks[k];
+        text += (k ? QStringLiteral(", ") : QStringLiteral(" ")) +
+                Q(text::c_format("%.6f MHz ", m_Data.ColumnFrequency(i))) +
+                widgets::MeterReading(4, m_Data.Sarray[i], 0, 0, 0);
+    }
+    return text;
 }
 
 QRect CSweepWnd::PlotRectFor(const QSize& client) {
@@ -143,62 +215,146 @@ void CSweepWnd::Draw(QPainter& p) const {
     DrawCrosshair(p, s);
 }
 
-// Frequency grid labelled above, level grid labelled on both sides.
-void CSweepWnd::DrawGrid(QPainter& p, const PlotScale& s) const {
-    p.setFont(m_LabelFont);
-    const QFontMetrics fm(m_LabelFont);
-    const int textHeight = fm.height();
-    for (int k = 0; k <= 28; k += 2) {
-        const int x = s.X((k + 1) * 10);
-        p.setPen(kGridColour);
-        p.drawLine(x, s.top(), x, s.bottom() - 1);
-        if (k % 4 == 0) {
-            const QString label = Q(text::c_format("%6.3f", m_Data.ColumnFrequency((k + 1) * 10)));
-            const int tw = fm.horizontalAdvance(label);
-            p.setPen(kLabelColour);
-            p.drawText(QRect(x - tw / 2, 0, tw, textHeight), Qt::AlignCenter, label);
+// Frequency labels above the plot at every n-th grid line, n chosen so that the
+// widest label of the window fits between two of them.
+QVector<widgets::TextBox> CSweepWnd::FrequencyLabels(const PlotScale& s) const {
+    const sweep::SweepData& a = Axis();
+    const QFontMetricsF fm(m_LabelFont);
+    QVector<QPair<QString, qreal>> texts;
+    qreal widest = 0;
+    for (int column = 10; column <= 290; column += 20) {
+        const QString label = Q(text::c_format("%6.3f", a.ColumnFrequency(column))).trimmed();
+        widest = std::max(widest, fm.horizontalAdvance(label));
+        texts.push_back({label, qreal(s.X(column))});
+    }
+    int every = 1;
+    while (every < texts.size() && every * 20 * s.sx < widest + kLabelGap)
+        ++every;
+    QVector<widgets::TextBox> out;
+    for (int i = 0; i < texts.size(); i += every) {
+        const qreal w = fm.horizontalAdvance(texts[i].first);
+        // Centred on its line, kept inside the window.
+        const qreal x = std::clamp(texts[i].second - w / 2, 2.0, width() - 2.0 - w);
+        out.push_back(widgets::TextBox{texts[i].first, QRectF(x, 0, w, fm.height()),
+                                       Qt::AlignCenter, m_LabelFont});
+    }
+    return out;
+}
+
+// Level labels beside the plot on both sides, every grid line or fewer, so that two
+// labels never touch.
+QVector<widgets::TextBox> CSweepWnd::LevelLabels(const PlotScale& s) const {
+    const QFontMetricsF fm(m_LabelFont);
+    const int gridStep = m_bLogScale ? 10 : 20;
+    const qreal ink = fm.tightBoundingRect(QStringLiteral("80")).height();
+    int step = gridStep;
+    while (step < kPlotHeight && step * s.sy < ink + 3)
+        step += gridStep;
+    QVector<widgets::TextBox> out;
+    for (int g = 0; g <= kPlotHeight; g += step) {
+        const QString label =
+            m_bLogScale ? Q(text::c_format("%2d", g)) : Q(text::c_format("%2.2f", g * 0.0125));
+        const QString shown = label.trimmed();
+        const qreal w = fm.horizontalAdvance(shown);
+        const qreal y = s.Y(g) - fm.height() / 2;
+        out.push_back(widgets::TextBox{shown, QRectF(s.left() - w - 2, y, w, fm.height()),
+                                       Qt::AlignCenter, m_LabelFont});
+        out.push_back(widgets::TextBox{shown, QRectF(s.right() + 2, y, w, fm.height()),
+                                       Qt::AlignCenter, m_LabelFont});
+    }
+    return out;
+}
+
+// Station names below their marks, in rows: each name goes to the first row where it
+// clears the name before it; one that finds no row, or no room before the plot's right
+// edge even when shortened, is left out (its mark stays).
+QVector<widgets::TextBox> CSweepWnd::StationLabels(const PlotScale& s) const {
+    QVector<widgets::TextBox> out;
+    const sweep::SweepData& a = Axis();
+    if (m_Marks.empty() || !(a.ColumnSpacing() > 0))
+        return out;
+    const QFontMetricsF fm(m_MarkFont);
+    const qreal rowHeight = fm.height();
+    const int rows = std::max(1, std::min(3, int((s.plot.height() - 6) / rowHeight)));
+    std::vector<std::pair<double, QString>> marks;
+    for (const StationMark& mark : m_Marks) {
+        const double column = (mark.freq - a.m_SweepStartFreq) / a.ColumnSpacing();
+        if (column >= 0.0 && column < kPlotWidth)
+            marks.emplace_back(column, mark.name.simplified());
+    }
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<qreal> rowEnd(static_cast<std::size_t>(rows), -1e9);
+    const qreal limit = s.right() - 2;
+    for (const auto& [column, name] : marks) {
+        if (name.isEmpty())
+            continue;
+        const qreal x = s.X(column) + 2;
+        for (int r = 0; r < rows; ++r) {
+            if (x < rowEnd[static_cast<std::size_t>(r)] + kLabelGap)
+                continue;
+            QString shown = name;
+            if (x + fm.horizontalAdvance(shown) > limit)
+                shown = fm.elidedText(name, Qt::ElideRight, limit - x);
+            // A name cut to its first letter or two says nothing.
+            if (shown.isEmpty() || (shown != name && shown.size() < 4))
+                break;
+            const qreal w = fm.horizontalAdvance(shown);
+            out.push_back(widgets::TextBox{shown,
+                                           QRectF(x, s.top() + 6 + r * rowHeight, w, rowHeight),
+                                           Qt::AlignLeft | Qt::AlignTop, m_MarkFont});
+            rowEnd[static_cast<std::size_t>(r)] = x + w;
+            break;
         }
     }
+    return out;
+}
 
-    // Level grid, labelled on both sides.
+QVector<widgets::TextBox> CSweepWnd::StationLabels() const {
+    return StationLabels(ScaleFor(size()));
+}
+
+QVector<widgets::TextBox> CSweepWnd::TextBoxes() const {
+    const PlotScale s = ScaleFor(size());
+    return FrequencyLabels(s) + LevelLabels(s) + StationLabels(s);
+}
+
+// Frequency grid labelled above, level grid labelled on both sides.
+void CSweepWnd::DrawGrid(QPainter& p, const PlotScale& s) const {
+    p.setPen(kGridColour);
+    for (int k = 0; k <= 28; k += 2) {
+        const int x = s.X((k + 1) * 10);
+        p.drawLine(x, s.top(), x, s.bottom() - 1);
+    }
     const int gridStep = m_bLogScale ? 10 : 20;
     for (int g = 0; g <= kPlotHeight; g += gridStep) {
         const int y = s.Y(g);
-        p.setPen(kGridColour);
         p.drawLine(s.left(), y, s.right() - 1, y);
-        const QString label =
-            m_bLogScale ? Q(text::c_format("%2d", g)) : Q(text::c_format("%2.2f", g * 0.0125));
-        const int tw = fm.horizontalAdvance(label);
-        p.setPen(kLabelColour);
-        p.drawText(QRect(s.left() - tw, y - textHeight / 2, tw, textHeight), Qt::AlignCenter,
-                   label);
-        p.drawText(QRect(s.right(), y - textHeight / 2, tw, textHeight), Qt::AlignCenter, label);
     }
+    p.setPen(kLabelColour);
+    for (const widgets::TextBox& box : FrequencyLabels(s) + LevelLabels(s))
+        widgets::Draw(p, box);
 }
 
-// Stations of the memory file inside the window, named.
+// Stations of the memory file inside the window: a tick at each, and the names that
+// find room.
 void CSweepWnd::DrawStationMarks(QPainter& p, const PlotScale& s) const {
-    if (m_Data.hasWindow && !m_Marks.empty()) {
-        p.save();
-        p.setClipRect(s.plot);
-        p.setFont(m_MarkFont);
-        const QFontMetrics mfm(m_MarkFont);
-        const double spacing = m_Data.ColumnSpacing();
-        int row = 0;
-        for (const StationMark& mark : m_Marks) {
-            const double column = (mark.freq - m_Data.m_SweepStartFreq) / spacing;
-            if (column < 0.0 || column >= kPlotWidth) {
-                continue;
-            }
-            const int x = s.X(column);
-            p.setPen(kStationColour);
-            p.drawLine(x, s.top(), x, s.top() + 5);
-            const int y = s.top() + 6 + (row % 3) * mfm.height();
-            p.drawText(QPoint(x + 2, y + mfm.ascent()), mark.name);
-            ++row;
-        }
-        p.restore();
+    const sweep::SweepData& a = Axis();
+    if (m_Marks.empty() || !(a.ColumnSpacing() > 0))
+        return;
+    p.save();
+    p.setClipRect(s.plot);
+    p.setPen(kStationColour);
+    for (const StationMark& mark : m_Marks) {
+        const double column = (mark.freq - a.m_SweepStartFreq) / a.ColumnSpacing();
+        if (column < 0.0 || column >= kPlotWidth)
+            continue;
+        const int x = s.X(column);
+        p.drawLine(x, s.top(), x, s.top() + 5);
     }
+    for (const widgets::TextBox& box : StationLabels(s))
+        widgets::Draw(p, box);
+    p.restore();
 }
 
 // A line from `from` to `to` without the pixel at `to`, stepping one pixel at a time
@@ -241,8 +397,11 @@ void CSweepWnd::DrawSamples(QPainter& p, const PlotScale& s) const {
 
 // The receiver's frequency.
 void CSweepWnd::DrawReceiverMarker(QPainter& p, const PlotScale& s) const {
+    const sweep::SweepData& a = Axis();
+    if (!(a.ColumnSpacing() > 0))
+        return;
     const int markerColumn =
-        static_cast<int>((m_IndicatorFreq - m_Data.m_SweepStartFreq) / m_Data.ColumnSpacing());
+        static_cast<int>((m_IndicatorFreq - a.m_SweepStartFreq) / a.ColumnSpacing());
     if (markerColumn > 0 && markerColumn < kPlotWidth) {
         QPen pen(kMarkerColour);
         pen.setWidth(3);
@@ -259,7 +418,7 @@ void CSweepWnd::DrawCrosshair(QPainter& p, const PlotScale& s) const {
     const int textHeight = fm.height();
     const QPoint c = m_CursorPoint;
     if (s.plot.contains(c)) {
-        const double f = m_Data.ColumnFrequency(std::floor(ColumnAt(c.x())));
+        const double f = Axis().ColumnFrequency(std::floor(ColumnAt(c.x())));
         const int level = static_cast<int>(std::lround((s.bottom() - c.y()) / s.sy));
         const QString readout = ReadoutText(f, level);
         const int tw = fm.horizontalAdvance(readout);

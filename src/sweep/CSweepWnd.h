@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "sweep/SweepEngine.h"
+#include "widgets/TextFit.h"
 
-class CSweepWnd : public QWidget {
+class CSweepWnd : public QWidget, public widgets::ITextLayout {
     Q_OBJECT
   public:
     struct StationMark {
@@ -38,6 +39,16 @@ class CSweepWnd : public QWidget {
     bool Solid() const { return m_bSolid; }
     bool LogScale() const { return m_bLogScale; }
     void SetStationMarks(std::vector<StationMark> marks);
+    // The window the next sweep will cover, shown on the axis until a sweep has run.
+    void SetPreviewWindow(double startFreq, double stepHz, int pix);
+    // The window the axis shows: the sweep's, or the preview before the first sweep.
+    const sweep::SweepData& Axis() const { return m_Data.hasWindow ? m_Data : m_Preview; }
+    // For a screen reader: the range and the strongest peaks of the last pass.
+    QString Description() const;
+    // Every label the plot draws (frequencies, levels, station names), where it draws it.
+    QVector<widgets::TextBox> TextBoxes() const override;
+    // The station names alone, as placed in rows that do not overlap.
+    QVector<widgets::TextBox> StationLabels() const;
     const std::vector<StationMark>& StationMarks() const { return m_Marks; }
 
     // The plot area for a client of the given size.
@@ -75,11 +86,15 @@ class CSweepWnd : public QWidget {
     static void DrawLineWithoutEnd(QPainter& painter, const QPoint& from, const QPoint& to);
     void DrawReceiverMarker(QPainter& painter, const PlotScale& s) const;
     void DrawCrosshair(QPainter& painter, const PlotScale& s) const;
+    QVector<widgets::TextBox> FrequencyLabels(const PlotScale& s) const;
+    QVector<widgets::TextBox> LevelLabels(const PlotScale& s) const;
+    QVector<widgets::TextBox> StationLabels(const PlotScale& s) const;
     // The column (0..299, fractions kept) under x, kept inside the plot.
     double ColumnAt(int x) const;
     void Pick(int x);
 
     const sweep::SweepData& m_Data;
+    sweep::SweepData m_Preview;
     double m_IndicatorFreq = 3.9005;
     QFont m_LabelFont;
     QFont m_MarkFont;

@@ -32,6 +32,7 @@ void SweepEngine::Start(const SweepParameters& p, bool muteDuringSweep) {
     g_deadcount = 0;
     m_Point = 0;
     m_DiscardNext = false;
+    m_ReadingWanted = false;
     m_Saved = {m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber, m_State.AgcMode};
     m_SweepFreq = m_Data.m_SweepStartFreq;
     g_sweep_muted = false;
@@ -58,6 +59,19 @@ void SweepEngine::TunePoint() {
     m_SweepFreq = m_Data.PointFrequency(m_Point);
     m_State.radio_freq = m_SweepFreq;
     TuneMeasuringPoint();
+    m_ReadingWanted = true;
+}
+
+void SweepEngine::ReplyHandled() {
+    if (!m_ReadingWanted) {
+        return;
+    }
+    m_ReadingWanted = false;
+    // With a request still out its reply comes first (and is not this point's); the
+    // poll then asks as before.
+    if (Active() && m_Host.RequestsInFlight() == 0) {
+        m_Host.RequestReading();
+    }
 }
 
 void SweepEngine::StoreReading(unsigned int level) {
@@ -123,6 +137,7 @@ void SweepEngine::Stop(bool showOnPanel) {
     }
     m_State.m_bSweepActive = 0;
     m_DiscardNext = false;
+    m_ReadingWanted = false;
     m_State.radio_freq = m_Saved.freq;
     m_State.Mode = m_Saved.mode;
     m_State.m_FilterNumber = static_cast<int16_t>(m_Saved.filter);

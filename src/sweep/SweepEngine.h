@@ -97,6 +97,13 @@ class SweepEngine {
     // One signal reading taken at radio_freq (level in the decoder's unit; g_sunit of
     // the state holds its doublings).
     void SignalLevel(double freq, unsigned int level);
+    // The reception that carried a reading has been handled (the poll's hold-off is
+    // lifted again). When that reading moved the sweep to a new point, the reading of
+    // that point is asked for now, right behind its tuning command, instead of at the
+    // poll's next tick: the tick comes every 100 ms while a point takes about 117 ms on
+    // the wire, so every few points the tick would fall just after the tune had gone
+    // out and the request would wait up to a third of a poll period.
+    void ReplyHandled();
     // A click or drag in the plot picked freq (kept inside the receiver's coverage).
     // Ignored until a sweep has given the plot its axis.
     void TuneFromPlot(double freq);
@@ -135,6 +142,9 @@ class SweepEngine {
     bool m_OwnMute = false;
     bool m_Reinitializing = false;
     bool m_DiscardNext = false;
+    // A new point was tuned by a reading; its own reading is asked for once that
+    // reply has been handled.
+    bool m_ReadingWanted = false;
     // Replies still due to requests sent before the latest tune: none of them was
     // measured at the point now tuned.
     int m_StaleReplies = 0;

@@ -1,4 +1,6 @@
 #include "widgets/CBiStateButton.h"
+
+#include <algorithm>
 #include "widgets/WidgetAccessibility.h"
 
 #include <QFontMetrics>
@@ -115,4 +117,21 @@ void CBiStateButton::DrawItem(QPainter& p, QRect r, bool pressed) {
     DrawBevel(p, r, pressed);
     p.setPen(m_bSelected == 1 ? m_SelectedColor : QColor(0, 0, 0));
     widgets::Draw(p, Caption(r, pressed));
+}
+
+void CBiStateButton::ShareCaptionSize(const QVector<CBiStateButton*>& buttons, const QFont& base) {
+    int px = base.pixelSize();
+    for (CBiStateButton* b : buttons) {
+        if (!b || b->text().trimmed().isEmpty())
+            continue;
+        b->setFont(base);
+        const QVector<widgets::TextBox> boxes = b->TextBoxes();
+        if (!boxes.isEmpty())
+            px = std::min(px, boxes.front().font.pixelSize());
+    }
+    QFont shared = base;
+    shared.setPixelSize(px);
+    for (CBiStateButton* b : buttons)
+        if (b)
+            b->setFont(shared);
 }

@@ -24,9 +24,19 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
     void SetSelected(int on);  // 1 lit, 0 not lit; repaints
     int GetSelected() const { return m_bSelected; }
     void SetSelectedColor(const QColor& c);  // caption colour when lit
+    // The name a screen reader gives the button where its caption alone says too
+    // little (the "160" of the CW column is "160 m CW"); "%1" in it stands for the
+    // caption of the moment ("Filter %1, button 3"); empty: the caption.
+    void SetSpokenName(const QString& name) { m_SpokenName = name; }
+    QString SpokenName() const { return m_SpokenName; }
     QColor GetSelectedColor() const { return m_SelectedColor; }
 
     QVector<widgets::TextBox> TextBoxes() const override;
+
+    // Buttons that stand side by side show their captions in one size: base's, or the
+    // largest that every caption fits in (each in the regular or the narrow face, as
+    // its own width needs).
+    static void ShareCaptionSize(const QVector<CBiStateButton*>& buttons, const QFont& base);
 
   signals:
     void rightClicked();
@@ -51,4 +61,5 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
 
   private:
     void Init();
+    QString m_SpokenName;
 };

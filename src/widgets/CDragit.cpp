@@ -168,10 +168,13 @@ void CDragit::Render(QPainter& p) {
         if (top < tb)
             VLine(p, x, top, tb, green);
     }
-    p.setPen(QColor(190, 190, 190));
-    for (const widgets::TextBox& label : TextBoxes())
-        widgets::Draw(p, label);
+    // The red centre marker passes behind the values, so the "0" under it stays whole.
+    const QVector<widgets::TextBox> labels = TextBoxes();
     VLine(p, (w - 2) / 2, tb / 2, tb, QColor(255, 0, 0));
+    widgets::ClearMarkerBehindTexts(p, labels, (w - 2) / 2, 1, Qt::black);
+    p.setPen(QColor(190, 190, 190));
+    for (const widgets::TextBox& label : labels)
+        widgets::Draw(p, label);
 
     UpdateBar();
     p.fillRect(m_BarRect, QColor(192, 192, 192));

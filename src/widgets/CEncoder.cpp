@@ -345,3 +345,9 @@ void CEncoder::OnTimer() {
     if (m_nMouseState != 2)
         emit turned(m_nID, m_nQuad);
 }
+
+CEncoder::Reading CEncoder::CurrentReading() const {
+    if (m_ReadingSource)
+        return m_ReadingSource();
+    return Reading{double(m_nAngle), 0.0, 359.0, QString::number(m_nAngle)};
+}

@@ -26,6 +26,7 @@
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class CEncoder : public QWidget {
     Q_OBJECT
@@ -50,6 +51,16 @@ class CEncoder : public QWidget {
     void SetRepeatDelays(int firstMs, int repeatMs);
 
     int Angle() const { return m_nAngle; }
+
+    // What the knob sets, for a screen reader (its own angle means nothing to the
+    // listener): the owner tells it where to read the value and how to say it.
+    struct Reading {
+        double value = 0.0, minimum = 0.0, maximum = 0.0;
+        QString text;
+    };
+    void SetReadingSource(std::function<Reading()> source) { m_ReadingSource = std::move(source); }
+    // The owner's reading, or the angle 0 ... 359 when it gave none.
+    Reading CurrentReading() const;
     int NotchAngle() const { return m_nNotchAngle; }
     int ControlId() const { return m_nID; }
     bool IsRepeating() const { return m_FirstTimer.isActive() || m_RepeatTimer.isActive(); }
@@ -96,6 +107,7 @@ class CEncoder : public QWidget {
     int m_bShowDot = 1;
     int m_nMouseState = 0;  // 1 inside, 2 outside
     int m_nZone = 0;
+    std::function<Reading()> m_ReadingSource;
     int m_nAngle = 0;
     int m_nFirstDelay = 150;
     int m_nRepeatDelay = 50;

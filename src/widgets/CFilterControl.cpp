@@ -148,11 +148,13 @@ void CFilterControl::paintEvent(QPaintEvent*) {
         p.drawLine(QPointF(lo, y0 + 2), QPointF(lo - 10, m - 4));
         p.drawLine(QPointF(hi, y0 + 2), QPointF(hi + 10, m - 4));
 
-        // The zero mark.
+        // The zero mark, behind the bandwidth figure.
+        const QVector<widgets::TextBox> labels = TextBoxes();
         VLine(p, o, m / 2, m, QColor(128, 0, 0), 3);
+        widgets::ClearMarkerBehindTexts(p, labels, o, 3, Qt::black);
 
         p.setPen(Qt::white);
-        for (const widgets::TextBox& label : TextBoxes())
+        for (const widgets::TextBox& label : labels)
             widgets::Draw(p, label);
     }
     QPainter out(this);

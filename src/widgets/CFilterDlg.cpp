@@ -14,6 +14,7 @@ CFilterDlg::CFilterDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(dlu::X(119), dlu::Y(90));
     m_List = new QListWidget(this);
     m_List->setObjectName(QStringLiteral("3059"));
+    m_List->setAccessibleName(QStringLiteral("Filters"));
     m_List->setGeometry(Rect(5, 5, 44, 80));
     m_List->setSelectionMode(QAbstractItemView::SingleSelection);
     m_PromptLabel = new QLabel(this);

@@ -108,18 +108,22 @@ bool AllFit(QWidget* w) {
     return true;
 }
 
-void FitOne(QWidget* w) {
+}  // namespace
+
+void FitControlText(QWidget* w) {
     if (AllFit(w))
         return;
+    // The narrow face of the same size first; a smaller one only when that is too wide.
     QFont font = w->font();
     int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    font = NarrowFace(font);
+    font.setPixelSize(px);
+    w->setFont(font);
     while (px > 7 && !AllFit(w)) {
         font.setPixelSize(--px);
         w->setFont(font);
     }
 }
-
-}  // namespace
 
 void CaptionOnFrameLine(QGroupBox* group) {
     // The frame's top line runs through the middle of the caption's line.
@@ -136,7 +140,7 @@ namespace {
 
 void FitAll(QWidget* root) {
     for (QWidget* w : root->findChildren<QWidget*>())
-        FitOne(w);
+        FitControlText(w);
 }
 
 // Lists filled and captions changed after construction are fitted again each time the

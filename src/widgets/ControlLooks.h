@@ -10,10 +10,14 @@ namespace widgets {
 
 // Every group frame inside root gets its caption on its frame's top line, and every
 // label, check box, radio button, push button, drop-down list and group caption whose
-// text would leave its control gets its own font shrunk (in whole pixels, never below
-// 7) just enough for the ink to fit. Controls whose text fits keep their face. Fields
-// are named after their labels (NameFieldsByTheirLabels).
+// text would leave its control gets FitControlText. Fields are named after their
+// labels (NameFieldsByTheirLabels).
 void FinishControlLooks(QWidget* root);
+
+// A control whose text would leave it gets the narrow face of its size, and only when
+// that is still too wide a smaller size (in whole pixels, never below 7), just enough
+// for the ink to fit. A control whose text fits keeps its face.
+void FitControlText(QWidget* control);
 
 // The caption drawn on the frame's top line, as dialog group boxes show it.
 void CaptionOnFrameLine(QGroupBox* group);

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace widgets {
@@ -21,6 +22,27 @@ bool Inside(const QRectF& inner, const QRectF& outer) {
 }
 
 }  // namespace
+
+QFont NarrowFace(QFont font) {
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow")});
+    font.setStretch(QFont::AnyStretch);
+    return font;
+}
+
+int ReadablePixelSize(const QFont& font) {
+    // Measured on the glyphs' outlines, which do not depend on the screen's hinting.
+    QFont f = font;
+    for (int px = 5; px < 40; ++px) {
+        f.setPixelSize(px);
+        QPainterPath digit, capital;
+        digit.addText(0, 0, f, QStringLiteral("0"));
+        capital.addText(0, 0, f, QStringLiteral("H"));
+        if (digit.boundingRect().height() >= kMinGlyphHeight &&
+            capital.boundingRect().height() >= kMinGlyphHeight)
+            return px;
+    }
+    return 40;
+}
 
 QRectF LineBounds(const TextBox& box) {
     const QFontMetricsF fm(box.font);
@@ -56,6 +78,14 @@ TextBox Fitted(TextBox box, const QRectF& room) {
     int px = PixelSizeOf(box.font);
     if (Inside(InkBounds(box), limit))
         return box;
+    {
+        TextBox narrow = box;
+        narrow.font = NarrowFace(box.font);
+        narrow.font.setPixelSize(px);
+        if (Inside(InkBounds(narrow), limit))
+            return narrow;
+        box.font = narrow.font;
+    }
     // A smaller face stays centred on the line the full face would take, so that its
     // ink moves inwards from every side as it shrinks.
     const QRectF line = LineBounds(box);
@@ -83,7 +113,13 @@ void Draw(QPainter& p, const TextBox& box) {
 QVector<TextBox> LayOutRow(const QVector<QPair<QString, qreal>>& labels, QFont font, qreal top,
                            qreal height, int flags, qreal left, qreal right, qreal gap) {
     QVector<TextBox> out;
-    for (int px = PixelSizeOf(font); px >= 5; --px) {
+    const QFont regular = font;
+    const QFont narrow = NarrowFace(font);
+    const int full = PixelSizeOf(font);
+    // The full size in the regular face, then the narrow face from the full size down.
+    for (int step = full + 1; step >= 5; --step) {
+        const int px = std::min(step, full);
+        font = step > full ? regular : narrow;
         font.setPixelSize(px);
         const QFontMetricsF fm(font);
         out.clear();
@@ -94,7 +130,7 @@ QVector<TextBox> LayOutRow(const QVector<QPair<QString, qreal>>& labels, QFont f
             out.push_back(TextBox{l.first, QRectF(l.second - w / 2, top, w, height),
                                   flags | Qt::AlignHCenter, font});
         }
-        if (total - gap > right - left && px > 5)
+        if (total - gap > right - left && step > 5)
             continue;
         // Push right from the left edge, then back left from the right edge.
         qreal edge = left;

@@ -26,6 +26,13 @@
 namespace widgets {
 namespace {
 
+// The highest frequency the receiver tunes (the 2 m band's top), in MHz.
+constexpr double kTopMhz = 148.0;
+
+double RoundedMhz(double mhz) {
+    return std::round(mhz * 1e6) / 1e6;
+}
+
 QString Named(const QWidget* w, const QString& fallback) {
     return w->accessibleName().isEmpty() ? fallback : w->accessibleName();
 }
@@ -45,6 +52,9 @@ class ButtonAccessible : public QAccessibleWidget {
             // The caption names the button; a button whose caption is still blank (a
             // step button before its step is set) goes by the name its owner gave.
             const QString caption = Plain(Button()->text());
+            const QString spoken = Button()->SpokenName();
+            if (!spoken.isEmpty())
+                return spoken.contains(QLatin1String("%1")) ? spoken.arg(caption) : spoken;
             return caption.isEmpty() ? Button()->accessibleName() : caption;
         }
         if (t == QAccessible::Description && Button()->accessibleDescription().isEmpty())
@@ -115,9 +125,10 @@ class ReadoutAccessible : public ValueAccessible {
             return QString::fromStdString(text::c_format("%.6f MHz", Display()->GetFrequency()));
         return ValueAccessible::text(t);
     }
-    QVariant currentValue() const override { return Display()->GetFrequency(); }
+    // To the hertz the readout shows, within the receiver's range.
+    QVariant currentValue() const override { return RoundedMhz(Display()->GetFrequency()); }
     QVariant minimumValue() const override { return 0.0; }
-    QVariant maximumValue() const override { return 0.0; }
+    QVariant maximumValue() const override { return kTopMhz; }
 
   protected:
     bool ReadOnly() const override { return true; }
@@ -140,9 +151,19 @@ class MeterAccessible : public ValueAccessible {
                                 Meter()->Value(2), Meter()->Value(3));
         return ValueAccessible::text(t);
     }
-    QVariant currentValue() const override { return Meter()->Value(Meter()->MeterType()); }
+    // The signal in S units (256 level units each, S9 at 2304), to a tenth; the other
+    // meters in their own units.
+    QVariant currentValue() const override {
+        const int type = Meter()->MeterType();
+        if (type == 4)
+            return std::round(std::max<int32_t>(0, Meter()->Value(4)) / 25.6) / 10.0;
+        return Meter()->Value(type);
+    }
     QVariant minimumValue() const override { return 0; }
-    QVariant maximumValue() const override { return 0; }
+    QVariant maximumValue() const override {
+        // S9 + 60 dB, the top of the signal scale.
+        return Meter()->MeterType() == 4 ? QVariant(19.0) : QVariant(0);
+    }
 
   protected:
     bool ReadOnly() const override { return true; }
@@ -206,6 +227,8 @@ class KnobAccessible : public ValueAccessible {
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
             return Named(Knob(), QStringLiteral("Tuning knob"));
+        if (t == QAccessible::Value)
+            return Knob()->CurrentReading().text;
         if (t == QAccessible::Description && Knob()->accessibleDescription().isEmpty())
             return QStringLiteral(
                 "Up and Down arrows tune in small steps, Page Up and Page "
@@ -217,10 +240,10 @@ class KnobAccessible : public ValueAccessible {
         s.disabled = s.disabled || Knob()->GetEncoderState() == 0;
         return s;
     }
-    // The knob turns without end: its value is the indicator's angle.
-    QVariant currentValue() const override { return Knob()->Angle(); }
-    QVariant minimumValue() const override { return 0; }
-    QVariant maximumValue() const override { return 359; }
+    // The knob turns without end: its value is what it tunes, as its owner says it.
+    QVariant currentValue() const override { return Knob()->CurrentReading().value; }
+    QVariant minimumValue() const override { return Knob()->CurrentReading().minimum; }
+    QVariant maximumValue() const override { return Knob()->CurrentReading().maximum; }
 
   protected:
     void Step(int steps) override { Knob()->Step(steps > 0 ? 3 : 4); }
@@ -237,9 +260,9 @@ class DialAccessible : public ValueAccessible {
             return QString::fromStdString(text::c_format("%.6f MHz", Scale()->Indicator()));
         return ValueAccessible::text(t);
     }
-    QVariant currentValue() const override { return Scale()->Indicator(); }
+    QVariant currentValue() const override { return RoundedMhz(Scale()->Indicator()); }
     QVariant minimumValue() const override { return 0.0; }
-    QVariant maximumValue() const override { return 0.0; }
+    QVariant maximumValue() const override { return kTopMhz; }
 
   protected:
     bool ReadOnly() const override { return true; }

@@ -68,8 +68,10 @@ struct FaceGeometry {
           axis((h - 6) / 2) {}
     int X(qreal x) const { return qRound(3 + (x - 3) * sx); }
     int L(qreal length) const { return std::max(1, qRound(length * sy)); }
+    // Never so small that the printed digits drop below the readable height.
     QFont Font(int px, bool bold = false) const {
-        return FaceFont(std::max(5, qRound(px * sy)), bold);
+        const QFont face = FaceFont(std::max(5, qRound(px * sy)), bold);
+        return FaceFont(std::max(face.pixelSize(), ReadablePixelSize(face)), bold);
     }
     qreal sx, sy;
     int w, h, axis;
@@ -91,14 +93,18 @@ QVector<FaceText> MeterFaceTexts(int type, QSizeF scale) {
     const FaceGeometry g(type, scale);
     const QColor black(0, 0, 0), red(255, 0, 0);
     // One row of labels centred on their ticks, moved apart where they would touch.
-    auto row = [&](const QVector<QPair<QString, qreal>>& labels, const QVector<QColor>& colours,
-                   const QFont& font, qreal top) {
+    auto layOut = [&](const QVector<QPair<QString, qreal>>& labels, const QFont& font, qreal top) {
         const qreal height = QFontMetricsF(font).height();
-        const auto boxes =
-            LayOutRow(labels, font, top, height, Qt::AlignTop, 2, g.w - 2, 2.0 * g.sx);
+        // Inside the meter's own width (the signal face is drawn a little wider).
+        const qreal right = std::min(g.w, g.X(106)) - 2;
+        return LayOutRow(labels, font, top, height, Qt::AlignTop, 2, right, 2.0 * g.sx);
+    };
+    auto add = [&](const QVector<TextBox>& boxes, const QVector<QColor>& colours) {
         for (int i = 0; i < boxes.size(); ++i)
             out.push_back(FaceText{boxes[i], colours[i]});
     };
+    auto row = [&](const QVector<QPair<QString, qreal>>& labels, const QVector<QColor>& colours,
+                   const QFont& font, qreal top) { add(layOut(labels, font, top), colours); };
     if (type == 4) {
         const QFont caption = g.Font(9, true);
         out.push_back(FaceText{
@@ -120,9 +126,26 @@ QVector<FaceText> MeterFaceTexts(int type, QSizeF scale) {
             (above ? over : under).push_back({QStringLiteral("+%1").arg(db), x});
             (above ? overColours : underColours).push_back(red);
         }
-        const QFont font = g.Font(9);
-        row(under, underColours, font, below);
-        row(over, overColours, font, g.axis - g.L(6) - QFontMetricsF(font).height());
+        // The two rows of the scale in one face and size: the one either row needs.
+        QFont font = g.Font(9);
+        const auto overTop = [&](const QFont& f) {
+            return g.axis - g.L(6) - QFontMetricsF(f).height();
+        };
+        QVector<TextBox> low = layOut(under, font, below);
+        QVector<TextBox> high = layOut(over, font, overTop(font));
+        if (!low.isEmpty() && !high.isEmpty()) {
+            const QFont& a = low.front().font;
+            const QFont& b = high.front().font;
+            if (a.pixelSize() != b.pixelSize() || a.family() != b.family()) {
+                font = a.pixelSize() <= b.pixelSize() ? a : b;
+                if (a.family() != b.family())
+                    font = NarrowFace(font);
+                low = layOut(under, font, below);
+                high = layOut(over, font, overTop(font));
+            }
+        }
+        add(low, underColours);
+        add(high, overColours);
         return out;
     }
     QVector<QPair<QString, qreal>> labels;

@@ -1,5 +1,9 @@
 #include "widgets/WidgetPaint.h"
 
+#include <cmath>
+
+#include "widgets/TextFit.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QWidget>
@@ -75,6 +79,19 @@ QPixmap LoadPicture(const QString& name, qreal dpr) {
         }
     }
     return QPixmap(QStringLiteral(":/widgets/%1.png").arg(name));
+}
+
+void ClearMarkerBehindTexts(QPainter& p, const QVector<TextBox>& texts, int x, int width,
+                            const QColor& background) {
+    const int left = x - width / 2, right = left + width - 1;
+    for (const TextBox& t : texts) {
+        const QRectF ink = InkBounds(t).adjusted(-1, 0, 1, 0);
+        if (ink.isEmpty() || ink.right() < left || ink.left() > right + 1)
+            continue;
+        const int top = static_cast<int>(std::floor(ink.top()));
+        const int bottom = static_cast<int>(std::ceil(ink.bottom()));
+        p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom - 1)), background);
+    }
 }
 
 }  // namespace widgets

@@ -7,11 +7,14 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 class QPainter;
 class QWidget;
 
 namespace widgets {
+
+struct TextBox;
 
 // Horizontal line at y from x1 to x2 (x2 excluded), either direction, given width
 // (the extra width grows downwards).
@@ -21,6 +24,12 @@ void HLine(QPainter& p, int x1, int x2, int y, const QColor& c, int width = 1);
 void VLine(QPainter& p, int x, int y1, int y2, const QColor& c, int width = 1);
 // One pixel.
 void Dot(QPainter& p, int x, int y, const QColor& c);
+
+// A marker line at x (width pixels, centred) passes behind the texts drawn over it:
+// where a text's ink (and a pixel around it) covers the line, the line is painted
+// over with the background before the text is drawn.
+void ClearMarkerBehindTexts(QPainter& p, const QVector<TextBox>& texts, int x, int width,
+                            const QColor& background);
 
 // The sunken two-pixel frame on the edges of a w x h area: outer top and left,
 // inner top and left, inner bottom and right, outer bottom and right.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "text/ProgramVersion.h"
 #include "widgets/DialogUnits.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
@@ -12,7 +13,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* version = new QLabel(QStringLiteral("GUI Version QUOR 1.09 12/1/2000"), this);
     version->setObjectName(QStringLiteral("AboutVersion"));
     version->setGeometry(dlu::Rect(40, 10, 200, 10));
-    auto* extra = new QLabel(QString(), this);
+    // The program's own version, the one `--version` and the desktop metadata give.
+    auto* extra = new QLabel(
+        QStringLiteral("Varnel Control Panel %1").arg(QLatin1String(text::ProgramVersion())), this);
     extra->setObjectName(QStringLiteral("AboutExtra"));
     extra->setGeometry(dlu::Rect(40, 26, 200, 10));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -14,6 +14,7 @@ CExitDlg::CExitDlg(QWidget* parent) : QDialog(parent) {
     prompt->setGeometry(dlu::Rect(10, 7, 125, 9));
     m_Password = new QLineEdit(this);
     m_Password->setObjectName(QStringLiteral("ExitPassword"));
+    m_Password->setAccessibleName(QStringLiteral("Password"));
     m_Password->setEchoMode(QLineEdit::Password);
     // The field never offers its text to other programs.
     m_Password->setContextMenuPolicy(Qt::NoContextMenu);

@@ -35,6 +35,7 @@ CLookupCallWnd::CLookupCallWnd(QWidget* parent) : CPanelWindow(parent) {
 
     m_ResultBox = new QPlainTextEdit(this);
     m_ResultBox->setObjectName(QStringLiteral("ResultBox"));
+    m_ResultBox->setAccessibleName(QStringLiteral("Lookup result"));
     m_ResultBox->setGeometry(Edges(5, 20, 300, 205));
     m_ResultBox->setReadOnly(true);
     m_ResultBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -57,6 +58,7 @@ CLookupCallWnd::CLookupCallWnd(QWidget* parent) : CPanelWindow(parent) {
 
     m_CallEdit = new CSpecialEdit(this, 1318);
     m_CallEdit->setObjectName(QStringLiteral("CallEdit"));
+    m_CallEdit->setAccessibleName(QStringLiteral("Call Sign"));
     m_CallEdit->setGeometry(Edges(320, 30, 440, 55));
     m_CallEdit->setMaxLength(callbook::kMaxCallLength);
     connect(m_CallEdit, &QLineEdit::textChanged, this, &CLookupCallWnd::OnCallChanged);

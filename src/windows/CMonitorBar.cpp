@@ -1,9 +1,11 @@
 #include "windows/CMonitorBar.h"
 
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <memory>
 
 #include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
@@ -28,11 +30,13 @@ QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& rect) 
 CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MonitorBar"));
     setFont(dlu::DialogFont());
+    setAccessibleName(QStringLiteral("Traffic Monitor"));
     AddLabel(this, QStringLiteral("To Radio"), dlu::Rect(5, 10, 134, 8));
     m_ToRadio = new QListWidget(this);
     m_ToRadio->setObjectName(QStringLiteral("ToRadio"));
     m_ToRadio->setGeometry(dlu::Rect(5, 20, 222, 65));
     m_ToRadio->setFocusPolicy(Qt::NoFocus);
+    m_ToRadio->setAccessibleName(QStringLiteral("To Radio"));
     // One line of text each: uniform sizes keep adding a line cheap.
     m_ToRadio->setUniformItemSizes(true);
     AddLabel(this, QStringLiteral("From Radio"), dlu::Rect(5, 90, 142, 8));
@@ -40,6 +44,7 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     m_FromRadio->setObjectName(QStringLiteral("FromRadio"));
     m_FromRadio->setGeometry(dlu::Rect(5, 100, 221, 65));
     m_FromRadio->setFocusPolicy(Qt::NoFocus);
+    m_FromRadio->setAccessibleName(QStringLiteral("From Radio"));
     m_FromRadio->setUniformItemSizes(true);
 
     m_Clear = AddButton(this, QStringLiteral("Clear"), dlu::Rect(190, 5, 35, 10));
@@ -62,6 +67,7 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     }
     auto* field = new QLineEdit(this);
     field->setGeometry(dlu::Rect(5, 240, 185, 15));
+    field->setAccessibleName(QStringLiteral("Text to send"));
     AddButton(this, QStringLiteral("Send"), dlu::Rect(195, 240, 30, 15));
     setMinimumSize(sizeHint());
     widgets::FinishControlLooks(this);
@@ -69,6 +75,22 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
 
 QSize CMonitorBar::sizeHint() const {
     return QSize(dlu::X(234), dlu::Y(275));
+}
+
+void CMonitorBar::MakeFloating(QDockWidget& dock) {
+    dock.setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                     QDockWidget::DockWidgetFloatable);
+    dock.setFloating(true);
+    auto placed = std::make_shared<bool>(false);
+    QObject::connect(&dock, &QDockWidget::visibilityChanged, &dock, [&dock, placed](bool shown) {
+        if (!shown || *placed || !dock.isFloating())
+            return;
+        *placed = true;
+        if (QWidget* main = dock.parentWidget()) {
+            const QWidget* top = main->window();
+            dock.move(top->mapToGlobal(QPoint(0, 0)) + QPoint(8, 64));
+        }
+    });
 }
 
 void CMonitorBar::AddLine(QListWidget* list, const QString& text) {

@@ -6,6 +6,7 @@
 // nothing here.
 #include <QWidget>
 
+class QDockWidget;
 class QListWidget;
 class QPushButton;
 class QLineEdit;
@@ -27,6 +28,10 @@ class CMonitorBar : public QWidget {
     QPushButton* ClearButton() const { return m_Clear; }
 
     QSize sizeHint() const override;
+
+    // Lets the monitor's dock float beside the main window's panels (placed at the
+    // main window's left edge when it first opens) and be docked again by its caption.
+    static void MakeFloating(QDockWidget& dock);
 
     // Appends a line; a full list loses its first line and scrolls to show the newest.
     static void AddLine(QListWidget* list, const QString& text);

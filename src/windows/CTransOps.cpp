@@ -1,5 +1,7 @@
 #include "windows/CTransOps.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,10 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 
 #include "link/FilterTable.h"
+#include "link/NetworkAddress.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/ControlLooks.h"
+#include "windows/CNetworkPortDialog.h"
 #include "windows/SettingsPanelRules.h"
 
 namespace {
@@ -92,14 +97,19 @@ void CTransOps::CreatePreferencesPage() {
     AddPageLabel(QStringLiteral("Local/UTC Correction:"), Edges(110, 20, 250, 45), 0);
     m_HourEdit = new QLineEdit(this);
     m_HourEdit->setObjectName(QStringLiteral("HourCorrection"));
+    m_HourEdit->setAccessibleName(QStringLiteral("Local/UTC Correction"));
     m_HourEdit->setGeometry(Edges(260, 20, 310, 40));
     m_HourEdit->setText(panelrules::FormatHourCorrection(0));
     m_Pages[0].push_back(m_HourEdit);
     connect(m_HourEdit, &QLineEdit::editingFinished, this, &CTransOps::OnHourEditLeft);
 
-    AddPageLabel(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
+    QLabel* muteLabel =
+        AddPageLabel(QStringLiteral("Mute Radio On Exit?"), Edges(110, 50, 250, 70), 0);
     m_MuteList = new QComboBox(this);
     m_MuteList->setObjectName(QStringLiteral("MuteList"));
+    // The label names the list for a screen reader (a drop-down list's own name is the
+    // entry it shows).
+    muteLabel->setBuddy(m_MuteList);
     // A drop-down list: the rectangle's height is that of the opened list.
     m_MuteList->setGeometry(Edges(260, 50, 340, 72));
     for (const char* text : panelrules::kMuteChoices) {
@@ -114,6 +124,7 @@ void CTransOps::CreatePreferencesPage() {
                  Edges(110, 90, kDefaultWidth - 10, 110), 0);
     m_HamCallEdit = new QLineEdit(this);
     m_HamCallEdit->setObjectName(QStringLiteral("HamCallPath"));
+    m_HamCallEdit->setAccessibleName(QStringLiteral("HamCall Drive Letter or Path"));
     m_HamCallEdit->setGeometry(Edges(110, 120, 310, 140));
     m_Pages[0].push_back(m_HamCallEdit);
 
@@ -130,14 +141,31 @@ void CTransOps::CreateInterfacePage() {
     m_PortList = new QListWidget(this);
     m_PortList->setObjectName(QStringLiteral("PortList"));
     m_PortList->setAccessibleName(QStringLiteral("Radio Port"));
-    // The stable device names are long: the list shows them whole on one line each
-    // and scrolls sideways.
-    m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 150));
-    m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The stable device names are long: an entry wider than the list is shortened
+    // before its end (its tooltip holds the whole name), so the serial number at its
+    // end stays in sight.
+    m_PortList->setGeometry(Edges(110, 45, kDefaultWidth - 10, 124));
+    m_PortList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_PortList->setTextElideMode(Qt::ElideMiddle);
     m_Pages[1].push_back(m_PortList);
+    // Under the list, any other device path (a pseudo-terminal of the simulator, say)
+    // or address can be typed.
+    m_PortEdit = new QLineEdit(this);
+    m_PortEdit->setObjectName(QStringLiteral("PortEdit"));
+    m_PortEdit->setAccessibleName(QStringLiteral("Port to open"));
+    m_PortEdit->setPlaceholderText(QStringLiteral("device path or address, then Enter"));
+    m_PortEdit->setGeometry(Edges(110, 128, kDefaultWidth - 10, 150));
+    m_PortEdit->setMaxLength(InterfaceSection::kDevicePathCapacity - 1);
+    m_Pages[1].push_back(m_PortEdit);
+    connect(m_PortEdit, &QLineEdit::returnPressed, this, &CTransOps::OnPortTyped);
     connect(m_PortList, &QListWidget::currentRowChanged, this, &CTransOps::OnPortRowChanged);
     connect(m_PortList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OnPortClicked(m_PortList->row(item)); });
+    connect(m_PortList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (IsNetworkEntry(m_PortList->row(item))) {
+            QMetaObject::invokeMethod(this, &CTransOps::AskForNetworkPort, Qt::QueuedConnection);
+        }
+    });
 }
 
 void CTransOps::CreateNetworkControls() {
@@ -168,6 +196,8 @@ void CTransOps::CreateNetworkControls() {
         m_Pages[1].push_back(caption);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(f.name));
+        edit->setAccessibleName(QStringLiteral("Network control ") +
+                                QString::fromLatin1(f.caption).toLower());
         edit->setGeometry(Edges(f.left + 60, f.top, f.right, f.top + 20));
         m_Pages[1].push_back(edit);
         *f.edit = edit;
@@ -278,19 +308,113 @@ void CTransOps::ChangeNotifyParent() {
 // ---- port list ----
 
 void CTransOps::LoadPortList(const std::vector<portchoices::PortChoice>& choices) {
+    m_BaseChoices = choices;
+    FillPortList();
+}
+
+void CTransOps::FillPortList() {
+    // The entry that asks for another network port, then the ports given and the
+    // network ports used before, all in the list's order.
+    std::vector<portchoices::PortChoice> choices = m_BaseChoices;
+    for (const QString& port : m_NetworkPorts) {
+        const bool listed =
+            std::any_of(choices.begin(), choices.end(), [&port](const portchoices::PortChoice& c) {
+                return c.name.compare(port, Qt::CaseInsensitive) == 0;
+            });
+        if (!listed) {
+            choices.push_back({port, QStringLiteral("network receiver")});
+        }
+    }
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const portchoices::PortChoice& a, const portchoices::PortChoice& b) {
+                         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                     });
     m_Filling = true;
     m_PortList->clear();
+    auto* entry = new QListWidgetItem(QLatin1String(kNetworkReceiverEntry), m_PortList);
+    entry->setData(Qt::UserRole, QString());
+    entry->setData(Qt::UserRole + 1, true);
+    entry->setToolTip(QStringLiteral("A receiver served by ser2net on another machine"));
     for (const portchoices::PortChoice& choice : choices) {
-        auto* item = new QListWidgetItem(choice.DisplayText(), m_PortList);
+        auto* item = new QListWidgetItem(FittedPortText(choice), m_PortList);
         item->setData(Qt::UserRole, choice.name);
-        item->setToolTip(choice.name);
+        item->setToolTip(choice.DisplayText());
     }
     m_Filling = false;
     SetSelectedCommPort(m_PortText);
 }
 
+QString CTransOps::FittedPortText(const portchoices::PortChoice& choice) const {
+    const QFontMetrics fm(m_PortList->font());
+    // The list's inside, less the item margins and a vertical scroll bar.
+    const int room = m_PortList->width() - 2 * m_PortList->frameWidth() - 8 -
+                     m_PortList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QString whole = choice.DisplayText();
+    if (fm.horizontalAdvance(whole) <= room)
+        return whole;
+    if (fm.horizontalAdvance(choice.name) <= room)
+        return choice.name;
+    // The folders go first; the device's own name loses its start last, so its end,
+    // with the adapter's serial number and port, stays.
+    const int slash = choice.name.lastIndexOf(QLatin1Char('/'));
+    const QString base = choice.name.mid(slash + 1);
+    if (slash >= 0) {
+        const QString folded = QStringLiteral("\u2026/") + base;
+        if (fm.horizontalAdvance(folded) <= room)
+            return folded;
+    }
+    return fm.elidedText(base, Qt::ElideLeft, room);
+}
+
+void CTransOps::OnPortTyped() {
+    const QString typed = m_PortEdit->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    SetSelectedCommPort(typed);
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+bool CTransOps::IsNetworkEntry(int row) const {
+    const QListWidgetItem* item = row >= 0 ? m_PortList->item(row) : nullptr;
+    return item != nullptr && item->data(Qt::UserRole + 1).toBool();
+}
+
+void CTransOps::AskForNetworkPort() {
+    // Offered: the network port in use, else the one used last.
+    QString current = m_PortText;
+    if (!radiolink::IsNetworkPortName(current.toStdString())) {
+        current = m_NetworkPorts.value(0);
+    }
+    const std::optional<QString> chosen =
+        m_AskNetworkPort ? m_AskNetworkPort(current) : CNetworkPortDialog::Ask(this, current);
+    if (!chosen) {
+        SetSelectedCommPort(m_PortText);  // back to the port in use
+        return;
+    }
+    RememberNetworkPort(*chosen);
+    m_PortText = *chosen;
+    FillPortList();
+    m_ChosenPort = m_PortText;
+    ChangeNotifyParent();
+}
+
+void CTransOps::RememberNetworkPort(const QString& port) {
+    for (int i = static_cast<int>(m_NetworkPorts.size()) - 1; i >= 0; --i) {
+        if (m_NetworkPorts[i].compare(port, Qt::CaseInsensitive) == 0) {
+            m_NetworkPorts.removeAt(i);
+        }
+    }
+    m_NetworkPorts.prepend(port);
+    while (m_NetworkPorts.size() > kRememberedNetworkPorts) {
+        m_NetworkPorts.removeLast();
+    }
+}
+
 void CTransOps::SetSelectedCommPort(const QString& port) {
     m_PortText = port;
+    if (m_PortEdit && !m_PortEdit->hasFocus())
+        m_PortEdit->setText(port);
     std::vector<portchoices::PortChoice> names;
     for (int i = 0; i < m_PortList->count(); ++i) {
         names.push_back({m_PortList->item(i)->data(Qt::UserRole).toString(), QString()});
@@ -310,9 +434,16 @@ void CTransOps::OnPortRowChanged(int row) {
     if (m_Filling || row < 0) {
         return;
     }
+    if (IsNetworkEntry(row)) {
+        // Moving onto the entry chooses nothing; a click on it or Enter asks.
+        return;
+    }
     m_RowJustChanged = true;
     m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
     m_ChosenPort = m_PortText;
+    if (radiolink::IsNetworkPortName(m_PortText.toStdString())) {
+        RememberNetworkPort(m_PortText);
+    }
     ChangeNotifyParent();
 }
 
@@ -323,8 +454,16 @@ void CTransOps::OnPortClicked(int row) {
         m_RowJustChanged = false;
         return;
     }
+    if (IsNetworkEntry(row)) {
+        // Asked once control is back in the event loop, not inside the list's signal.
+        QMetaObject::invokeMethod(this, &CTransOps::AskForNetworkPort, Qt::QueuedConnection);
+        return;
+    }
     m_PortText = m_PortList->item(row)->data(Qt::UserRole).toString();
     m_ChosenPort = m_PortText;
+    if (radiolink::IsNetworkPortName(m_PortText.toStdString())) {
+        RememberNetworkPort(m_PortText);
+    }
     ChangeNotifyParent();
 }
 
@@ -425,6 +564,15 @@ bool CTransOps::MuteDuringSweep() const {
 // ---- settings ----
 
 void CTransOps::ApplySettings(const OperatingSettings& settings) {
+    m_NetworkPorts.clear();
+    for (const QString& port : QString::fromStdString(settings.interfaceSection.networkPorts)
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // A hand-edited list keeps only what names a network receiver.
+        if (const auto a = radiolink::ParseNetworkAddress(port.toStdString());
+            a && m_NetworkPorts.size() < kRememberedNetworkPorts) {
+            m_NetworkPorts.append(QString::fromStdString(a->ToString()));
+        }
+    }
     const OperatingStatusSection& st = settings.status;
     m_Filling = true;
     const std::pair<int, int> sliders[] = {
@@ -451,6 +599,7 @@ void CTransOps::ApplySettings(const OperatingSettings& settings) {
 }
 
 void CTransOps::CaptureSettings(OperatingSettings& settings) const {
+    settings.interfaceSection.networkPorts = m_NetworkPorts.join(QLatin1Char(' ')).toStdString();
     settings.preference.hamCallPath = HamCallPath().toStdString();
     settings.preference.bMuteDuringSweep = MuteDuringSweep() ? 1 : 0;
     for (size_t n = 0; n < m_FunctionKeys.size(); ++n) {

@@ -20,8 +20,11 @@
 #include <optional>
 #include <vector>
 
+#include <QStringList>
+#include <functional>
 #include "model/NetworkControlSettings.h"
 #include "windows/CPanelWindow.h"
+
 #include "windows/PortChoices.h"
 
 class QCheckBox;
@@ -51,6 +54,14 @@ class CTransOps : public CPanelWindow {
     // The port the operator chose since the last call (a click on an entry, even the
     // entry already selected, or a selection moved with the keys); taken once.
     std::optional<QString> TakeChosenPort();
+    // The first entry, "Network receiver...", asks for a network address (through
+    // asker; by default the network receiver dialog) and chooses it. The network
+    // ports chosen are remembered, latest first, and listed with the others.
+    using NetworkPortAsker = std::function<std::optional<QString>(const QString& current)>;
+    void SetNetworkPortAsker(NetworkPortAsker asker) { m_AskNetworkPort = std::move(asker); }
+    QStringList NetworkPorts() const { return m_NetworkPorts; }
+    static constexpr int kRememberedNetworkPorts = 8;
+    static constexpr const char* kNetworkReceiverEntry = "Network receiver...";
 
     // ---- network control (Interface page) ----
     void SetNetworkControl(const NetworkControlSettings& settings);
@@ -86,6 +97,8 @@ class CTransOps : public CPanelWindow {
     // The controls, for the main window's tests and for screenshots.
     QListWidget* PageList() const { return m_PageList; }
     QListWidget* PortList() const { return m_PortList; }
+    // Any device path or address, typed; Enter chooses it as a click on an entry does.
+    QLineEdit* PortEdit() const { return m_PortEdit; }
     QLineEdit* HourEdit() const { return m_HourEdit; }
     QComboBox* MuteList() const { return m_MuteList; }
     QLineEdit* HamCallEdit() const { return m_HamCallEdit; }
@@ -110,6 +123,15 @@ class CTransOps : public CPanelWindow {
     void OnHourEditLeft();
     void OnPortRowChanged(int row);
     void OnPortClicked(int row);
+    void OnPortTyped();
+    // An entry's text as the list's width allows: the whole line, else the name alone,
+    // else the name without its folders, else the device's name losing its start, so
+    // that its end (the serial number of a stable device name) stays.
+    QString FittedPortText(const portchoices::PortChoice& choice) const;
+    void FillPortList();
+    bool IsNetworkEntry(int row) const;
+    void AskForNetworkPort();
+    void RememberNetworkPort(const QString& port);
     // The steps of construction, in this order.
     void SetUpFace();
     void CreatePageList();
@@ -129,6 +151,7 @@ class CTransOps : public CPanelWindow {
     QLineEdit* m_HamCallEdit = nullptr;
     QCheckBox* m_SweepMute = nullptr;
     QListWidget* m_PortList = nullptr;
+    QLineEdit* m_PortEdit = nullptr;
     QCheckBox* m_NetEnabled = nullptr;
     QLineEdit* m_NetAddress = nullptr;
     QLineEdit* m_NetPort = nullptr;
@@ -141,6 +164,9 @@ class CTransOps : public CPanelWindow {
 
     QString m_PortText;
     std::optional<QString> m_ChosenPort;
+    std::vector<portchoices::PortChoice> m_BaseChoices;
+    QStringList m_NetworkPorts;
+    NetworkPortAsker m_AskNetworkPort;
     int m_HourCorrection = 0;
     bool m_Filling = false;         // the list is being filled or set by the program
     bool m_RowJustChanged = false;  // the press that moved the selection also clicks

@@ -18,7 +18,11 @@
 #include <functional>
 #include <optional>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
 #include "core/CMainWin.h"
+#include "link/CPortByName.h"
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
 #include "settings/ExitPassword.h"
@@ -599,6 +603,59 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
         EXPECT_EQ(written.mid(n, 8), now) << written.toHex(' ').toStdString();
     EXPECT_TRUE(written.contains(now));
     EXPECT_TRUE(written.contains(QByteArray("V\x00\x11\r", 4)));
+}
+
+}  // namespace
+
+namespace {
+
+// A receiver on another machine: the window starts without waiting for it, shows it
+// away, and initialises it as soon as the connection is made, and again after a loss.
+TEST_F(MainWinTest, ANetworkReceiverIsShownAwayUntilItsServerAnswers) {
+    quint16 tcpPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        tcpPort = probe.serverPort();
+    }
+    WriteSettings("[INTERFACE]\nCOMPORT=tcp://127.0.0.1:" + QByteArray::number(tcpPort) + "\n");
+    CMainWin::Environment env = FakeEnvironment();
+    env.port = std::make_unique<radiolink::CPortByName>();  // the program's own
+    port = nullptr;
+    win = std::make_unique<CMainWin>(std::move(env));
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(dialogs->portErrors.empty());  // a server away is no port error
+    QDeadlineTimer away(1500);
+    while (!win->Receiver().Port().Disconnected() && !away.hasExpired())
+        QTest::qWait(20);
+    EXPECT_TRUE(win->Receiver().Port().Disconnected());
+    EXPECT_TRUE(panel->disconnected);
+    EXPECT_EQ(field->text(), "disconnected");
+
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, tcpPort));
+    for (int round = 0; round < 2; ++round) {
+        QDeadlineTimer deadline(3000);
+        while (!server.hasPendingConnections() && !deadline.hasExpired())
+            QTest::qWait(20);
+        QTcpSocket* peer = server.nextPendingConnection();
+        ASSERT_TRUE(peer) << "round " << round;
+        QByteArray in;
+        while (in.size() < kDefaultStartup.size() && !deadline.hasExpired()) {
+            QTest::qWait(20);
+            in += peer->readAll();
+        }
+        EXPECT_EQ(in.left(kDefaultStartup.size()), kDefaultStartup) << "round " << round;
+        EXPECT_FALSE(win->Receiver().Port().Disconnected()) << "round " << round;
+        EXPECT_EQ(field->text(), "") << "round " << round;
+        peer->abort();  // the server goes away
+        QDeadlineTimer lost(1000);
+        while (!win->Receiver().Port().Disconnected() && !lost.hasExpired())
+            QTest::qWait(20);
+        EXPECT_TRUE(win->Receiver().Port().Disconnected()) << "round " << round;
+    }
+    win.reset();
 }
 
 }  // namespace

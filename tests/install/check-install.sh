@@ -29,6 +29,8 @@ for s in 16 22 24 32 48 64 128 256; do
 done
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no AppStream metadata"
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream release is not the program's version $version"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop entry not valid"
 else

@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "link/CPortByName.h"
 #include "link/CQtSerialPort.h"
 #include "link/CommLog.h"
+#include "link/PortFactory.h"
 #include "link/PortNames.h"
 #include "link/SerialLink.h"
 #include "support/FakeSerialPort.h"
@@ -27,20 +30,40 @@ TEST(PortNames, DevicePaths) {
         const char* name;
         const char* path;
     };
-    const Row rows[] = {{"COM1", "/dev/ttyS0"},
-                        {"COM3", "/dev/ttyS2"},
-                        {"com12", "/dev/ttyS11"},
-                        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-                        {"/dev/pts/7", "/dev/pts/7"},
-                        {"COM0", ""},
-                        {"COM", ""},
-                        {"COMx", ""},
-                        {"COM1x", ""},
-                        {"COM-1", ""},
-                        {"LPT1", ""},
-                        {"", ""},
-                        {"SIM", ""},
-                        {"ttyS0", ""}};
+    const Row rows[] = {
+        {"COM1", "/dev/ttyS0"},
+        {"COM3", "/dev/ttyS2"},
+        {"com12", "/dev/ttyS11"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"/dev/pts/7", "/dev/pts/7"},
+        {"COM0", ""},
+        {"COM", ""},
+        {"COMx", ""},
+        {"COM1x", ""},
+        {"COM-1", ""},
+        {"LPT1", ""},
+        {"", ""},
+        {"SIM", ""},
+        {"ttyS0", ""},
+        // Network addresses, written the standard way.
+        {"tcp://127.0.0.1:3000", "tcp://127.0.0.1:3000"},
+        {"RFC2217://receiver-pi:3000", "rfc2217://receiver-pi:3000"},
+        {" rfc2217://Radio.club_1.example.org:2000/ ", "rfc2217://Radio.club_1.example.org:2000"},
+        {"tcp://[::1]:4000", "tcp://[::1]:4000"},
+        {"tcp://[fe80::1:2]:65535", "tcp://[fe80::1:2]:65535"},
+        {"tcp://::1:3000", ""},  // IPv6 needs its brackets
+        {"tcp://[::1:3000", ""},
+        {"tcp://[10.0.0.1]:3000", ""},
+        {"tcp://host:0", ""},
+        {"tcp://host:65536", ""},
+        {"tcp://host:30a0", ""},
+        {"tcp://host:", ""},
+        {"tcp://host", ""},
+        {"tcp://:3000", ""},
+        {"tcp://ho st:3000", ""},
+        {"tcp://host..x:3000", ""},
+        {"tcp://host/dev:3000", ""},
+        {"udp://host:3000", ""}};
     for (const Row& r : rows) {
         EXPECT_EQ(DevicePathForPort(QString::fromLatin1(r.name)), QString::fromLatin1(r.path))
             << r.name;
@@ -49,6 +72,30 @@ TEST(PortNames, DevicePaths) {
     EXPECT_TRUE(IsSimulatorPort("sim"));
     EXPECT_FALSE(IsSimulatorPort("SIMX"));
     EXPECT_FALSE(IsSimulatorPort("COM1"));
+    EXPECT_TRUE(IsNetworkPortName(QStringLiteral("TCP://x")));  // the form, even when broken
+    EXPECT_FALSE(IsNetworkPortName(QStringLiteral("/dev/tcp://x")));
+}
+
+TEST(PortFactory, TheNameChoosesThePort) {
+    struct Row {
+        const char* name;
+        PortKind kind;
+    };
+    const Row rows[] = {{"/dev/ttyUSB0", PortKind::SerialDevice},
+                        {"COM1", PortKind::SerialDevice},
+                        {"tcp://host:1", PortKind::RawTcp},
+                        {"Rfc2217://host:1", PortKind::Rfc2217},
+                        {"tcp://broken", PortKind::RawTcp}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(KindOfPort(QString::fromLatin1(r.name)), r.kind) << r.name;
+    }
+    // A name of another kind replaces the port; a malformed address opens nothing.
+    CPortByName port;
+    EXPECT_EQ(port.open("tcp://host:0"), OpenResult::NoSuchPort);
+    EXPECT_EQ(port.kind(), PortKind::RawTcp);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.open("/dev/varnel-no-such-port"), OpenResult::NoSuchPort);
+    EXPECT_EQ(port.kind(), PortKind::SerialDevice);
 }
 
 TEST(PortNames, OpenFailureMessages) {
@@ -63,6 +110,51 @@ TEST(PortNames, OpenFailureMessages) {
               "system.\r\n\r\nPlease select another COMM Port.");
     EXPECT_EQ(OpenFailureMessage(OpenResult::OtherError, "COM3"), "Error accessing COM3.\r\n");
     EXPECT_EQ(OpenFailureMessage(OpenResult::Ok, "COM3"), "");
+}
+
+// The message names the device a port name opens and tells why it would not open.
+TEST(PortNames, OpenFailureMessagesSayWhichDeviceAndWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath("ttyS4");
+    const QString present = dir.filePath("ttyUSB0");
+    const QString locked = dir.filePath("ttyUSB1");
+    for (const QString& p : {present, locked}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const bool root = ::geteuid() == 0;  // root opens any device: no refusal to see
+    const QString notValid = QStringLiteral(
+        " is not a valid port assignment\r\non this system.\r\n\r\nPlease select another COMM "
+        "Port.");
+    const QString inUse =
+        QStringLiteral(" already open.\r\n\r\nThe port may be locked by another application.");
+    struct Case {
+        OpenResult result;
+        QString name, path, problem, message;
+    } cases[] = {
+        {OpenResult::NoSuchPort, "COM5", missing, "does not exist",
+         "Communications port COM5" + notValid + "\r\n\r\nCOM5 opens " + missing +
+             ": does not exist."},
+        {OpenResult::AlreadyOpen, present, present, "in use by another program",
+         "Communications port " + present + inUse + "\r\n\r\n" + present +
+             ": in use by another program."},
+        {OpenResult::AlreadyOpen, "COM2", locked,
+         root ? "in use by another program" : "permission denied (join the dialout group)",
+         "Communications port COM2" + inUse + "\r\n\r\nCOM2 opens " + locked + ": " +
+             (root ? "in use by another program." : "permission denied (join the dialout group).")},
+        // No device path known (a name that names no port): the words alone.
+        {OpenResult::NoSuchPort, "COMX", "", "", "Communications port COMX" + notValid},
+        // A failure the device node does not explain still says which device it was.
+        {OpenResult::OtherError, "COM1", present, "",
+         "Error accessing COM1.\r\n\r\nCOM1 opens " + present + "."},
+        {OpenResult::Ok, "COM1", present, "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DeviceProblem(c.result, c.path), c.problem) << c.name.toStdString();
+        EXPECT_EQ(OpenFailureMessage(c.result, c.name, c.path), c.message) << c.name.toStdString();
+    }
 }
 
 TEST(CQtSerialPort, OpenErrorMapping) {
@@ -84,7 +176,8 @@ TEST(CQtSerialPort, OpenErrorMapping) {
     EXPECT_EQ(missing.result, OpenResult::NoSuchPort);
     EXPECT_EQ(missing.message, "Communications port " + dir.filePath("ttyNOPE") +
                                    " is not a valid port assignment\r\non this "
-                                   "system.\r\n\r\nPlease select another COMM Port.");
+                                   "system.\r\n\r\nPlease select another COMM Port.\r\n\r\n" +
+                                   dir.filePath("ttyNOPE") + ": does not exist.");
     EXPECT_EQ(state.idCommDev, -1);
 
     QFile plain(dir.filePath("plain"));

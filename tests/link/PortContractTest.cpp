@@ -1,5 +1,6 @@
-// What every serial port promises the link, checked against the fake port and the
-// real one on a pseudo-terminal: a reception is complete at the carriage return, a
+// What every serial port promises the link, checked against the fake port, the real
+// one on a pseudo-terminal and the network ports (raw TCP, and telnet with the
+// com-port option) against a local server: a reception is complete at the carriage return, a
 // read takes at most what is asked, the receive queue holds 4096 bytes, and a device
 // that goes away closes the port and says so.
 #include <fcntl.h>
@@ -11,14 +12,20 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "link/CQtSerialPort.h"
+#include "link/CRfc2217SerialPort.h"
+#include "link/CTcpSerialPort.h"
+#include "link/TelnetComPort.h"
 #include "support/FakeSerialPort.h"
 
 using namespace radiolink;
@@ -114,7 +121,66 @@ class PtyHarness : public PortHarness {
     int master_ = -1;
 };
 
+// A server on the loopback that stands for the terminal server: what it writes is
+// what the line delivers. The telnet server says nothing of its own and escapes the
+// receiver's bytes; it listens on the IPv6 loopback where the machine has one.
+template <typename NetworkPort>
+class NetworkHarness : public PortHarness {
+  public:
+    static constexpr bool kTelnet = std::is_same_v<NetworkPort, CRfc2217SerialPort>;
+    ~NetworkHarness() override { port_.close(); }
+    bool Open() override {
+        QString host = QStringLiteral("127.0.0.1");
+        if (kTelnet && server_.listen(QHostAddress::LocalHostIPv6)) {
+            host = QStringLiteral("[::1]");
+        } else if (!server_.listen(QHostAddress::LocalHost)) {
+            return false;
+        }
+        const QString address = QStringLiteral("%1://%2:%3")
+                                    .arg(kTelnet ? "rfc2217" : "tcp", host)
+                                    .arg(server_.serverPort());
+        QSignalSpy up(&port_, &ISerialPort::portReturned);
+        if (port_.open(address) != ISerialPort::OpenResult::Ok) {
+            return false;
+        }
+        if (!server_.waitForNewConnection(3000) || (up.count() == 0 && !up.wait(3000))) {
+            return false;
+        }
+        peer_ = server_.nextPendingConnection();
+        return peer_ != nullptr && port_.isOpen();
+    }
+    ISerialPort& Port() override { return port_; }
+    void Deliver(const QByteArray& bytes) override {
+        const std::string wire =
+            kTelnet ? TelnetComPort::Escape(bytes.constData(), static_cast<size_t>(bytes.size()))
+                    : bytes.toStdString();
+        peer_->write(wire.data(), static_cast<qint64>(wire.size()));
+        QDeadlineTimer deadline(5000);
+        while (peer_->bytesToWrite() > 0 && !deadline.hasExpired()) {
+            peer_->waitForBytesWritten(100);
+        }
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ::usleep(2000);
+        }
+    }
+    void Lose() override {
+        server_.close();
+        peer_->abort();
+    }
+
+  private:
+    NetworkPort port_;
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+};
+
 using Factory = std::unique_ptr<PortHarness> (*)();
+
+std::string HarnessName(size_t index) {
+    static const char* const names[] = {"FakePort", "PseudoTerminal", "RawTcp", "Rfc2217"};
+    return names[index];
+}
 
 class PortContract : public ::testing::TestWithParam<Factory> {
   protected:
@@ -182,9 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
     Ports, PortContract,
     ::testing::Values(
         +[]() -> std::unique_ptr<PortHarness> { return std::make_unique<FakeHarness>(); },
-        +[]() -> std::unique_ptr<PortHarness> { return std::make_unique<PtyHarness>(); }),
-    [](const ::testing::TestParamInfo<Factory>& info) {
-        return std::string(info.index == 0 ? "FakePort" : "PseudoTerminal");
-    });
+        +[]() -> std::unique_ptr<PortHarness> { return std::make_unique<PtyHarness>(); },
+        +[]() -> std::unique_ptr<PortHarness> {
+            return std::make_unique<NetworkHarness<CTcpSerialPort>>();
+        },
+        +[]() -> std::unique_ptr<PortHarness> {
+            return std::make_unique<NetworkHarness<CRfc2217SerialPort>>();
+        }),
+    [](const ::testing::TestParamInfo<Factory>& info) { return HarnessName(info.index); });
 
 }  // namespace

@@ -151,7 +151,8 @@ TEST_F(PseudoTerminal, ADeviceInUseIsAlreadyOpen) {
     EXPECT_EQ(o.result, ISerialPort::OpenResult::AlreadyOpen);
     EXPECT_EQ(o.message,
               "Communications port " + slavePath +
-                  " already open.\r\n\r\nThe port may be locked by another application.");
+                  " already open.\r\n\r\nThe port may be locked by another application.\r\n\r\n" +
+                  slavePath + ": in use by another program.");
     EXPECT_EQ(second.idCommDev, -1);
     EXPECT_TRUE(link1.isOpen());
 }

@@ -95,12 +95,19 @@ TEST(TransmitQueue, EndStateIsThatOfSendingEverything) {
         }
         ASSERT_EQ(Registers(sent), Registers(issued)) << "round " << round;
         ASSERT_EQ(sent.size() + dropped.size(), issued.size());
+        // Only the requests may be passed (by a newer value of a command that was
+        // waiting ahead of them); everything else keeps the order it was issued in.
+        const auto withoutRequests = [](QList<QByteArray> commands) {
+            commands.removeAll(QByteArray("X\r"));
+            return commands;
+        };
+        const QList<QByteArray> issuedOthers = withoutRequests(issued);
         qsizetype at = 0;
-        for (const QByteArray& c : sent) {
-            while (at < issued.size() && issued[at] != c) {
+        for (const QByteArray& c : withoutRequests(sent)) {
+            while (at < issuedOthers.size() && issuedOthers[at] != c) {
                 ++at;
             }
-            ASSERT_LT(at, issued.size()) << "order changed in round " << round;
+            ASSERT_LT(at, issuedOthers.size()) << "order changed in round " << round;
             ++at;
         }
     }
@@ -141,26 +148,68 @@ TEST_F(Scheduler, PacesByTheLineAndDropsReplacedTuningWordsVisibly) {
     Send(Cmd('N', 3));
     EXPECT_EQ(port.written(), Cmd('N', 1));  // the line still carries the first
     EXPECT_EQ(link.queuedCommands(), 2);
-    Advance(50);  // 8 bytes take 66.7 ms; the next goes one byte time before the end
+    Advance(66);  // 8 bytes take 66.7 ms; nothing else goes before the line is free
     EXPECT_EQ(port.written(), Cmd('N', 1));
-    Advance(10);
-    EXPECT_EQ(port.written(), Cmd('N', 1) + "X\r");
-    Advance(20);
-    EXPECT_EQ(port.written(), Cmd('N', 1) + "X\r" + Cmd('N', 3));
+    Advance(1);  // the newest tuning word first, in the place of the one it replaced
+    EXPECT_EQ(port.written(), Cmd('N', 1) + Cmd('N', 3));
+    Advance(67);
+    EXPECT_EQ(port.written(), Cmd('N', 1) + Cmd('N', 3) + "X\r");
     ASSERT_EQ(shown.count(), 4);
     EXPECT_EQ(shown[1][0].toString(), "4E 00 00 00 00 00 02 0D dropped");
-    EXPECT_EQ(shown[2][0].toString(), "58 0D ");
-    EXPECT_EQ(shown[3][0].toString(), "4E 00 00 00 00 00 03 0D ");
+    EXPECT_EQ(shown[2][0].toString(), "4E 00 00 00 00 00 03 0D ");
+    EXPECT_EQ(shown[3][0].toString(), "58 0D ");
     // The log tells the same: the dropped word once, with its marker and no status
     // words, as it never went to the port.
     link.log().Close();
     QFile f(dir.filePath("comms.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray log = f.readAll();
-    EXPECT_TRUE(log.contains("R< 4E 00 00 00 00 00 02 0D dropped\r\r\nR< 58 0D \r\r\n"))
+    EXPECT_TRUE(
+        log.contains("R< 4E 00 00 00 00 00 02 0D dropped\r\r\nR< 4E 00 00 00 00 00 03 0D \r\r\n"))
         << log.toStdString();
     EXPECT_FALSE(log.contains("R< 4E 00 00 00 00 00 02 0D \r"));
     EXPECT_EQ(log.count("Com Stat Before"), 3);
+}
+
+// Commands issued at given moments (each its own operation) against what the line
+// carries: the newest tuning word is handed over when the line falls idle, and it goes
+// before a signal request that was queued behind the tune it replaces.
+TEST_F(Scheduler, TheNewestTuneGoesAtTheLastMomentAndBeforeAWaitingRequest) {
+    const QByteArray X("X\r");
+    const QByteArray N1 = Cmd('N', 1), N2 = Cmd('N', 2), N3 = Cmd('N', 3), N4 = Cmd('N', 4);
+    const QByteArray N5 = Cmd('N', 5), N6 = Cmd('N', 6), N7 = Cmd('N', 7), N8 = Cmd('N', 8);
+    struct Step {
+        int atMs;
+        QByteArray command;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        QByteArray wire;
+    } cases[] = {
+        {"a pending tune passes the request", {{0, N1}, {10, N2}, {20, X}, {30, N3}}, N1 + N3 + X},
+        {"no tune waiting: the request keeps its turn", {{0, N1}, {20, X}, {30, N2}}, N1 + X + N2},
+        {"newer value in the first command's last byte", {{0, N1}, {10, N2}, {60, N3}}, N1 + N3},
+        {"newer value just before the line is free", {{0, N1}, {10, N2}, {66, N3}}, N1 + N3},
+        {"newer value after the line fell idle", {{0, N1}, {10, N2}, {68, N3}}, N1 + N2 + N3},
+        // A knob held: the request is passed once, then goes out.
+        {"held knob",
+         {{0, N1}, {10, N2}, {15, X}, {30, N3}, {50, N4}, {70, N5}, {90, N6}, {110, N7}, {130, N8}},
+         N1 + N4 + X + N8},
+    };
+    for (const auto& c : cases) {
+        link.FlushTransmit();
+        Advance(1000);
+        port.clearWritten();
+        size_t next = 0;
+        for (int ms = 0; ms < 400; ++ms) {
+            while (next < c.steps.size() && c.steps[next].atMs == ms) {
+                Send(c.steps[next++].command);
+            }
+            Advance(1);
+        }
+        EXPECT_EQ(port.written().toHex(' '), c.wire.toHex(' ')) << c.what;
+    }
 }
 
 TEST_F(Scheduler, ClearToSendHeldOffDiscardsWhatWaitedAfter255Ms) {

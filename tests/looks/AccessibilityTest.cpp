@@ -14,10 +14,22 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "model/ReceiverState.h"
+#include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
+#include "panel/CTuneSel.h"
+#include "panel/PanelControlIds.h"
 #include "settings/HamBands.h"
+#include "sweep/CSweepPanel.h"
+#include "sweep/CSweepWnd.h"
+#include "widgets/AccessibleTree.h"
 #include "widgets/CBiStateButton.h"
+#include "widgets/CFilterDlg.h"
 #include "widgets/CSlider.h"
+#include "windows/CAboutDlg.h"
+#include "windows/CExitDlg.h"
+#include "windows/CHelpWindow.h"
+#include "windows/CLookupCallWnd.h"
+#include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 
@@ -39,8 +51,8 @@ void Walk(QAccessibleInterface* iface, std::vector<Node>& out) {
         return;
     if (iface->state().invisible)
         return;
-    out.push_back(Node{iface, iface->text(QAccessible::Name), iface->text(QAccessible::Value),
-                       iface->role()});
+    out.push_back(
+        Node{iface, wtest::SpokenName(iface), iface->text(QAccessible::Value), iface->role()});
     for (int i = 0; i < iface->childCount(); ++i)
         Walk(iface->child(i), out);
 }
@@ -144,6 +156,102 @@ TEST_F(Accessibility, FrontPanelSaysWhatEachControlIsAndShows) {
     }
 }
 
+// What the reader says of the panel's values: the band buttons in their column's
+// words, the knob by the frequency it tunes, readouts within the receiver's range
+// and rounded as shown, the signal in S units.
+TEST_F(Accessibility, PanelValuesSpeakInTheOperatorsUnits) {
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.show();
+    panel.ShowFrequency(9.405);
+    panel.ShowStep(1000.0);
+    panel.ShowSignal(2645, 2645);
+    const auto nodes = Tree(panel);
+    for (const char* name : {"160 m CW", "160 m SSB", "30 m CW", "49 m broadcast", "2 m", "6 m SSB",
+                             "Medium wave", "General coverage"})
+        EXPECT_NE(Find(nodes, QString::fromLatin1(name)), nullptr) << name;
+    // Filter buttons holding the same filter go by their place.
+    panel.Modes().ProgramFilterButton(9, 25);
+    panel.Modes().ProgramFilterButton(10, 25);
+    const auto again = Tree(panel);
+    const QString caption = panel.Button(FilterButtonId(9))->text();
+    EXPECT_NE(Find(again, QStringLiteral("Filter %1, button 9").arg(caption)), nullptr);
+    EXPECT_NE(Find(again, QStringLiteral("Filter %1, button 10").arg(caption)), nullptr);
+
+    const Node* knob = Find(nodes, QStringLiteral("Tuning knob"));
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->value, QStringLiteral("9.405000 MHz, step 1.0 kHz"));
+    EXPECT_DOUBLE_EQ(knob->iface->valueInterface()->currentValue().toDouble(), 9.405);
+
+    const Node* vfoA = Find(nodes, QStringLiteral("VFO A frequency"));
+    ASSERT_NE(vfoA, nullptr);
+    QAccessibleValueInterface* v = vfoA->iface->valueInterface();
+    EXPECT_EQ(vfoA->value, QStringLiteral("9.405000 MHz"));
+    EXPECT_EQ(v->currentValue().toString(), QStringLiteral("9.405"));
+    EXPECT_DOUBLE_EQ(v->minimumValue().toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(v->maximumValue().toDouble(), 148.0);
+
+    const Node* meter = Find(nodes, QStringLiteral("Signal strength"));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->value, QStringLiteral("S9 +8 dB"));
+    const double s = meter->iface->valueInterface()->currentValue().toDouble();
+    EXPECT_DOUBLE_EQ(s, 10.3);  // 2645 / 256 S units
+    EXPECT_LE(s, meter->iface->valueInterface()->maximumValue().toDouble());
+}
+
+// Lists and fields of the other windows go by their labels, not by what they show.
+TEST_F(Accessibility, ListsAndFieldsAreNamedByTheirLabels) {
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    CTransOps settings;
+    CLookupCallWnd lookup;
+    CMonitorBar monitor;
+    struct Expect {
+        QWidget* window;
+        const char* name;
+        QAccessible::Role role;
+    } expects[] = {
+        {&sweepPanel, "Format", QAccessible::ComboBox},
+        {&sweepPanel, "Style", QAccessible::ComboBox},
+        {&sweepPanel, "Filter", QAccessible::ComboBox},
+        {&sweepPanel, "Range", QAccessible::ComboBox},
+        {&sweepPanel, "Center Frequency", QAccessible::ComboBox},
+        {&sweepPanel, "Spectrum plot", QAccessible::Chart},
+        {&settings, "Mute Radio On Exit?", QAccessible::ComboBox},
+        {&lookup, "Call Sign", QAccessible::EditableText},
+        {&lookup, "Lookup result", QAccessible::EditableText},
+        {&monitor, "To Radio", QAccessible::List},
+        {&monitor, "From Radio", QAccessible::List},
+    };
+    for (const Expect& e : expects) {
+        e.window->show();
+        bool found = false;
+        for (const Node& n : Tree(*e.window))
+            found = found || (n.name == QLatin1String(e.name) && n.role == e.role);
+        EXPECT_TRUE(found) << e.name;
+    }
+    // The manual centre field, shown with "Manual Setting", has its own name.
+    sweepPanel.CenterEdit()->show();
+    EXPECT_NE(Find(Tree(sweepPanel), QStringLiteral("Manual center frequency (MHz)")), nullptr);
+    // The plot tells its range and, after a sweep, its strongest signals.
+    const auto sweepNodes = Tree(sweepPanel);
+    const Node* plot = Find(sweepNodes, QStringLiteral("Spectrum plot"));
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(plot->iface->text(QAccessible::Description).endsWith("not swept yet"));
+    data.hasWindow = true;
+    data.m_SweepStartFreq = 9.4;
+    data.m_SweepStepFreq = 5000;
+    data.g_pix = 5;
+    data.fullindex = 300;
+    data.Sarray.fill(300);
+    data.Sarray[100] = 2304 + 512;  // 9.500 MHz
+    data.Sarray[250] = 2304;        // 9.650 MHz
+    EXPECT_EQ(plot->iface->text(QAccessible::Description),
+              QStringLiteral("9.400000 to 9.700000 MHz; strongest 9.500000 MHz S9 +12 dB, "
+                             "9.650000 MHz S9, 9.400000 MHz S1"));
+}
+
 TEST_F(Accessibility, ValueControlsStepThroughTheirInterfaces) {
     CSlider slider;
     slider.Create(QRect(0, 0, 20, 115), nullptr, 360, 0);
@@ -201,6 +309,53 @@ TEST_F(Accessibility, MemoryWindowAndDialogsNameTheirControls) {
         searchNamed = searchNamed ||
                       (n.role == QAccessible::EditableText && n.name == QStringLiteral("Find:"));
     EXPECT_TRUE(searchNamed);
+}
+
+// Every window walked as the reader's bridge walks it: no control without a name, no
+// two sibling controls with one name.
+TEST_F(Accessibility, EveryWindowNamesEachControlOnce) {
+    class NoDialogs : public IMemoryDialogs {
+      public:
+        QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+        QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+        Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+        void ShowMessage(const QString&, const QString&, Icon) override {}
+    };
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.ToOstrel(true);
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    CStationWnd memory(doc, 1, 0);
+    CEditStationDialog sheet;
+    CWorldTime worldTime;
+    CTransOps settings;
+    CTuneSel steps;
+    CFilterDlg filters;
+    filters.SetFilterNames({QStringLiteral("6000"), QStringLiteral("2400")});
+    filters.OnInitDialog();
+    CAboutDlg about;
+    CExitDlg exitDlg;
+    CLookupCallWnd lookup;
+    CMonitorBar monitor;
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    CHelpWindow help;
+    for (QWidget* w : std::initializer_list<QWidget*>{&panel, &memory, &sheet, &worldTime,
+                                                      &settings, &steps, &filters, &about, &exitDlg,
+                                                      &lookup, &monitor, &sweepPanel, &help}) {
+        w->show();
+        QApplication::processEvents();
+        const auto problems = wtest::AccessibilityProblems(*w);
+        EXPECT_TRUE(problems.empty()) << w->metaObject()->className() << ":\n"
+                                      << [&] {
+                                             QString all;
+                                             for (const QString& p : problems)
+                                                 all += p + QLatin1Char('\n');
+                                             return all.toStdString();
+                                         }();
+        w->hide();
+    }
 }
 
 }  // namespace

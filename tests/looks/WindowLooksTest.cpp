@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "memory/CEditStationDialog.h"
 #include "memory/CMemoryDocument.h"
@@ -19,11 +22,16 @@
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "panel/CTuneSel.h"
+#include "panel/PanelControlIds.h"
 #include "settings/HamBands.h"
+#include "settings/OperatingSettings.h"
 #include "sweep/CSweepPanel.h"
 #include "sweep/CSweepWnd.h"
+#include "widgets/CBiStateButton.h"
 #include "widgets/CFilterDlg.h"
 #include "widgets/CFreqDisplay.h"
+#include "widgets/CMeter.h"
+#include "widgets/GlyphHeights.h"
 #include "widgets/TextLayoutCheck.h"
 #include "windows/CAboutDlg.h"
 #include "windows/CExitDlg.h"
@@ -83,16 +91,22 @@ TEST_F(WindowLooks, FrontPanel) {
     ReceiverState state;
     HamBandTable bands{};
     CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    // As the program starts it: the settings' defaults and the offset tapes.
+    panel.ApplySettings(OperatingSettings{});
+    panel.ToOstrel(false);
     for (int i = 1; i <= 12; ++i)
         panel.Modes().ProgramFilterButton(i, i + 10);
     panel.ShowFrequency(15.0);
     panel.ShowSignal(2304, 3000);
+    panel.SetStationName(QStringLiteral("Radio Australia"));
     Look(panel, "front-panel");
     // Enlarged by the settings' "SCALEX" and "SCALEY".
     for (float scale : {1.5f, 2.0f}) {
         CSwlPanel::Options o;
         o.scx = o.scy = scale;
         CSwlPanel big(state, bands, o, nullptr);
+        big.ApplySettings(OperatingSettings{});
+        big.ToOstrel(false);
         big.ShowFrequency(29.999999);
         big.ShowSignal(2304, 3000);
         Look(big, scale < 2 ? "front-panel-scale1.5" : "front-panel-scale2");
@@ -154,6 +168,78 @@ TEST_F(WindowLooks, Dialogs) {
     sweep::SweepData data;
     CSweepPanel sweepPanel(data, [] { return 9.5; });
     Look(sweepPanel, "sweep-panel");
+}
+
+// Measured in rendered pictures of their own glyphs: every digit and capital on the
+// panel, in the sweep panel and in the dialogs is at least 7 pixels tall, and captions
+// that stand side by side (the step buttons, the mode buttons, the meter's scale, the
+// sweep panel's labels) share one size.
+TEST_F(WindowLooks, DigitsAndCapitalsAreReadableAndSiblingCaptionsShareASize) {
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.ApplySettings(OperatingSettings{});  // captions the step buttons
+    for (int i = 1; i <= 12; ++i)
+        panel.Modes().ProgramFilterButton(i, i + 10);
+    panel.ShowFrequency(15.0);
+    panel.ShowSignal(2304, 3000);
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    CTuneSel steps;
+    CAboutDlg about;
+    CWorldTime worldTime;
+    CTransOps settings;
+    CLookupCallWnd lookup;
+    CMonitorBar monitor;
+    CMemoryDocument doc(std::make_unique<NoDialogs>());
+    doc.ReplaceStations({Station("BBC World Service", 5.975, "UK")});
+    CStationWnd memory(doc, 1, 0);
+    CEditStationDialog sheet;
+    CExitDlg exitDlg;
+    CFilterDlg filters;
+    filters.SetFilterNames({QStringLiteral("6000"), QStringLiteral("2400")});
+    filters.m_Prompt = QStringLiteral("Choose the filter for button 3");
+    filters.OnInitDialog();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&panel, &sweepPanel, &steps, &about, &worldTime, &settings,
+                                         &lookup, &monitor, &memory, &sheet, &exitDlg, &filters}) {
+        w->show();
+        QApplication::processEvents();
+        for (const wtest::ShownText& t : wtest::ShownTexts(*w)) {
+            const int h = wtest::CapitalHeight(t.text, t.font);
+            if (h > 0)
+                EXPECT_GE(h, 7) << w->metaObject()->className() << ": \"" << t.text.toStdString()
+                                << "\" in " << t.font.family().toStdString() << " "
+                                << t.font.pixelSize() << " px";
+        }
+    }
+
+    // Sizes of sibling captions, by group.
+    const auto sizes = [](const std::vector<std::pair<QString, QFont>>& texts) {
+        std::set<int> out;
+        for (const auto& t : texts)
+            out.insert(QFontInfo(t.second).pixelSize());
+        return out;
+    };
+    std::vector<std::pair<QString, QFont>> stepCaptions, modeCaptions, meterScale, sweepLabels;
+    for (int n = 1; n <= 6; ++n) {
+        const auto boxes = panel.Button(StepButtonId(n))->TextBoxes();
+        ASSERT_FALSE(boxes.front().text.trimmed().isEmpty()) << n;
+        stepCaptions.push_back({boxes.front().text, boxes.front().font});
+    }
+    for (ControlId id : {ControlId::ModeAM, ControlId::ModeLSB, ControlId::ModeUSB,
+                         ControlId::ModeCW, ControlId::ModeRTTY, ControlId::ModeSAM})
+        modeCaptions.push_back({panel.Button(id)->text(), panel.Button(id)->TextBoxes()[0].font});
+    for (const wtest::ShownText& t : wtest::ShownTexts(panel))
+        if (qobject_cast<const CMeter*>(t.owner) && t.text != QStringLiteral("S UNITS"))
+            meterScale.push_back({t.text, t.font});
+    for (const QLabel* l : sweepPanel.findChildren<QLabel*>())
+        if (l->isVisible())
+            sweepLabels.push_back({l->text(), l->font()});
+    EXPECT_EQ(meterScale.size(), 9u);
+    for (const auto& group : {stepCaptions, modeCaptions, meterScale, sweepLabels})
+        EXPECT_EQ(sizes(group).size(), 1u)
+            << group.front().first.toStdString() << " and " << group.size() - 1 << " siblings";
 }
 
 }  // namespace

@@ -172,6 +172,43 @@ TEST_F(CdfImportTest, ExportWritesTheListAndReportsFailure) {
     EXPECT_TRUE(dialogs->messages[0].startsWith("Unable to export the stations to "));
 }
 
+// What an import says: a whole schedule how many stations it brought, skipped lines in
+// the right number; a whole memory file nothing.
+TEST_F(CdfImportTest, ImportWordsCountStationsAndSkippedLines) {
+    const QByteArray header =
+        "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;"
+        "Start:60;Stop:60;\n";
+    const QByteArray a = "6000;0000-0100;;CUB;R Habana Cuba;S;NAm;;1;;\n";
+    const QByteArray b = "9410;1400-1500;;G;BBC;E;Eu;;1;;\n";
+    const QByteArray bad = "6000;2500-2600;;CUB;R Habana Cuba;S;NAm;;1;;\n";
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        QString message;  // empty: none
+    } cases[] = {
+        {"one.csv", header + a, "1 station was imported from %1."},
+        {"two.csv", header + a + b, "2 stations were imported from %1."},
+        {"onebad.csv", header + a + b + bad,
+         "2 stations were imported from %1; 1 line was skipped:\nLine 4: "},
+        {"twobad.csv", header + a + bad + bad, "1 station was imported from %1; 2 lines were "},
+        {"whole.cdf", "A, 6.000000,AM,,,English\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        dialogs->messages.clear();
+        const QString path = Write(QString::fromLatin1(c.file), c.bytes);
+        dialogs->names = {path};
+        dialogs->answers = {Answer::No};  // the list before it is not to be saved
+        doc.ImportFile();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs->messages.isEmpty()) << c.file;
+            continue;
+        }
+        ASSERT_EQ(dialogs->messages.size(), 1) << c.file;
+        EXPECT_TRUE(dialogs->messages[0].startsWith(c.message.arg(path)))
+            << c.file << ": " << dialogs->messages[0].toStdString();
+    }
+}
+
 // The readout's host: what the front panel would show.
 struct ReadoutHost : IMemoryHost {
     ReceiverState state;

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <set>
 
 #include "MemoryTestUtil.h"
 #include "memory/CMemoryDocument.h"
@@ -459,6 +460,29 @@ TEST(MemoryDialogsProgress, LongWorkRunsAsideAndCanBeCancelled) {
     EXPECT_NE(ranOn, window);
     EXPECT_TRUE(barShown);
     EXPECT_TRUE(sawCancel);
+}
+
+}  // namespace
+
+namespace {
+
+// Names and countries cut to their column's width show whole in the line's tooltip; a
+// line that shows everything has none.
+TEST_F(StationWndTest, CutNamesShowWholeInTheirTooltips) {
+    doc.ReplaceStations({MakeStation("Radio Exterior de Espana", 9.69, "Spain"),
+                         MakeStation("WWV", 10.0, "USA"),
+                         MakeStation("KNLS", 7.355, "United States of America (Alaska)")});
+    for (int order : {0, 1, 2}) {
+        CStationWnd w(doc, order, 0);
+        std::set<QString> seen;
+        for (int i = 0; i < w.ListBox()->count(); ++i)
+            seen.insert(w.ListBox()->item(i)->toolTip());
+        EXPECT_TRUE(seen.count("Radio Exterior de Espana, Spain")) << order;
+        // The country is cut only where it comes first, ordered by country.
+        EXPECT_EQ(seen.count("KNLS, United States of America (Alaska)"), order == 2 ? 1u : 0u);
+        EXPECT_TRUE(seen.count(QString())) << order;  // WWV, USA: whole
+        EXPECT_EQ(seen.size(), order == 2 ? 3u : 2u) << order;
+    }
 }
 
 }  // namespace

@@ -57,11 +57,48 @@ TEST(PeerAccessTest, ListedAddressesAndSubnetsAreServed) {
     }
 }
 
+TEST(PeerAccessTest, AnIPv4ClientMatchesOnlyIPv4AndMappedEntries) {
+    const struct {
+        const char* list;
+        const char* peer;
+        bool allowed;
+    } cases[] = {
+        // IPv6 subnets, however short their prefix, are for IPv6 clients.
+        {"::/96", "0.0.0.1", false},
+        {"::/96", "8.8.8.8", false},
+        {"::/96", "::ffff:8.8.8.8", false},
+        {"::/96", "::808:808", true},
+        {"::/100", "8.8.8.8", false},
+        {"::/0", "198.51.100.7", false},
+        {"::/0", "2001:db8::7", true},
+        {"::ffff:0.0.0.0/95", "198.51.100.7", false},
+        // An IPv4-mapped subnet of a prefix of 96 or more is that IPv4 subnet.
+        {"::ffff:10.0.0.0/104", "10.1.2.3", true},
+        {"::ffff:10.0.0.0/104", "::ffff:10.1.2.3", true},
+        {"::ffff:10.0.0.0/104", "11.0.0.1", false},
+        {"::ffff:198.51.100.7", "198.51.100.7", true},
+        {"::ffff:198.51.100.7", "198.51.100.8", false},
+        {"::ffff:0.0.0.0/96", "203.0.113.9", true},
+        // IPv4 subnets, also for clients that reach a dual-stack socket.
+        {"198.51.100.0/255.255.255.0", "::ffff:198.51.100.200", true},
+        {"198.51.100.0/255.255.255.0", "198.51.101.1", false},
+        {"0.0.0.0/0", "2001:db8::7", false},
+    };
+    for (const auto& c : cases) {
+        net::PeerAccess access;
+        ASSERT_TRUE(access.Parse(QString::fromLatin1(c.list), nullptr)) << c.list;
+        EXPECT_EQ(Allowed(access, c.peer), c.allowed) << c.list << " " << c.peer;
+    }
+}
+
 TEST(PeerAccessTest, AMalformedEntryIsNamedAndChangesNothing) {
     net::PeerAccess access;
     ASSERT_TRUE(access.Parse("192.168.1.20", nullptr));
     for (const char* list :
-         {"192.168.1.300", "10.0.0.0/33", "host.example", "10.0.0.0/x", "192.168.1.20 everyone"}) {
+         {"192.168.1.300", "10.0.0.0/33", "host.example", "10.0.0.0/x", "192.168.1.20 everyone",
+          // Nothing is guessed: short and octal-looking forms, stray parts, scopes.
+          "10.1", "10.0.0", "010.0.0.1", "10.0.0.0/", "/8", "10.0.0.0/8/8", "10.0.0.0/+8",
+          "10.0.0.0/255.0.255.0", "::/129", "fe80::1%eth0", "::ffff:10.0.0.0/-1", ":::"}) {
         QString bad;
         EXPECT_FALSE(access.Parse(QString::fromLatin1(list), &bad)) << list;
         EXPECT_FALSE(bad.isEmpty()) << list;

@@ -138,6 +138,94 @@ TEST_F(RigctlServerTest, AClientThatStopsReadingDoesNotGrowTheServer) {
     EXPECT_EQ(idle.In().size(), asked * net::DumpState().size());
 }
 
+TEST_F(RigctlServerTest, AClientThatEndsItsInputGetsEveryAnswer) {
+    const struct {
+        std::string input;
+        std::string answers;
+        double freq;
+    } cases[] = {
+        {"f\n", "15000000\n", 15.0},
+        {"\\get_freq\n", "15000000\n", 15.0},
+        {"F 7050000\n", "RPRT 0\n", 7.05},
+        {"F 7200000\nF 7300000\nF 7400000\n", "RPRT 0\nRPRT 0\nRPRT 0\n", 7.4},
+        // An unfinished last line is no command.
+        {"f\nF 7100000", "15000000\n", 15.0},
+    };
+    for (const auto& c : cases) {
+        host.a.freq = 15.0;
+        Client client(port);
+        client.Send(c.input);
+        client.EndInput();
+        EXPECT_TRUE(client.WaitClosed()) << c.input;
+        EXPECT_EQ(client.In(), c.answers) << c.input;
+        EXPECT_DOUBLE_EQ(host.a.freq, c.freq) << c.input;
+    }
+    // Far more answers than any buffer holds.
+    Client many(port);
+    std::string requests;
+    for (int i = 0; i < 10000; ++i)
+        requests += "f\n";
+    many.Send(requests);
+    many.EndInput();
+    EXPECT_TRUE(many.WaitClosed());
+    EXPECT_EQ(many.Count("15000000\n"), 10000u);
+    EXPECT_TRUE(RunUntil([&] { return server.ClientCount() == 0; }));
+}
+
+TEST_F(RigctlServerTest, WithEveryPlaceTakenANewcomerGetsTheIdlestPlace) {
+    qint64 now = 0;
+    server.SetClock([&now] { return now; });
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < net::RigctlServer::kMaxClients; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(RunUntil([&] { return server.ClientCount() == net::RigctlServer::kMaxClients; }));
+    Client& silent = *clients.front();     // never says anything
+    Client& unfinished = *clients.back();  // leaves a line unfinished
+    unfinished.Send("f\nF 71");
+    ASSERT_TRUE(unfinished.WaitFor("15000000\n"));
+    const auto talk = [&] {
+        for (size_t i = 1; i + 1 < clients.size(); ++i) {
+            clients[i]->Send("f\n");
+            ASSERT_TRUE(clients[i]->WaitFor("15000000\n", clients[i]->Count("15000000\n") + 1));
+        }
+    };
+    const auto refused = [&] {
+        Client newcomer(port);
+        return newcomer.WaitClosed();
+    };
+
+    // Nobody idle yet: the newcomer is turned away.
+    now = net::RigctlServer::kUnfinishedLineMs;
+    talk();
+    EXPECT_TRUE(refused());
+
+    // A line unfinished for more than ten seconds gives its place up.
+    now = net::RigctlServer::kUnfinishedLineMs + 1;
+    talk();
+    Client second(port);
+    EXPECT_TRUE(unfinished.WaitClosed());
+    second.Send("f\n");
+    EXPECT_TRUE(second.WaitFor("15000000\n"));
+
+    // No complete line for more than a minute: the silent one's place.
+    now = net::RigctlServer::kIdleLineMs + 1;
+    talk();
+    second.Send("f\n");
+    ASSERT_TRUE(second.WaitFor("15000000\n", 2));
+    Client third(port);
+    EXPECT_TRUE(silent.WaitClosed());
+    third.Send("m\n");
+    EXPECT_TRUE(third.WaitFor("AM\n2250\n"));
+
+    // Everyone keeps talking: every place is kept.
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(server.ClientCount(), net::RigctlServer::kMaxClients);
+    for (size_t i = 1; i + 1 < clients.size(); ++i) {
+        clients[i]->Send("f\n");
+        EXPECT_TRUE(clients[i]->WaitFor("15000000\n", 4));
+    }
+}
+
 TEST(RigctlServerStartTest, FailuresGiveOneClearMessage) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     FakeRigHost host;
@@ -153,6 +241,7 @@ TEST(RigctlServerStartTest, FailuresGiveOneClearMessage) {
         {"radio.example", 4532, "", "\"radio.example\" is not an IP address"},
         {"127.0.0.1", 70000, "", "70000 is not a TCP port"},
         {"127.0.0.1", 0, "10.0.0.0/40", "\"10.0.0.0/40\" is neither an IP address nor a subnet"},
+        {"127.0.0.1", 0, "::/96, 10.1", "\"10.1\" is neither an IP address nor a subnet"},
     };
     for (const auto& c : cases) {
         net::RigctlServer server(host);

@@ -1,8 +1,9 @@
 // libFuzzer entry for what network clients send (built only with clang and
 // -DVARNEL_FUZZ=ON): any bytes, cut into lines at each '\n' as the server does, go to one
-// session. Whatever a line says, the receiver may only be asked for what it can take: a
-// finite frequency it can tune, a mode it knows, a filter of the table and a volume of
-// the volume table; and every answer is whole lines.
+// session; an unfinished last line is no command, as when a client ends its input. Whatever a line
+// says, the receiver may only be asked for what it can take: a finite frequency it can tune, a mode
+// it knows, a filter of the table and a volume of the volume table; and every answer is whole
+// lines.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -70,10 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net::RigctlSession session(host);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
-    while (start <= input.size()) {
-        size_t end = input.find('\n', start);
-        if (end == std::string_view::npos)
-            end = input.size();
+    for (size_t end; (end = input.find('\n', start)) != std::string_view::npos;) {
         const net::RigReply reply = session.Handle(input.substr(start, end - start));
         Require(reply.text.empty() || reply.text.back() == '\n');
         if (reply.close)

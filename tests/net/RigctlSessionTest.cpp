@@ -62,7 +62,7 @@ TEST_F(RigctlSessionTest, SetsGoToTheReceiverAndAnswerReportZero) {
     EXPECT_DOUBLE_EQ(host.a.freq, 14.195);
     EXPECT_EQ(Ask("f"), "14195000\n");
 
-    // A passband chooses the nearest filter; 0 and -1 keep it.
+    // A passband chooses the nearest filter; 0 the mode's normal one, -1 keeps it.
     EXPECT_EQ(Ask("M USB 2400"), "RPRT 0\n");
     EXPECT_EQ(Ask("m"), "USB\n2400\n");
     EXPECT_EQ(Ask("M LSB 0"), "RPRT 0\n");
@@ -80,7 +80,7 @@ TEST_F(RigctlSessionTest, SetsGoToTheReceiverAndAnswerReportZero) {
     EXPECT_EQ(Ask("S 0 VFOA"), "RPRT 0\n");
 
     const std::vector<std::string> expected = {
-        "tune 7.100000", "tune 14.195000", "mode 1 16", "mode 2 0", "mode 6 0",
+        "tune 7.100000", "tune 14.195000", "mode 1 16", "mode 2 16", "mode 6 0",
         "mode 3 30",     "volume 8",       "mute 1",    "mute 0",
     };
     EXPECT_EQ(host.changes, expected);
@@ -144,6 +144,24 @@ TEST_F(RigctlSessionTest, RefusalsCarryTheProtocolsErrorNumbers) {
     EXPECT_TRUE(host.changes.empty());
     EXPECT_EQ(Ask(""), "");
     EXPECT_EQ(Ask("\r"), "");
+}
+
+TEST_F(RigctlSessionTest, PassbandZeroIsTheModesNormalFilter) {
+    // After a narrow CW filter, each mode's normal passband, then "no change".
+    const struct {
+        const char* set;
+        const char* readBack;
+    } cases[] = {
+        {"M USB 0", "USB\n2400\n"},   {"M LSB 0", "LSB\n2400\n"}, {"M AM 0", "AM\n6000\n"},
+        {"M AMS 0", "AMS\n6000\n"},   {"M CW 0", "CW\n525\n"},    {"M FM 0", "FM\n8000\n"},
+        {"M RTTY 0", "RTTY\n2400\n"}, {"M USB -1", "USB\n300\n"}, {"M USB", "USB\n300\n"},
+        {"+M AM 0", "AM\n6000\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Ask("M CW 300"), "RPRT 0\n");
+        EXPECT_NE(Ask(c.set).find("RPRT 0\n"), std::string::npos) << c.set;
+        EXPECT_EQ(Ask("m"), c.readBack) << c.set;
+    }
 }
 
 TEST_F(RigctlSessionTest, AReceiverNotYetInitialisedIsNotAvailable) {

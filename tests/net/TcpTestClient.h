@@ -56,6 +56,9 @@ class Client {
             }
         }
     }
+    // Ends the sending side only, as `nc -N` does at the end of its input; answers still
+    // arrive.
+    void EndInput() { ::shutdown(m_fd, SHUT_WR); }
     // Reads what has arrived; false once the server has closed the connection.
     bool Pull() {
         char buf[65536];

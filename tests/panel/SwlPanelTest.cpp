@@ -3,6 +3,10 @@
 // checked with the main window.
 #include "panel/PanelFixture.h"
 
+#include <QLabel>
+
+#include "widgets/TextFit.h"
+
 namespace paneltest {
 namespace {
 
@@ -431,5 +435,42 @@ TEST_F(PanelTest, StepDialogCancelStillRefreshes) {
 }
 
 // Records the key presses that reach a widget.
+}  // namespace
+}  // namespace paneltest
+
+namespace paneltest {
+namespace {
+
+// A station name wider than its readout is cut at its end, never at its start, and
+// the whole name is the readout's tooltip and what a screen reader reads.
+TEST_F(PanelTest, LongStationNamesAreCutAtTheEndWithTheWholeNameAtHand) {
+    struct Case {
+        const char* name;
+        bool cut;
+    } cases[] = {{"WWV", false},
+                 {"Radio Australia", false},
+                 {"Radio Australia International Service", true},
+                 {"", false}};
+    auto* readout = qobject_cast<QLabel*>(panel->Child(Id::StationReadout));
+    ASSERT_NE(readout, nullptr);
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        panel->SetStationName(name);
+        const QString shown = panel->ReadoutText(Id::StationReadout);
+        EXPECT_EQ(shown != name, c.cut) << c.name;
+        EXPECT_EQ(readout->accessibleName(), name);
+        EXPECT_EQ(readout->toolTip(), c.cut ? name : QString()) << c.name;
+        if (c.cut) {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        if (name.isEmpty())
+            continue;
+        const QRectF ink = widgets::InkBounds(widgets::TextBox{
+            shown, QRectF(readout->contentsRect()), int(readout->alignment()), readout->font()});
+        EXPECT_TRUE(QRectF(readout->contentsRect()).contains(ink)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace paneltest

@@ -280,6 +280,11 @@ TEST(OperatingSettingsPort, DevicePathIsReadAndWrittenWhole) {
         // Past the system's path limit a path is kept as written (and reported), never
         // cut to name another device.
         {deep + "xyz", deep + "xyz"},
+        // Network addresses pass 39 characters as often as not.
+        {"rfc2217://receiver.antenna-shed.example.org:3000",
+         "rfc2217://receiver.antenna-shed.example.org:3000"},
+        {"TCP://[fd12:3456:789a:0001:0002:0003:0004:0005]:3000",
+         "TCP://[fd12:3456:789a:0001:0002:0003:0004:0005]:3000"},
         // Other names keep the classic 39 characters.
         {"COM1" + std::string(50, '7'), "COM1" + std::string(35, '7')},
     };
@@ -331,6 +336,20 @@ TEST(OperatingSettingsPaths, PathsAreNeverCutAndTooLongOnesAreReported) {
     const OperatingSettings s =
         ReadFrom(QByteArray("[OPERATING STATUS]\nMEMORY FILE=") + fits.c_str() + "\n");
     EXPECT_TRUE(ReadFrom(Written(s)).status.strFileName == fits);
+}
+
+TEST(OperatingSettingsRead, NetworkPortsUsedBeforeAreKeptAndWrittenOnlyOnceThereAreAny) {
+    const std::string ports = "rfc2217://receiver-pi:3000 tcp://[fd00::7]:2001";
+    const OperatingSettings s =
+        ReadFrom(QByteArray("[INTERFACE]\nNETWORK PORTS=") + ports.c_str() + "\n");
+    EXPECT_EQ(s.interfaceSection.networkPorts, ports);
+    EXPECT_TRUE(Written(s).contains(QByteArray("NETWORK PORTS=") + ports.c_str()));
+    // None: a file without the key stays without it; one that had it keeps it, empty.
+    EXPECT_FALSE(Written(ReadFrom("[INTERFACE]\nCOMPORT=COM2\n")).contains("NETWORK PORTS"));
+    OperatingSettings cleared = s;
+    cleared.interfaceSection.networkPorts.clear();
+    EXPECT_TRUE(Written(cleared, QByteArray("[INTERFACE]\nNETWORK PORTS=") + ports.c_str() + "\n")
+                    .contains("NETWORK PORTS=\n"));
 }
 
 TEST(OperatingSettingsChecks, HandEditedValues) {
@@ -436,16 +455,19 @@ TEST(OperatingSettingsWrite, EverySavedKeyInOrderAndNothingElse) {
     const QByteArray file = Written(ReadFrom(QByteArray()));
     // The file as the program has always written it, byte for byte ...
     EXPECT_EQ(file.toStdString(), TestData("defaults-written.ini").toStdString());
-    // ... and, section by section, exactly the saved keys of the table in writing order.
+    // ... and, section by section, exactly the saved keys of the table in writing order
+    // (those saved only once they hold something are not there yet).
     std::map<std::string, std::vector<std::string>> saved;
     for (const settingsschema::KeyDescriptor* k : settingsschema::KeysInWritingOrder())
-        saved[k->section].push_back(k->key);
+        if (!k->omitWhenEmpty)
+            saved[k->section].push_back(k->key);
     for (const auto& [section, keys] : saved)
         EXPECT_EQ(KeysOf(file, section), keys) << section;
     CProfileStore store;
     store.LoadFromBytes(file);
     for (const settingsschema::KeyDescriptor& k : settingsschema::Keys())
-        EXPECT_EQ(store.Contains(k.section, k.key), k.Saved()) << k.section << " " << k.key;
+        EXPECT_EQ(store.Contains(k.section, k.key), k.Saved() && !k.omitWhenEmpty)
+            << k.section << " " << k.key;
     EXPECT_EQ(KeysOf(file, "OPERATING STATUS").front(), "ATTN");
     EXPECT_EQ(KeysOf(file, "OPERATING STATUS").back(), "KEYER WEIGHT");
     EXPECT_EQ(KeysOf(file, "INTERFACE"), std::vector<std::string>{"COMPORT"});

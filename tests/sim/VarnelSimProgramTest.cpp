@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
@@ -179,17 +181,50 @@ TEST_F(VarnelSimProgram, TraceListsEachCommandWhenItHasCrossedTheLine) {
     EXPECT_NEAR(signal[1].toDouble() - tune[1].toDouble(), 0.0333, 0.005);
 }
 
+// --listen serves the same line as raw TCP, one client at a time, the newest first.
+TEST_F(VarnelSimProgram, ServesTheLineOnATcpPort) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    ASSERT_FALSE(start({"--listen", QString::number(port)}).empty());
+    const auto ask = [port](QTcpSocket& s) {
+        s.connectToHost(QHostAddress::LocalHost, port);
+        if (!s.waitForConnected(5000))
+            return QByteArray("<no connection>");
+        s.write("?\r");
+        QByteArray in;
+        while (!in.endsWith('\r') && s.waitForReadyRead(5000))
+            in += s.readAll();
+        return in;
+    };
+    QTcpSocket first;
+    EXPECT_EQ(ask(first), "VARNEL VER 1.0 SIM\r");
+    QTcpSocket second;
+    EXPECT_EQ(ask(second), "VARNEL VER 1.0 SIM\r");
+    EXPECT_TRUE(first.state() == QAbstractSocket::UnconnectedState ||
+                first.waitForDisconnected(5000));
+
+    // An address it cannot serve ends it at once.
+    QProcess bad;
+    bad.start(programPath(), {"--listen", "10.1.2.3.4:3000"});
+    ASSERT_TRUE(bad.waitForFinished(10000));
+    EXPECT_EQ(bad.exitCode(), 1);
+}
+
 TEST_F(VarnelSimProgram, HelpAndBadArguments) {
     m_sim.start(programPath(), {"--help"});
     ASSERT_TRUE(m_sim.waitForFinished(10000));
     EXPECT_EQ(m_sim.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(m_sim.readAllStandardOutput());
-    for (const char* word : {"--no-pacing", "--seed", "--link", "--trace", "quit", "off", "on",
-                             "unplug", "plug", "SIGTERM"})
+    for (const char* word : {"--no-pacing", "--seed", "--link", "--listen", "--trace", "quit",
+                             "off", "on", "unplug", "plug", "SIGTERM"})
         EXPECT_TRUE(help.contains(word)) << word;
 
-    for (const QStringList& args :
-         {QStringList{"--seed"}, QStringList{"--seed", "x1"}, QStringList{"--frobnicate"}}) {
+    for (const QStringList& args : {QStringList{"--seed"}, QStringList{"--seed", "x1"},
+                                    QStringList{"--frobnicate"}, QStringList{"--listen"}}) {
         m_sim.start(programPath(), args);
         ASSERT_TRUE(m_sim.waitForFinished(10000));
         EXPECT_EQ(m_sim.exitCode(), 2) << args.join(' ').toStdString();

@@ -85,6 +85,31 @@ class SweepEngineTest : public ::testing::Test {
     }
 };
 
+TEST_F(SweepEngineTest, AReadingThatTunesANewPointAsksForItsReadingOnceTheReplyIsHandled) {
+    engine.Start(Wide(), false);
+    host.calls.clear();
+    const auto handled = [&](unsigned level, int sunit = 3) {
+        Reading(level, sunit);
+        engine.ReplyHandled();
+    };
+    for (int i = 0; i < 4; ++i)
+        handled(9999);  // settling: the poll asks
+    EXPECT_EQ(Count("X"), 0);
+    handled(100);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"point", "X"}));
+    engine.ReplyHandled();  // asked once only
+    EXPECT_EQ(Count("X"), 1);
+    Reading(100);
+    host.inFlight = 1;  // a request still out answers first; the poll asks after it
+    engine.ReplyHandled();
+    EXPECT_EQ(Count("X"), 1);
+    host.inFlight = 0;
+    host.thresholdSelection = 5;  // "Treshhold S9"
+    handled(100, 12);             // a signal: the sweep ends on it
+    EXPECT_FALSE(engine.Active());
+    EXPECT_EQ(Count("X"), 1);
+}
+
 TEST_F(SweepEngineTest, StartSetsUpTheMeasuringConfigurationInOrder) {
     engine.Start(Wide(), true);
     EXPECT_TRUE(engine.Active());

@@ -142,6 +142,26 @@ TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {
     EXPECT_EQ(win->Receiver().Sweep().Engine().Data().fullindex, 300);
 }
 
+TEST_F(SweepMainWinTest, EachPointIsReadRightBehindItsTuneNotAtThePollsNextTick) {
+    Start();
+    PressSweep();
+    win->Receiver().Poll().Timer().stop();  // from here only the sweep itself asks
+    ASSERT_EQ(Letters(Split(port->written())), "VANWMGNX");
+    port->clearWritten();
+    Replies(4);  // the settling readings come at the poll's pace
+    EXPECT_TRUE(port->written().isEmpty());
+    for (int k = 1; k < 60; ++k) {
+        Reply(20);
+        const std::vector<Command> sent = Split(port->written());
+        port->clearWritten();
+        ASSERT_EQ(Letters(sent), "NX") << k;
+        EXPECT_NEAR(sent[0].mhz, 14.05 + 0.005 * k, 2e-6) << k;
+    }
+    Reply(20);  // the last point's reading ends the pass
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
+    EXPECT_FALSE(Letters(Split(port->written())).contains(QLatin1Char('X')));
+}
+
 TEST_F(SweepMainWinTest, EveryStoredReadingAnswersARequestSentAfterItsPointWasTuned) {
     // When "Sweep" is pressed the poll has one request out, or two (its repeat went
     // out while the receiver was slow to answer).

@@ -70,10 +70,13 @@ TEST_F(SweepPanelTest, ControlsTextsAndStatesAtCreation) {
     for (const QLabel* label : panel.findChildren<QLabel*>())
         labels << label->text();
     labels.sort();
-    EXPECT_EQ(labels, QStringList({"Center Frequency", "Filter", "Format", "Range", "Style"}));
+    // The threshold list's label is for a screen reader only.
+    EXPECT_EQ(labels, QStringList({"Center Frequency", "Filter", "Format", "Passes and threshold",
+                                   "Range", "Style"}));
     const int dy = CSweepPanel::kDefaultHeight - 240;
-    EXPECT_EQ(panel.SweepButton()->geometry(), QRect(QPoint(290, 205 + dy), QPoint(349, 229 + dy)));
-    EXPECT_EQ(panel.StopButton()->geometry(), QRect(QPoint(230, 205 + dy), QPoint(289, 229 + dy)));
+    // "Stop" and "Sweep" share the edge at x 290 and stand apart there.
+    EXPECT_EQ(panel.SweepButton()->geometry(), QRect(QPoint(292, 205 + dy), QPoint(349, 229 + dy)));
+    EXPECT_EQ(panel.StopButton()->geometry(), QRect(QPoint(230, 205 + dy), QPoint(287, 229 + dy)));
     // The plot window holds its 80-pixel plot and the readout line below it.
     const QRect plot = panel.Plot()->geometry();
     EXPECT_EQ(plot.topLeft(), QPoint(10, 10));
@@ -412,6 +415,85 @@ TEST_F(SweepPlotTest, MemoryStationsInsideTheWindowAreMarkedWithTheirNames) {
     EXPECT_GT(named, 10);
     for (int px : xs)
         EXPECT_LT(px, x + 45);
+}
+
+// The plot's labels, measured with the font's metrics: on every band and at the default
+// and a large size, no two labels touch and each stays inside the window; station
+// names stay inside the plot, in rows, whole or shortened with an ellipsis.
+TEST_F(SweepPlotTest, LabelsNeverRunTogetherAndNamesStayInsideThePlot) {
+    struct Case {
+        double start, stepHz;
+        int pix;
+        QSize size;
+        bool log;
+    } cases[] = {
+        {0.53, 10000, 2, {360, 130}, true},   // medium wave, 1.5 MHz wide
+        {9.5, 5000, 5, {360, 130}, true},     // 31 m, the default width
+        {14.76, 10000, 2, {360, 130}, true},  // above 10 MHz: wider labels
+        {29.2, 5000, 2, {360, 130}, false},   // linear levels
+        {144.0, 10000, 2, {360, 130}, true},  // 2 m: the widest labels
+        {14.76, 10000, 2, {760, 440}, true},  // a large window
+    };
+    for (const Case& c : cases) {
+        data.m_SweepStartFreq = c.start;
+        data.m_SweepStepFreq = c.stepHz;
+        data.g_pix = c.pix;
+        plot.resize(c.size);
+        plot.SetLogScale(c.log);
+        const double span = 300 * data.ColumnSpacing();
+        plot.SetStationMarks({{c.start + span * 0.30, "China Radio International"},
+                              {c.start + span * 0.31, "WRMI"},
+                              {c.start + span * 0.32, "BBC World Service"},
+                              {c.start + span * 0.33, "Radio Exterior de Espana"},
+                              {c.start + span * 0.97, "Voice of Turkey"}});
+        const QVector<widgets::TextBox> boxes = plot.TextBoxes();
+        const std::string which = std::to_string(c.start) + " at " + std::to_string(c.size.width());
+        ASSERT_GE(boxes.size(), 4) << which;
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QRectF ink = widgets::InkBounds(boxes[i]);
+            EXPECT_TRUE(QRectF(plot.rect()).contains(ink))
+                << which << ": \"" << boxes[i].text.toStdString() << "\" leaves the window";
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(ink.adjusted(-1, -1, 1, 1).intersects(widgets::InkBounds(boxes[j])))
+                    << which << ": \"" << boxes[i].text.toStdString() << "\" touches \""
+                    << boxes[j].text.toStdString() << "\"";
+        }
+        const QVector<widgets::TextBox> names = plot.StationLabels();
+        EXPECT_GE(names.size(), 3) << which;  // the crowded four share rows
+        for (const widgets::TextBox& n : names) {
+            EXPECT_TRUE(QRectF(plot.PlotRect()).contains(widgets::InkBounds(n)))
+                << which << ": " << n.text.toStdString();
+            const bool whole = n.text == "China Radio International" || n.text == "WRMI" ||
+                               n.text == "BBC World Service" ||
+                               n.text == "Radio Exterior de Espana" || n.text == "Voice of Turkey";
+            EXPECT_TRUE(whole || n.text.endsWith(QChar(0x2026))) << n.text.toStdString();
+        }
+    }
+}
+
+// Before any sweep the axis shows the window the next sweep would cover: around the
+// receiver while the panel tracks it, around the typed centre otherwise.
+TEST_F(SweepPanelTest, BeforeTheFirstSweepTheAxisShowsTheNextWindow) {
+    const auto centre = [this] { return panel.Plot()->Axis().ColumnFrequency(150); };
+    EXPECT_NEAR(centre(), 14.2, 1e-9);
+    receiver = 9.6;
+    panel.SetIndicator(9.6);
+    EXPECT_NEAR(centre(), 9.6, 1e-9);
+    EXPECT_NEAR(panel.Plot()->Axis().ColumnFrequency(300) - panel.Plot()->Axis().ColumnFrequency(0),
+                0.3, 1e-9);                   // "300 kHz"
+    panel.CenterCombo()->setCurrentIndex(1);  // "Manual Setting"
+    emit panel.CenterCombo()->activated(1);
+    panel.CenterEdit()->setText("7.100000");
+    panel.OnChangeStartFreq();
+    EXPECT_NEAR(centre(), 7.1, 1e-9);
+    receiver = 11.7;
+    panel.SetIndicator(11.7);
+    EXPECT_NEAR(centre(), 7.1, 1e-9);
+    // A sweep's own window takes over.
+    data.m_SweepStartFreq = 5.9;
+    data.hasWindow = true;
+    EXPECT_NEAR(panel.Plot()->Axis().ColumnFrequency(0), 5.9, 1e-9);
+    EXPECT_TRUE(panel.Plot()->Description().startsWith("5.900000 to "));
 }
 
 // ---- saving a pass ----

@@ -7,6 +7,7 @@
 
 #include "WidgetTestSupport.h"
 #include "widgets/CDragit.h"
+#include "widgets/TextFit.h"
 
 namespace {
 
@@ -69,6 +70,14 @@ TEST_F(DragitTest, TapeShowsMinus400Zero400At7_57_107) {
     ASSERT_FALSE(red.empty());
     EXPECT_EQ(red.front(), 12);
     EXPECT_EQ(red.back(), 24);
+    // It passes behind the "0" under it: no red where the digit's ink is.
+    for (const widgets::TextBox& box : drag->TextBoxes()) {
+        const QRect ink = widgets::InkBounds(box).toAlignedRect();
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                EXPECT_FALSE(wtest::Is(img, x, y, QColor(255, 0, 0)))
+                    << box.text.toStdString() << " at " << x << "," << y;
+    }
 }
 
 TEST_F(DragitTest, BarAndMarker) {

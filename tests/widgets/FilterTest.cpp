@@ -13,6 +13,7 @@
 #include "widgets/CFilterButton.h"
 #include "widgets/CFilterControl.h"
 #include "widgets/CFilterDlg.h"
+#include "widgets/TextFit.h"
 
 namespace {
 
@@ -166,6 +167,22 @@ TEST_F(FilterControlTest, OffsetMovesThePassbandAndHandlesButNotTheZeroMark) {
     EXPECT_TRUE(wtest::Is(img, 65, 3, QColor(128, 128, 128)));
     EXPECT_TRUE(wtest::Is(img, 30, 10, QColor(128, 128, 128)));  // a horizontal line
     EXPECT_FALSE(wtest::ColumnsWith(img, QColor(255, 255, 255), 20, 34).empty());  // the text
+}
+
+// The zero mark passes behind the bandwidth figure centred over it ("8000", "2400"):
+// none of its dark red inside the figure's ink, and it still shows above the figure.
+TEST_F(FilterControlTest, ZeroMarkPassesBehindTheBandwidthFigure) {
+    for (int hz : {8000, 2400, 500}) {
+        graph->SetBandwidth(hz);
+        graph->SetCenter(0);
+        const QImage img = wtest::Render(*graph);
+        const QRect ink = widgets::InkBounds(graph->TextBoxes().front()).toAlignedRect();
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                EXPECT_FALSE(wtest::Is(img, x, y, QColor(128, 0, 0)))
+                    << hz << " at " << x << "," << y;
+        EXPECT_TRUE(wtest::Is(img, 56, ink.top() - 2, QColor(128, 0, 0))) << hz;
+    }
 }
 
 TEST_F(FilterControlTest, RightClicksStepThroughTheFiltersWithWrap) {

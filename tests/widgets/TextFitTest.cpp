@@ -1,5 +1,6 @@
-// Texts in boxes: a face shrinks only as far as needed to keep the ink inside, rows of
-// labels never touch, and the panel's buttons and drag tapes show their texts whole.
+// Texts in boxes: a text too wide for its box takes the narrow face, and a face shrinks
+// only as far as needed to keep the ink inside; rows of labels never touch, and the
+// panel's buttons and drag tapes show their texts whole.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -22,19 +23,21 @@ bool InsideOf(const QRectF& outer, const QRectF& inner) {
     return wtest::Contains(outer, inner);
 }
 
-TEST(TextFit, ShrinksJustEnoughAndOnlyWhenNeeded) {
+TEST(TextFit, TakesTheNarrowFaceThenShrinksJustEnough) {
     wtest::App();
     struct Case {
         const char* text;
         QRectF rect;
         int cell;
-        bool shrinks;
+        bool narrow;   // the regular face is too wide
+        bool shrinks;  // and so is the narrow one at the full size
     };
     const Case cases[] = {
-        {"AM", QRectF(0, 0, 40, 17), 14, false},
-        {"Band Bottom", QRectF(0, 0, 63, 17), 14, true},
-        {"15.000.000", QRectF(0, 0, 208, 38), 48, true},
-        {"WWWWWWWWWWWWWWWWWWWW", QRectF(0, 0, 30, 10), 14, true},  // floor of 5 px
+        {"AM", QRectF(0, 0, 40, 17), 14, false, false},
+        {"Band Bottom", QRectF(0, 0, 63, 17), 14, true, false},
+        {"15.000.000", QRectF(0, 0, 208, 38), 48, true, false},
+        {"Band Bottom", QRectF(0, 0, 50, 17), 14, true, true},
+        {"WWWWWWWWWWWWWWWWWWWW", QRectF(0, 0, 30, 10), 14, true, true},  // floor of 5 px
     };
     for (const Case& c : cases) {
         const widgets::TextBox box{QString::fromLatin1(c.text), c.rect, Qt::AlignCenter,
@@ -42,6 +45,8 @@ TEST(TextFit, ShrinksJustEnoughAndOnlyWhenNeeded) {
         const widgets::TextBox fitted = widgets::Fitted(box);
         const int px = fitted.font.pixelSize();
         SCOPED_TRACE(c.text);
+        EXPECT_EQ(fitted.font.family() == widgets::NarrowFace(box.font).family(), c.narrow);
+        EXPECT_EQ(InsideOf(c.rect, widgets::InkBounds(box)), !c.narrow);
         EXPECT_EQ(px < box.font.pixelSize(), c.shrinks) << px;
         if (px > 5) {
             EXPECT_TRUE(InsideOf(c.rect, widgets::InkBounds(fitted))) << px;

@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -20,11 +23,14 @@
 
 #include "core/CMainWin.h"
 #include "link/RadioCommands.h"
+#include "memory/CStationWnd.h"
 #include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/TestApp.h"
 #include "sweep/CSweepPanel.h"
+#include "widgets/AccessibleTree.h"
 #include "widgets/CSpecialEdit.h"
+#include "widgets/TextLayoutCheck.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
@@ -173,6 +179,91 @@ TEST_F(MainWinWindowsTest, NoCommandOfTheseWindowsIsGreyed) {
     win->Command(506)->trigger();
     EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
     EXPECT_TRUE(dialogs->errors.empty());
+}
+
+TEST_F(MainWinWindowsTest, MemoryWindowShowsEveryControlNewAndRestoredFromAnOlderFile) {
+    // A file of an older version: the memory window's place and visibility, no size.
+    for (const char* file : {"", "[MEMORY WINDOW]\nLOCATION=0040 0030\nVISIBLE=TRUE\n"}) {
+        WriteSettings(file);
+        Start();
+        win->show();
+        win->Command(40013)->trigger();
+        QMdiSubWindow* memory = nullptr;
+        for (QMdiSubWindow* sub : win->ClientArea()->subWindowList())
+            if (qobject_cast<CStationWnd*>(sub->widget()))
+                memory = sub;
+        ASSERT_NE(memory, nullptr);
+        if (!memory->isVisible())
+            win->Command(40013)->trigger();
+        ASSERT_TRUE(memory->isVisible()) << file;
+        QApplication::processEvents();
+        QWidget* panel = memory->widget();
+        const QRect client = panel->rect();
+        const auto* find = panel->findChild<QLineEdit*>(QString::number(CStationWnd::IDC_SEARCH));
+        ASSERT_NE(find, nullptr);
+        for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(client.contains(control->geometry()))
+                << file << ": " << control->metaObject()->className() << " "
+                << control->objectName().toStdString() << " outside the client area";
+        EXPECT_TRUE(find->isVisible());
+        // The window's visible part, inside its frame, shows the whole field.
+        const QRect shown(panel->mapTo(memory, QPoint()), panel->size());
+        EXPECT_TRUE(memory->contentsRect().contains(shown)) << file;
+        // Alt+N puts the keyboard into it.
+        QTest::keyClick(panel, Qt::Key_N, Qt::AltModifier);
+        CloseMainWin();
+    }
+}
+
+TEST_F(MainWinWindowsTest, TrafficMonitorOpensFromTheViewMenuWithoutPushingThePanelsAside) {
+    Start();
+    win->show();
+    QApplication::processEvents();
+    QAction* entry = nullptr;
+    for (QAction* menu : win->menuBar()->actions())
+        if (menu->text() == QStringLiteral("&View"))
+            for (QAction* a : menu->menu()->actions())
+                if (a->text() == QStringLiteral("&Traffic Monitor"))
+                    entry = a;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
+    const QRect area = win->ClientArea()->geometry();
+    entry->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(win->MonitorDock()->isVisible());
+    EXPECT_TRUE(win->MonitorDock()->isFloating());
+    EXPECT_EQ(win->ClientArea()->geometry(), area);
+    EXPECT_TRUE(entry->isChecked());
+    // Its own close box hides it, and the entry follows.
+    win->MonitorDock()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(entry->isChecked());
+    entry->trigger();
+    EXPECT_TRUE(win->MonitorDock()->isVisible());
+}
+
+// The main window as a screen reader walks it, with every panel and the monitor open:
+// each control named, no two sibling controls with one name.
+TEST_F(MainWinWindowsTest, ScreenReaderFindsEveryControlOfTheMainWindowNamed) {
+    Start();
+    win->show();
+    for (QMdiSubWindow* sub : win->ClientArea()->subWindowList())
+        sub->show();
+    win->Command(40017)->trigger();
+    QApplication::processEvents();
+    for (QWidget* w : std::initializer_list<QWidget*>{win.get(), win->MonitorDock()}) {
+        const auto problems = wtest::AccessibilityProblems(*w);
+        QString all;
+        for (const QString& p : problems)
+            all += p + QLatin1Char('\n');
+        EXPECT_TRUE(problems.empty()) << all.toStdString();
+    }
+    // The control bar's captions clear their buttons' frames and each other.
+    const auto texts = wtest::CheckTexts(win->ControlBar());
+    EXPECT_TRUE(texts.empty()) << wtest::Joined(texts).toStdString();
+    const QRect field = win->ControlBar()->findChild<QLineEdit*>("ControlBarField")->geometry();
+    for (const QPushButton* b : win->ControlBar()->findChildren<QPushButton*>())
+        EXPECT_LT(b->geometry().right(), field.left()) << b->text().toStdString();
 }
 
 TEST_F(MainWinWindowsTest, CallIsGreyedWithTheReasonWhenTheLibraryCannotServe) {

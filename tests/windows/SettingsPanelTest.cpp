@@ -2,14 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
 #include "settings/OperatingSettings.h"
 #include "support/TestApp.h"
+#include "windows/CNetworkPortDialog.h"
 #include "windows/CTransOps.h"
 #include "windows/SettingsPanelRules.h"
 
@@ -126,6 +129,52 @@ TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
     EXPECT_EQ(panel.PortText(), "LPT1");
 }
 
+// A stable device name wider than the list keeps its end (the adapter's serial number)
+// in sight, shortened before it; the whole name and description are its tooltip.
+TEST_F(TransOpsTest, LongDeviceNamesKeepTheirSerialNumberInSight) {
+    const QString longName =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    panel.LoadPortList(portchoices::BuildPortChoices(
+        2, QStringLiteral("SIM"), {{longName, QStringLiteral("FT232R USB UART (FTDI)")}}));
+    const QListWidgetItem* item = panel.PortList()->item(Row(longName));
+    ASSERT_NE(item, nullptr);
+    const QString shown = item->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("_A50285BI-if00-port0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(panel.PortList()->font()).horizontalAdvance(shown),
+              panel.PortList()->viewport()->width());
+    EXPECT_TRUE(item->toolTip().startsWith(longName));
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("FTDI")));
+    // Short ones stay whole, with their descriptions.
+    EXPECT_EQ(panel.PortList()->item(Row(QStringLiteral("SIM")))->text(),
+              QStringLiteral("SIM  \u2013  built-in virtual receiver"));
+}
+
+// Any device path or address can be typed under the list; Enter chooses it.
+TEST_F(TransOpsTest, ATypedDevicePathIsChosenWithEnter) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    QLineEdit* edit = panel.PortEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "SIM");  // the port in use
+    for (const char* typed : {"/dev/pts/7", "  /dev/ttyUSB3 ", "tcp://shack.local:7000"}) {
+        edit->setFocus();
+        edit->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(panel.TakeChosenPort());  // nothing until Enter
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(panel.TakeChosenPort(), QString::fromLatin1(typed).trimmed()) << typed;
+    }
+    EXPECT_EQ(changed.count(), 3);
+    // A typed name of an entry selects that entry too; an empty field chooses nothing.
+    edit->setText(QStringLiteral("com2"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("COM2")));
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.TakeChosenPort(), "com2");
+    EXPECT_FALSE(panel.TakeChosenPort());
+}
+
 TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
     QSignalSpy changed(&panel, &CTransOps::changed);
     panel.ShowPage(0);
@@ -235,6 +284,102 @@ TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
         EXPECT_EQ(s.port, c.expectPort) << c.port;
         EXPECT_EQ(s.allow, "192.168.1.0/24");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkPortDialog, TheFieldsMakeAnAddressOrNone) {
+    App();
+    struct Row {
+        int protocol;  // 0 RFC 2217, 1 raw TCP
+        const char* host;
+        const char* port;
+        const char* address;  // empty: none, OK disabled
+    };
+    const Row rows[] = {
+        {0, "receiver-pi", "3000", "rfc2217://receiver-pi:3000"},
+        {1, " 192.168.1.20 ", "2001", "tcp://192.168.1.20:2001"},
+        {0, "fd00::20", "3000", "rfc2217://[fd00::20]:3000"},  // brackets added
+        {1, "[::1]", "4000", "tcp://[::1]:4000"},
+        {0, "", "3000", ""},
+        {0, "receiver pi", "3000", ""},
+        {0, "receiver-pi", "", ""},
+        {0, "receiver-pi", "0", ""},
+        {1, "fd00::zz", "3000", ""},
+    };
+    for (const Row& r : rows) {
+        CNetworkPortDialog dialog(QString{});
+        dialog.ProtocolList()->setCurrentIndex(r.protocol);
+        dialog.HostEdit()->setText(QString::fromLatin1(r.host));
+        dialog.PortEdit()->setText(QString::fromLatin1(r.port));
+        const QString wanted = QString::fromLatin1(r.address);
+        EXPECT_EQ(dialog.Address().value_or(QString()), wanted) << r.host << " " << r.port;
+        EXPECT_EQ(dialog.Buttons()->button(QDialogButtonBox::Ok)->isEnabled(), !wanted.isEmpty())
+            << r.host << " " << r.port;
+    }
+    // It starts from the address given.
+    CNetworkPortDialog dialog(QStringLiteral("tcp://[fd00::7]:2001"));
+    EXPECT_EQ(dialog.ProtocolList()->currentIndex(), 1);
+    EXPECT_EQ(dialog.HostEdit()->text(), "[fd00::7]");
+    EXPECT_EQ(dialog.PortEdit()->text(), "2001");
+}
+
+TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
+    OperatingSettings settings;
+    settings.interfaceSection.networkPorts =
+        "tcp://shed:2001 not-an-address rfc2217://[fd00::7]:3000";
+    panel.ApplySettings(settings);
+    panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("SIM"), {}));
+    // The entry comes first; the ports used before are listed among the others.
+    EXPECT_EQ(panel.PortList()->item(0)->text(), CTransOps::kNetworkReceiverEntry);
+    EXPECT_GE(Row(QStringLiteral("tcp://shed:2001")), 1);
+    EXPECT_GE(Row(QStringLiteral("rfc2217://[fd00::7]:3000")), 1);
+    EXPECT_EQ(panel.NetworkPorts(), QStringList({"tcp://shed:2001", "rfc2217://[fd00::7]:3000"}));
+
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    std::vector<QString> offered;
+    std::optional<QString> answer;
+    panel.SetNetworkPortAsker([&](const QString& current) {
+        offered.push_back(current);
+        return answer;
+    });
+    // Cancelled: nothing chosen, the port in use stays selected.
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], "tcp://shed:2001");  // the one used last
+    EXPECT_FALSE(panel.TakeChosenPort());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+
+    // An address given: chosen, selected, remembered first.
+    answer = QStringLiteral("rfc2217://receiver-pi:3000");
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.PortText(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("rfc2217://receiver-pi:3000")));
+    // Moving onto the entry with the keys asks nothing; Enter does.
+    panel.PortList()->setFocus();
+    QTest::keyClick(panel.PortList(), Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered.size(), 2u);
+    answer.reset();
+    QTest::keyClick(panel.PortList(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[2], "rfc2217://receiver-pi:3000");  // the one in use
+
+    // A port used before chosen from the list moves to the front; the list is kept.
+    ClickRow(Row(QStringLiteral("rfc2217://[fd00::7]:3000")));
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://[fd00::7]:3000");
+    OperatingSettings captured;
+    panel.CaptureSettings(captured);
+    EXPECT_EQ(captured.interfaceSection.networkPorts,
+              "rfc2217://[fd00::7]:3000 rfc2217://receiver-pi:3000 tcp://shed:2001");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTextBrowser>
 
 #include "support/TestApp.h"
+#include "windows/CAboutDlg.h"
 #include "windows/CExitDlg.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CMonitorBar.h"
@@ -82,6 +83,23 @@ TEST(HelpWindow, ContentsAndTroubleshootingPagesExist) {
     // An unknown topic falls back to the contents.
     EXPECT_EQ(CHelpWindow::TopicUrl(4711), CHelpWindow::ContentsUrl());
     help.close();
+}
+
+}  // namespace
+
+namespace {
+
+// About gives the receiver software's own line and the program's version beside it.
+TEST(AboutBox, ShowsTheProgramsOwnVersion) {
+    testsupport::App();
+    CAboutDlg about;
+    QStringList texts;
+    for (const QLabel* l : about.findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("GUI Version QUOR 1.09 12/1/2000")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Varnel Control Panel ") +
+                               QLatin1String(VARNEL_PROGRAM_VERSION)))
+        << texts.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
