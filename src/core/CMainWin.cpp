@@ -148,7 +148,6 @@ CMainWin::~CMainWin() {
     m_Receiver->disconnect(this);
     m_Receiver->SetView(nullptr);
     m_Receiver->SetStationIndex(nullptr);
-    m_Receiver->Sweep().SetThresholdSource({});
     m_Receiver->SetTuningOrigin({});
     m_Logbook.reset();
     m_ClockTimer.stop();

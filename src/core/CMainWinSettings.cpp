@@ -56,6 +56,7 @@ void CMainWin::ApplyPanelSettings() {
         // Until the first sweep the plot's axis shows the range a sweep would cover
         // now, centred as the panel would centre it (clicks do nothing yet).
         r.Sweep().Engine().SetWindow(m_Panels.sweep->StartParameters());
+        r.Sweep().SetThreshold(m_Panels.sweep->ThresholdSelection());
     }
     yieldToReceiver();
     if (m_Panels.settings) {

@@ -1,5 +1,6 @@
 // The spectrum sweep's window: the sweep panel shows what the receiver's sweep
 // conductor does and hands it the operator's start, stop and picked frequency.
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <algorithm>
 
@@ -24,8 +25,11 @@ void CMainWin::CreateSweepPanel() {
         m_Panels.sweepWindow->show();
     }
 
-    sweep.SetThresholdSource(
-        [this] { return m_Panels.sweep ? m_Panels.sweep->ThresholdSelection() : 0; });
+    // The engine reads the threshold at each reading; the panel tells it when it changes.
+    sweep.SetThreshold(m_Panels.sweep->ThresholdSelection());
+    connect(m_Panels.sweep->ThreshCombo(), &QComboBox::currentIndexChanged, this, [this](int) {
+        m_Receiver->Sweep().SetThreshold(m_Panels.sweep->ThresholdSelection());
+    });
     connect(&sweep, &radio::SweepConductor::started, this, [this] {
         if (m_Panels.sweep) {
             m_Panels.sweep->SetSweeping();

@@ -54,10 +54,9 @@ ReceiverController::ReceiverController(Options options)
       m_Port(m_State, std::move(options.port), options.simulatorPacing),
       m_Poll(
           m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }),
-      m_Sweep(
-          m_State, m_Commander, m_Port.Link(), m_Poll,
-          SweepConductor::Hooks{
-              [this] { MuteAudio(); }, [this](double freq) { m_View->ShowFrequency(freq); }, {}}),
+      m_Sweep(m_State, m_Commander, m_Port.Link(), m_Poll,
+              SweepConductor::Hooks{[this] { MuteAudio(); },
+                                    [this](double freq) { m_View->ShowFrequency(freq); }}),
       m_StartUp(m_State, m_Commander, m_Port.Link(), m_Poll, m_Sweep),
       m_ExchangeTuning(std::make_unique<ExchangeTuning>(*this)),
       m_Exchange(*m_ExchangeTuning),

@@ -43,9 +43,7 @@ class SweepConductor::Host : public sweep::ISweepHost {
             m_C.m_Commander.SMeterTrigger();
         }
     }
-    int ThresholdSelection() const override {
-        return m_C.m_Hooks.thresholdSelection ? m_C.m_Hooks.thresholdSelection() : 0;
-    }
+    int ThresholdSelection() const override { return m_C.m_Threshold; }
     void ShowPanelFrequency(double freq) override {
         if (m_C.m_Hooks.showFrequency)
             m_C.m_Hooks.showFrequency(freq);

@@ -25,17 +25,15 @@ class SweepConductor : public QObject {
     struct Hooks {
         std::function<void()> toggleMute;           // the receiver's mute key
         std::function<void(double)> showFrequency;  // the front panel's readout
-        std::function<int()> thresholdSelection;    // the sweep panel's choice
     };
     SweepConductor(ReceiverState& state, radiolink::RadioCommander& commander,
                    radiolink::SerialLink& link, PollConductor& poll, Hooks hooks);
     ~SweepConductor() override;
 
     sweep::SweepEngine& Engine() { return *m_Engine; }
-    // Where the engine reads the threshold the operator chose (none: 0).
-    void SetThresholdSource(std::function<int()> source) {
-        m_Hooks.thresholdSelection = std::move(source);
-    }
+    // The threshold the operator chose ("One Pass" 0, "Continuous" 1, then S3 ... S9+20);
+    // the view tells it whenever it changes, the engine reads it at each reading.
+    void SetThreshold(int selection) { m_Threshold = selection; }
     bool Active() const { return m_Engine->Active(); }
 
     // Starts a sweep (ignored while one runs).
@@ -91,6 +89,7 @@ class SweepConductor : public QObject {
     sweep::SignalRequests m_Requests;
     // The sweep runs the signal poll itself when polling is off, for its own readings.
     bool m_RunsPoll = false;
+    int m_Threshold = 0;
     std::function<bool()> m_OtherActive;
 };
 
