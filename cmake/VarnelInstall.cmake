@@ -1,6 +1,7 @@
 # What `cmake --install <build> --prefix <P>` puts in place: the two programs, the desktop
-# entry, the icon (scalable and the usual sizes) and the AppStream metadata. Help pages and
-# pictures are built into the programs, so nothing else is needed at run time.
+# entry, the icon (scalable and the usual sizes), the AppStream metadata and the systemd
+# user unit of the program without a window. Help pages and pictures are built into the
+# programs, so nothing else is needed at run time.
 include(GNUInstallDirs)
 
 set(VARNEL_APP_ID org.varnel.Varnel)
@@ -54,3 +55,13 @@ foreach(size IN LISTS VARNEL_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${VARNEL_APP_ID}.png)
 endforeach()
+
+# The systemd user unit for a receiver's computer without a screen. Its ExecStart names
+# the program where it is installed, so the unit is written at install time.
+set(VARNEL_SYSTEMD_TEMPLATE ${PROJECT_SOURCE_DIR}/resources/systemd/varnel-headless.service.in)
+install(CODE "
+  set(VARNEL_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/varnel\")
+  set(unit \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/systemd/user/varnel-headless.service\")
+  message(STATUS \"Installing: \${unit}\")
+  configure_file(\"${VARNEL_SYSTEMD_TEMPLATE}\" \"\${unit}\" @ONLY)
+")

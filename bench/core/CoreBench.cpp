@@ -80,14 +80,14 @@ void BM_MainWindowPollCycle(benchmark::State& s) {
     env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
     env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
     CMainWin win(std::move(env));
-    win.SignalPollTimer().stop();
+    win.Receiver().Poll().Timer().stop();
     const QByteArray reply("X\x01\x23\r", 4);
     for (auto _ : s) {
-        win.OnSignalPollTimer();
+        win.Receiver().Poll().Tick();
         fake->feed(reply);
         fake->clearWritten();
     }
-    benchmark::DoNotOptimize(win.State().smeterval);
+    benchmark::DoNotOptimize(win.Receiver().State().smeterval);
 }
 BENCHMARK(BM_MainWindowPollCycle);
 

@@ -105,7 +105,7 @@ class Rig {
         win = std::make_unique<CMainWin>(std::move(env));
         win->ShowFrame();
         panel = dynamic_cast<CSwlPanel*>(win->FrontPanel());
-        QObject::connect(&win->Link(), &radiolink::SerialLink::sentText,
+        QObject::connect(&win->Receiver().Link(), &radiolink::SerialLink::sentText,
                          [this](const QString& text) { shown.Take(text); });
         // The start-up sequence ends with the volume.
         if (!WaitFor([this] { return CountOf('V', sim.trace()) > 0; }, 5000) || !panel) {
@@ -224,7 +224,7 @@ void Print(const Figures& f) {
 }
 
 std::pair<QByteArray, QString> ShownFrequency(Rig& rig) {
-    ReceiverState s = rig.win->State();
+    ReceiverState s = rig.win->Receiver().State();
     s.radio_freq = rig.panel->Values().m_VfoAFreq;
     const radiolink::RadioCommand c = radiolink::TuneCommand(s);
     return {QByteArray(reinterpret_cast<const char*>(c.data()), c.size()),
@@ -346,7 +346,8 @@ void LoseAndReturn(Rig& rig, int rounds) {
     };
     print("loss -> \"disconnected\"", toDisconnected);
     print("return -> initialised", toInitialised);
-    const bool meterOk = !rig.win->ReceiverDisconnected() && field && field->text().isEmpty();
+    const bool meterOk =
+        !rig.win->Receiver().Port().Disconnected() && field && field->text().isEmpty();
     std::printf("after the last return: %s\n", meterOk ? "connected" : "STILL DISCONNECTED");
 }
 

@@ -222,7 +222,7 @@ std::pair<double, bool> HoldRight(Rig& rig, int holdMs, int periodMs) {
             lastBytes = e.bytes;
         }
     }
-    ReceiverState s = rig.win->State();
+    ReceiverState s = rig.win->Receiver().State();
     s.radio_freq = rig.panel->Values().m_VfoAFreq;
     const radiolink::RadioCommand c = radiolink::TuneCommand(s);
     const QByteArray shown(reinterpret_cast<const char*>(c.data()), c.size());

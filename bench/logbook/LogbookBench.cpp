@@ -238,10 +238,11 @@ void BM_SurveyAt1200Baud(benchmark::State& s) {
     clock.start();
     std::vector<double> tunes;
     bool recording = false;
-    QObject::connect(&win.Link(), &radiolink::SerialLink::sentText, [&](const QString& hex) {
-        if (recording && hex.startsWith(QLatin1String("4E ")))
-            tunes.push_back(clock.nsecsElapsed() / 1e6);
-    });
+    QObject::connect(&win.Receiver().Link(), &radiolink::SerialLink::sentText,
+                     [&](const QString& hex) {
+                         if (recording && hex.startsWith(QLatin1String("4E ")))
+                             tunes.push_back(clock.nsecsElapsed() / 1e6);
+                     });
     double totalMs = 0.0, readingMs = 0.0;
     int readings = 0;
     for (auto _ : s) {

@@ -120,12 +120,14 @@ class Rig {
         env.frontPanel = MakeFrontPanelFactory();
         win = std::make_unique<CMainWin>(std::move(env));
         win->ShowFrame();
-        QObject::connect(&win->Link(), &radiolink::SerialLink::sentText, [this](const QString& t) {
-            if (t.left(2).toInt(nullptr, 16) == 'N') {
-                (t.endsWith(QLatin1String(radiolink::SerialLink::kDroppedMarker)) ? tunesDropped
-                                                                                  : tunesHanded)++;
-            }
-        });
+        QObject::connect(&win->Receiver().Link(), &radiolink::SerialLink::sentText,
+                         [this](const QString& t) {
+                             if (t.left(2).toInt(nullptr, 16) == 'N') {
+                                 (t.endsWith(QLatin1String(radiolink::SerialLink::kDroppedMarker))
+                                      ? tunesDropped
+                                      : tunesHanded)++;
+                             }
+                         });
         NetworkControlSettings network;
         network.enabled = true;
         QTcpServer probe;  // a free port
@@ -134,8 +136,8 @@ class Rig {
         }
         network.port = probe.serverPort();
         probe.close();
-        win->SetNetworkControl(network);
-        if (!win->NetworkServer()) {
+        win->Receiver().Network().Apply(network);
+        if (!win->Receiver().Network().Server()) {
             std::fprintf(stderr, "network control did not start\n");
             return false;
         }
@@ -147,7 +149,7 @@ class Rig {
         Wait(1000);
         return true;
     }
-    quint16 Port() const { return win->NetworkServer()->Port(); }
+    quint16 Port() const { return win->Receiver().Network().Server()->Port(); }
 
     static int Count(char letter, const std::vector<Received>& r) {
         return static_cast<int>(std::count_if(r.begin(), r.end(), [letter](const Received& e) {
@@ -297,7 +299,7 @@ int main(int argc, char** argv) {
                 lastBytes = e.bytes;
             }
         }
-        ReceiverState s = rig.win->State();
+        ReceiverState s = rig.win->Receiver().State();
         s.radio_freq = lastAsked * 1e-6;
         const radiolink::RadioCommand expected = radiolink::TuneCommand(s);
         std::printf(

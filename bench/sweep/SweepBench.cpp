@@ -130,9 +130,9 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         s.SkipWithError("the virtual receiver did not answer");
         return;
     }
-    win.SignalPollTimer().setInterval(pollMs);
+    win.Receiver().Poll().Timer().setInterval(pollMs);
 
-    CSweepPanel& panel = *win.SweepPanel();
+    CSweepPanel& panel = *win.Windows().sweep;
     panel.RangeCombo()->setCurrentIndex(2);   // "300 kHz"
     panel.ThreshCombo()->setCurrentIndex(0);  // "One Pass"
     double intervalSum = 0.0, minMs = 1e9, maxMs = 0.0, lateMs = 0.0, settleSum = 0.0;
@@ -143,7 +143,7 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         trace.Record(true);
         const auto started = Clock::now();
         panel.SweepButton()->click();
-        if (!QTest::qWaitFor([&] { return !win.Sweep().Active(); }, 60000)) {
+        if (!QTest::qWaitFor([&] { return !win.Receiver().Sweep().Engine().Active(); }, 60000)) {
             s.SkipWithError("the sweep did not end");
             return;
         }

@@ -1,6 +1,4 @@
 #include "core/CMainWin.h"
-#include "core/NetworkControlHost.h"
-#include "net/RigctlServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,19 +19,26 @@
 
 #include "core/LogbookDesk.h"
 #include "core/QtMainDialogs.h"
-#include "link/CPortByName.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/QtMemoryDialogs.h"
-#include "sim/VirtualReceiverHost.h"
 #include "widgets/ArialFont.h"
 #include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 #include "windows/CHelpWindow.h"
+#include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
+#include "windows/CTransOps.h"
 
 namespace {
+
+// Called between the steps of building the window: a receiver started before it keeps
+// its line's pace.
+void YieldTo(const CMainWin::Environment& env) {
+    if (env.yieldToReceiver)
+        env.yieldToReceiver();
+}
 
 // Command ids of the menu, the keys and the control bar.
 enum Command : int {
@@ -83,54 +88,43 @@ constexpr int kTroubleshootingTopic = 508;
 
 CMainWin::CMainWin() : CMainWin(Environment()) {}
 
-CMainWin::CMainWin(Environment environment)
-    : m_Env(std::move(environment)),
-      m_Commander(m_State, [this](const uint8_t* bytes, int count) { SendToRadio(bytes, count); }),
-      m_Poll(
-          m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }) {
-    m_Port = m_Env.port ? std::move(m_Env.port) : std::make_unique<radiolink::CPortByName>();
-    m_Link = std::make_unique<radiolink::SerialLink>(*m_Port, m_State);
+CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
+    if (m_Env.receiver) {
+        m_Receiver = std::move(m_Env.receiver);
+    } else {
+        // The receiver first: its port opens and its initialisation starts as soon as
+        // the settings are read, before anything is drawn.
+        radio::ReceiverController::Options options;
+        options.workingDirectory = m_Env.workingDirectory;
+        options.port = std::move(m_Env.port);
+        options.simulatorPacing = m_Env.simulatorPacing;
+        m_Receiver = std::make_unique<radio::ReceiverController>(std::move(options));
+        m_Receiver->ReadStartSettings();
+        m_Receiver->ApplyOperatingStatus();
+        m_Receiver->StartReceiver();
+    }
     m_Dialogs = m_Env.dialogs ? std::move(m_Env.dialogs) : std::make_unique<QtMainDialogs>(this);
     std::unique_ptr<IMemoryDialogs> memoryDialogs = m_Env.memoryDialogs
                                                         ? std::move(m_Env.memoryDialogs)
                                                         : std::make_unique<QtMemoryDialogs>(this);
     m_Memory = std::make_unique<CMemoryDocument>(std::move(memoryDialogs));
-    m_Memory->SetHost(this);
+    m_Memory->SetHost(m_Receiver.get());
 
-    m_Poll.SetSilenceHook([this] { m_Presence.NoteSilence(); });
-    m_Presence.SetHook([this](LinkStatus status) { ShowLinkStatus(status); });
-    m_Commander.setAfterTuneHook([this] { AfterTune(); });
-    m_Commander.setMuteToggleHook([this] { MuteAudio(); });
-    connect(m_Link.get(), &radiolink::SerialLink::sentText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            AddToDataOutWindow(text);
-        }
-    });
-    connect(m_Link.get(), &radiolink::SerialLink::receivedText, this, [this](const QString& text) {
-        if (m_MonitorDock && m_MonitorDock->isVisible()) {
-            AddToDataInWindow(text);
-        }
-    });
-    connect(m_Link.get(), &radiolink::SerialLink::replyReceived, this, &CMainWin::OnCommNotify);
-    connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &CMainWin::OnPortLost);
-    connect(m_Link.get(), &radiolink::SerialLink::portReturned, this, &CMainWin::OnPortReturned);
-
-    m_SignalPollTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_SignalPollTimer, &QTimer::timeout, this, &CMainWin::OnSignalPollTimer);
     connect(&m_ClockTimer, &QTimer::timeout, this, &CMainWin::OnClockTimer);
     m_NoticeTimer.setSingleShot(true);
     connect(&m_NoticeTimer, &QTimer::timeout, this, &CMainWin::RemoveTimedMessageWindow);
 
-    // Construction: fonts, the settings path, the frame.
-    CreateFonts();
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.ReadStage1(store);
-
+    // Construction: fonts, the frame.
+    auto font = [](int cellHeight, int weight) {
+        return widgets::ArialFont(cellHeight, weight > 0 ? weight : -1);
+    };
+    m_Fonts = {font(48, 0), font(25, 0),          font(17, QFont::Normal), font(14, QFont::Normal),
+               font(14, 0), font(12, QFont::Bold)};
+    const OperatingSettings& settings = m_Receiver->Settings();
     setWindowTitle(QString::fromLatin1(MainProgramWindowName));
     setFocusPolicy(Qt::StrongFocus);
-    if (m_Settings.windows.main.location) {
-        const settingsfmt::FrameRect& r = *m_Settings.windows.main.location;
+    if (settings.windows.main.location) {
+        const settingsfmt::FrameRect& r = *settings.windows.main.location;
         setGeometry(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
     } else {
         resize(1024, 720);
@@ -141,27 +135,25 @@ CMainWin::CMainWin(Environment environment)
     m_ClientArea->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(m_ClientArea);
     CreateMenus();
+    YieldTo(m_Env);
     CreateKeys();
+    YieldTo(m_Env);
 
     OnCreate();
 }
 
 CMainWin::~CMainWin() {
-    // Clients are served from the state and the panel, which go below.
-    m_NetServer.reset();
+    // The receiver stops showing anything here and hearing from the panels before they
+    // go: its views live in the client area.
+    m_Receiver->disconnect(this);
+    m_Receiver->SetView(nullptr);
+    m_Receiver->SetStationIndex(nullptr);
+    m_Receiver->SetTuningOrigin({});
     m_Logbook.reset();
-    m_SignalPollTimer.stop();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
-    m_Link->Close();
-    m_Simulator.reset();
-    // The panels hold references to the state and the memory document, which are
-    // members: they go first.
-    m_pSwlPanel = &m_NoPanel;
-    m_StationPanel = nullptr;
-    m_SweepPanel = nullptr;
-    m_TxOpsPanel = nullptr;
-    m_CallLookupPanel = nullptr;
+    m_pSwlPanel = nullptr;
+    m_Panels = Panels();
     // Tearing the sub-windows down moves the keyboard focus, which would take over a
     // half-typed frequency and report it (a question, a retune) from windows that are
     // going: nothing they emit from here on is heard.
@@ -172,10 +164,12 @@ CMainWin::~CMainWin() {
     }
     delete m_ClientArea;
     m_ClientArea = nullptr;
+    // Network clients are served from the receiver's state until here.
+    m_Receiver.reset();
 }
 
 void CMainWin::ShowFrame() {
-    if (m_Settings.windows.main.maximize) {
+    if (m_Receiver->Settings().windows.main.maximize) {
         showMaximized();
     } else {
         showNormal();
@@ -183,61 +177,81 @@ void CMainWin::ShowFrame() {
     SetFocusToMain();
 }
 
-QString CMainWin::WorkingFile(const QString& name) const {
-    const QString dir =
-        m_Env.workingDirectory.isEmpty() ? QDir::currentPath() : m_Env.workingDirectory;
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
-}
-
-QString CMainWin::SettingsPath() const {
-    return WorkingFile(QStringLiteral("varnel.ini"));
-}
-
-void CMainWin::CreateFonts() {
-    auto make = [](int cellHeight, int weight) {
-        return widgets::ArialFont(cellHeight, weight > 0 ? weight : -1);
-    };
-    m_FreqFont = make(48, 0);
-    m_MiniFont = make(25, 0);
-    m_TimeFont = make(17, QFont::Normal);
-    m_SmallFont = make(14, QFont::Normal);
-    m_TinyFont = make(14, 0);
-    m_MicroFont = make(12, QFont::Bold);
+void CMainWin::ConnectReceiver() {
+    radio::ReceiverController& r = *m_Receiver;
+    radiolink::SerialLink& link = r.Link();
+    connect(&link, &radiolink::SerialLink::sentText, this, [this](const QString& text) {
+        if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+            m_Bars.monitor->AddToDataOutWindow(text);
+        }
+    });
+    connect(&link, &radiolink::SerialLink::receivedText, this, [this](const QString& text) {
+        if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+            m_Bars.monitor->AddToDataInWindow(text);
+        }
+    });
+    connect(&r, &radio::ReceiverController::meterText, this,
+            [this](const QString& text) { m_Bars.monitor->AddToDataInWindow(text); });
+    connect(&r, &radio::ReceiverController::notice, this, &CMainWin::OnNotice);
+    // The control bar says so while the line is away or the receiver does not answer.
+    connect(&r, &radio::ReceiverController::linkStatusChanged, this, [this](LinkStatus status) {
+        if (m_Bars.controlField) {
+            m_Bars.controlField->setText(QString::fromLatin1(LinkStatusText(status)));
+        }
+    });
+    connect(&r, &radio::ReceiverController::focusToViewRequested, this, &CMainWin::SetFocusToMain);
+    connect(&r.Network(), &radio::NetworkHost::settingsChanged, this,
+            [this](const NetworkControlSettings& settings) {
+                if (m_Panels.settings) {
+                    m_Panels.settings->SetNetworkControl(settings);
+                }
+            });
 }
 
 void CMainWin::OnCreate() {
-    CProfileStore store;
-    store.Load(SettingsPath());
-    m_Settings.ReadStage2(store);
     LoadHamCallSupport();
-    if (m_Settings.special.m_bCommLogging == 1) {
-        OpenLogFile();
-    }
+    YieldTo(m_Env);
     CreateControlBar();
+    YieldTo(m_Env);
     CreateMonitorBar();
+    YieldTo(m_Env);
     CreatePanels();
-    CreateLogbook();
+    YieldTo(m_Env);
+    // The reception log, the on-air list and the survey.
+    // The log lives next to the settings file.
+    m_Logbook = std::make_unique<LogbookDesk>(
+        *this, m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+    // The survey tunes the receiver on its own, as the sweep does.
+    LogbookDesk* desk = m_Logbook.get();
+    m_Receiver->SetTuningOrigin(
+        {[desk] { return desk->SurveyActive(); }, [desk] { desk->EndSurveyForOperator(); },
+         [desk](PanelValues& values) { return desk->GuardPanelChange(values); },
+         [desk] { desk->MuteChanged(); }});
 
-    GetOperatingStatus();
+    ConnectReceiver();
+    ApplyPanelSettings();
+    YieldTo(m_Env);
 
-    m_pSwlPanel->ToOstrel(!m_Settings.status.OstrelFileName.empty());
-    m_pSwlPanel->SetSwitchButtons(m_State.m_SqlActive != 0, m_State.m_RitActive != 0,
-                                  m_State.m_PbtActive != 0);
-    // The first fill: from here on the panel reports its changes.
-    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber,
-                  m_State.Opp_radio_freq, m_State.OppMode);
+    m_Receiver->SetStationIndex(m_Memory.get());
     m_Memory->RecallMemFile();
-    load_band_definitions(m_BandList, WorkingFile(QStringLiteral("bands.dat")));
+    YieldTo(m_Env);
+    load_band_definitions(m_BandList, m_Receiver->WorkingFile(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }
-    InitializeTXOpsWindow();
-
-    InitializeCommPort();
-    WakeUpRadio();
-    FrequencyToIndex(m_State.radio_freq);
+    m_Receiver->FrequencyToIndex(m_Receiver->State().radio_freq);
     UpdateCommandStates();
-    StartNetworkControl();
+    // What the receiver said before there was a window to show it.
+    for (const radio::Notice& notice : m_Receiver->TakeUnheardNotices()) {
+        OnNotice(notice);
+    }
+    m_Bars.controlField->setText(
+        QString::fromLatin1(LinkStatusText(m_Receiver->Presence().Status())));
+    // The poll keeps its rhythm from here: the ticks due while the window was being
+    // built are not made up in a burst.
+    if (m_Receiver->Poll().Running()) {
+        m_Receiver->Poll().Start();
+    }
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {
@@ -276,22 +290,31 @@ void CMainWin::CreateMenus() {
     BindMemoryMenuActions(*m_Memory, Command(ID_FILE_SAVE), Command(ID_FILE_SAVEAS));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(
-        AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"), [this] { OnViewShortWave(); }));
+    // Adapters come and go: the port list is taken afresh whenever the panel opens.
+    const auto viewSettings = [this] {
+        if (m_Panels.settingsWindow && m_Panels.settingsWindow->isHidden()) {
+            RefreshTxOpsPortList();
+        }
+        TogglePanel(m_Panels.settingsWindow);
+    };
+    view->addAction(AddCommand(ID_VIEW_RADIO, QStringLiteral("&Radio"),
+                               [this] { TogglePanel(m_Panels.radio); }));
     view->addAction(AddCommand(ID_VIEW_MEMORIES, QStringLiteral("&Memories"),
-                               [this] { OnViewStationPanel(); }));
-    view->addAction(
-        AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"), [this] { OnViewSweepPanel(); }));
-    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"),
-                               [this] { ViewTransmitOptions(); }));
-    AddCommand(ID_VIEW_SETTINGS_BAR, QStringLiteral("Settings"), [this] { ViewTransmitOptions(); });
+                               [this] { TogglePanel(m_Panels.memoryWindow); }));
+    view->addAction(AddCommand(ID_VIEW_SPECTRUM, QStringLiteral("S&pectrum"),
+                               [this] { TogglePanel(m_Panels.sweepWindow); }));
+    view->addAction(AddCommand(ID_VIEW_SETTINGS, QStringLiteral("&Settings"), viewSettings));
+    AddCommand(ID_VIEW_SETTINGS_BAR, QStringLiteral("Settings"), viewSettings);
     view->addSeparator();
     view->addAction(AddCommand(ID_VIEW_TOPMOST, QStringLiteral("Al&ways On Top"),
                                [this] { ToggleTopMostSelection(); }));
-    view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"),
-                               [this] { OnViewControlBar(); }));
-    QAction* monitor = AddCommand(ID_VIEW_MONITOR, QStringLiteral("&Traffic Monitor"),
-                                  [this] { OnViewMonitorBar(); });
+    view->addAction(AddCommand(ID_VIEW_CONTROLBAR, QStringLiteral("&Control Bar"), [this] {
+        m_Bars.control->setVisible(!m_Bars.control->isVisible());
+        UpdateCommandStates();
+    }));
+    QAction* monitor = AddCommand(ID_VIEW_MONITOR, QStringLiteral("&Traffic Monitor"), [this] {
+        m_Bars.monitorDock->setVisible(!m_Bars.monitorDock->isVisible());
+    });
     monitor->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
     monitor->setShortcutContext(Qt::WindowShortcut);
     addAction(monitor);  // the key works with the menu bar hidden too
@@ -311,7 +334,16 @@ void CMainWin::CreateMenus() {
         }
     }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
-    AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] { OnViewCallLookup(); });
+    AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
+        if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {
+            return;
+        }
+        TogglePanel(m_Panels.lookupWindow);
+        if (!m_Panels.lookupWindow->isHidden() && m_Panels.top == m_Panels.lookupWindow) {
+            m_ClientArea->setActiveSubWindow(m_Panels.lookupWindow);
+            m_Panels.lookup->FocusCallField();
+        }
+    });
     for (int id :
          {ID_VIEW_RADIO, ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS, ID_VIEW_TOPMOST,
           ID_VIEW_CONTROLBAR, ID_VIEW_MONITOR, ID_VIEW_LOG, ID_VIEW_ONAIR}) {
@@ -320,12 +352,13 @@ void CMainWin::CreateMenus() {
     connect(view, &QMenu::aboutToShow, this, &CMainWin::UpdateCommandStates);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(AddCommand(ID_HELP_CONTENTS, QStringLiteral("&Receiver Controls"),
-                               [this] { ReceiverHelp(); }));
+    help->addAction(
+        AddCommand(ID_HELP_CONTENTS, QStringLiteral("&Receiver Controls"), [this] { Help(0); }));
     help->addAction(AddCommand(ID_HELP_TROUBLE, QStringLiteral("&Troubleshooting"),
-                               [this] { TroubleShootingHelp(); }));
+                               [this] { Help(kTroubleshootingTopic); }));
     help->addSeparator();
-    help->addAction(AddCommand(ID_HELP_ABOUT, QStringLiteral("&About"), [this] { OnAbout(); }));
+    help->addAction(
+        AddCommand(ID_HELP_ABOUT, QStringLiteral("&About"), [this] { m_Dialogs->ShowAbout(); }));
     Command(ID_HELP_CONTENTS)->setShortcut(QKeySequence(Qt::Key_F1));
     Command(ID_HELP_CONTENTS)->setShortcutContext(Qt::WindowShortcut);
 }
@@ -333,25 +366,28 @@ void CMainWin::CreateMenus() {
 void CMainWin::CreateKeys() {
     // The keys work wherever the focus is inside the main window, so the arrow keys keep
     // tuning after a click on a panel; a text field that edits with them keeps them.
+    radio::ReceiverController* r = m_Receiver.get();
+    using RC = radio::ReceiverController;
     struct Key {
         int id;
         QKeySequence key;
-        void (CMainWin::*handler)();
+        std::function<void()> handler;
     };
+    auto on = [r](void (RC::*op)()) { return [r, op] { (r->*op)(); }; };
     const Key keys[] = {
-        {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), &CMainWin::OnExit},
-        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), &CMainWin::MuteAudio},
-        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), &CMainWin::IncreaseVolume},
-        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), &CMainWin::DecreaseVolume},
-        {ID_STEP_UP, QKeySequence(Qt::Key_Up), &CMainWin::IncreaseStep},
-        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), &CMainWin::DecreaseStep},
-        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), &CMainWin::KeyTuneUp},
-        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), &CMainWin::KeyTuneDown},
-        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), &CMainWin::SetModeAM},
-        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), &CMainWin::SetModeUSB},
-        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), &CMainWin::SetModeLSB},
-        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), &CMainWin::SetModeCW},
-        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), &CMainWin::SetModeFM},
+        {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
+        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
+        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), on(&RC::IncreaseVolume)},
+        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), on(&RC::DecreaseVolume)},
+        {ID_STEP_UP, QKeySequence(Qt::Key_Up), on(&RC::IncreaseStep)},
+        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), on(&RC::DecreaseStep)},
+        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), on(&RC::KeyTuneUp)},
+        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), on(&RC::KeyTuneDown)},
+        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), on(&RC::SetModeAM)},
+        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), on(&RC::SetModeUSB)},
+        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), on(&RC::SetModeLSB)},
+        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), on(&RC::SetModeCW)},
+        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), on(&RC::SetModeFM)},
     };
     // Ctrl+L logs the reception now, wherever the focus is in the program.
     QAction* logNow = AddCommand(ID_LOG_NOW, QStringLiteral("Log Reception"), [this] {
@@ -363,8 +399,7 @@ void CMainWin::CreateKeys() {
     logNow->setShortcutContext(Qt::ApplicationShortcut);
     addAction(logNow);
     for (const Key& k : keys) {
-        auto handler = k.handler;
-        QAction* action = AddCommand(k.id, QString(), [this, handler] { (this->*handler)(); });
+        QAction* action = AddCommand(k.id, QString(), k.handler);
         action->setShortcut(k.key);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -372,11 +407,11 @@ void CMainWin::CreateKeys() {
 }
 
 void CMainWin::CreateControlBar() {
-    m_ControlBar = new QToolBar(QStringLiteral("Control Bar"), this);
-    m_ControlBar->setObjectName(QStringLiteral("ControlBar"));
-    m_ControlBar->setMovable(false);
-    m_ControlBar->setFloatable(false);
-    auto* bar = new QWidget(m_ControlBar);
+    m_Bars.control = new QToolBar(QStringLiteral("Control Bar"), this);
+    m_Bars.control->setObjectName(QStringLiteral("ControlBar"));
+    m_Bars.control->setMovable(false);
+    m_Bars.control->setFloatable(false);
+    auto* bar = new QWidget(m_Bars.control);
     bar->setFixedSize(dlu::X(382), dlu::Y(25));
     // The bar's layout was made for an 8-point dialog font.
     QFont barFont = bar->font();
@@ -405,32 +440,37 @@ void CMainWin::CreateControlBar() {
         connect(action, &QAction::changed, button,
                 [button, action] { button->setEnabled(action->isEnabled()); });
     }
-    m_ControlBarField = new QLineEdit(bar);
-    m_ControlBarField->setObjectName(QStringLiteral("ControlBarField"));
-    m_ControlBarField->setAccessibleName(QStringLiteral("Receiver status"));
-    m_ControlBarField->setGeometry(dlu::Rect(263, 9, 110, 12));
-    m_ControlBar->addWidget(bar);
-    addToolBar(Qt::TopToolBarArea, m_ControlBar);
+    m_Bars.controlField = new QLineEdit(bar);
+    m_Bars.controlField->setObjectName(QStringLiteral("ControlBarField"));
+    m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
+    m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
+    m_Bars.control->addWidget(bar);
+    addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 
 void CMainWin::CreateMonitorBar() {
-    m_MonitorDock = new QDockWidget(QStringLiteral("Traffic Monitor"), this);
-    m_MonitorDock->setObjectName(QStringLiteral("MonitorDock"));
-    m_MonitorBar = new CMonitorBar(m_MonitorDock);
-    m_MonitorDock->setWidget(m_MonitorBar);
-    addDockWidget(Qt::LeftDockWidgetArea, m_MonitorDock);
-    m_MonitorDock->hide();
+    m_Bars.monitorDock = new QDockWidget(QStringLiteral("Traffic Monitor"), this);
+    m_Bars.monitorDock->setObjectName(QStringLiteral("MonitorDock"));
+    m_Bars.monitor = new CMonitorBar(m_Bars.monitorDock);
+    m_Bars.monitorDock->setWidget(m_Bars.monitor);
+    addDockWidget(Qt::LeftDockWidgetArea, m_Bars.monitorDock);
+    m_Bars.monitorDock->hide();
     // The panels sit at fixed places in the client area: a docked monitor would push
     // them all aside, so it opens floating, and the operator may dock it by its caption.
-    CMonitorBar::MakeFloating(*m_MonitorDock);
-    connect(m_MonitorDock, &QDockWidget::visibilityChanged, this, &CMainWin::UpdateCommandStates);
-    connect(m_MonitorBar, &CMonitorBar::clearRequested, this, &CMainWin::OnClearMonitorWindow);
+    CMonitorBar::MakeFloating(*m_Bars.monitorDock);
+    connect(m_Bars.monitorDock, &QDockWidget::visibilityChanged, this,
+            &CMainWin::UpdateCommandStates);
+    connect(m_Bars.monitor, &CMonitorBar::clearRequested, this, [this] {
+        m_Receiver->Link().FlushReceive();
+        m_Receiver->Link().FlushTransmit();
+        m_Bars.monitor->ClearLists();
+    });
 }
 
 QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRect,
                                         const std::optional<settingsfmt::WindowCorner>& location,
                                         const QString& title) {
-    widget->setFont(m_SmallFont);
+    widget->setFont(m_Fonts.small);
     QMdiSubWindow* sub = m_ClientArea->addSubWindow(widget, Qt::SubWindow);
     sub->setWindowTitle(title);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -447,72 +487,86 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
 }
 
 void CMainWin::CreatePanels() {
+    const OperatingSettings& settings = m_Receiver->Settings();
     CreateSweepPanel();
+    YieldTo(m_Env);
     CreateSettingsPanel();
+    YieldTo(m_Env);
 
     // The memory panel.
-    m_StationPanel =
-        new CStationWnd(*m_Memory, m_Settings.status.g_station_sort, m_Settings.status.g_auto_tune);
+    m_Panels.memory =
+        new CStationWnd(*m_Memory, settings.status.g_station_sort, settings.status.g_auto_tune);
     // The panel names itself ("Radio Memory", with the file name when there is one) as
     // it is created; its frame shows that caption.
-    m_StationWindow =
-        AddPanelWindow(m_StationPanel, QRect(QPoint(100, 100), QPoint(549, 339)),
-                       m_Settings.windows.memory.location, m_StationPanel->windowTitle());
-    connect(m_StationPanel, &CStationWnd::memorySelect, this, &CMainWin::OnMemorySelect);
-    connect(m_StationPanel, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
-    if (m_Settings.windows.memory.visible) {
-        m_StationWindow->show();
+    m_Panels.memoryWindow =
+        AddPanelWindow(m_Panels.memory, QRect(QPoint(100, 100), QPoint(549, 339)),
+                       settings.windows.memory.location, m_Panels.memory->windowTitle());
+    connect(m_Panels.memory, &CStationWnd::memorySelect, this, [this] {
+        if (m_Panels.memory) {
+            m_Receiver->EndSweepForOperator();
+            m_Memory->OnMemorySelect(m_Panels.memory->CurrentStationData());
+        }
+    });
+    connect(m_Panels.memory, &CStationWnd::focusToMainRequested, this, &CMainWin::SetFocusToMain);
+    if (settings.windows.memory.visible) {
+        m_Panels.memoryWindow->show();
     }
 
     CreateLookupWindow();
+    YieldTo(m_Env);
+    CreateFrontPanel();
+}
 
-    // The front panel.
+void CMainWin::CreateFrontPanel() {
+    const OperatingSettings& settings = m_Receiver->Settings();
     if (m_Env.frontPanel) {
         auto addStation = [this](double freq, const QString& mode, const QString& filter) {
-            if (m_StationPanel) {
-                m_StationPanel->AddStationFromPanel(freq, mode, filter);
+            if (m_Panels.memory) {
+                m_Panels.memory->AddStationFromPanel(freq, mode, filter);
             }
         };
-        FrontPanelContext context{m_State,    m_HamBands,  *this,        m_Settings,
-                                  m_FreqFont, m_MiniFont,  m_TimeFont,   m_SmallFont,
-                                  m_TinyFont, m_MicroFont, m_ClientArea, m_StationPanel,
-                                  addStation};
+        FrontPanelContext context{
+            m_Receiver->State(), m_Receiver->HamBands(), *m_Receiver,   settings,     m_Fonts.freq,
+            m_Fonts.mini,        m_Fonts.time,           m_Fonts.small, m_Fonts.tiny, m_Fonts.micro,
+            m_ClientArea,        m_Panels.memory,        addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
-        if (IFrontPanel* panel = m_Env.frontPanel(context)) {
-            m_pSwlPanel = panel;
-        }
+        m_pSwlPanel = m_Env.frontPanel(context);
         m_BandsLoaded = context.bandsLoaded;
     }
-    if (m_pSwlPanel->Widget()) {
-        const double scx = m_Settings.windows.scx;
-        const double scy = m_Settings.windows.scy;
+    if (m_pSwlPanel && m_pSwlPanel->Widget()) {
+        const double scx = settings.windows.scx;
+        const double scy = settings.windows.scy;
         const QRect rect(
             QPoint(0, static_cast<int>(100 * scy)),
             QPoint(static_cast<int>((703 - 44) * scx) - 1, static_cast<int>(350 * scy) - 1));
-        m_SwlWindow = AddPanelWindow(m_pSwlPanel->Widget(), rect, m_Settings.windows.radio.location,
-                                     QStringLiteral("Radio Window"));
-        if (m_Settings.windows.radio.visible) {
-            m_SwlWindow->show();
+        m_Panels.radio =
+            AddPanelWindow(m_pSwlPanel->Widget(), rect, settings.windows.radio.location,
+                           QStringLiteral("Radio Window"));
+        if (settings.windows.radio.visible) {
+            m_Panels.radio->show();
         }
-        m_SwlWindow->raise();
-        TopWnd = m_SwlWindow;
+        m_Panels.radio->raise();
+        m_Panels.top = m_Panels.radio;
     }
-    Command(ID_VIEW_RADIO)->setEnabled(m_SwlWindow != nullptr);
+    Command(ID_VIEW_RADIO)->setEnabled(m_Panels.radio != nullptr);
 }
 
 void CMainWin::UpdateCommandStates() {
-    Command(ID_VIEW_RADIO)->setChecked(m_SwlWindow && m_SwlWindow->isVisible());
-    Command(ID_VIEW_MEMORIES)->setChecked(m_StationWindow && m_StationWindow->isVisible());
-    Command(ID_VIEW_SPECTRUM)->setChecked(m_SweepWindow && m_SweepWindow->isVisible());
+    Command(ID_VIEW_RADIO)->setChecked(m_Panels.radio && m_Panels.radio->isVisible());
+    Command(ID_VIEW_MEMORIES)
+        ->setChecked(m_Panels.memoryWindow && m_Panels.memoryWindow->isVisible());
+    Command(ID_VIEW_SPECTRUM)
+        ->setChecked(m_Panels.sweepWindow && m_Panels.sweepWindow->isVisible());
     Command(ID_VIEW_TOPMOST)->setChecked(m_bAlwaysOnTop);
-    Command(ID_VIEW_CONTROLBAR)->setChecked(m_ControlBar && m_ControlBar->isVisible());
-    Command(ID_VIEW_MONITOR)->setChecked(m_MonitorDock && !m_MonitorDock->isHidden());
+    Command(ID_VIEW_CONTROLBAR)->setChecked(m_Bars.control && m_Bars.control->isVisible());
+    Command(ID_VIEW_SETTINGS)
+        ->setChecked(m_Panels.settingsWindow && !m_Panels.settingsWindow->isHidden());
+    Command(ID_VIEW_MONITOR)->setChecked(m_Bars.monitorDock && !m_Bars.monitorDock->isHidden());
     Command(ID_VIEW_LOG)
         ->setChecked(m_Logbook && m_Logbook->LogWindow() && m_Logbook->LogWindow()->isVisible());
     Command(ID_VIEW_ONAIR)
         ->setChecked(m_Logbook && m_Logbook->OnAirWindow() &&
                      m_Logbook->OnAirWindow()->isVisible());
-    UpdateWindowsCommandStates();
 }
 
 void CMainWin::TogglePanel(QMdiSubWindow* panel) {
@@ -523,31 +577,14 @@ void CMainWin::TogglePanel(QMdiSubWindow* panel) {
     if (panel->isHidden()) {
         panel->show();
         panel->raise();
-        TopWnd = panel;
-    } else if (TopWnd == panel) {
+        m_Panels.top = panel;
+    } else if (m_Panels.top == panel) {
         panel->hide();
     } else {
         panel->raise();
-        TopWnd = panel;
+        m_Panels.top = panel;
     }
     UpdateCommandStates();
-}
-
-void CMainWin::OnViewShortWave() {
-    TogglePanel(m_SwlWindow);
-}
-
-void CMainWin::OnViewStationPanel() {
-    TogglePanel(m_StationWindow);
-}
-
-void CMainWin::OnViewControlBar() {
-    m_ControlBar->setVisible(!m_ControlBar->isVisible());
-    UpdateCommandStates();
-}
-
-void CMainWin::OnViewMonitorBar() {
-    m_MonitorDock->setVisible(!m_MonitorDock->isVisible());
 }
 
 void CMainWin::ToggleTopMostSelection() {
@@ -567,33 +604,28 @@ void CMainWin::ToggleTopMostSelection() {
     UpdateCommandStates();
 }
 
+void CMainWin::Help(int topic) {
+    if (!m_Panels.help) {
+        m_Panels.help = new CHelpWindow(this);
+    }
+    if (topic == 0) {
+        m_Panels.help->ShowContents();
+    } else {
+        m_Panels.help->ShowTopic(topic);
+    }
+}
+
 void CMainWin::SetFocusToMain() {
     setFocus(Qt::OtherFocusReason);
-}
-
-void CMainWin::ReceiverHelp() {
-    if (!m_HelpWindow) {
-        m_HelpWindow = new CHelpWindow(this);
-    }
-    m_HelpWindow->ShowContents();
-}
-
-void CMainWin::TroubleShootingHelp() {
-    if (!m_HelpWindow) {
-        m_HelpWindow = new CHelpWindow(this);
-    }
-    m_HelpWindow->ShowTopic(kTroubleshootingTopic);
-}
-
-void CMainWin::OnAbout() {
-    m_Dialogs->ShowAbout();
 }
 
 bool CMainWin::OnChar(QChar ch) {
     if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) {
         return false;
     }
-    m_pSwlPanel->StartFrequencyEntry(ch);
+    if (m_pSwlPanel) {
+        m_pSwlPanel->StartFrequencyEntry(ch);
+    }
     return true;
 }
 
@@ -611,7 +643,7 @@ void CMainWin::changeEvent(QEvent* event) {
     // While an exit password is set the window can be neither minimised out of the way
     // nor restored from its maximised size (moving and maximising still work); only Quit
     // (with the password) ends the program.
-    if (event->type() == QEvent::WindowStateChange && !m_State.ExitPassword.empty()) {
+    if (event->type() == QEvent::WindowStateChange && !m_Receiver->State().ExitPassword.empty()) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const Qt::WindowStates now = windowState();
         const bool restored =
@@ -622,11 +654,4 @@ void CMainWin::changeEvent(QEvent* event) {
         }
     }
     QMainWindow::changeEvent(event);
-}
-
-void CMainWin::OnMemorySelect() {
-    if (m_StationPanel) {
-        EndSweepForOperator();
-        m_Memory->OnMemorySelect(m_StationPanel->CurrentStationData());
-    }
 }

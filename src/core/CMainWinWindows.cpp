@@ -13,6 +13,7 @@
 #include "core/CMainWin.h"
 #include "link/HexText.h"
 #include "windows/CLookupCallWnd.h"
+#include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 #include "windows/CallBookRecord.h"
@@ -21,7 +22,6 @@
 namespace {
 
 enum : int {
-    ID_VIEW_SETTINGS = 40021,
     ID_VIEW_CALL = 506,
 };
 
@@ -44,191 +44,152 @@ bool SamePort(const QString& a, const QString& b) {
 // ---- creation and the settings file ----
 
 void CMainWin::CreateSettingsPanel() {
-    m_TxOpsPanel = new CTransOps;
-    m_TxOpsWindow = AddPanelWindow(m_TxOpsPanel, QRect(QPoint(100, 100), QPoint(479, 349)),
-                                   m_Settings.windows.txOptions.location,
-                                   QStringLiteral("Transceiver Settings"));
-    connect(m_TxOpsPanel, &CTransOps::changed, this, &CMainWin::OnTxOpsPanelChanged);
-    connect(m_TxOpsPanel, &CTransOps::focusToMainRequested, this, &CMainWin::SetFocusToMain);
-    connect(m_TxOpsPanel, &CTransOps::hidden, this, &CMainWin::UpdateCommandStates);
+    m_Panels.settings = new CTransOps;
+    m_Panels.settingsWindow = AddPanelWindow(
+        m_Panels.settings, QRect(QPoint(100, 100), QPoint(479, 349)),
+        m_Receiver->Settings().windows.txOptions.location, QStringLiteral("Transceiver Settings"));
+    connect(m_Panels.settings, &CTransOps::changed, this, &CMainWin::OnTxOpsPanelChanged);
+    connect(m_Panels.settings, &CTransOps::focusToMainRequested, this, &CMainWin::SetFocusToMain);
+    connect(m_Panels.settings, &CTransOps::hidden, this, &CMainWin::UpdateCommandStates);
     // The sweep reads the check box when it starts.
-    connect(m_TxOpsPanel->SweepMuteCheck(), &QCheckBox::toggled, this,
-            [this](bool on) { m_Settings.preference.bMuteDuringSweep = on ? 1 : 0; });
+    connect(m_Panels.settings->SweepMuteCheck(), &QCheckBox::toggled, this,
+            [this](bool on) { m_Receiver->Settings().preference.bMuteDuringSweep = on ? 1 : 0; });
     // Adapters come and go: the list is taken afresh whenever the port page is shown.
-    connect(m_TxOpsPanel->PageList(), &QListWidget::currentRowChanged, this, [this](int page) {
+    connect(m_Panels.settings->PageList(), &QListWidget::currentRowChanged, this, [this](int page) {
         if (page == kInterfacePage) {
             RefreshTxOpsPortList();
         }
     });
-    if (m_Settings.windows.txOptions.visible) {
-        m_TxOpsWindow->show();
+    if (m_Receiver->Settings().windows.txOptions.visible) {
+        m_Panels.settingsWindow->show();
     }
 }
 
 void CMainWin::CreateLookupWindow() {
-    m_CallLookupPanel = new CLookupCallWnd;
-    m_CallLookupWindow =
-        AddPanelWindow(m_CallLookupPanel,
-                       QRect(QPoint(100, 100),
-                             QSize(CLookupCallWnd::kDefaultWidth, CLookupCallWnd::kDefaultHeight)),
-                       m_Settings.windows.lookup.location, QStringLiteral("Call Lookup"));
-    connect(m_CallLookupPanel, &CLookupCallWnd::lookupRequested, this, &CMainWin::OnLookupCall);
-    connect(m_CallLookupPanel, &CLookupCallWnd::hidden, this, &CMainWin::UpdateCommandStates);
+    m_Panels.lookup = new CLookupCallWnd;
+    m_Panels.lookupWindow = AddPanelWindow(
+        m_Panels.lookup,
+        QRect(QPoint(100, 100),
+              QSize(CLookupCallWnd::kDefaultWidth, CLookupCallWnd::kDefaultHeight)),
+        m_Receiver->Settings().windows.lookup.location, QStringLiteral("Call Lookup"));
+    connect(m_Panels.lookup, &CLookupCallWnd::lookupRequested, this, &CMainWin::LookupCall);
+    connect(m_Panels.lookup, &CLookupCallWnd::hidden, this, &CMainWin::UpdateCommandStates);
     // Why "Call" is greyed, when it is.
-    if (m_ControlBar) {
+    if (m_Bars.control) {
         if (auto* button =
-                m_ControlBar->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
+                m_Bars.control->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
             button->setToolTip(m_CallBook.Message());
         }
     }
 }
 
-void CMainWin::ApplyWindowsSettings() {
-    if (!m_TxOpsPanel) {
-        return;
-    }
-    // Companion values, function keys, the call-book path and the sweep's mute.
-    m_TxOpsPanel->ApplySettings(m_Settings);
-    m_TxOpsPanel->SetHourCorrection(m_State.m_iUtcHours);
-    RefreshTxOpsPortList();
-}
-
-void CMainWin::InitializeTXOpsWindow() {
-    if (!m_TxOpsPanel) {
-        return;
-    }
-    m_TxOpsPanel->SetMuteDuringSweep(m_Settings.preference.bMuteDuringSweep != 0);
-    m_TxOpsPanel->SetMuteChoice(m_State.m_MuteAlways);
-    m_TxOpsPanel->SetSelectedCommPort(QString::fromStdString(m_State.CommunicationsPort));
-    m_TxOpsPanel->SetNetworkControl(m_NetworkControl);
-}
-
-void CMainWin::CaptureWindowsSettings() {
+void CMainWin::CaptureWindowsSettings(OperatingSettings& settings) {
     // The program ends while the time-station dialog is open: nothing was kept, so the
     // operator's own frequency, mode and filter are the ones saved.
-    if (m_TimeDialog) {
-        m_Settings.status.radio_freq = m_TimeDialogReturn.freq;
-        m_Settings.status.Mode = m_TimeDialogReturn.mode;
-        m_Settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
+    if (m_Panels.timeDialog) {
+        settings.status.radio_freq = m_TimeDialogReturn.freq;
+        settings.status.Mode = m_TimeDialogReturn.mode;
+        settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
     }
-    if (m_TxOpsPanel) {
-        m_TxOpsPanel->CaptureSettings(m_Settings);
+    if (m_Panels.settings) {
+        m_Panels.settings->CaptureSettings(settings);
     }
-    if (m_TxOpsWindow) {
-        m_Settings.windows.txOptions.location =
-            settingsfmt::WindowCorner{m_TxOpsWindow->x(), m_TxOpsWindow->y()};
-        m_Settings.windows.txOptions.visible = !m_TxOpsWindow->isHidden();
-    }
-}
-
-void CMainWin::UpdateWindowsCommandStates() {
-    if (QAction* settings = Command(ID_VIEW_SETTINGS)) {
-        settings->setChecked(m_TxOpsWindow && !m_TxOpsWindow->isHidden());
+    if (m_Panels.settingsWindow) {
+        settings.windows.txOptions.location =
+            settingsfmt::WindowCorner{m_Panels.settingsWindow->x(), m_Panels.settingsWindow->y()};
+        settings.windows.txOptions.visible = !m_Panels.settingsWindow->isHidden();
     }
 }
 
 // ---- the settings panel ----
 
 void CMainWin::RefreshTxOpsPortList() {
-    if (!m_TxOpsPanel) {
+    if (!m_Panels.settings) {
         return;
     }
-    m_TxOpsPanel->LoadPortList(portchoices::BuildPortChoices(
-        m_Settings.interfaceSection.maxPort, QString::fromStdString(m_State.CommunicationsPort),
+    m_Panels.settings->LoadPortList(portchoices::BuildPortChoices(
+        m_Receiver->Settings().interfaceSection.maxPort,
+        QString::fromStdString(m_Receiver->State().CommunicationsPort),
         portchoices::ScanSerialDevices(m_Env.serialByIdDirectory)));
 }
 
-void CMainWin::ViewTransmitOptions() {
-    if (m_TxOpsWindow && m_TxOpsWindow->isHidden()) {
-        RefreshTxOpsPortList();
-    }
-    TogglePanel(m_TxOpsWindow);
-}
-
 void CMainWin::OnTxOpsPanelChanged() {
-    if (!m_TxOpsPanel) {
+    if (!m_Panels.settings) {
         return;
     }
     // Only a port the operator picked moves the receiver; the port in use is left alone
     // unless it failed to open, when picking it again tries once more.
-    if (const std::optional<QString> chosen = m_TxOpsPanel->TakeChosenPort()) {
-        const bool same = SamePort(*chosen, QString::fromStdString(m_State.CommunicationsPort));
-        if (!same || !m_Link->isOpen()) {
-            m_State.CommunicationsPort = chosen->trimmed().toStdString();
-            InitializeCommPort();
-            WakeUpRadio();
+    if (const std::optional<QString> chosen = m_Panels.settings->TakeChosenPort()) {
+        const bool same =
+            SamePort(*chosen, QString::fromStdString(m_Receiver->State().CommunicationsPort));
+        if (!same || !m_Receiver->Link().isOpen()) {
+            m_Receiver->UsePort(*chosen);
         }
     }
     // A stored choice the list does not have stays as it is.
-    if (const std::optional<int> mute = m_TxOpsPanel->MuteChoice()) {
-        m_State.m_MuteAlways = static_cast<int16_t>(*mute);
+    if (const std::optional<int> mute = m_Panels.settings->MuteChoice()) {
+        m_Receiver->State().m_MuteAlways = static_cast<int16_t>(*mute);
     }
     // The panel holds the last correction that passed its check.
-    m_State.m_iUtcHours = static_cast<int16_t>(m_TxOpsPanel->HourCorrection());
+    m_Receiver->State().m_iUtcHours = static_cast<int16_t>(m_Panels.settings->HourCorrection());
     // Network control starts afresh only when one of its own fields changed.
-    const NetworkControlSettings network = m_TxOpsPanel->NetworkControl();
-    if (network != m_NetworkControl) {
-        SetNetworkControl(network);
+    const NetworkControlSettings network = m_Panels.settings->NetworkControl();
+    if (network != m_Receiver->Network().Settings()) {
+        m_Receiver->Network().Apply(network);
     }
 }
 
 // ---- the time stations ----
 
-void CMainWin::RefreshPanelForTimeDialog() {
-    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber, 0.0,
-                  0);
-    // The filter buttons show the filter in use.
-    m_pSwlPanel->CheckFilterHighlite(m_State.m_FilterNumber);
-}
-
 void CMainWin::ShowTimeDialog() {
-    if (m_TimeDialog) {
+    if (m_Panels.timeDialog) {
         return;
     }
     SetFocusToMain();
     // The dialog and a sweep both retune and then restore what they found: the sweep
     // gives the receiver back first.
-    EndSweepForOperator();
-    m_TimeDialogReturn = {m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
+    radio::ReceiverController& r = *m_Receiver;
+    ReceiverState& s = r.State();
+    const auto refreshPanel = [&r, &s] {
+        r.PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
+        // The filter buttons show the filter in use.
+        r.CheckFilterHighlite(s.m_FilterNumber);
+    };
+    r.EndSweepForOperator();
+    m_TimeDialogReturn = {s.radio_freq, s.Mode, s.m_FilterNumber};
 
     // Time signals are heard in AM with filter 1.
-    SetFilter(1);
-    m_State.Mode = '0';
-    SetMode(m_State.Mode, m_State.Mode);
-    SetRadioFrequencies();
-    RefreshPanelForTimeDialog();
+    r.SetFilter(1);
+    s.Mode = '0';
+    r.SetMode(s.Mode, s.Mode);
+    r.SetRadioFrequencies();
+    refreshPanel();
 
     CWorldTime dialog(this);
-    m_TimeDialog = &dialog;
-    connect(&dialog, &CWorldTime::stationChosen, this, &CMainWin::OnTimeFreqChange);
+    m_Panels.timeDialog = &dialog;
+    connect(&dialog, &CWorldTime::stationChosen, &r, &radio::ReceiverController::TuneTimeStation);
     const int result = dialog.exec();
-    m_TimeDialog = nullptr;
-    if (m_ExitAccepted) {
+    m_Panels.timeDialog = nullptr;
+    if (m_Exit.accepted) {
         return;  // the program ended while the dialog was open
     }
 
     if (result != 1) {
-        m_State.radio_freq = m_TimeDialogReturn.freq;
-        m_State.Mode = m_TimeDialogReturn.mode;
-        m_State.m_FilterNumber = m_TimeDialogReturn.filter;
+        s.radio_freq = m_TimeDialogReturn.freq;
+        s.Mode = m_TimeDialogReturn.mode;
+        s.m_FilterNumber = m_TimeDialogReturn.filter;
     }
-    SetMode(m_State.Mode, m_State.Mode);
-    SetFilter(m_State.m_FilterNumber);
-    SetRadioFrequencies();
-    RefreshPanelForTimeDialog();
-}
-
-void CMainWin::OnTimeFreqChange(double freq) {
-    m_State.radio_freq = freq;
-    m_pSwlPanel->ShowFrequency(freq);
-    SetRadioFrequencies();
+    r.SetMode(s.Mode, s.Mode);
+    r.SetFilter(s.m_FilterNumber);
+    r.SetRadioFrequencies();
+    refreshPanel();
 }
 
 // ---- the call-sign lookup ----
 
 void CMainWin::LoadHamCallSupport() {
     const QString configured =
-        QString::fromStdString(m_Settings.preference.hamCallLibrary).trimmed();
+        QString::fromStdString(m_Receiver->Settings().preference.hamCallLibrary).trimmed();
     m_CallBook.Load(configured, m_Env.callBookDirectories.empty()
                                     ? callbook::CallBookLibrary::DefaultDirectories()
                                     : m_Env.callBookDirectories);
@@ -246,70 +207,56 @@ void CMainWin::LoadHamCallSupport() {
     }
 }
 
-void CMainWin::OnViewCallLookup() {
-    if (!m_CallBook.Ready() || !m_CallLookupWindow) {
+void CMainWin::LookupCall() {
+    if (!m_CallBook.Ready() || !m_Panels.lookup) {
+        SetFocusToMain();
         return;
     }
-    TogglePanel(m_CallLookupWindow);
-    if (!m_CallLookupWindow->isHidden() && TopWnd == m_CallLookupWindow) {
-        m_ClientArea->setActiveSubWindow(m_CallLookupWindow);
-        m_CallLookupPanel->FocusCallField();
-    }
-}
-
-void CMainWin::OnLookupCall() {
-    HamCallTest();
-    SetFocusToMain();
-}
-
-void CMainWin::HamCallTest() {
-    if (!m_CallBook.Ready() || !m_CallLookupPanel) {
-        return;
-    }
-    const QString field = m_TxOpsPanel ? m_TxOpsPanel->HamCallPath()
-                                       : QString::fromStdString(m_Settings.preference.hamCallPath);
+    const QString field =
+        m_Panels.settings ? m_Panels.settings->HamCallPath()
+                          : QString::fromStdString(m_Receiver->Settings().preference.hamCallPath);
     const QString location = callbook::DatabaseLocation(field);
-    const QString call = m_CallLookupPanel->Call();
-    m_CallLookupPanel->ClearCall();
+    const QString call = m_Panels.lookup->Call();
+    m_Panels.lookup->ClearCall();
 
     using Kind = callbook::LookupResult::Kind;
     const callbook::LookupResult result = m_CallBook.Lookup(location, call);
-    m_CallLookupPanel->ResetContent();
+    m_Panels.lookup->ResetContent();
     switch (result.kind) {
-        case Kind::Found:
-            decode_response(result.record);
+        case Kind::Found: {
+            const callbook::DecodedRecord decoded = callbook::DecodeRecord(result.record);
+            if (m_Bars.monitorDock && m_Bars.monitorDock->isVisible()) {
+                const std::string& record = result.record;
+                const size_t end = record.find('\0');
+                const std::string bytes = end == std::string::npos ? record : record.substr(0, end);
+                m_Bars.monitor->AddToDataOutWindow(QString::fromLatin1(
+                    radiolink::HexText(bytes.data(), static_cast<int>(bytes.size())).c_str()));
+                m_Bars.monitor->AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
+            }
+            // The record's lines into the lookup window.
+            for (const std::string& line : decoded.lines) {
+                m_Panels.lookup->AddString(QString::fromLatin1(line.c_str()));
+            }
             break;
+        }
         case Kind::NotFound:
-            m_CallLookupPanel->AddString(call);
-            m_CallLookupPanel->AddString(QStringLiteral("Callsign Not Found!"));
+            m_Panels.lookup->AddString(call);
+            m_Panels.lookup->AddString(QStringLiteral("Callsign Not Found!"));
             break;
         case Kind::NoDatabase:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Not Found!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Not Found!"));
             break;
         case Kind::IndexError:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Index Error!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Index Error!"));
             break;
         case Kind::MemoryError:
-            m_CallLookupPanel->AddString(QStringLiteral("Database Memory Error!"));
+            m_Panels.lookup->AddString(QStringLiteral("Database Memory Error!"));
             break;
         case Kind::Refused:
             // A lookup that could not be made, or a reply that cannot be used, says so
             // instead of leaving the last lookup's lines as if they answered this call.
-            m_CallLookupPanel->AddString(result.message);
+            m_Panels.lookup->AddString(result.message);
             break;
     }
-}
-
-void CMainWin::decode_response(const std::string& record) {
-    const callbook::DecodedRecord decoded = callbook::DecodeRecord(record);
-    if (m_MonitorDock && m_MonitorDock->isVisible()) {
-        const size_t end = record.find('\0');
-        const std::string bytes = end == std::string::npos ? record : record.substr(0, end);
-        AddToDataOutWindow(QString::fromLatin1(
-            radiolink::HexText(bytes.data(), static_cast<int>(bytes.size())).c_str()));
-        AddToDataOutWindow(QString::fromLatin1(decoded.callSign.c_str()));
-    }
-    for (const std::string& line : decoded.lines) {
-        m_CallLookupPanel->AddString(QString::fromLatin1(line.c_str()));
-    }
+    SetFocusToMain();
 }

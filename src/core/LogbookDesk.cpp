@@ -38,34 +38,34 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     explicit SurveyHost(LogbookDesk& desk) : m_Desk(desk), m_Win(desk.m_Win) {}
 
     void Begin() { m_FilterSent = -1; }
-    void MuteAudio() override { m_Win.MuteAudio(); }
-    void SetMode(char mode) override { m_Win.SetMode(mode, mode); }
-    void SetAgcMode(char agc) override { m_Win.SetAgcMode(agc); }
-    void SetFilter(int filter) override { m_Win.SetFilter(filter); }
+    void MuteAudio() override { m_Win.Receiver().MuteAudio(); }
+    void SetMode(char mode) override { m_Win.Receiver().SetMode(mode, mode); }
+    void SetAgcMode(char agc) override { m_Win.Receiver().SetAgcMode(agc); }
+    void SetFilter(int filter) override { m_Win.Receiver().SetFilter(filter); }
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
-        ReceiverState measuring = m_Win.State();
+        ReceiverState measuring = m_Win.Receiver().State();
         measuring.Mode = '0';
         measuring.m_RitActive = 0;
         measuring.m_PbtActive = 0;
         const radiolink::RadioCommand tune = radiolink::TuneCommand(measuring);
-        m_Win.SendToRadio(tune.data(), tune.size());
+        m_Win.Receiver().SendToRadio(tune.data(), tune.size());
         if (measuring.m_FilterNumber != m_FilterSent) {
             const radiolink::RadioCommand filter =
                 radiolink::FilterCommand(measuring.m_FilterNumber);
-            m_Win.SendToRadio(filter.data(), filter.size());
+            m_Win.Receiver().SendToRadio(filter.data(), filter.size());
             m_FilterSent = measuring.m_FilterNumber;
         }
     }
-    void SetRadioFrequencies() override { m_Win.SetRadioFrequencies(); }
+    void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }
     void RequestReading() override {
         // One request in flight at a time, so each reply answers the latest tune.
-        if (!m_Win.State().m_SMeterHoldOff) {
-            m_Win.SMeterTrigger();
+        if (!m_Win.Receiver().State().m_SMeterHoldOff) {
+            m_Win.Receiver().SMeterTrigger();
         }
     }
-    int RequestsInFlight() const override { return m_Win.SweepRequestsInFlight(); }
+    int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
     void ShowPanelFrequency(double freq) override {
         if (m_Win.FrontPanel()) {
             m_Win.FrontPanel()->ShowFrequency(freq);
@@ -94,9 +94,10 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
       m_Now([] { return QDateTime::currentDateTimeUtc(); }) {
     m_Clock.start();
     m_SurveyHost = std::make_unique<SurveyHost>(*this);
-    m_Survey = std::make_unique<logbook::SurveyEngine>(win.State(), *m_SurveyHost);
+    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().State(), *m_SurveyHost);
     // After the decoder and the count of signal requests have seen the reception.
-    connect(&win.Link(), &radiolink::SerialLink::replyReceived, this, &LogbookDesk::OnReply);
+    connect(&win.Receiver().Link(), &radiolink::SerialLink::replyReceived, this,
+            &LogbookDesk::OnReply);
 }
 
 LogbookDesk::~LogbookDesk() {
@@ -204,7 +205,7 @@ void LogbookDesk::ToggleOnAirWindow() {
 }
 
 logbook::Reception LogbookDesk::ReceptionNow() const {
-    const ReceiverState& s = m_Win.State();
+    const ReceiverState& s = m_Win.Receiver().State();
     logbook::Reception r;
     const QDateTime now = m_Now();
     r.utc = logbook::FormatUtc(now);
@@ -283,7 +284,9 @@ void LogbookDesk::TuneOnAir(const logbook::OnAirStation& station) {
     c.m_CurFrequency = station.frequencyMHz;
     c.m_CurMode = QStringToStationText(station.mode);
     c.m_CurFilter = QStringToStationText(station.filter);
-    m_Win.TuneStoredStation(c);
+    // As the memory panel's recall does: an operator's retune.
+    m_Win.Receiver().EndSweepForOperator();
+    m_Win.MemoryDocument()->OnMemorySelect(c);
 }
 
 void LogbookDesk::OnReply(const QByteArray& bytes) {
@@ -292,19 +295,19 @@ void LogbookDesk::OnReply(const QByteArray& bytes) {
     if (!reply.isSignal || !reply.hasSignalValue) {
         return;
     }
-    const int level = m_Win.State().smeterval;
+    const int level = m_Win.Receiver().State().smeterval;
     if (m_Survey->Active()) {
         m_Survey->SignalLevel(level);
         return;  // the survey's readings are not the operator's signal
     }
-    if (!m_Win.State().m_bSweepActive) {
+    if (!m_Win.Receiver().State().m_bSweepActive) {
         m_Average.Add(m_Clock.elapsed(), level);
     }
 }
 
 bool LogbookDesk::StartSurvey() {
-    if (m_Survey->Active() || m_Win.Sweep().Active() || !m_OnAirPanel) {
-        if (m_OnAirPanel && m_Win.Sweep().Active()) {
+    if (m_Survey->Active() || m_Win.Receiver().Sweep().Engine().Active() || !m_OnAirPanel) {
+        if (m_OnAirPanel && m_Win.Receiver().Sweep().Engine().Active()) {
             m_OnAirPanel->ShowStatus(QStringLiteral("A sweep is running; the survey waits."));
         }
         return false;
@@ -317,15 +320,16 @@ bool LogbookDesk::StartSurvey() {
     m_OnAirPanel->ClearLevels();
     m_SurveyHost->Begin();
     m_Average.Clear();
-    if (!m_Survey->Start(std::move(points), m_Win.Settings().preference.bMuteDuringSweep != 0)) {
+    if (!m_Survey->Start(std::move(points),
+                         m_Win.Receiver().Settings().preference.bMuteDuringSweep != 0)) {
         return false;
     }
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
     // Without the signal poll the survey runs it, so a lost reply is asked for again.
-    if (!m_Win.State().m_SMeterActive && !m_Win.SignalPollTimer().isActive()) {
+    if (!m_Win.Receiver().State().m_SMeterActive && !m_Win.Receiver().Poll().Running()) {
         m_SurveyRunsPoll = true;
-        m_Win.SignalPollTimer().start(m_Win.State().meter_time);
+        m_Win.Receiver().Poll().Start();
     }
     return true;
 }
@@ -345,8 +349,8 @@ void LogbookDesk::EndSurveyForOperator() {
 void LogbookDesk::SurveyEnded(bool completed) {
     if (m_SurveyRunsPoll) {
         m_SurveyRunsPoll = false;
-        if (!m_Win.State().m_SMeterActive) {
-            m_Win.SignalPollTimer().stop();
+        if (!m_Win.Receiver().State().m_SMeterActive) {
+            m_Win.Receiver().Poll().Stop();
         }
     }
     if (!m_OnAirPanel) {
@@ -362,7 +366,7 @@ bool LogbookDesk::GuardPanelChange(PanelValues& values) {
     if (!m_Survey->Active()) {
         return false;
     }
-    const ReceiverState& s = m_Win.State();
+    const ReceiverState& s = m_Win.Receiver().State();
     const bool retunes = values.m_VfoAFreq != m_Survey->SavedFrequency() ||
                          values.m_VfoAMode != s.Mode || values.m_VfoBMode != s.OppMode ||
                          values.m_Filter != m_Survey->SavedFilter() ||

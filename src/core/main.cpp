@@ -1,9 +1,10 @@
 // The control panel program. Settings come from "varnel.ini" in the working directory,
 // or with --home in the program's own data folder (the desktop entry starts it so);
-// --hash-password makes a hash for the exit password; --export-log writes the reception
-// log to a file without a window.
+// --headless runs the receiver without a window; --hash-password makes a hash for the
+// exit password; --export-log writes the reception log to a file without a window.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,22 +19,29 @@
 #include "core/CMainWin.h"
 #include "core/DataHome.h"
 #include "core/FrontPanelFactory.h"
+#include "core/HeadlessServer.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
 #include "link/PortNames.h"
 #include "logbook/ExportCommand.h"
 #include "logbook/ReceptionStore.h"
+#include "radio/ReceiverController.h"
+#include "text/ProgramVersion.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel [--home] [--hash-password] [--export-log FILE]\n"
+    "usage: varnel [--headless] [--home] [--hash-password] [--export-log FILE]\n"
+    "              [--help] [--version]\n"
     "\n"
     "Control panel of the Corvane Varnel receiver. Reads and writes varnel.ini\n"
     "in the working directory; [INTERFACE] COMPORT names the serial port\n"
     "(COM1 = /dev/ttyS0, a device path such as /dev/ttyUSB0, or SIM for the\n"
     "built-in virtual receiver).\n"
     "\n"
+    "  --headless       no window: run the receiver, network control and the\n"
+    "                   exchange files only, with one line per event on standard\n"
+    "                   error; a port that cannot be opened is waited for\n"
     "  --home           work in $VARNEL_HOME, by default ~/.local/share/varnel;\n"
     "                   a first start there gets a varnel.ini naming SIM\n"
     "  --hash-password  read an exit password and print the line to store as\n"
@@ -41,12 +49,15 @@ constexpr const char* kUsage =
     "  --export-log FILE  write the reception log (receptions.db next to\n"
     "                   varnel.ini) to FILE, ADIF for .adi, CSV for .csv, and\n"
     "                   exit without a window\n"
+    "  --help           print this text\n"
+    "  --version        print the program's version\n"
     "\n"
     "SIGTERM, SIGINT and SIGHUP end the program as Quit does, without questions:\n"
     "the receiver is muted as configured and the settings are saved.";
 
 struct Arguments {
     bool home = false;
+    bool headless = false;
     const char* exportLog = nullptr;
     int exitCode = -1;  // 0 or more: the program's work is done (help, password tool)
 };
@@ -56,6 +67,8 @@ Arguments ParseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
             args.home = true;
+        } else if (std::strcmp(argv[i], "--headless") == 0) {
+            args.headless = true;
         } else if (std::strcmp(argv[i], "--hash-password") == 0) {
             args.exitCode = RunHashPasswordTool(stdin, stdout, stderr);
             return args;
@@ -66,13 +79,58 @@ Arguments ParseArguments(int argc, char** argv) {
                 return args;
             }
             args.exportLog = argv[++i];
-        } else if (std::strcmp(argv[i], "--help") == 0) {
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::puts(kUsage);
             args.exitCode = 0;
+            return args;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("varnel %s\n", text::ProgramVersion());
+            args.exitCode = 0;
+            return args;
+        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
+            // Qt's own options (-style, -platform) have one dash; anything else with
+            // two is a mistake worth saying.
+            std::fprintf(stderr, "varnel: unknown option %s\n%s\n", argv[i], kUsage);
+            args.exitCode = 2;
             return args;
         }
     }
     return args;
+}
+
+// The folder given by --home, made ready; false when it cannot be used.
+bool EnterHome(datahome::Prepared& prepared, QString& homeDir) {
+    homeDir = datahome::Directory();
+    prepared = datahome::Enter(homeDir);
+    if (!prepared.ok)
+        std::fprintf(stderr, "varnel: %s\n", qPrintable(prepared.message));
+    return prepared.ok;
+}
+
+// Without a window: the receiver under a core application, no display needed.
+int RunHeadless(int argc, char** argv, const Arguments& args) {
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("varnel"));
+    datahome::Prepared prepared;
+    QString homeDir;
+    if (args.home && !EnterHome(prepared, homeDir)) {
+        return 1;
+    }
+    if (prepared.createdSettings) {
+        std::fprintf(stderr,
+                     "varnel: first start in %s: a varnel.ini naming the virtual receiver "
+                     "(SIM) was made there\n",
+                     qPrintable(homeDir));
+    }
+    TerminationSignals termination;
+    HeadlessServer server(HeadlessServer::Options{});
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &server,
+                     [&server](int) {
+                         server.Finish();
+                         QCoreApplication::exit(0);
+                     });
+    server.Start();
+    return app.exec();
 }
 
 // The desktop entry's name lets the desktop match the window to its menu entry.
@@ -115,16 +173,29 @@ int main(int argc, char** argv) {
     if (args.exportLog) {
         return ExportLog(args, argc, argv);
     }
+    if (args.headless) {
+        return RunHeadless(argc, argv, args);
+    }
     CApp app(argc, argv);
-    SetDesktopIdentity();
     datahome::Prepared prepared;
     QString homeDir;
-    if (args.home) {
-        homeDir = datahome::Directory();
-        prepared = datahome::Enter(homeDir);
-        if (!prepared.ok)
-            std::fprintf(stderr, "varnel: %s\n", qPrintable(prepared.message));
-    }
+    if (args.home)
+        EnterHome(prepared, homeDir);
+    // The receiver first: its port opens and its initialisation starts before anything
+    // of the window is made.
+    auto receiver =
+        std::make_unique<radio::ReceiverController>(radio::ReceiverController::Options{});
+    receiver->ReadStartSettings();
+    receiver->ApplyOperatingStatus();
+    receiver->StartReceiver();
+    // The first command goes out now; the rest follow at the line's pace while the
+    // window is built.
+    const auto yieldToReceiver = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    yieldToReceiver();
+    SetDesktopIdentity();
+    yieldToReceiver();
     app.BeginStartupInterval();
     // The handlers go in before the first message box can appear: a request to end the
     // program while a start-up message (a port error) is open closes that message, lets
@@ -149,7 +220,9 @@ int main(int argc, char** argv) {
                          dismissStartupDialogs.start();
                      });
     CMainWin::Environment environment;
+    environment.receiver = std::move(receiver);
     environment.frontPanel = MakeFrontPanelFactory();
+    environment.yieldToReceiver = yieldToReceiver;
     CMainWin window(std::move(environment));
     constructed = &window;
     dismissStartupDialogs.stop();
@@ -160,8 +233,8 @@ int main(int argc, char** argv) {
     window.ShowFrame();
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.
-    if (prepared.createdSettings ||
-        radiolink::IsSimulatorPort(QString::fromStdString(window.State().CommunicationsPort))) {
+    if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(
+                                        window.Receiver().State().CommunicationsPort))) {
         ShowFirstStartNotice(window, homeDir.isEmpty() ? QDir::currentPath() : homeDir);
     }
     return app.exec();

@@ -122,4 +122,8 @@ class IFrontPanelHost {
     virtual void OnPanelMeterSelected(int preference, int meter) = 0;
     // The transceiver's audio input switch (g_TxAudio).
     virtual void OnPanelTxAudio(int on) = 0;
+    // A band button or "Store SP": the register `band` (-1: the band freq lies in)
+    // records what the panel shows (vfoBFreq 0.0 while split is off).
+    virtual void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
+                                          int filter) = 0;
 };

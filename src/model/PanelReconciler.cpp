@@ -59,6 +59,8 @@ void ReconcilePanel(ReceiverState& s, const PanelValues& p, IReceiverControl& ra
     s.m_XitActive = static_cast<int16_t>(p.m_XitOn);
     s.m_SqlActive = static_cast<int16_t>(p.m_SqlOn);
     s.m_PbtActive = static_cast<int16_t>(p.m_PbtOn);
+    // The split switch: VFO B goes into a band register only while it is on.
+    s.SplitMode = static_cast<int16_t>(p.m_Split == 1 ? 1 : 0);
 
     if (changed) {
         radio.SetRadioFrequencies();
@@ -83,5 +85,6 @@ PanelValues PanelValuesOf(const ReceiverState& s) {
     p.m_SqlOn = s.m_SqlActive;
     p.m_PbtOn = s.m_PbtActive;
     p.m_SqlLevel = s.m_SqlLevel;
+    p.m_Split = s.SplitMode;
     return p;
 }

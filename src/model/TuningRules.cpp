@@ -1,6 +1,7 @@
 #include "model/TuningRules.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace tuning {
@@ -105,6 +106,62 @@ int BandPlanMode(double f) {
         mode = kRequestFM;
     }
     return mode;
+}
+
+bool ModePresetOf(const ReceiverState& state, char code, ModePreset* preset) {
+    struct Row {
+        char code;
+        int16_t ReceiverState::*step;
+        int16_t ReceiverState::*filterPosition;
+    };
+    static const Row kRows[] = {
+        {'0', &ReceiverState::amstep, &ReceiverState::amfilter},
+        {'1', &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
+        {'2', &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
+        {'3', &ReceiverState::cwstep, &ReceiverState::cwfilter},
+        {'4', &ReceiverState::fmstep, nullptr},
+        {'5', &ReceiverState::rttystep, &ReceiverState::rttyfilter},
+        {'6', &ReceiverState::samstep, &ReceiverState::amfilter},
+    };
+    for (const Row& row : kRows) {
+        if (row.code == code) {
+            preset->stepHz = state.*row.step;
+            preset->filterPosition = row.filterPosition ? state.*row.filterPosition : 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+char RequestedModeCode(int requestMode) {
+    switch (requestMode) {
+        case kRequestCW:
+            return '3';
+        case kRequestUSB:
+            return '1';
+        case kRequestLSB:
+            return '2';
+        case kRequestFM:
+            return '4';
+        case kRequestAM:
+            return '0';
+        default:
+            return 0;
+    }
+}
+
+double RoundToStep(double freqMHz, int stepHz) {
+    const int s = stepHz < 1 ? 1 : stepHz;
+    const double k = 1000000.0 / s;  // steps per MHz
+    // Toward zero into 32 bits, saturating instead of undefined beyond them.
+    const double v = (freqMHz + s * 0.0000005) * k;
+    int32_t whole = 0;
+    if (v == v) {
+        whole = v >= 2147483647.0    ? INT32_MAX
+                : v <= -2147483648.0 ? INT32_MIN
+                                     : static_cast<int32_t>(v);
+    }
+    return whole / k;
 }
 
 }  // namespace tuning

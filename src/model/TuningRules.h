@@ -3,6 +3,8 @@
 // its limits, the step ladder, the volume keys and the frequency ranges and band plan
 // of the external tuning request.
 
+#include "model/ReceiverState.h"
+
 namespace tuning {
 
 // Keyboard tuning: base (MHz) plus or minus one step (Hz). Tuning up never lands above
@@ -43,5 +45,21 @@ enum RequestMode : int {
 
 // The mode the band plan gives a frequency (one of kRequestCW .. kRequestAM).
 int BandPlanMode(double freqMHz);
+
+// What a mode brings along when the operator chooses it (a recalled memory brings its
+// own): the tuning step in Hz and the filter button position (1 .. 12; 0 for none: FM
+// keeps its filter, SAM takes AM's). False for a code that is no mode.
+struct ModePreset {
+    int stepHz = 0;
+    int filterPosition = 0;
+};
+bool ModePresetOf(const ReceiverState& state, char code, ModePreset* preset);
+
+// The mode's code for an external request's mode (kRequestCW .. kRequestAM), or 0.
+char RequestedModeCode(int requestMode);
+
+// freqMHz on a whole number of steps of stepHz (below 1 taken as 1), the nearest one
+// with half a step going up.
+double RoundToStep(double freqMHz, int stepHz);
 
 }  // namespace tuning

@@ -193,6 +193,7 @@ void RigctlServer::OnIncoming(qintptr descriptor) {
             Pump(c);
         }
     });
+    emit clientConnected(PeerOf(fd).toString());
 }
 
 RigctlServer::Client* RigctlServer::IdleLongest(qint64 now) const {

@@ -66,6 +66,10 @@ class RigctlServer : public QObject {
     // Milliseconds of a monotonic clock, for the idle times; tests replace it.
     void SetClock(std::function<qint64()> nowMs);
 
+  signals:
+    // A client was taken on (peer: its address).
+    void clientConnected(const QString& peer);
+
   private:
     struct Client;
     void OnIncoming(qintptr descriptor);

@@ -122,16 +122,10 @@ void CBandGroup::RecallRegister(int index) {
 }
 
 void CBandGroup::UpdateHamBandRegisters(double freq) {
+    // The receiver keeps the registers: the band left records what the panel shows.
     const PanelValues& v = Values();
-    for (Bands& reg : m_Panel.HamBands()) {
-        if (reg.LowEdge <= freq && freq < reg.HighEdge) {
-            reg.Frequency = freq;
-            reg.OppFrequency = v.m_Split == 1 ? v.m_VfoBFreq : 0.0;
-            reg.Mode = v.m_VfoAMode;
-            reg.Filter = static_cast<int16_t>(v.m_Filter);
-            return;
-        }
-    }
+    Host().OnPanelStoreBandRegister(-1, freq, v.m_Split == 1 ? v.m_VfoBFreq : 0.0, v.m_VfoAMode,
+                                    v.m_Filter);
 }
 
 void CBandGroup::ClearBandButtons() {
@@ -144,11 +138,8 @@ void CBandGroup::ClearBandButtons() {
 void CBandGroup::StoreScratchPad() {
     ClearBandButtons();
     const PanelValues& v = Values();
-    Bands& pad = m_Panel.HamBands()[kScratchPadBand];
-    pad.Frequency = v.m_VfoAFreq;
-    pad.OppFrequency = v.m_Split ? v.m_VfoBFreq : 0.0;
-    pad.Mode = v.m_VfoAMode;
-    pad.Filter = static_cast<int16_t>(v.m_Filter);
+    Host().OnPanelStoreBandRegister(kScratchPadBand, v.m_VfoAFreq, v.m_Split ? v.m_VfoBFreq : 0.0,
+                                    v.m_VfoAMode, v.m_Filter);
 }
 
 void CBandGroup::RecallScratchPad() {

@@ -1,5 +1,7 @@
 #include "panel/CModeGroup.h"
 
+#include "model/TuningRules.h"
+
 #include <QLabel>
 #include <QStringList>
 #include <cstring>
@@ -58,22 +60,13 @@ const CommandRow<CModeGroup> kControls[] = {
     {FilterButtonId(12), nullptr, {143, 210, 181, 227}, SelectFilterRow, 12},
 };
 
-// A mode's readout name and the presets it brings along: the step in Hz and the
-// filter button position (FM has no filter preset, SAM takes AM's filter).
+// A mode's readout name (its presets are the model's: tuning::ModePresetOf).
 struct ModeInfo {
     char code;
     const char* name;
-    int16_t ReceiverState::*step;
-    int16_t ReceiverState::*filterPosition;
 };
 const ModeInfo kModes[] = {
-    {'0', "AM", &ReceiverState::amstep, &ReceiverState::amfilter},
-    {'1', "USB", &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
-    {'2', "LSB", &ReceiverState::ssbstep, &ReceiverState::ssbfilter},
-    {'3', "CW", &ReceiverState::cwstep, &ReceiverState::cwfilter},
-    {'4', "FM", &ReceiverState::fmstep, nullptr},
-    {'5', "RTTY", &ReceiverState::rttystep, &ReceiverState::rttyfilter},
-    {'6', "SAM", &ReceiverState::samstep, &ReceiverState::amfilter},
+    {'0', "AM"}, {'1', "USB"}, {'2', "LSB"}, {'3', "CW"}, {'4', "FM"}, {'5', "RTTY"}, {'6', "SAM"},
 };
 
 const ModeInfo* FindMode(char code) {
@@ -160,8 +153,10 @@ void CModeGroup::SelectMode(char code) {
         Notify();
         return;
     }
-    m_Panel.Steps().RoundToStep(State().*mode->step);
-    const int position = mode->filterPosition ? State().*mode->filterPosition : 0;
+    tuning::ModePreset preset;
+    tuning::ModePresetOf(State(), code, &preset);
+    m_Panel.Steps().RoundToStep(preset.stepHz);
+    const int position = preset.filterPosition;
     if (position >= 1 && position <= 12)
         SelectFilterButton(position);
 }

@@ -155,10 +155,9 @@ void CStepGroup::SetTuneButtons() {
 
 void CStepGroup::RoundToStep(int s) {
     if (s < 1)
-        s = 1;                       // the presets are checked to 1 ... 10000 when read
-    const double k = 1000000.0 / s;  // steps per MHz
+        s = 1;  // the presets are checked to 1 ... 10000 when read
     PanelValues& v = Values();
-    v.m_VfoAFreq = Trunc32((v.m_VfoAFreq + s * 0.0000005) * k) / k;
+    v.m_VfoAFreq = tuning::RoundToStep(v.m_VfoAFreq, s);
     Notify();
     m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
     ShowStep(s);

@@ -71,6 +71,7 @@ class NoPanelHost final : public IFrontPanelHost {
     void OnPanelLineLevel(int) override {}
     void OnPanelMeterSelected(int, int) override {}
     void OnPanelTxAudio(int) override {}
+    void OnPanelStoreBandRegister(int, double, double, char, int) override {}
 };
 NoPanelHost g_NoHost;
 

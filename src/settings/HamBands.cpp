@@ -57,16 +57,27 @@ int FindHamBand(const HamBandTable& HamBands, double freq) {
     return -1;
 }
 
+int StoreBandRegister(HamBandTable& HamBands, int band, double freq, double vfoBFreq, char mode,
+                      int16_t filter) {
+    const int i = band >= 0 ? (band < kHamBandCount ? band : -1) : FindHamBand(HamBands, freq);
+    if (i < 0) {
+        return -1;
+    }
+    Bands& b = HamBands[static_cast<size_t>(i)];
+    b.Frequency = freq;
+    b.OppFrequency = vfoBFreq;
+    b.Mode = mode;
+    b.Filter = filter;
+    return i;
+}
+
 bool UpdateHamBandRegisters(HamBandTable& HamBands, ReceiverState& state, double freq, bool store) {
     const int16_t previous = state.g_current_band;
     const int i = FindHamBand(HamBands, freq);
     if (i >= 0) {
         if (store) {
-            Bands& b = HamBands[static_cast<size_t>(i)];
-            b.Frequency = freq;
-            b.OppFrequency = state.SplitMode ? state.Opp_radio_freq : 0.0;
-            b.Mode = state.Mode;
-            b.Filter = state.m_FilterNumber;
+            StoreBandRegister(HamBands, i, freq, state.SplitMode ? state.Opp_radio_freq : 0.0,
+                              state.Mode, state.m_FilterNumber);
         }
         state.g_current_band = static_cast<int16_t>(i);
     }

@@ -36,6 +36,13 @@ const HamBandTable& BuiltInHamBands();
 // or not a number).
 int FindHamBand(const HamBandTable& HamBands, double freq);
 
+// The one rule by which a band register is written: the register `band` (0 .. 32), or with
+// band -1 the one the in-band test finds for freq, records freq, vfoBFreq (0.0 when
+// split is off), mode and filter (AlcSetting untouched). Returns the register written,
+// or -1 when none contains freq.
+int StoreBandRegister(HamBandTable& HamBands, int band, double freq, double vfoBFreq, char mode,
+                      int16_t filter);
+
 // Runs the in-band test on freq. When a row contains it: with store set, records
 // freq, the VFO B frequency (only while state.SplitMode is set, else 0.0), state.Mode
 // and state.m_FilterNumber in that row (AlcSetting untouched); then sets

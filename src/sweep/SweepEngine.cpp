@@ -141,7 +141,8 @@ void SweepEngine::Stop(bool showOnPanel) {
     m_State.radio_freq = m_Saved.freq;
     m_State.Mode = m_Saved.mode;
     m_State.m_FilterNumber = static_cast<int16_t>(m_Saved.filter);
-    m_Host.SetMode(m_State.SplitMode == 1 ? m_State.OppMode : m_State.Mode);
+    // The receiver has one tuner, on VFO A: it gets VFO A's mode back, split or not.
+    m_Host.SetMode(m_State.Mode);
     m_Host.SetFilter(m_State.m_FilterNumber);
     m_State.AgcMode = static_cast<int16_t>(m_Saved.agc);
     m_Host.SetAgcMode(static_cast<char>(m_State.AgcMode));

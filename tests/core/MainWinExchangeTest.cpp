@@ -54,13 +54,13 @@ class MainWinExchangeTest : public testsupport::MainWinFixture<RecordingDialogs>
 
 TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLeftBand) {
     Start();
-    const ReceiverState& s = win->State();
+    const ReceiverState& s = win->Receiver().State();
     ASSERT_EQ(s.Mode, '0');
-    const int leftBand = FindHamBand(win->HamBands(), s.radio_freq);
+    const int leftBand = FindHamBand(win->Receiver().HamBands(), s.radio_freq);
     ASSERT_GE(leftBand, 0);
 
     Put(Record('Y', "1420000", '1', 5));
-    win->OnClockTimer();
+    win->Receiver().Exchange().Check();
     EXPECT_DOUBLE_EQ(s.radio_freq, 14.2);
     EXPECT_EQ(s.Mode, '1');
     EXPECT_EQ(s.m_FilterNumber, 5);
@@ -74,19 +74,19 @@ TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLef
     EXPECT_GE(modeAt, 0) << wire.toHex().toStdString();
     EXPECT_GE(filterAt, 0);
     EXPECT_LT(modeAt, tuneAt) << "the tuning words follow the mode";
-    EXPECT_EQ(win->ClockTimer().interval(), 250);
+    EXPECT_EQ(win->Receiver().Exchange().Timer().interval(), 250);
     EXPECT_EQ(Get()[0], 'D');
     // The band that was left remembers its own mode, not the incoming one.
-    EXPECT_EQ(win->HamBands()[static_cast<std::size_t>(leftBand)].Mode, '0');
+    EXPECT_EQ(win->Receiver().HamBands()[static_cast<std::size_t>(leftBand)].Mode, '0');
 
     // The panel already shows all of it: its next notification sends nothing.
     port->clearWritten();
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex().toStdString();
 
     // A refused frequency changes nothing and sends nothing.
     Put(Record('Y', "3500000", '3', 9));
-    win->OnClockTimer();
+    win->Receiver().Exchange().Check();
     EXPECT_DOUBLE_EQ(s.radio_freq, 14.2);
     EXPECT_EQ(s.Mode, '1');
     EXPECT_EQ(s.m_FilterNumber, 5);
@@ -97,7 +97,7 @@ TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLef
 TEST_F(MainWinExchangeTest, ReportsTheFrequencyAndHonoursTheConfiguredPath) {
     Start("[OPERATING STATUS]\r\nTRANSFER FILE=xchg.bin\r\n");
     Put(Record('D', "0000000", ' ', 0), QStringLiteral("xchg.bin"));
-    win->OnClockTimer();
+    win->Receiver().Exchange().Check();
     EXPECT_EQ(Get(QStringLiteral("xchg.bin")).left(12), QByteArray("D1500000AM  "));
     EXPECT_EQ(Get(QStringLiteral("xchg.bin")).mid(19, 11), QByteArray("1500000AM  "));
     EXPECT_FALSE(QFile::exists(dir.filePath("ftran.dat")));
@@ -110,23 +110,23 @@ TEST_F(MainWinExchangeTest, AnOverLongTransferPathIsReportedOnce) {
     Start("[OPERATING STATUS]\r\nTRANSFER FILE=" + longPath + "\r\n");
     ASSERT_EQ(dialogs->errors.size(), 1u);
     EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\"TRANSFER FILE\"")));
-    win->OnClockTimer();
-    win->OnClockTimer();
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.0);
+    win->Receiver().Exchange().Check();
+    win->Receiver().Exchange().Check();
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.0);
     EXPECT_EQ(dialogs->errors.size(), 1u);
 }
 
 TEST_F(MainWinExchangeTest, ToOstrelWritesTheCompanionFileOrSaysWhyNot) {
     Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=ostrel.in\r\n");
-    win->State().radio_freq = 14.25;
-    win->State().Mode = '1';
-    win->SendFreqToOstrel();
+    win->Receiver().State().radio_freq = 14.25;
+    win->Receiver().State().Mode = '1';
+    win->Receiver().SendFreqToOstrel();
     EXPECT_EQ(Get(QStringLiteral("ostrel.in")), QByteArray("14.250000\r\nUSB\r\n"));
     EXPECT_TRUE(dialogs->errors.empty());
     CloseMainWin();
 
     Start("[OPERATING STATUS]\r\nOSTREL TRANSFER FILE=radio.rec\r\n");
-    win->SendFreqToOstrel();
+    win->Receiver().SendFreqToOstrel();
     ASSERT_EQ(dialogs->errors.size(), 1u);
     EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("radio.rec")));
     EXPECT_FALSE(QFile::exists(dir.filePath("radio.rec")));

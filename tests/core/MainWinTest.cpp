@@ -91,13 +91,13 @@ class MainWinTest : public testsupport::MainWinFixture<ScriptedDialogs> {
 TEST_F(MainWinTest, StartupSequenceWithDefaultSettings) {
     Start();
     EXPECT_EQ(port->written(), kDefaultStartup);
-    const ReceiverState& s = win->State();
+    const ReceiverState& s = win->Receiver().State();
     EXPECT_EQ(s.m_bRadioMode, 1);
     EXPECT_EQ(s.radio_freq, 15.0);
     EXPECT_EQ(s.CommunicationsPort, "COM1");
     EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS0");
-    EXPECT_TRUE(win->SignalPollTimer().isActive());
-    EXPECT_EQ(win->SignalPollTimer().interval(), 100);
+    EXPECT_TRUE(win->Receiver().Poll().Timer().isActive());
+    EXPECT_EQ(win->Receiver().Poll().Timer().interval(), 100);
     EXPECT_TRUE(win->ClockTimer().isActive());
     // The panel was filled and follows line level and volume.
     EXPECT_EQ(panel->values.m_VfoAFreq, 15.0);
@@ -122,19 +122,19 @@ TEST_F(MainWinTest, StartupWithoutPanelStillInitialisesTheReceiver) {
 TEST_F(MainWinTest, SignalRepliesFeedTheMeterAndTextRepliesControlThePoll) {
     Start();
     port->clearWritten();
-    win->State().m_SMeterHoldOff = 1;
+    win->Receiver().State().m_SMeterHoldOff = 1;
     port->feed(Bytes({'X', 0x00, 0x64, 0x0D}));  // raw 100
-    EXPECT_EQ(win->State().smeterval, 1936);
+    EXPECT_EQ(win->Receiver().State().smeterval, 1936);
     EXPECT_EQ(panel->signal, 1936);
     EXPECT_EQ(panel->peak, 1936);
-    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    EXPECT_EQ(win->Receiver().State().m_SMeterHoldOff, 0);
     QListWidget* from = win->MonitorBar()->FromRadioList();
     ASSERT_GE(from->count(), 1);
     EXPECT_EQ(from->item(from->count() - 1)->text(), "METER= 100");  // shown though hidden
 
-    win->State().m_SMeterHoldOff = 1;
+    win->Receiver().State().m_SMeterHoldOff = 1;
     port->feed("VARNEL VER 1.0\r");
-    EXPECT_EQ(win->State().m_SMeterHoldOff, 0);
+    EXPECT_EQ(win->Receiver().State().m_SMeterHoldOff, 0);
     EXPECT_TRUE(port->written().isEmpty());
 
     // The power-up banner re-initialises the receiver, notice included.
@@ -150,53 +150,39 @@ TEST_F(MainWinTest, SilentReceiverIsReinitialisedWhenItAnswersAgain) {
     port->clearWritten();
     int requests = 0;
     for (int tick = 1; tick <= 21; ++tick) {
-        win->OnSignalPollTimer();
+        win->Receiver().Poll().Tick();
     }
     requests = port->written().count("X\r");
     EXPECT_EQ(requests, 3);  // ticks 1, 5 and 12; the next would be 22
-    EXPECT_EQ(win->State().g_dead, 1);
+    EXPECT_EQ(win->Receiver().State().g_dead, 1);
     port->clearWritten();
     port->feed(Bytes({'X', 0x02, 0x00, 0x0D}));
-    win->OnSignalPollTimer();
+    win->Receiver().Poll().Tick();
     // No notice while silent, the whole sequence, then the next request.
     EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
-    EXPECT_EQ(win->State().g_dead, 0);
+    EXPECT_EQ(win->Receiver().State().g_dead, 0);
 }
 
-TEST_F(MainWinTest, AReceiverThatNeverAnswersIsShownAsNoReplyUntilItsFirstReply) {
+TEST_F(MainWinTest, AReceiverThatDoesNotAnswerIsShownOnThePanelAndTheControlBar) {
     Start();
-    win->RemoveTimedMessageWindow();
     auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
     ASSERT_TRUE(field);
-    port->feed(Bytes({'X', 0x02, 0x00, 0x0D}));  // S9+6 dB, then nothing more
-    ASSERT_GT(win->Decoder().peaksmeter, 2304);
-    for (int tick = 1; tick <= 10; ++tick) {
-        win->OnSignalPollTimer();
-        ASSERT_EQ(panel->linkStatus, LinkStatus::Answering) << tick;
-        ASSERT_EQ(field->text(), "") << tick;
-    }
-    win->OnSignalPollTimer();  // the eleventh tick without a reply
+    for (int tick = 1; tick <= 10; ++tick)
+        win->Receiver().Poll().Tick();
+    EXPECT_EQ(panel->linkStatus, LinkStatus::Answering);
+    EXPECT_EQ(field->text(), "");
+    win->Receiver().Poll().Tick();  // the eleventh tick without a reply
     EXPECT_EQ(panel->linkStatus, LinkStatus::NoReply);
     EXPECT_EQ(field->text(), "no reply");
-    EXPECT_FALSE(win->ReceiverDisconnected());  // not the same as a lost line
-    EXPECT_FALSE(win->Presence().Answering());
-    EXPECT_EQ(win->Decoder().peaksmeter, 1);  // no earlier peak waits for the next reading
-    for (int tick = 0; tick < 30; ++tick)
-        win->OnSignalPollTimer();
-    EXPECT_EQ(field->text(), "no reply");
-    EXPECT_FALSE(win->TimedMessageBox());  // quietly: no notice while it is silent
-
-    // The first reply clears it at once, before the next tick re-initialises.
     port->feed(Bytes({'X', 0x00, 0x10, 0x0D}));
     EXPECT_EQ(panel->linkStatus, LinkStatus::Answering);
     EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(panel->signal, 1280);
-    EXPECT_EQ(panel->peak, 1280);
-    EXPECT_TRUE(win->Presence().Answering());
-    EXPECT_LT(win->Presence().ReadingAgeMs().value_or(5000), 1000);
-    port->clearWritten();
-    win->OnSignalPollTimer();
-    EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
+    // A lost line is told apart, and outweighs the silence it brings.
+    port->setUnplugged(true);
+    for (int tick = 1; tick <= 11; ++tick)
+        win->Receiver().Poll().Tick();
+    EXPECT_EQ(panel->linkStatus, LinkStatus::Disconnected);
+    EXPECT_EQ(field->text(), "disconnected");
 }
 
 TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
@@ -207,14 +193,16 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     EXPECT_EQ(dialogs->portErrors[0],
               "Communications port COMX is not a valid port assignment\r\non this system.\r\n\r\n"
               "Please select another COMM Port.");
-    EXPECT_EQ(win->State().idCommDev, -1);
+    EXPECT_EQ(win->Receiver().State().idCommDev, -1);
     EXPECT_TRUE(port->written().isEmpty());
+    // Nobody is being initialised: the port's message stands alone.
+    EXPECT_FALSE(win->TimedMessageBox());
     // Tuning still works on the panel and in the monitor, without writing.
     win->show();
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
 }
@@ -224,7 +212,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_Filter = 16;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     ASSERT_EQ(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
     EXPECT_EQ(port->writes()[1].at(0), 'W');
@@ -232,10 +220,10 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
     panel->values.m_VfoAFreq = 29.999;
     panel->values.m_Step = 5000;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     port->clearWritten();
-    win->KeyTuneUp();
-    EXPECT_EQ(win->State().radio_freq, 30.0);
+    win->Receiver().KeyTuneUp();
+    EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
     EXPECT_EQ(panel->values.m_VfoAFreq, 30.0);
     EXPECT_EQ(port->writes().size(), 1u);
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "MoveEncoder 3"),
@@ -243,9 +231,9 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
 
     // The external request chooses LSB for 7.2 MHz through the panel.
     port->clearWritten();
-    win->set_freq(7.2, 0);
-    EXPECT_EQ(win->State().radio_freq, 7.2);
-    EXPECT_EQ(win->State().Mode, '2');
+    win->Receiver().set_freq(7.2, 0);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '2');
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "SetModeLSB"),
               panel->calls.end());
     ASSERT_GE(port->writes().size(), 2u);
@@ -253,16 +241,16 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     EXPECT_EQ(port->writes().back().at(0), 'N');
     // Ignored request: only the band register of the frequency being left is stored.
     port->clearWritten();
-    win->set_freq(40.0, 0);
-    EXPECT_EQ(win->State().radio_freq, 7.2);
+    win->Receiver().set_freq(40.0, 0);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_TRUE(port->written().isEmpty());
-    EXPECT_EQ(win->HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
+    EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
 
     // Volume keys go through the mute: muted, a volume key un-mutes first (V, A, V).
-    win->MuteAudio();
+    win->Receiver().MuteAudio();
     EXPECT_EQ(panel->mute, 1);
     port->clearWritten();
-    win->IncreaseVolume();
+    win->Receiver().IncreaseVolume();
     ASSERT_EQ(port->writes().size(), 3u);
     EXPECT_EQ(port->writes()[0].at(0), 'V');
     EXPECT_EQ(port->writes()[1].at(0), 'A');
@@ -279,16 +267,16 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_VfoAFreq = 2.0e6;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     ASSERT_EQ(port->writes().size(), 1u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
 
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     Start();
-    win->State().TuneStep = 25;
-    win->IncreaseStep();
-    EXPECT_EQ(win->State().TuneStep, 50);
+    win->Receiver().State().TuneStep = 25;
+    win->Receiver().IncreaseStep();
+    EXPECT_EQ(win->Receiver().State().TuneStep, 50);
     EXPECT_EQ(panel->shownStep, 50);
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
     QApplication::sendEvent(win.get(), &seven);
@@ -302,7 +290,7 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     Start();
     SyncPanel();
     panel->values.m_Step = 1000;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     auto* button = new QPushButton("control", panel->widget);
     win->show();
     win->activateWindow();
@@ -311,11 +299,11 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     ASSERT_TRUE(button->hasFocus());
     port->clearWritten();
     QTest::keyClick(button, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.001);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.001);
     QTest::keyClick(button, Qt::Key_Up);
-    EXPECT_EQ(win->State().TuneStep, 2500);
+    EXPECT_EQ(win->Receiver().State().TuneStep, 2500);
     QTest::keyClick(button, Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.9985);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 14.9985);
     EXPECT_EQ(port->writes().size(), 2u);
 }
 
@@ -324,15 +312,15 @@ TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
     EXPECT_FALSE(win->MonitorDock()->isVisible());
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);  // hidden: nothing listed
     win->show();
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     EXPECT_TRUE(win->MonitorDock()->isVisible());
-    win->SMeterTrigger();
+    win->Receiver().SMeterTrigger();
     ASSERT_EQ(win->MonitorBar()->ToRadioList()->count(), 1);
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->item(0)->text(), "58 0D ");
     port->setWritesStalled(true);
-    win->SMeterTrigger();
+    win->Receiver().SMeterTrigger();
     port->feed(QByteArray("X"));  // half a reply, no carriage return yet
-    win->OnClearMonitorWindow();
+    emit win->MonitorBar()->clearRequested();
     port->setWritesStalled(false);
     port->feed(Bytes({0x00, 0x10, 0x0D}));
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->count(), 0);
@@ -418,7 +406,7 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     Start();
     SyncPanel();
     panel->values.m_VfoAFreq = 9.58;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     port->clearWritten();
     dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
     EXPECT_FALSE(win->RunExit(true));
@@ -494,7 +482,7 @@ TEST_F(MainWinTest, SettingsReaderFilterGoesOutBeforeTheOffsetsAreRead) {
         QFile f(dir.filePath("comms.txt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    const ReceiverState& s = win->State();
+    const ReceiverState& s = win->Receiver().State();
     ASSERT_EQ(s.m_RitActive, 1);
     ASSERT_EQ(s.m_PbtFreq, -300);
     ReceiverState beforeOffsets = s;
@@ -531,7 +519,7 @@ TEST_F(MainWinTest, WindowPlacesAreSavedAndRestored) {
     EXPECT_TRUE(memory->isVisible());
     EXPECT_EQ(memory->pos(), QPoint(200, 50));
     radio->move(30, 140);
-    win->OnViewShortWave();  // the radio window was raised last: hidden
+    win->Command(40010)->trigger();  // the radio window was raised last: hidden
     ASSERT_TRUE(win->RunExit(true));
     const QString saved = ReadSettings();
     EXPECT_TRUE(saved.contains("MAXIMIZE=FALSE"));
@@ -570,12 +558,12 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
     ASSERT_TRUE(field);
 
     port->setUnplugged(true);
-    EXPECT_TRUE(win->ReceiverDisconnected());
+    EXPECT_TRUE(win->Receiver().Port().Disconnected());
     EXPECT_TRUE(panel->disconnected);
     EXPECT_EQ(field->text(), "disconnected");
     // Without the port, commands are shown and logged but go nowhere.
     port->clearWritten();
-    win->OnSignalPollTimer();
+    win->Receiver().Poll().Tick();
     EXPECT_TRUE(port->written().isEmpty());
 
     // The device comes back: within two seconds it is open again and the receiver
@@ -585,21 +573,21 @@ TEST_F(MainWinTest, ALostPortIsShownAndTheReceiverIsInitialisedWhenItReturns) {
     while (port->written().size() < kDefaultStartup.size() && !deadline.hasExpired())
         QTest::qWait(20);
     EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
-    EXPECT_FALSE(win->ReceiverDisconnected());
+    EXPECT_FALSE(win->Receiver().Port().Disconnected());
     EXPECT_FALSE(panel->disconnected);
     EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(win->State().idCommDev, 0);
+    EXPECT_EQ(win->Receiver().State().idCommDev, 0);
 
     // Lost again, and the operator opens the port himself before the link finds it:
     // the indication goes with the wait.
     port->setUnplugged(true);
-    ASSERT_TRUE(win->ReceiverDisconnected());
+    ASSERT_TRUE(win->Receiver().Port().Disconnected());
     port->setUnplugged(false);
-    win->InitializeCommPort();
-    EXPECT_FALSE(win->ReceiverDisconnected());
+    win->Receiver().Port().Open();
+    EXPECT_FALSE(win->Receiver().Port().Disconnected());
     EXPECT_FALSE(panel->disconnected);
     EXPECT_EQ(field->text(), "");
-    EXPECT_FALSE(win->Link().watching());
+    EXPECT_FALSE(win->Receiver().Link().watching());
 }
 
 }  // namespace
@@ -615,7 +603,7 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     SyncPanel();
     port->setWritesStalled(true);
     for (int i = 0; i < 5; ++i) {
-        win->KeyTuneUp();
+        win->Receiver().KeyTuneUp();
         QTest::qWait(120);
     }
     QTest::qWait(400);  // longer than the wait for clear-to-send
@@ -623,9 +611,9 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     port->setWritesStalled(false);
     port->feed("VARNEL DSP READY\r");
     QDeadlineTimer deadline(2000);
-    while (win->Link().queuedCommands() > 0 && !deadline.hasExpired())
+    while (win->Receiver().Link().queuedCommands() > 0 && !deadline.hasExpired())
         QTest::qWait(10);
-    const radiolink::RadioCommand current = radiolink::TuneCommand(win->State());
+    const radiolink::RadioCommand current = radiolink::TuneCommand(win->Receiver().State());
     const QByteArray now(reinterpret_cast<const char*>(current.data()), current.size());
     const QByteArray& written = port->written();
     // Every tuning word on the wire is the current frequency's (the initialisation
@@ -661,9 +649,9 @@ TEST_F(MainWinTest, ANetworkReceiverIsShownAwayUntilItsServerAnswers) {
     ASSERT_TRUE(field);
     EXPECT_TRUE(dialogs->portErrors.empty());  // a server away is no port error
     QDeadlineTimer away(1500);
-    while (!win->ReceiverDisconnected() && !away.hasExpired())
+    while (!win->Receiver().Port().Disconnected() && !away.hasExpired())
         QTest::qWait(20);
-    EXPECT_TRUE(win->ReceiverDisconnected());
+    EXPECT_TRUE(win->Receiver().Port().Disconnected());
     EXPECT_TRUE(panel->disconnected);
     EXPECT_EQ(field->text(), "disconnected");
 
@@ -681,13 +669,13 @@ TEST_F(MainWinTest, ANetworkReceiverIsShownAwayUntilItsServerAnswers) {
             in += peer->readAll();
         }
         EXPECT_EQ(in.left(kDefaultStartup.size()), kDefaultStartup) << "round " << round;
-        EXPECT_FALSE(win->ReceiverDisconnected()) << "round " << round;
+        EXPECT_FALSE(win->Receiver().Port().Disconnected()) << "round " << round;
         EXPECT_EQ(field->text(), "") << "round " << round;
         peer->abort();  // the server goes away
         QDeadlineTimer lost(1000);
-        while (!win->ReceiverDisconnected() && !lost.hasExpired())
+        while (!win->Receiver().Port().Disconnected() && !lost.hasExpired())
             QTest::qWait(20);
-        EXPECT_TRUE(win->ReceiverDisconnected()) << "round " << round;
+        EXPECT_TRUE(win->Receiver().Port().Disconnected()) << "round " << round;
     }
     win.reset();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what a desktop needs: both programs,
 # a valid desktop entry that starts the program in its data folder, the icon in every
-# size, valid AppStream metadata, and an installed program that runs from any folder.
+# size, valid AppStream metadata, the systemd user unit, and an installed program that
+# runs from any folder.
 #   check-install.sh <build-dir>
 set -euo pipefail
 build="$1"
@@ -40,7 +41,14 @@ if command -v appstreamcli >/dev/null; then
 else
   echo "appstreamcli not installed: metadata not validated"
 fi
+# The user unit of the program without a window starts the installed program in its data
+# folder.
+unit="$prefix/lib/systemd/user/varnel-headless.service"
+[ -f "$unit" ] || fail "no systemd user unit"
+grep -qx "ExecStart=$prefix/bin/varnel --headless --home" "$unit" || fail "the user unit does not start the installed program without a window"
+grep -qx 'WantedBy=default.target' "$unit" || fail "the user unit cannot be enabled"
 # The installed program answers from an unrelated folder.
 (cd / && "$prefix/bin/varnel" --help | grep -q -- '--home') || fail "installed varnel does not run"
+(cd / && "$prefix/bin/varnel" --version | grep -q '^varnel ') || fail "installed varnel does not give its version"
 (cd / && "$prefix/bin/varnel-sim" --help >/dev/null) || fail "installed varnel-sim does not run"
 echo "install tree complete"

@@ -63,8 +63,8 @@ TEST_F(LogbookMainWinTest, ADamagedLogIsNamedOnceLeftAloneAndTheProgramWorksOn) 
 
     // The receiver still follows the operator.
     port->clearWritten();
-    win->KeyTuneUp();
-    EXPECT_GT(win->State().radio_freq, 9.58);
+    win->Receiver().KeyTuneUp();
+    EXPECT_GT(win->Receiver().State().radio_freq, 9.58);
     EXPECT_TRUE(QTest::qWaitFor([&] { return port->written().startsWith('N'); }, 2000));
 }
 

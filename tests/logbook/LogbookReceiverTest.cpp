@@ -105,7 +105,7 @@ class LogbookReceiverTest : public ::testing::Test {
         desk->SetClock([] { return QDateTime(QDate(2026, 12, 26), QTime(19, 30, 5), Qt::UTC); });
         // The operator's AGC reaches the receiver too, so that every setting of the
         // receiver is the operator's before the survey.
-        win->SetAgcMode(static_cast<char>(win->State().AgcMode));
+        win->Receiver().SetAgcMode(static_cast<char>(win->Receiver().State().AgcMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '1'; }, 2000));
     }
     void TearDown() override {
@@ -146,7 +146,7 @@ TEST_F(LogbookReceiverTest, SurveyRanksTheHeardStationsFirstAndRestoresTheReceiv
     EXPECT_EQ(onAir.StationAt(2).target, QStringLiteral("SAs"));
     EXPECT_EQ(onAir.StationAt(2).minutesLeft, 30);
 
-    const ReceiverState operatorState = win->State();
+    const ReceiverState operatorState = win->Receiver().State();
     const sim::ReceiverSettings before = receiver->settings();
     onAir.SurveyButton()->click();
     ASSERT_TRUE(desk->SurveyActive());
@@ -155,8 +155,8 @@ TEST_F(LogbookReceiverTest, SurveyRanksTheHeardStationsFirstAndRestoresTheReceiv
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '3'; }, 2000));
     EXPECT_EQ(receiver->settings().mode, '0');
     // No sweep meanwhile.
-    win->SpectrumSweep(win->SweepPanel()->StartParameters());
-    EXPECT_FALSE(win->Sweep().Active());
+    emit win->Windows().sweep->startRequested(win->Windows().sweep->StartParameters());
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desk->SurveyActive(); }, 20000));
     QTest::qWait(300);  // the restore reaches the receiver
 
@@ -187,11 +187,11 @@ TEST_F(LogbookReceiverTest, SurveyRanksTheHeardStationsFirstAndRestoresTheReceiv
     EXPECT_EQ(after.agc, before.agc);
     EXPECT_EQ(after.volumeAttenuation, before.volumeAttenuation);
     EXPECT_EQ(after.lineAttenuation, before.lineAttenuation);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, operatorState.radio_freq);
-    EXPECT_EQ(win->State().Mode, operatorState.Mode);
-    EXPECT_EQ(win->State().m_FilterNumber, operatorState.m_FilterNumber);
-    EXPECT_EQ(win->State().AgcMode, operatorState.AgcMode);
-    EXPECT_EQ(win->State().MuteStatus, operatorState.MuteStatus);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, operatorState.radio_freq);
+    EXPECT_EQ(win->Receiver().State().Mode, operatorState.Mode);
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, operatorState.m_FilterNumber);
+    EXPECT_EQ(win->Receiver().State().AgcMode, operatorState.AgcMode);
+    EXPECT_EQ(win->Receiver().State().MuteStatus, operatorState.MuteStatus);
 
     // Everything from S9 up goes into the log in one step.
     onAir.ThresholdChoice()->setCurrentText(QStringLiteral("S9"));
@@ -206,8 +206,8 @@ TEST_F(LogbookReceiverTest, SurveyRanksTheHeardStationsFirstAndRestoresTheReceiv
     // A double click tunes the station through the memory recall: its frequency, AM.
     const logbook::OnAirStation strongest = onAir.StationAt(0);
     emit onAir.Table()->doubleClicked(onAir.Table()->model()->index(0, 1));
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, strongest.frequencyMHz);
-    EXPECT_EQ(win->State().Mode, '0');
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, strongest.frequencyMHz);
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
 
     if (const QByteArray shots = qgetenv("VARNEL_LOGBOOK_SCREENSHOTS"); !shots.isEmpty()) {
         const QDir out(QString::fromLocal8Bit(shots));
@@ -267,17 +267,17 @@ TEST_F(LogbookReceiverTest, AnOperatorRetuneEndsTheSurveyOnTheOperatorsSettings)
     QTest::keyClick(win.get(), Qt::Key_Right);
     EXPECT_FALSE(desk->SurveyActive());
     EXPECT_EQ(desk->OnAirPanel()->SurveyButton()->text(), QStringLiteral("Survey"));
-    EXPECT_GT(win->State().radio_freq, 14.2);
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 8);
-    EXPECT_EQ(win->State().AgcMode, '1');
+    EXPECT_GT(win->Receiver().State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 8);
+    EXPECT_EQ(win->Receiver().State().AgcMode, '1');
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '1'; }, 2000));
     EXPECT_EQ(receiver->settings().mode, '1');
     // And a running sweep keeps the survey from starting.
-    win->SpectrumSweep(win->SweepPanel()->StartParameters());
-    ASSERT_TRUE(win->Sweep().Active());
+    emit win->Windows().sweep->startRequested(win->Windows().sweep->StartParameters());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     EXPECT_FALSE(desk->StartSurvey());
-    win->StopSpectrumSweep();
+    win->Receiver().Sweep().Stop();
 }
 
 }  // namespace

@@ -37,9 +37,9 @@ class NetworkControlTest : public testsupport::MainWinFixture<> {
         NetworkControlSettings settings;
         settings.enabled = true;
         settings.port = 0;  // any free port
-        win->SetNetworkControl(settings);
-        ASSERT_NE(win->NetworkServer(), nullptr);
-        client = std::make_unique<Client>(win->NetworkServer()->Port());
+        win->Receiver().Network().Apply(settings);
+        ASSERT_NE(win->Receiver().Network().Server(), nullptr);
+        client = std::make_unique<Client>(win->Receiver().Network().Server()->Port());
         ASSERT_TRUE(client->Connected());
         port->clearWritten();
     }
@@ -67,8 +67,8 @@ class NetworkControlTest : public testsupport::MainWinFixture<> {
     }
 
     int BandIndex(const char* name) {
-        for (int i = 0; i < static_cast<int>(win->HamBands().size()); ++i) {
-            if (std::strcmp(win->HamBands()[i].Name, name) == 0)
+        for (int i = 0; i < static_cast<int>(win->Receiver().HamBands().size()); ++i) {
+            if (std::strcmp(win->Receiver().HamBands()[i].Name, name) == 0)
                 return i;
         }
         return -1;
@@ -82,22 +82,23 @@ TEST_F(NetworkControlTest, ATuneFromTheNetworkIsAnOperatorChange) {
     ASSERT_TRUE(Exchange("F 7100000\n", "RPRT 0\n"));
     // The panel shows it, the receiver gets it, the band left remembers where it was.
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 7.1);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.1);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 7.1);
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "ClearBandButtons"),
               panel->calls.end());
     const int band20 = BandIndex("20 Meters SSB");
     ASSERT_GE(band20, 0);
-    EXPECT_DOUBLE_EQ(win->HamBands()[band20].Frequency, 14.2);
+    EXPECT_DOUBLE_EQ(win->Receiver().HamBands()[band20].Frequency, 14.2);
     ASSERT_EQ(port->writes().size(), 2u);
-    EXPECT_EQ(port->writes().back(),
-              QByteArray::fromStdString(radiolink::TuneCommand(win->State()).toString()));
+    EXPECT_EQ(
+        port->writes().back(),
+        QByteArray::fromStdString(radiolink::TuneCommand(win->Receiver().State()).toString()));
     EXPECT_TRUE(Exchange("f\n", "7100000\n"));
 
     // A frequency the panel would not take either changes nothing.
     port->clearWritten();
     EXPECT_TRUE(Exchange("F 40000000\nF 7.1e6x\n", "RPRT -1\nRPRT -1\n"));
     EXPECT_TRUE(port->writes().isEmpty());
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.1);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 7.1);
 }
 
 TEST_F(NetworkControlTest, TunesFasterThanTheLineAreCoalescedAsThePanelsAre) {
@@ -114,15 +115,15 @@ TEST_F(NetworkControlTest, TunesFasterThanTheLineAreCoalescedAsThePanelsAre) {
             tunes.push_back(w);
     }
     ASSERT_EQ(tunes.size(), 2);
-    EXPECT_EQ(tunes.back(),
-              QByteArray::fromStdString(radiolink::TuneCommand(win->State()).toString()));
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 7.03);
+    EXPECT_EQ(tunes.back(), QByteArray::fromStdString(
+                                radiolink::TuneCommand(win->Receiver().State()).toString()));
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 7.03);
 }
 
 TEST_F(NetworkControlTest, ModeFilterVolumeAndMuteGoThroughThePanel) {
     ASSERT_TRUE(Exchange("M USB 2400\n", "RPRT 0\n"));
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 16);  // 2.4 kHz
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 16);  // 2.4 kHz
     EXPECT_EQ(panel->values.m_VfoAMode, '1');
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "CheckFilterHighlite 16"),
               panel->calls.end());
@@ -134,21 +135,21 @@ TEST_F(NetworkControlTest, ModeFilterVolumeAndMuteGoThroughThePanel) {
     // A passband of 0 keeps the filter.
     port->clearWritten();
     ASSERT_TRUE(Exchange("M LSB 0\n", "RPRT 0\n"));
-    EXPECT_EQ(win->State().Mode, '2');
-    EXPECT_EQ(win->State().m_FilterNumber, 16);
+    EXPECT_EQ(win->Receiver().State().Mode, '2');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 16);
     for (const QByteArray& w : port->writes()) {
         EXPECT_NE(w.at(0), 'W');
     }
 
     ASSERT_TRUE(Exchange("L AF 1.0\n", "RPRT 0\n"));
     // The loudest volume (the table's top entries sound the same).
-    EXPECT_EQ(radiolink::VolumeTable[radiolink::ClampVolume(win->State().Volume)], 63);
-    EXPECT_EQ(panel->volume, win->State().Volume);
-    EXPECT_TRUE(Sent(port->writes(), radiolink::VolumeCommand(win->State().Volume)));
+    EXPECT_EQ(radiolink::VolumeTable[radiolink::ClampVolume(win->Receiver().State().Volume)], 63);
+    EXPECT_EQ(panel->volume, win->Receiver().State().Volume);
+    EXPECT_TRUE(Sent(port->writes(), radiolink::VolumeCommand(win->Receiver().State().Volume)));
     EXPECT_TRUE(Exchange("l AF\n", "1.000000\n"));
 
     ASSERT_TRUE(Exchange("U MUTE 1\n", "RPRT 0\n"));
-    EXPECT_NE(win->State().MuteStatus, 0);
+    EXPECT_NE(win->Receiver().State().MuteStatus, 0);
     EXPECT_EQ(panel->mute, 1);
     EXPECT_TRUE(Exchange("u MUTE\nU MUTE 0\nu MUTE\n", "1\nRPRT 0\n0\n"));
     EXPECT_EQ(panel->mute, 0);
@@ -157,23 +158,23 @@ TEST_F(NetworkControlTest, ModeFilterVolumeAndMuteGoThroughThePanel) {
 TEST_F(NetworkControlTest, VfoBIsThePanelsSecondVfo) {
     ASSERT_TRUE(Exchange("V VFOB\nF 6000000\nM AM 6000\n", "RPRT 0\nRPRT 0\nRPRT 0\n"));
     EXPECT_DOUBLE_EQ(panel->values.m_VfoBFreq, 6.0);
-    EXPECT_DOUBLE_EQ(win->State().Opp_radio_freq, 6.0);
-    EXPECT_EQ(win->State().OppMode, '0');
-    EXPECT_EQ(win->State().OppFilter, 2);  // 6.0 kHz
+    EXPECT_DOUBLE_EQ(win->Receiver().State().Opp_radio_freq, 6.0);
+    EXPECT_EQ(win->Receiver().State().OppMode, '0');
+    EXPECT_EQ(win->Receiver().State().OppFilter, 2);  // 6.0 kHz
     EXPECT_TRUE(Exchange("f\nm\n", "6000000\nAM\n6000\n"));
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.0);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.0);
 }
 
 TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
     panel->values.m_VfoAFreq = 9.5;
     panel->values.m_VfoAMode = '3';
     panel->values.m_Filter = 30;
-    win->OnSwlPanelChanged();
+    win->Receiver().OnSwlPanelChanged();
     EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
-    win->KeyTuneUp();
-    EXPECT_TRUE(
-        Exchange("\\get_freq\n",
-                 std::to_string(static_cast<long>(win->State().radio_freq * 1e6 + 0.5)) + "\n"));
+    win->Receiver().KeyTuneUp();
+    EXPECT_TRUE(Exchange(
+        "\\get_freq\n",
+        std::to_string(static_cast<long>(win->Receiver().State().radio_freq * 1e6 + 0.5)) + "\n"));
 }
 
 TEST_F(NetworkControlTest, GetsAreAnsweredFromTheStateWithoutTouchingTheLine) {
@@ -192,28 +193,28 @@ TEST_F(NetworkControlTest, GetsAreAnsweredFromTheStateWithoutTouchingTheLine) {
 }
 
 TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
-    net::RigctlServer* server = win->NetworkServer();
-    NetworkControlSettings settings = win->NetworkControl();
-    win->SetNetworkControl(settings);
-    EXPECT_EQ(win->NetworkServer(), server);
+    net::RigctlServer* server = win->Receiver().Network().Server();
+    NetworkControlSettings settings = win->Receiver().Network().Settings();
+    win->Receiver().Network().Apply(settings);
+    EXPECT_EQ(win->Receiver().Network().Server(), server);
     EXPECT_TRUE(Exchange("f\n", "15000000\n"));
     // Other settings start the server afresh: the clients go.
     settings.allow = "192.168.1.0/24";
-    win->SetNetworkControl(settings);
-    ASSERT_NE(win->NetworkServer(), nullptr);
+    win->Receiver().Network().Apply(settings);
+    ASSERT_NE(win->Receiver().Network().Server(), nullptr);
     EXPECT_TRUE(client->WaitClosed());
-    EXPECT_EQ(win->NetworkControl().allow, "192.168.1.0/24");
+    EXPECT_EQ(win->Receiver().Network().Settings().allow, "192.168.1.0/24");
 }
 
 TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
-    CTransOps* ops = win->TxOpsPanel();
+    CTransOps* ops = win->Windows().settings;
     ASSERT_NE(ops, nullptr);
     EXPECT_TRUE(ops->NetworkCheck()->isChecked());
-    net::RigctlServer* server = win->NetworkServer();
+    net::RigctlServer* server = win->Receiver().Network().Server();
     // Another field of the panel leaves the server alone.
     ops->HourEdit()->setText("+3");
     emit ops->HourEdit()->editingFinished();
-    EXPECT_EQ(win->NetworkServer(), server);
+    EXPECT_EQ(win->Receiver().Network().Server(), server);
     EXPECT_TRUE(Exchange("f\n", "15000000\n"));
 
     quint16 freePort = 0;
@@ -224,16 +225,16 @@ TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
     }
     ops->NetworkPortEdit()->setText(QString::number(freePort));
     emit ops->NetworkPortEdit()->editingFinished();
-    ASSERT_NE(win->NetworkServer(), nullptr);
-    EXPECT_EQ(win->NetworkServer()->Port(), freePort);
-    EXPECT_EQ(win->NetworkControl().port, freePort);
+    ASSERT_NE(win->Receiver().Network().Server(), nullptr);
+    EXPECT_EQ(win->Receiver().Network().Server()->Port(), freePort);
+    EXPECT_EQ(win->Receiver().Network().Settings().port, freePort);
     EXPECT_TRUE(client->WaitClosed());
     client = std::make_unique<Client>(freePort);
     EXPECT_TRUE(Exchange("m\n", "AM\n8000\n"));
 
     ops->NetworkCheck()->setChecked(false);
-    EXPECT_EQ(win->NetworkServer(), nullptr);
-    EXPECT_FALSE(win->NetworkControl().enabled);
+    EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
+    EXPECT_FALSE(win->Receiver().Network().Settings().enabled);
     EXPECT_TRUE(client->WaitClosed());
     EXPECT_TRUE(dialogs->errors.empty());
 }
@@ -244,23 +245,23 @@ TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRun
     NetworkControlSettings settings;
     settings.enabled = true;
     settings.port = occupied.serverPort();
-    win->SetNetworkControl(settings);
-    EXPECT_EQ(win->NetworkServer(), nullptr);
+    win->Receiver().Network().Apply(settings);
+    EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
     ASSERT_EQ(dialogs->errors.size(), 1u);
     EXPECT_TRUE(dialogs->errors[0].contains(QString::number(settings.port)))
         << dialogs->errors[0].toStdString();
     EXPECT_TRUE(dialogs->portErrors.empty());
     // Given again, it is tried again.
     occupied.close();
-    win->SetNetworkControl(settings);
-    ASSERT_NE(win->NetworkServer(), nullptr);
-    EXPECT_EQ(win->NetworkServer()->Port(), settings.port);
+    win->Receiver().Network().Apply(settings);
+    ASSERT_NE(win->Receiver().Network().Server(), nullptr);
+    EXPECT_EQ(win->Receiver().Network().Server()->Port(), settings.port);
     // Switched off: nothing listens, nothing is said.
     settings.enabled = false;
-    win->SetNetworkControl(settings);
-    EXPECT_EQ(win->NetworkServer(), nullptr);
+    win->Receiver().Network().Apply(settings);
+    EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
     EXPECT_EQ(dialogs->errors.size(), 1u);
-    win->KeyTuneUp();
+    win->Receiver().KeyTuneUp();
     EXPECT_FALSE(port->writes().isEmpty());
 }
 

@@ -78,6 +78,12 @@ struct StateHost : IFrontPanelHost {
         state.g_meter = int16_t(meter);
     }
     void OnPanelTxAudio(int on) override { state.g_TxAudio = int16_t(on); }
+    void OnPanelStoreBandRegister(int band, double freq, double vfoB, char mode,
+                                  int filter) override {
+        if (bands)
+            StoreBandRegister(*bands, band, freq, vfoB, mode, static_cast<int16_t>(filter));
+    }
+    HamBandTable* bands = nullptr;
 };
 
 using Id = ControlId;
@@ -98,6 +104,7 @@ class PanelTest : public ::testing::Test {
     void Make(const CSwlPanel::Options& options) {
         panel = std::make_unique<CSwlPanel>(state, bands, options, &host);
         host.panel = panel.get();
+        host.bands = &bands;
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i)
             panel->Modes().ProgramFilterButton(i, i + 10);

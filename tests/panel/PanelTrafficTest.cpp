@@ -61,7 +61,7 @@ class PanelTrafficTest : public ::testing::Test {
 
 TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(win->State().m_bRadioMode, 1);
+    ASSERT_EQ(win->Receiver().State().m_bRadioMode, 1);
     // The settings defaults: 15 MHz AM, filter 1, AGC '1'.
     Click(ControlId::AgcFast);
     EXPECT_EQ(Commands(), "G");
@@ -69,21 +69,21 @@ TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
     EXPECT_EQ(Commands(), "");
     Click(FilterButtonId(3));  // filter 11
     EXPECT_EQ(Commands(), "NW");
-    EXPECT_EQ(win->State().m_FilterNumber, 11);
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 11);
     // CW: the mode with its tuning command, then the filter of the CW position (15 MHz
     // is already a multiple of the CW step).
     Click(ControlId::ModeCW);
     EXPECT_EQ(Commands(), "MNNW");
-    EXPECT_EQ(win->State().Mode, '3');
+    EXPECT_EQ(win->Receiver().State().Mode, '3');
     Click(ControlId::Step1);  // a step button changes only the step
     EXPECT_EQ(Commands(), "");
-    EXPECT_EQ(win->State().TuneStep, 1.0);
+    EXPECT_EQ(win->Receiver().State().TuneStep, 1.0);
     panel->Steps().TurnKnob(3);  // one knob step up
     EXPECT_EQ(Commands(), "N");
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 15.000001);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 15.000001);
     Click(ControlId::SwapVfos);      // A / B: VFO B is 15 MHz AM with its own filter
     EXPECT_EQ(Commands(), "MMNWN");  // both modes differ, the filter too
-    EXPECT_EQ(win->State().Mode, '0');
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class MainWinFixture : public ::testing::Test {
         f.write(text);
     }
 
-    void SyncPanel() { testsupport::SyncPanel(*panel, win->State()); }
+    void SyncPanel() { testsupport::SyncPanel(*panel, win->Receiver().State()); }
 
     // Closes the main window and deletes its panel, for a next one in the same test.
     void CloseMainWin() {

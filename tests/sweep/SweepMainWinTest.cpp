@@ -75,11 +75,11 @@ class SweepMainWinTest : public testsupport::MainWinFixture<> {
             return;
         StartMainWin();
         SyncPanel();
-        testsupport::SyncPanelOffsets(*panel, win->State());
+        testsupport::SyncPanelOffsets(*panel, win->Receiver().State());
         port->clearWritten();
     }
 
-    CSweepPanel& Panel() { return *win->SweepPanel(); }
+    CSweepPanel& Panel() { return *win->Windows().sweep; }
     // Answers the receiver's way until the sweep ends: one reply per request, in
     // order, the poll ticking between replies.
     void RunToTheEnd(int outstandingAtStart);
@@ -99,7 +99,7 @@ class SweepMainWinTest : public testsupport::MainWinFixture<> {
 TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {
     Start();
     PressSweep();
-    ASSERT_TRUE(win->Sweep().Active());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     EXPECT_FALSE(Panel().SweepButton()->isEnabled());
     EXPECT_TRUE(Panel().StopButton()->isEnabled());
     EXPECT_FALSE(Panel().RangeCombo()->isEnabled());
@@ -116,7 +116,7 @@ TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {
     Replies(4);  // settling
     EXPECT_TRUE(port->written().isEmpty());
     Replies(60);
-    EXPECT_FALSE(win->Sweep().Active());
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     std::vector<Command> run = Split(port->written());
     std::vector<double> points;
     for (const Command& c : run)
@@ -135,17 +135,17 @@ TEST_F(SweepMainWinTest, OnePassOnTheWireFromStartToASingleRestore) {
     EXPECT_EQ(restore[3].bytes, "G1\r");
     EXPECT_EQ(restore[1].bytes,
               restore[4].bytes);  // the operator's tune, with the filter and alone
-    EXPECT_EQ(win->State().MuteStatus, 0);
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 0);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 14.2);
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 14.2);
     EXPECT_TRUE(Panel().SweepButton()->isEnabled());
-    EXPECT_EQ(win->Sweep().Data().fullindex, 300);
+    EXPECT_EQ(win->Receiver().Sweep().Engine().Data().fullindex, 300);
 }
 
 TEST_F(SweepMainWinTest, EachPointIsReadRightBehindItsTuneNotAtThePollsNextTick) {
     Start();
     PressSweep();
-    win->SignalPollTimer().stop();  // from here only the sweep itself asks
+    win->Receiver().Poll().Timer().stop();  // from here only the sweep itself asks
     ASSERT_EQ(Letters(Split(port->written())), "VANWMGNX");
     port->clearWritten();
     Replies(4);  // the settling readings come at the poll's pace
@@ -158,7 +158,7 @@ TEST_F(SweepMainWinTest, EachPointIsReadRightBehindItsTuneNotAtThePollsNextTick)
         EXPECT_NEAR(sent[0].mhz, 14.05 + 0.005 * k, 2e-6) << k;
     }
     Reply(20);  // the last point's reading ends the pass
-    EXPECT_FALSE(win->Sweep().Active());
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     EXPECT_FALSE(Letters(Split(port->written())).contains(QLatin1Char('X')));
 }
 
@@ -170,7 +170,7 @@ TEST_F(SweepMainWinTest, EveryStoredReadingAnswersARequestSentAfterItsPointWasTu
         TearDown();
         Start();
         for (int tick = 0; tick < (before == 1 ? 1 : 5); ++tick)
-            win->OnSignalPollTimer();
+            win->Receiver().Poll().Tick();
         ASSERT_EQ(Letters(Split(port->written())), before == 1 ? "X" : "XX");
         port->clearWritten();
         PressSweep();
@@ -188,7 +188,7 @@ void SweepMainWinTest::RunToTheEnd(int outstandingAtStart) {
     int replies = 0;
     std::vector<bool> fresh;  // whether each reply answers a request sent after the latest tune
     std::vector<bool> inFlight(outstandingAtStart, false);  // freshness of each request
-    for (int i = 0; i < 300 && win->Sweep().Active(); ++i) {
+    for (int i = 0; i < 300 && win->Receiver().Sweep().Engine().Active(); ++i) {
         const QByteArray sent = port->written();
         port->clearWritten();
         for (const Command& c : Split(sent)) {
@@ -208,10 +208,10 @@ void SweepMainWinTest::RunToTheEnd(int outstandingAtStart) {
             // The level tells which reply it was: a stale one is loud.
             Reply(fresh.back() ? 20 + replies : 30000);
         }
-        win->OnSignalPollTimer();
+        win->Receiver().Poll().Tick();
     }
-    ASSERT_FALSE(win->Sweep().Active());
-    const sweep::SweepData& d = win->Sweep().Data();
+    ASSERT_FALSE(win->Receiver().Sweep().Engine().Active());
+    const sweep::SweepData& d = win->Receiver().Sweep().Engine().Data();
     EXPECT_EQ(d.fullindex, 300);
     // Every stored level answers a request made after its point was tuned.
     for (int column = 0; column < 300; ++column)
@@ -222,27 +222,27 @@ TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
     Start();
     PressSweep();
     Replies(6);
-    const double point = win->State().radio_freq;
+    const double point = win->Receiver().State().radio_freq;
     port->clearWritten();
     // The volume goes through and the sweep keeps its point, filter and AGC.
     panel->values.m_Volume = 30;
-    win->OnSwlPanelChanged();
-    EXPECT_TRUE(win->Sweep().Active());
+    win->Receiver().OnSwlPanelChanged();
+    EXPECT_TRUE(win->Receiver().Sweep().Engine().Active());
     const QString volume = Letters(Split(port->written()));
     EXPECT_FALSE(volume.contains(QRegularExpression("[NWGM]"))) << volume.toStdString();
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, point);
-    EXPECT_EQ(win->State().AgcMode, '3');
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, point);
+    EXPECT_EQ(win->Receiver().State().AgcMode, '3');
     // Tuning on the panel takes the receiver back: the sweep ends, the panel's
     // frequency is tuned and stays on the panel.
     port->clearWritten();
     panel->values.m_VfoAFreq = 9.6;
-    win->OnSwlPanelChanged();
-    EXPECT_FALSE(win->Sweep().Active());
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 9.6);
+    win->Receiver().OnSwlPanelChanged();
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 9.6);
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 9.6);
-    EXPECT_EQ(win->State().AgcMode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 8);
-    EXPECT_EQ(win->State().MuteStatus, 0);  // the operator un-muted; nothing mutes again
+    EXPECT_EQ(win->Receiver().State().AgcMode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 8);
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 0);  // the operator un-muted; nothing mutes again
     EXPECT_NEAR(Split(port->written()).back().mhz, 9.6, 0.005);
 }
 
@@ -250,10 +250,11 @@ TEST_F(SweepMainWinTest, KeyboardTuningEndsTheSweepAndTunesFromTheOperatorsFrequ
     Start();
     PressSweep();
     Replies(8);
-    win->KeyTuneUp();
-    EXPECT_FALSE(win->Sweep().Active());
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 14.2 + win->State().TuneStep * 1e-6);
-    EXPECT_EQ(win->State().AgcMode, '1');
+    win->Receiver().KeyTuneUp();
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq,
+                     14.2 + win->Receiver().State().TuneStep * 1e-6);
+    EXPECT_EQ(win->Receiver().State().AgcMode, '1');
 }
 
 TEST_F(SweepMainWinTest, MemoryRecallEndsTheSweepAndTunesTheStation) {
@@ -269,12 +270,12 @@ TEST_F(SweepMainWinTest, MemoryRecallEndsTheSweepAndTunesTheStation) {
     memory->OnSelchangeStationlist();
     PressSweep();
     Replies(8);
-    ASSERT_TRUE(win->Sweep().Active());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     emit memory->memorySelect();
-    EXPECT_FALSE(win->Sweep().Active());
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, 9.58);
-    EXPECT_EQ(win->State().AgcMode, '1');  // the operator's, not the sweep's fast AGC
-    EXPECT_EQ(win->State().MuteStatus, 0);
+    EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 9.58);
+    EXPECT_EQ(win->Receiver().State().AgcMode, '1');  // the operator's, not the sweep's fast AGC
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 0);
     EXPECT_TRUE(Panel().SweepButton()->isEnabled());
     // The last tune on the wire is the station's.
     double last = 0.0;
@@ -302,7 +303,7 @@ TEST_F(SweepMainWinTest, ReinitialisationDuringASweepSendsTheSweepSetUpAgain) {
     Start();
     PressSweep();
     Replies(7);
-    const double point = win->State().radio_freq;
+    const double point = win->Receiver().State().radio_freq;
     port->clearWritten();
     port->feed("VARNEL DSP READY\r");
     const std::vector<Command> sent = Split(port->written());
@@ -313,19 +314,19 @@ TEST_F(SweepMainWinTest, ReinitialisationDuringASweepSendsTheSweepSetUpAgain) {
     EXPECT_TRUE(letters.endsWith("MGNVA")) << letters.toStdString();
     EXPECT_EQ(sent[sent.size() - 5].bytes, "M0\r");
     EXPECT_NEAR(sent[sent.size() - 3].mhz, point, 2e-6);
-    EXPECT_EQ(win->State().MuteStatus, 1);
-    win->StopSpectrumSweep();
-    EXPECT_EQ(win->State().MuteStatus, 0);
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 1);
+    win->Receiver().Sweep().Stop();
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 0);
 }
 
 TEST_F(SweepMainWinTest, WithoutSignalPollingTheSweepRunsThePollForItself) {
     Start("SMETER ACTIVE=0\n");
-    EXPECT_FALSE(win->SignalPollTimer().isActive());
+    EXPECT_FALSE(win->Receiver().Poll().Timer().isActive());
     PressSweep();
-    EXPECT_TRUE(win->SignalPollTimer().isActive());
-    win->StopSpectrumSweep();
-    EXPECT_FALSE(win->SignalPollTimer().isActive());
-    EXPECT_EQ(win->State().MuteStatus, 0);
+    EXPECT_TRUE(win->Receiver().Poll().Timer().isActive());
+    win->Receiver().Sweep().Stop();
+    EXPECT_FALSE(win->Receiver().Poll().Timer().isActive());
+    EXPECT_EQ(win->Receiver().State().MuteStatus, 0);
 }
 
 TEST_F(SweepMainWinTest, PlotClicksTuneOnlyOnceASweepHasGivenTheAxis) {
@@ -338,11 +339,11 @@ TEST_F(SweepMainWinTest, PlotClicksTuneOnlyOnceASweepHasGivenTheAxis) {
 
     PressSweep();
     Replies(64);
-    ASSERT_FALSE(win->Sweep().Active());
+    ASSERT_FALSE(win->Receiver().Sweep().Engine().Active());
     port->clearWritten();
     QTest::mouseClick(plot, Qt::LeftButton, {}, middle);
     // Column 150 of the window from 14.05 MHz: 14.2 MHz, tuned with the operator's settings.
-    EXPECT_NEAR(win->State().radio_freq, 14.2, 1e-9);
+    EXPECT_NEAR(win->Receiver().State().radio_freq, 14.2, 1e-9);
     EXPECT_EQ(Letters(Split(port->written())), "N");
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 14.2);
     // Another button does not tune.
@@ -355,14 +356,14 @@ TEST_F(SweepMainWinTest, ViewSpectrumTogglesThePanel) {
     Start();
     QAction* view = win->Command(40012);
     ASSERT_TRUE(view->isEnabled());
-    EXPECT_FALSE(win->SweepWindow()->isVisible());
+    EXPECT_FALSE(win->Windows().sweepWindow->isVisible());
     win->show();
     view->trigger();
-    EXPECT_TRUE(win->SweepWindow()->isVisible());
+    EXPECT_TRUE(win->Windows().sweepWindow->isVisible());
     EXPECT_TRUE(view->isChecked());
-    EXPECT_EQ(win->SweepWindow()->windowTitle(), "SweepPanel");
+    EXPECT_EQ(win->Windows().sweepWindow->windowTitle(), "SweepPanel");
     view->trigger();
-    EXPECT_FALSE(win->SweepWindow()->isVisible());
+    EXPECT_FALSE(win->Windows().sweepWindow->isVisible());
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class SweepVirtualReceiverTest : public ::testing::Test {
         win = std::make_unique<CMainWin>(std::move(env));
         win->resize(1000, 700);
         win->show();
-        win->SweepWindow()->show();
+        win->Windows().sweepWindow->show();
         // Up and answering: the start-up is through and readings come in.
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return receiver->settings().signalRequests >= 3; }, 5000));
@@ -78,24 +78,25 @@ class SweepVirtualReceiverTest : public ::testing::Test {
 
     // Presses "Sweep" with the given range and pass mode and waits for the end.
     void Sweep(int range, int threshold) {
-        CSweepPanel& panel = *win->SweepPanel();
+        CSweepPanel& panel = *win->Windows().sweep;
         panel.RangeCombo()->setCurrentIndex(range);
         panel.ThreshCombo()->setCurrentIndex(threshold);
         panel.SweepButton()->click();
-        ASSERT_TRUE(win->Sweep().Active());
+        ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
         // Measuring: the receiver is in AM with the sweep's filter and fast AGC, muted.
         ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '3'; }, 2000));
         const sim::ReceiverSettings during = receiver->settings();
         EXPECT_EQ(during.mode, '0');
         EXPECT_EQ(during.volumeAttenuation, 63);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !win->Sweep().Active(); }, 30000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !win->Receiver().Sweep().Engine().Active(); }, 30000));
         // The restore reaches the receiver.
         QTest::qWait(300);
     }
 
     // What the receiver should have been told for the operator's settings now.
     double OperatorCentre() const {
-        const radiolink::RadioCommand tune = radiolink::TuneCommand(win->State());
+        const radiolink::RadioCommand tune = radiolink::TuneCommand(win->Receiver().State());
         const auto word = [&](int at) {
             return static_cast<uint16_t>((tune.data()[at] << 8) | tune.data()[at + 1]);
         };
@@ -111,10 +112,10 @@ class SweepVirtualReceiverTest : public ::testing::Test {
         EXPECT_EQ(after.volumeAttenuation, before.volumeAttenuation);
         EXPECT_EQ(after.lineAttenuation, before.lineAttenuation);
         EXPECT_NEAR(after.centreMHz, OperatorCentre(), 1e-6);
-        EXPECT_EQ(win->State().MuteStatus, 0);
-        EXPECT_EQ(win->State().Mode, '1');
-        EXPECT_EQ(win->State().m_FilterNumber, 8);
-        EXPECT_EQ(win->State().AgcMode, '1');
+        EXPECT_EQ(win->Receiver().State().MuteStatus, 0);
+        EXPECT_EQ(win->Receiver().State().Mode, '1');
+        EXPECT_EQ(win->Receiver().State().m_FilterNumber, 8);
+        EXPECT_EQ(win->Receiver().State().AgcMode, '1');
     }
 
     QTemporaryDir dir;
@@ -132,11 +133,11 @@ TEST_F(SweepVirtualReceiverTest, OnePassOverThe49mBandShowsItsCarriersAndRestore
     stations[1].m_Name = "Radio 6155";
     stations[1].m_Frequency = 6.155;
     win->MemoryDocument()->ReplaceStations(stations);
-    EXPECT_EQ(win->SweepPanel()->Plot()->StationMarks().size(), 2u);
+    EXPECT_EQ(win->Windows().sweep->Plot()->StationMarks().size(), 2u);
 
-    const double frequency = win->State().radio_freq;
+    const double frequency = win->Receiver().State().radio_freq;
     Sweep(2, 0);  // "300 kHz", "One Pass"
-    const sweep::SweepData& d = win->Sweep().Data();
+    const sweep::SweepData& d = win->Receiver().Sweep().Engine().Data();
     ASSERT_EQ(d.fullindex, 300);
     EXPECT_NEAR(d.m_SweepStartFreq, 5.92, 1e-9);
 
@@ -159,14 +160,14 @@ TEST_F(SweepVirtualReceiverTest, OnePassOverThe49mBandShowsItsCarriersAndRestore
     EXPECT_GT(d.Sarray[13 * 5], d.Sarray[30 * 5]);
 
     // Frequency, mode, filter, AGC and mute exactly as before, on the receiver too.
-    EXPECT_DOUBLE_EQ(win->State().radio_freq, frequency);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, frequency);
     ExpectOperatorsSettingsBack();
-    EXPECT_TRUE(win->SweepPanel()->SweepButton()->isEnabled());
+    EXPECT_TRUE(win->Windows().sweep->SweepButton()->isEnabled());
 
     if (const QByteArray shot = qgetenv("VARNEL_SWEEP_SCREENSHOT"); !shot.isEmpty()) {
-        win->SweepWindow()->resize(win->SweepWindow()->size() * 3 / 2);
+        win->Windows().sweepWindow->resize(win->Windows().sweepWindow->size() * 3 / 2);
         QTest::qWait(50);
-        EXPECT_TRUE(win->SweepWindow()->grab().save(QString::fromLocal8Bit(shot), "PNG"));
+        EXPECT_TRUE(win->Windows().sweepWindow->grab().save(QString::fromLocal8Bit(shot), "PNG"));
     }
 }
 
@@ -174,8 +175,9 @@ TEST_F(SweepVirtualReceiverTest, ThresholdS7StopsOnTheFirstCarrierWithTheOperato
     Start(9.65);
     Sweep(2, 4);  // "300 kHz" from 9.5 MHz, "Treshhold S7"
     // The first carrier above S7 in 9.5 .. 9.8 MHz is the one at 9.580 MHz.
-    EXPECT_LE(std::abs(win->State().radio_freq - 9.58), 0.005 + 1e-9) << win->State().radio_freq;
-    const sweep::SweepData& d = win->Sweep().Data();
+    EXPECT_LE(std::abs(win->Receiver().State().radio_freq - 9.58), 0.005 + 1e-9)
+        << win->Receiver().State().radio_freq;
+    const sweep::SweepData& d = win->Receiver().Sweep().Engine().Data();
     EXPECT_LT(d.fullindex, 300);
     // Nothing at S7 or above was plotted before it.
     for (int i = 0; i < d.fullindex; ++i)

@@ -74,8 +74,8 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         });
         win = std::make_unique<CMainWin>(std::move(env));
         // The tests look at the traffic of the operations alone.
-        win->SignalPollTimer().stop();
-        ops = win->TxOpsPanel();
+        win->Receiver().Poll().Timer().stop();
+        ops = win->Windows().settings;
         ASSERT_NE(ops, nullptr);
     }
 
@@ -85,7 +85,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->data(Qt::UserRole).toString() == name) {
                 ops->ShowPage(1);
-                win->TxOpsWindow()->show();
+                win->Windows().settingsWindow->show();
                 win->show();
                 const QRect r = list->visualItemRect(list->item(i));
                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
@@ -113,7 +113,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
     // Runs the time dialog; while it is open, during() gets it.
     void RunTimeDialog(std::function<void(CWorldTime&)> during, int command = 3231) {
         testsupport::ModalScript script([this, during](QWidget* modal) {
-            CWorldTime* dialog = win->TimeDialog();
+            CWorldTime* dialog = win->Windows().timeDialog;
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(modal, dialog);
             during(*dialog);
@@ -126,11 +126,11 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
         else
             panelTimeButton();
         EXPECT_EQ(script.Handled(), 1);
-        EXPECT_EQ(win->TimeDialog(), nullptr);
+        EXPECT_EQ(win->Windows().timeDialog, nullptr);
     }
 
     QByteArray Tune(double freq, char mode, int filter) {
-        ReceiverState s = win->State();
+        ReceiverState s = win->Receiver().State();
         s.radio_freq = freq;
         s.Mode = mode;
         s.m_FilterNumber = static_cast<int16_t>(filter);
@@ -158,11 +158,11 @@ TEST_F(MainWinWindowsTest, NoCommandOfTheseWindowsIsGreyed) {
         EXPECT_TRUE(button->isEnabled()) << name;
     }
     // Hidden at start; a first command shows, a second hides.
-    QMdiSubWindow* settings = win->TxOpsWindow();
+    QMdiSubWindow* settings = win->Windows().settingsWindow;
     EXPECT_TRUE(settings->isHidden());
     EXPECT_EQ(settings->windowTitle(), "Transceiver Settings");
-    EXPECT_EQ(win->CallLookupWindow()->windowTitle(), "Call Lookup");
-    EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+    EXPECT_EQ(win->Windows().lookupWindow->windowTitle(), "Call Lookup");
+    EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
     win->Command(513)->trigger();
     EXPECT_FALSE(settings->isHidden());
     EXPECT_TRUE(win->Command(40021)->isChecked());
@@ -174,10 +174,10 @@ TEST_F(MainWinWindowsTest, NoCommandOfTheseWindowsIsGreyed) {
     win->show();
     QApplication::setActiveWindow(win.get());
     win->Command(506)->trigger();
-    EXPECT_FALSE(win->CallLookupWindow()->isHidden());
-    EXPECT_TRUE(win->CallLookupPanel()->CallEdit()->hasFocus());
+    EXPECT_FALSE(win->Windows().lookupWindow->isHidden());
+    EXPECT_TRUE(win->Windows().lookup->CallEdit()->hasFocus());
     win->Command(506)->trigger();
-    EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+    EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
     EXPECT_TRUE(dialogs->errors.empty());
 }
 
@@ -249,7 +249,7 @@ TEST_F(MainWinWindowsTest, ScreenReaderFindsEveryControlOfTheMainWindowNamed) {
     win->show();
     for (QMdiSubWindow* sub : win->ClientArea()->subWindowList())
         sub->show();
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     QApplication::processEvents();
     for (QWidget* w : std::initializer_list<QWidget*>{win.get(), win->MonitorDock()}) {
         const auto problems = wtest::AccessibilityProblems(*w);
@@ -292,8 +292,8 @@ TEST_F(MainWinWindowsTest, CallIsGreyedWithTheReasonWhenTheLibraryCannotServe) {
         } else {
             EXPECT_TRUE(dialogs->errors.empty());
         }
-        win->OnViewCallLookup();  // nothing to open
-        EXPECT_TRUE(win->CallLookupWindow()->isHidden());
+        win->Command(506)->trigger();  // nothing to open
+        EXPECT_TRUE(win->Windows().lookupWindow->isHidden());
         TearDown();
     }
     // A library named by its absolute path in the settings is used.
@@ -321,7 +321,7 @@ TEST_F(MainWinWindowsTest, PortListOffersTheConfiguredPortAndNeverSwitchesByItse
         const int opens = port->openCount();
         ChooseMute(2);
         TypeHour("-3");
-        EXPECT_EQ(win->State().CommunicationsPort, name);
+        EXPECT_EQ(win->Receiver().State().CommunicationsPort, name);
         EXPECT_EQ(port->openCount(), opens);
         TearDown();
     }
@@ -334,7 +334,7 @@ TEST_F(MainWinWindowsTest, ChoosingAPortReopensAndInitialisesTheReceiver) {
     port->clearWritten();
 
     ChoosePort(QStringLiteral("COM3"));
-    EXPECT_EQ(win->State().CommunicationsPort, "COM3");
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, "COM3");
     EXPECT_EQ(port->openCount(), opens + 1);
     EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS2");
     // The whole initialisation, starting with the version request.
@@ -370,12 +370,12 @@ TEST_F(MainWinWindowsTest, LongStableDeviceNameSurvivesTheNextStart) {
         "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller_D-if00-port0";
     WriteSettings("[INTERFACE]\nCOMPORT=" + name + "\n");
     Start();
-    EXPECT_EQ(win->State().CommunicationsPort, name.toStdString());
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, name.toStdString());
     EXPECT_EQ(port->lastOpenedPath(), QString::fromLatin1(name));
     win->RunExit(false);
     TearDown();
     Start();
-    EXPECT_EQ(win->State().CommunicationsPort, name.toStdString());
+    EXPECT_EQ(win->Receiver().State().CommunicationsPort, name.toStdString());
 }
 
 // ---- settings panel: preferences and the settings file ----
@@ -388,17 +388,17 @@ TEST_F(MainWinWindowsTest, HourAndMuteChoicesApplyAtOnceAndAreChecked) {
     // A stored mute choice outside the list shows none and is never stored as one.
     EXPECT_EQ(ops->MuteList()->currentIndex(), -1);
     TypeHour("-5");
-    EXPECT_EQ(win->State().m_iUtcHours, -5);
-    EXPECT_EQ(win->State().m_MuteAlways, 7);
+    EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 7);
     for (const char* bad : {"abc", "", "30", "-24"}) {
         TypeHour(bad);
-        EXPECT_EQ(win->State().m_iUtcHours, -5) << bad;
+        EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5) << bad;
         EXPECT_EQ(ops->HourEdit()->text(), "-5") << bad;
     }
     ChooseMute(2);
-    EXPECT_EQ(win->State().m_MuteAlways, 2);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 2);
     ChooseMute(0);
-    EXPECT_EQ(win->State().m_MuteAlways, 0);
+    EXPECT_EQ(win->Receiver().State().m_MuteAlways, 0);
 
     // The clock follows the new correction at its next tick.
     win->OnClockTimer();
@@ -416,16 +416,16 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
         "MUTE ALWAYS=1\n"
         "[TX OPTIONS WINDOW]\nLOCATION=0030 0040\nVISIBLE=FALSE\n");
     Start();
-    EXPECT_EQ(win->TxOpsWindow()->pos(), QPoint(30, 40));
+    EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(30, 40));
     EXPECT_EQ(ops->HamCallPath(), "D:");
     EXPECT_EQ(ops->HiddenSlider(1404)->value(), 40);
     EXPECT_EQ(ops->MuteList()->currentText(), "Never");
     ops->HamCallEdit()->setText(QStringLiteral("/srv/callbook"));
     ops->SweepMuteCheck()->setChecked(false);
-    EXPECT_EQ(win->Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
+    EXPECT_EQ(win->Receiver().Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
     ops->FunctionKeyList(1)->setCurrentIndex(4);
     win->Command(40021)->trigger();
-    win->TxOpsWindow()->move(50, 60);
+    win->Windows().settingsWindow->move(50, 60);
 
     win->RunExit(false);
     const QByteArray saved = ReadSettings();
@@ -448,8 +448,8 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     EXPECT_EQ(ops->HamCallPath(), "/srv/callbook");
     EXPECT_FALSE(ops->MuteDuringSweep());
     EXPECT_EQ(ops->FunctionKeyList(1)->currentText(), "A/B Toggle");
-    EXPECT_FALSE(win->TxOpsWindow()->isHidden());
-    EXPECT_EQ(win->TxOpsWindow()->pos(), QPoint(50, 60));
+    EXPECT_FALSE(win->Windows().settingsWindow->isHidden());
+    EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(50, 60));
 }
 
 // ---- time stations ----
@@ -457,7 +457,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
 TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
     Start();
-    ASSERT_EQ(win->State().Mode, '1');
+    ASSERT_EQ(win->Receiver().State().Mode, '1');
     port->clearWritten();
     panel->calls.clear();
 
@@ -465,8 +465,8 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
     QByteArray whileOpen;
     RunTimeDialog([&](CWorldTime& dialog) {
         whileOpen = port->written();
-        EXPECT_EQ(win->State().Mode, '0');
-        EXPECT_EQ(win->State().m_FilterNumber, 1);
+        EXPECT_EQ(win->Receiver().State().Mode, '0');
+        EXPECT_EQ(win->Receiver().State().m_FilterNumber, 1);
         EXPECT_EQ(panel->values.m_VfoAMode, '0');
         EXPECT_EQ(panel->values.m_Filter, 1);
         port->clearWritten();
@@ -476,9 +476,9 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
                              Cmd(radiolink::ModeCommand('0')) + Tune(14.2, '0', 1));
     EXPECT_EQ(port->written(), Cmd(radiolink::ModeCommand('1')) + Tune(14.2, '1', 6) +
                                    Cmd(radiolink::FilterCommand(6)) + Tune(14.2, '1', 6));
-    EXPECT_EQ(win->State().radio_freq, 14.2);
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 6);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 6);
     EXPECT_EQ(panel->values.m_VfoAFreq, 14.2);
     EXPECT_EQ(panel->values.m_VfoAMode, '1');
     EXPECT_EQ(panel->values.m_Filter, 6);
@@ -500,9 +500,9 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
         dialog.StationButton(3233)->click();
         dialog.KeepButton()->click();
     });
-    EXPECT_EQ(win->State().radio_freq, 5.0);
-    EXPECT_EQ(win->State().Mode, '0');
-    EXPECT_EQ(win->State().m_FilterNumber, 1);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 5.0);
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 1);
     EXPECT_EQ(panel->values.m_VfoAFreq, 5.0);
     EXPECT_EQ(panel->values.m_Filter, 1);
 
@@ -513,8 +513,8 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
             dialog.close();
         },
         0);
-    EXPECT_EQ(win->State().radio_freq, 5.0);
-    EXPECT_EQ(win->State().Mode, '0');
+    EXPECT_EQ(win->Receiver().State().radio_freq, 5.0);
+    EXPECT_EQ(win->Receiver().State().Mode, '0');
 
     // Keeping the stations survives a restart.
     win->RunExit(false);
@@ -524,16 +524,16 @@ TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
 TEST_F(MainWinWindowsTest, TimeDialogEndsARunningSweepFirst) {
     WriteSettings("[OPERATING STATUS]\nVFO-A FREQUENCY=14.200000\nVFO-A MODE=USB\nRX FILTER=6\n");
     Start();
-    win->SpectrumSweep(win->SweepPanel()->StartParameters());
-    ASSERT_TRUE(win->Sweep().Active());
+    emit win->Windows().sweep->startRequested(win->Windows().sweep->StartParameters());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
     RunTimeDialog([&](CWorldTime& dialog) {
-        EXPECT_FALSE(win->Sweep().Active());
+        EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
         dialog.RestoreButton()->click();
     });
     // Both gave back what they found: the operator's own settings.
-    EXPECT_EQ(win->State().radio_freq, 14.2);
-    EXPECT_EQ(win->State().Mode, '1');
-    EXPECT_EQ(win->State().m_FilterNumber, 6);
+    EXPECT_EQ(win->Receiver().State().radio_freq, 14.2);
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().m_FilterNumber, 6);
 }
 
 TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperatorsSettings) {
@@ -554,7 +554,7 @@ TEST_F(MainWinWindowsTest, EndingTheProgramWithTheTimeDialogOpenSavesTheOperator
 TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
     WriteSettings("[PREFERENCE]\nHAM CALL=D:\n");
     Start();
-    CLookupCallWnd* lookup = win->CallLookupPanel();
+    CLookupCallWnd* lookup = win->Windows().lookup;
     win->Command(506)->trigger();
     auto find = [&](const char* call) {
         lookup->CallEdit()->setText(QString::fromLatin1(call));
@@ -598,7 +598,7 @@ TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
 
     // With the traffic monitor shown each found record adds its bytes and its call.
     ops->HamCallEdit()->setText(QStringLiteral("D:"));
-    win->OnViewMonitorBar();
+    win->Command(40017)->trigger();
     win->show();
     ASSERT_TRUE(win->MonitorDock()->isVisible());
     QListWidget* toRadio = win->MonitorBar()->ToRadioList();

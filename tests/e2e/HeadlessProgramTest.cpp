@@ -1,0 +1,204 @@
+// `varnel --headless` as a receiver's computer without a screen runs it: no display at
+// all, the virtual receiver program on a pseudo-terminal behind a stable link name, a
+// network client tuning it, the line pulled and plugged back, and SIGTERM at the end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "e2e/ProgramFixture.h"
+
+namespace {
+
+QString SimPath() {
+    return QFileInfo(e2e::ProgramPath()).dir().filePath(QStringLiteral("varnel-sim"));
+}
+
+// A program's output read as it comes, with a wait for a text to appear.
+struct Output {
+    QProcess& process;
+    QProcess::ProcessChannel channel;
+    QByteArray text;
+
+    bool WaitFor(const QByteArray& wanted, int ms = 10000, qsizetype from = 0) {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            process.setReadChannel(channel);
+            text += process.readAll();
+            if (text.indexOf(wanted, from) >= 0)
+                return true;
+            if (deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(50);
+        }
+    }
+};
+
+class HeadlessProgramTest : public e2e::ProgramTest {
+  protected:
+    void TearDown() override {
+        if (sim.state() != QProcess::NotRunning) {
+            sim.kill();
+            sim.waitForFinished(5000);
+        }
+        e2e::ProgramTest::TearDown();
+    }
+
+    // The virtual receiver's own state, as its "status" line tells it.
+    QByteArray SimStatus() {
+        const qsizetype from = simErr.text.size();
+        Say("status\n");
+        if (!simErr.WaitFor(" MHz", 5000, from))
+            return {};
+        simErr.WaitFor("\n", 1000, from);
+        return simErr.text.mid(from);
+    }
+
+    // Commands the virtual receiver carried out other than signal requests.
+    long long OtherCommands() {
+        const QByteArray status = SimStatus();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("; (\\d+) commands, (\\d+) signal requests"))
+                .match(QString::fromLatin1(status));
+        return m.hasMatch() ? m.captured(1).toLongLong() - m.captured(2).toLongLong() : -1;
+    }
+
+    // A line on the virtual receiver's standard input (its operator's commands).
+    void Say(const char* line) {
+        sim.write(line);
+        sim.waitForBytesWritten(5000);
+    }
+
+    // One request line to network control and its answer.
+    QByteArray Ask(QTcpSocket& client, const QByteArray& line, int lines = 1) {
+        client.write(line);
+        QByteArray answer;
+        QDeadlineTimer deadline(5000);
+        while (answer.count('\n') < lines && !deadline.hasExpired()) {
+            client.waitForReadyRead(50);
+            answer += client.readAll();
+        }
+        return answer;
+    }
+
+    QProcess sim;
+    Output simOut{sim, QProcess::StandardOutput, {}};
+    Output simErr{sim, QProcess::StandardError, {}};
+    Output log{program, QProcess::StandardError, {}};
+};
+
+TEST_F(HeadlessProgramTest, ServesAClientWithoutADisplayThroughALostLineAndSavesOnSigterm) {
+    quint16 netPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        netPort = probe.serverPort();
+    }
+    const QString link = dir.filePath(QStringLiteral("receiver"));
+    WriteSettings("[INTERFACE]\r\nCOMPORT=" + link.toLocal8Bit() +
+                  "\r\n[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=" + QByteArray::number(netPort) +
+                  "\r\n");
+
+    // No window system of any kind.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(e2e::ProgramPath(), {QStringLiteral("--headless")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The receiver is not there yet: the program says so and waits for it.
+    ASSERT_TRUE(log.WaitFor("trying again")) << log.text.toStdString();
+    ASSERT_TRUE(log.WaitFor("network control listening")) << log.text.toStdString();
+    sim.start(SimPath(), {QStringLiteral("--link"), link});
+    ASSERT_TRUE(sim.waitForStarted(10000));
+    ASSERT_TRUE(simOut.WaitFor("\n"));
+    ASSERT_TRUE(log.WaitFor("opened")) << log.text.toStdString();
+
+    // A client tunes it once it has been initialised.
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, netPort);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(log.WaitFor("client")) << log.text.toStdString();
+    QDeadlineTimer ready(10000);
+    QByteArray reply;
+    while ((reply = Ask(client, "F 7100000\n")) != "RPRT 0\n" && !ready.hasExpired())
+        QTest::qWait(100);
+    ASSERT_EQ(reply, "RPRT 0\n");
+    const auto simShows = [this](const QByteArray& text) {
+        QDeadlineTimer deadline(5000);
+        QByteArray status;
+        while (!(status = SimStatus()).contains(text) && !deadline.hasExpired())
+            QTest::qWait(100);
+        return status.contains(text) ? testing::AssertionSuccess()
+                                     : testing::AssertionFailure() << status.toStdString();
+    };
+    EXPECT_TRUE(simShows("on, 7.100000 MHz"));
+    // USB with a 2.4 kHz filter: the receiver's carrier moves by its BFO offset.
+    EXPECT_EQ(Ask(client, "M USB 2400\n"), "RPRT 0\n");
+    EXPECT_TRUE(simShows("on, 7.101400 MHz, BFO +1400 Hz, filter 2400 Hz, mode 1"));
+
+    // The line is pulled: the program says so; plugged back, the receiver (a new one
+    // on the new device, told nothing yet) gets the whole state again.
+    const long long beforeUnplug = OtherCommands();
+    ASSERT_GT(beforeUnplug, 0);
+    Say("unplug\n");
+    ASSERT_TRUE(log.WaitFor("lost")) << log.text.toStdString();
+    const qsizetype plugged = simOut.text.size();
+    Say("plug\n");
+    ASSERT_TRUE(simOut.WaitFor("/dev/", 5000, plugged));
+    ASSERT_TRUE(log.WaitFor("back")) << log.text.toStdString();
+    EXPECT_TRUE(simShows("on, 7.101400 MHz, BFO +1400 Hz, filter 2400 Hz, mode 1"));
+    QDeadlineTimer resent(5000);
+    while (OtherCommands() < beforeUnplug + 7 && !resent.hasExpired())
+        QTest::qWait(100);
+    EXPECT_GE(OtherCommands(), beforeUnplug + 7) << "the start-up sequence again";
+    EXPECT_EQ(Ask(client, "f\n"), "7100000\n");
+
+    // SIGTERM: the accepted exit, the settings saved, status 0.
+    Terminate();
+    log.WaitFor("saved", 1000);
+    EXPECT_TRUE(log.text.contains("settings saved")) << log.text.toStdString();
+    const QByteArray ini = ReadFile("varnel.ini");
+    EXPECT_TRUE(ini.contains("VFO-A FREQUENCY=07.100000")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("VFO-A MODE=USB"));
+    EXPECT_TRUE(ini.contains("[NETWORK CONTROL]"));
+    // One line per event.
+    for (const QByteArray& line : log.text.trimmed().split('\n'))
+        EXPECT_TRUE(line.startsWith("varnel: ")) << line.toStdString();
+}
+
+TEST_F(HeadlessProgramTest, HelpAndVersionSayWhatTheyShould) {
+    struct Case {
+        QStringList args;
+        QByteArray contains;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, "--headless", 0},
+        {{QStringLiteral("--version")}, "varnel ", 0},
+        {{QStringLiteral("--frobnicate")}, "unknown option --frobnicate", 2},
+    };
+    for (const Case& c : cases) {
+        QProcess p;
+        p.start(e2e::ProgramPath(), c.args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QByteArray out = p.readAllStandardOutput() + p.readAllStandardError();
+        EXPECT_TRUE(out.contains(c.contains))
+            << c.args.join(' ').toStdString() << ": " << out.toStdString();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// The receiver's behaviour at its own seam: the controller on the fake port, with no
+// window and no front panel, under a core application.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "link/FilterTable.h"
+#include "model/PanelReconciler.h"
+#include "net/RigctlSession.h"
+#include "radio/ReceiverController.h"
+#include "support/FakeSerialPort.h"
+#include "support/StartupBytes.h"
+
+namespace {
+
+using Kind = radio::Notice::Kind;
+const QByteArray kDefaultStartup = QByteArray::fromStdString(testsupport::DefaultStartupBytes());
+
+class ReceiverControllerTest : public ::testing::Test {
+  protected:
+    // A controller in `dir` on a fake port, its notices recorded; started unless asked
+    // not to.
+    void Make(const QByteArray& settings = {}, bool retry = false) {
+        if (!settings.isEmpty()) {
+            QFile f(dir.filePath("varnel.ini"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(settings);
+        }
+        radio::ReceiverController::Options options;
+        options.workingDirectory = dir.path();
+        auto fake = std::make_unique<radiolink::FakeSerialPort>();
+        port = fake.get();
+        options.port = std::move(fake);
+        options.retryUnopenedPort = retry;
+        options.clock = [this] { return now; };
+        rx = std::make_unique<radio::ReceiverController>(std::move(options));
+        QObject::connect(rx.get(), &radio::ReceiverController::notice,
+                         [this](const radio::Notice& n) { notices.push_back(n.kind); });
+        rx->ReadStartSettings();
+        rx->ApplyOperatingStatus();
+    }
+    void Start(const QByteArray& settings = {}) {
+        Make(settings);
+        rx->StartReceiver();
+    }
+    bool Told(Kind kind) const {
+        return std::find(notices.begin(), notices.end(), kind) != notices.end();
+    }
+
+    QTemporaryDir dir;
+    ReceiverPresence::Clock::time_point now = ReceiverPresence::Clock::now();
+    radiolink::FakeSerialPort* port = nullptr;
+    std::unique_ptr<radio::ReceiverController> rx;
+    std::vector<Kind> notices;
+};
+
+TEST_F(ReceiverControllerTest, StartsWithoutAWindowAndSaysWhatItDoes) {
+    Start();
+    EXPECT_EQ(port->written(), kDefaultStartup);
+    EXPECT_EQ(rx->State().m_bRadioMode, 1);
+    EXPECT_TRUE(rx->Poll().Running());
+    EXPECT_EQ(rx->Poll().Timer().interval(), 100);
+    EXPECT_TRUE(rx->Exchange().Timer().isActive());
+    EXPECT_EQ(notices,
+              (std::vector<Kind>{Kind::PortOpened, Kind::CheckingConnection, Kind::Initializing}));
+
+    // What is said while nobody listens is kept for the first who asks, once.
+    radio::ReceiverController::Options options;
+    options.workingDirectory = dir.path();
+    options.port = std::make_unique<radiolink::FakeSerialPort>();
+    radio::ReceiverController quiet(std::move(options));
+    quiet.ReadStartSettings();
+    quiet.ApplyOperatingStatus();
+    quiet.StartReceiver();
+    std::vector<Kind> unheard;
+    for (const radio::Notice& n : quiet.TakeUnheardNotices())
+        unheard.push_back(n.kind);
+    EXPECT_EQ(unheard, notices);
+    EXPECT_TRUE(quiet.TakeUnheardNotices().empty());
+}
+
+TEST_F(ReceiverControllerTest, APortThatDoesNotOpenIsToldWithoutAnInitialisingNotice) {
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "waited for" : "given up");
+        notices.clear();
+        Make({}, retry);
+        port->setOpenResult(radiolink::ISerialPort::OpenResult::Unavailable);
+        rx->StartReceiver();
+        EXPECT_TRUE(Told(Kind::PortError));
+        EXPECT_FALSE(Told(Kind::Initializing));
+        EXPECT_FALSE(Told(Kind::CheckingConnection));
+        EXPECT_TRUE(port->written().isEmpty());
+        EXPECT_EQ(rx->Port().Disconnected(), retry);
+        EXPECT_EQ(Told(Kind::PortRetrying), retry);
+        EXPECT_EQ(rx->Port().Retrying(), retry);
+
+        // The receiver is switched on: a port waited for opens by itself and the
+        // receiver gets the whole start-up.
+        port->setOpenResult(radiolink::ISerialPort::OpenResult::Ok);
+        QTest::qWait(700);
+        if (retry) {
+            EXPECT_TRUE(Told(Kind::PortOpened));
+            EXPECT_FALSE(rx->Port().Disconnected());
+            EXPECT_FALSE(rx->Port().Retrying());
+            EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
+        } else {
+            EXPECT_TRUE(port->written().isEmpty());
+        }
+        rx.reset();
+    }
+}
+
+TEST_F(ReceiverControllerTest, AReceiverThatNeverAnswersIsNoReplyUntilItsFirstReading) {
+    Start();
+    std::vector<LinkStatus> told;
+    QObject::connect(rx.get(), &radio::ReceiverController::linkStatusChanged,
+                     [&told](LinkStatus s) { told.push_back(s); });
+    net::RigctlSession client(rx->Network().Host());
+    const auto ask = [&client](const char* line) { return client.Handle(line).text; };
+    EXPECT_EQ(ask("l STRENGTH"), "RPRT -11\n");  // nothing read yet
+
+    port->feed(QByteArray::fromHex("5802000d"));  // S9+6 dB, then the receiver is switched off
+    EXPECT_EQ(ask("l STRENGTH"), "6\n");
+    notices.clear();
+    for (int tick = 1; tick <= 10; ++tick) {
+        rx->Poll().Tick();
+        ASSERT_TRUE(told.empty()) << tick;
+        ASSERT_EQ(ask("\\get_powerstat"), "1\n") << tick;
+    }
+    rx->Poll().Tick();  // the eleventh tick without a reply
+    EXPECT_EQ(told, std::vector<LinkStatus>{LinkStatus::NoReply});
+    EXPECT_EQ(rx->Presence().Status(), LinkStatus::NoReply);
+    EXPECT_FALSE(rx->Port().Disconnected());
+    EXPECT_EQ(rx->Decoder().peaksmeter, 1);
+    EXPECT_EQ(ask("\\get_powerstat"), "0\n");
+    now += std::chrono::milliseconds(1999);
+    EXPECT_EQ(ask("l STRENGTH"), "6\n");
+    now += std::chrono::milliseconds(1);
+    EXPECT_EQ(ask("l STRENGTH"), "RPRT -11\n");
+    for (int tick = 0; tick < 30; ++tick)
+        rx->Poll().Tick();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(notices.empty());  // quietly: nothing to say while it is silent
+
+    // It is switched on again: its first reading ends the silence at once, and the
+    // next tick gives it the whole state, without the notice.
+    port->feed(QByteArray::fromHex("5800100d"));
+    EXPECT_EQ(told, (std::vector<LinkStatus>{LinkStatus::NoReply, LinkStatus::Answering}));
+    EXPECT_EQ(ask("\\get_powerstat"), "1\n");
+    EXPECT_EQ(ask("l STRENGTH"), "-24\n");
+    port->clearWritten();
+    rx->Poll().Tick();
+    EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(told.size(), 2u);
+}
+
+TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel) {
+    struct Case {
+        const char* what;
+        std::function<bool(radio::ReceiverController&)> request;
+        std::function<void(const ReceiverState&)> check;
+        QByteArray commands;  // the first byte of every command sent, in order
+    };
+    const Case cases[] = {
+        {"VFO A", [](auto& r) { return r.Tune(7.1, true); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1); }, "N"},
+        {"VFO B is only remembered", [](auto& r) { return r.TuneVfoB(9.58); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 9.58); }, ""},
+        {"mode, filter kept", [](auto& r) { return r.SetModeAndFilter('1', 0); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.Mode, '1');
+             EXPECT_EQ(s.m_FilterNumber, 1);
+         },
+         "MN"},
+        {"mode and filter", [](auto& r) { return r.SetModeAndFilter('3', 16); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.Mode, '3');
+             EXPECT_EQ(s.m_FilterNumber, 16);
+         },
+         "MNWN"},
+        {"volume", [](auto& r) { return r.SetVolume(30); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }, "V"},
+        {"mute", [](auto& r) { return r.SetMuted(true); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.MuteStatus, 1); }, "VA"},
+        {"a mode key brings its step and filter, and the frequency goes onto the step",
+         [](auto& r) {
+             r.Tune(7.062347, false);
+             r.ChooseMode('2');
+             return true;
+         },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.Mode, '2');
+             EXPECT_EQ(s.TuneStep, 10.0);
+             EXPECT_EQ(s.m_FilterNumber, 28);  // the eighth filter button's
+             EXPECT_DOUBLE_EQ(s.radio_freq, 7.06235);
+         },
+         "NMNWN"},
+        {"another program's request takes the band plan's mode",
+         [](auto& r) {
+             r.set_freq(14.25, 0);
+             return true;
+         },
+         [](const ReceiverState& s) {
+             EXPECT_DOUBLE_EQ(s.radio_freq, 14.25);
+             EXPECT_EQ(s.Mode, '1');
+             EXPECT_EQ(s.TuneStep, 10.0);
+         },
+         "MNWNN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start("[OPERATING STATUS]\r\nSSBSTEP=10\r\nSSB FILTER POSITION=8\r\n");
+        port->clearWritten();
+        EXPECT_TRUE(c.request(*rx));
+        c.check(rx->State());
+        QByteArray firsts;
+        for (const QByteArray& w : port->writes())
+            firsts.append(w.at(0));
+        EXPECT_EQ(firsts, c.commands) << port->written().toHex(' ').toStdString();
+        rx.reset();
+    }
+
+    // Before the receiver has been initialised nothing is taken.
+    Make();
+    EXPECT_FALSE(rx->Tune(7.1, true));
+    EXPECT_FALSE(rx->SetModeAndFilter('1', 0));
+    EXPECT_FALSE(rx->SetVolume(30));
+    EXPECT_FALSE(rx->SetMuted(true));
+    EXPECT_TRUE(port->written().isEmpty());
+}
+
+TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
+    Start();
+    const HamBandTable& bands = rx->HamBands();
+    const int left = FindHamBand(bands, rx->State().radio_freq);
+    ASSERT_GE(left, 0);
+    PanelValues split = PanelValuesOf(rx->State());
+    split.m_VfoBFreq = 9.58;
+    split.m_Split = 1;
+    rx->PanelChanged(split);
+    EXPECT_EQ(rx->State().SplitMode, 1);
+    ASSERT_TRUE(rx->Tune(7.1, true));
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
+
+    PanelValues plain = PanelValuesOf(rx->State());
+    plain.m_Split = 0;
+    rx->PanelChanged(plain);
+    EXPECT_EQ(rx->State().SplitMode, 0);
+    const int forty = FindHamBand(bands, 7.1);
+    ASSERT_GE(forty, 0);
+    ASSERT_TRUE(rx->Tune(15.0, true));
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].Frequency, 7.1);
+    EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].OppFrequency, 0.0);
+}
+
+TEST_F(ReceiverControllerTest, TheExchangeFileIsWatchedOnItsOwnTimer) {
+    Start();
+    port->clearWritten();
+    QByteArray record(37, ' ');
+    record[0] = 'Y';
+    record.replace(1, 7, "1420000");
+    record[8] = '1';
+    record[12] = 5;
+    QFile f(dir.filePath("ftran.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(record);
+    f.close();
+    EXPECT_EQ(rx->Exchange().Timer().interval(), 1000);
+    rx->Exchange().Check();
+    EXPECT_DOUBLE_EQ(rx->State().radio_freq, 14.2);
+    EXPECT_EQ(rx->State().Mode, '1');
+    EXPECT_EQ(rx->State().m_FilterNumber, 5);
+    EXPECT_EQ(rx->Exchange().Timer().interval(), 250);
+    const QByteArray wire = port->written();
+    EXPECT_GE(wire.indexOf("M1\r"), 0);
+    EXPECT_GE(wire.indexOf(QByteArray("W") + char(radiolink::FilterCode(5)) + '\r'), 0);
+}
+
+TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {
+    Start("[OPERATING STATUS]\r\nVFO-A FREQUENCY=09.580000\r\n[KEPT]\r\nUNKNOWN=1\r\n");
+    rx->Tune(7.1, true);
+    port->clearWritten();
+    QString error;
+    EXPECT_TRUE(rx->FinishExit(true, &error));
+    EXPECT_TRUE(port->written().contains(QByteArray("V\x00\x3F\rA\x00\x3F\r", 8)))
+        << port->written().toHex(' ').toStdString();
+    EXPECT_TRUE(Told(Kind::Saved));
+    QFile saved(dir.filePath("varnel.ini"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_TRUE(text.contains("VFO-A FREQUENCY=07.100000"));
+    EXPECT_TRUE(text.contains("UNKNOWN=1"));
+    EXPECT_FALSE(rx->Link().isOpen());
+    rx.reset();
+
+    // A settings file that cannot be replaced: said, with the reason, and the exit
+    // goes on.
+    notices.clear();
+    ASSERT_TRUE(QFile::remove(dir.filePath("varnel.ini")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("varnel.ini"));
+    Start();
+    EXPECT_FALSE(rx->FinishExit(false, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(Told(Kind::SaveFailed));
+    EXPECT_FALSE(Told(Kind::Saved));
+    EXPECT_FALSE(rx->Link().isOpen());
+}
+
+}  // namespace
