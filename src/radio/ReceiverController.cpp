@@ -51,6 +51,7 @@ QString InDirectory(const QString& directory, const QString& name) {
 ReceiverController::ReceiverController(Options options)
     : m_WorkingDirectory(options.workingDirectory),
       m_Commander(m_State, [this](const uint8_t* bytes, int count) { SendToRadio(bytes, count); }),
+      m_Presence(std::move(options.clock)),
       m_Port(m_State, std::move(options.port), options.simulatorPacing),
       m_Poll(
           m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }),
@@ -60,7 +61,6 @@ ReceiverController::ReceiverController(Options options)
       m_StartUp(m_State, m_Commander, m_Port.Link(), m_Poll, m_Sweep),
       m_ExchangeTuning(std::make_unique<ExchangeTuning>(*this)),
       m_Exchange(*m_ExchangeTuning),
-      m_Presence(std::move(options.clock)),
       m_Network(m_State, m_Presence, *this,
                 std::string("Corvane Varnel receiver, ") + kProgramName),
       m_SettingsFile(m_Settings, m_State, m_HamBands,
