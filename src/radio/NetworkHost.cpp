@@ -33,7 +33,9 @@ class NetworkHost::RigHost : public net::IRigHost {
     }
     int32_t SignalLevel() const override { return m_S.smeterval; }
     std::optional<int64_t> SignalAgeMs() const override { return m_Presence.ReadingAgeMs(); }
-    bool Answering() const override { return m_Presence.Answering(); }
+    // Nothing answers without an open port (one that did not open, a network receiver
+    // still being reached).
+    bool Answering() const override { return m_S.idCommDev >= 0 && m_Presence.Answering(); }
     int Volume() const override { return m_S.Volume; }
     bool Muted() const override { return m_S.MuteStatus != 0; }
     std::string Identification() const override { return m_Identification; }

@@ -159,6 +159,17 @@ TEST_F(ReceiverControllerTest, AReceiverThatNeverAnswersIsNoReplyUntilItsFirstRe
     EXPECT_EQ(port->written(), kDefaultStartup + QByteArray("X\r"));
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(told.size(), 2u);
+
+    // A lost line is off as well, and told apart.
+    port->setUnplugged(true);
+    EXPECT_EQ(told.back(), LinkStatus::Disconnected);
+    EXPECT_EQ(ask("\\get_powerstat"), "0\n");
+    // So is a port that did not open.
+    port->setUnplugged(false);
+    port->setOpenResult(radiolink::ISerialPort::OpenResult::Unavailable);
+    rx->UsePort(QStringLiteral("COM7"));
+    EXPECT_EQ(rx->State().idCommDev, -1);
+    EXPECT_EQ(ask("\\get_powerstat"), "0\n");
 }
 
 TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel) {
