@@ -208,10 +208,11 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "start-up %-10s first byte %6.1f ms (median of %d, max %6.1f)  last byte %6.1f ms  "
-            "last after first %6.1f ms = %.3f x the %.1f ms wire time\n",
+            "last after first %6.1f ms = %.3f x the %.1f ms wire time (max %.3f x)\n",
             headless ? "headless" : "windowed", Median(firsts), runs,
             *std::max_element(firsts.begin(), firsts.end()), Median(lasts), Median(afterFirst),
-            Median(afterFirst) / wire, wire);
+            Median(afterFirst) / wire, wire,
+            *std::max_element(afterFirst.begin(), afterFirst.end()) / wire);
     }
 
     // Both side by side, idle.
