@@ -12,6 +12,18 @@
 class QWidget;
 struct OperatingSettings;
 
+// The receiver's offsets as the front panel sets them: the switches (1: on) and the
+// offsets in Hz.
+struct PanelOffsets {
+    int ritOn = 0, xitOn = 0, pbtOn = 0, sqlOn = 0;
+    int ritOffset = 0, xitOffset = 0, pbtOffset = 0;
+
+    static PanelOffsets Of(const PanelValues& v) {
+        return {v.m_RitOn,     v.m_XitOn,     v.m_PbtOn,    v.m_SqlOn,
+                v.m_RitOffset, v.m_XitOffset, v.m_PbtOffset};
+    }
+};
+
 class IFrontPanel {
   public:
     virtual ~IFrontPanel() = default;
@@ -46,6 +58,9 @@ class IFrontPanel {
     // The signal meter's signal and peak needles in the signal kind of reading; the
     // meter window is shown.
     virtual void ShowSignal(int32_t signal, int32_t peak) = 0;
+    // The RIT, XIT and PBT switches and offsets and the squelch switch the receiver
+    // holds now, in their readouts, buttons and drag controls; sends nothing.
+    virtual void ShowOffsets(const PanelOffsets& offsets) { (void)offsets; }
     // The receiver's line is lost (true) or back (false): the panel says
     // "disconnected" and its signal meter drops to nothing.
     virtual void ShowDisconnected(bool disconnected) { (void)disconnected; }
@@ -114,8 +129,6 @@ class IFrontPanelHost {
     virtual void OnPanelBandSelected(int band) = 0;
     // VFO B's filter after A = B or a swap (OppFilter, one byte).
     virtual void OnPanelVfoBFilter(int filterNumber) = 0;
-    // The line slider moved: the level goes out with the next reconciliation.
-    virtual void OnPanelLineLevel(int level) = 0;
     // The meter selector of the companion transceiver (m_MeterPreference, g_meter).
     virtual void OnPanelMeterSelected(int preference, int meter) = 0;
     // The transceiver's audio input switch (g_TxAudio).
@@ -124,4 +137,15 @@ class IFrontPanelHost {
     // records what the panel shows (vfoBFreq 0.0 while split is off).
     virtual void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
                                           int filter) = 0;
+
+    // ---- the operator's requests ----
+    // One call per action on the panel. The receiver carries it out (or not: before it
+    // is initialised, while a sweep holds it) and the view shows what it then holds.
+    // The volume slider.
+    virtual void RequestVolume(int volume) = 0;
+    // The line slider: the auxiliary audio level.
+    virtual void RequestLineLevel(int level) = 0;
+    // The RIT, XIT and PBT switches and offsets and the squelch switch, as the panel
+    // shows them after a switch, a drag, a click or AUX.
+    virtual void RequestOffsets(const PanelOffsets& offsets) = 0;
 };

@@ -270,12 +270,15 @@ void CEntryGroup::SetLineLevel(int level) {
 
 void CEntryGroup::VolumeChanged() {
     Values().m_Volume = static_cast<int16_t>(m_VolumeSlider->GetSetting());
-    Notify();
+    if (Request())
+        Host().RequestVolume(Values().m_Volume);
 }
 
 void CEntryGroup::LineChanged() {
-    Host().OnPanelLineLevel(static_cast<int16_t>(m_LineSlider->GetSetting()));
-    Notify();
+    // The level is handed over even before the panel reports its changes: the receiver
+    // keeps it until it can send it.
+    Request();
+    Host().RequestLineLevel(static_cast<int16_t>(m_LineSlider->GetSetting()));
 }
 
 void CEntryGroup::AddStation() {

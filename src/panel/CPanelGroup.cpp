@@ -30,6 +30,10 @@ void CPanelGroup::Notify() {
     m_Panel.ChangeNotifyParent();
 }
 
+bool CPanelGroup::Request() {
+    return m_Panel.BeginRequest();
+}
+
 void CPanelGroup::FocusToMain() {
     m_Panel.SetFocusToParent();
 }

@@ -351,10 +351,8 @@ bool ReceiverController::SetVolume(int volume) {
     if (!m_State.m_bRadioMode) {
         return false;
     }
-    PanelValues values = m_View->Values();
-    values.m_Volume = volume;
     m_View->SetVolume(volume);
-    PanelChanged(values);
+    RequestVolume(volume);
     return true;
 }
 
@@ -541,9 +539,63 @@ void ReceiverController::OnPanelVfoBFilter(int filterNumber) {
     m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
 }
 
-void ReceiverController::OnPanelLineLevel(int level) {
+bool ReceiverController::AdmitOperatorRequest() {
+    if (m_FillingView) {
+        return false;
+    }
+    // The guards judge the request by what the view now shows, the request included.
+    PanelValues values = m_View->Values();
+    if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
+        m_Sweep.GuardPanelChange(values);
+    }
+    return m_State.m_bRadioMode != 0;
+}
+
+void ReceiverController::RequestVolume(int volume) {
+    if (!AdmitOperatorRequest()) {
+        return;
+    }
+    if (volume != m_State.Volume) {
+        m_State.Volume = static_cast<int16_t>(volume);
+        SetRadioVolume(m_State.Volume);
+    }
+    m_View->SetVolume(m_State.Volume);
+}
+
+void ReceiverController::RequestLineLevel(int level) {
     m_State.g_line = static_cast<int16_t>(level);
-    m_State.g_line_changed = 1;
+    if (!AdmitOperatorRequest()) {
+        // Kept until the receiver can take it: the next change sends it.
+        m_State.g_line_changed = 1;
+        return;
+    }
+    SetAuxCodecVolume(m_State.g_line);
+    m_State.g_line_changed = 0;
+    m_View->SetLineLevel(m_State.g_line);
+}
+
+void ReceiverController::RequestOffsets(const PanelOffsets& o) {
+    if (!AdmitOperatorRequest()) {
+        return;
+    }
+    ReceiverState& s = m_State;
+    // The offsets and the RIT, XIT and PBT switches are part of the tuning command;
+    // the squelch switch is only remembered.
+    const bool retune = o.pbtOffset != s.m_PbtFreq || o.ritOffset != s.m_RitFreq ||
+                        o.xitOffset != s.m_XitFreq || o.ritOn != s.m_RitActive ||
+                        o.xitOn != s.m_XitActive || o.pbtOn != s.m_PbtActive;
+    s.m_PbtFreq = static_cast<int16_t>(o.pbtOffset);
+    s.m_RitFreq = static_cast<int16_t>(o.ritOffset);
+    s.m_XitFreq = static_cast<int16_t>(o.xitOffset);
+    s.m_RitActive = static_cast<int16_t>(o.ritOn);
+    s.m_XitActive = static_cast<int16_t>(o.xitOn);
+    s.m_PbtActive = static_cast<int16_t>(o.pbtOn);
+    s.m_SqlActive = static_cast<int16_t>(o.sqlOn);
+    if (retune) {
+        SetRadioFrequencies();
+    }
+    m_View->ShowOffsets({s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive, s.m_RitFreq,
+                         s.m_XitFreq, s.m_PbtFreq});
 }
 
 void ReceiverController::OnPanelMeterSelected(int preference, int meter) {

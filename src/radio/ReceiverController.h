@@ -176,7 +176,9 @@ class ReceiverController : public QObject,
     void SetFocusToMain() override { emit focusToViewRequested(); }
     void OnPanelBandSelected(int band) override;
     void OnPanelVfoBFilter(int filterNumber) override;
-    void OnPanelLineLevel(int level) override;
+    void RequestVolume(int volume) override;
+    void RequestLineLevel(int level) override;
+    void RequestOffsets(const PanelOffsets& offsets) override;
     void OnPanelMeterSelected(int preference, int meter) override;
     void OnPanelTxAudio(int on) override;
     void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
@@ -221,6 +223,11 @@ class ReceiverController : public QObject,
   private:
     class ExchangeTuning;
     void Tell(const radio::Notice& notice);
+    // What an operator's request passes first: nothing while the view is being filled
+    // (what it reports then is its own echo), the guards of the origins that tune on
+    // their own (a change that retunes ends them), and nothing before the receiver is
+    // initialised. True: the request is carried out.
+    bool AdmitOperatorRequest();
     void AfterTune();
     void OnConnectionChanged(bool disconnected);
     void OnReceiverReachable();
