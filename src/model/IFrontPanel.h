@@ -109,10 +109,11 @@ class IFrontPanel {
     virtual void SetSwitchButtons(bool sql, bool rit, bool pbt) = 0;
 };
 
-// What the front panel tells the main window. The panel never writes the receiver
-// state: what the operator changes either waits in the panel's values for the
-// change notification's reconciliation, or, for the few values the state keeps
-// without a command of their own, is reported here at once.
+// What the front panel tells the receiver. The panel never writes the receiver
+// state: an action of the operator is a request below; the controls not yet asking
+// that way leave their change in the panel's values for the change notification's
+// reconciliation, and the few values the state keeps without a command of their own
+// are reported here at once.
 class IFrontPanelHost {
   public:
     virtual ~IFrontPanelHost() = default;
@@ -141,6 +142,10 @@ class IFrontPanelHost {
     // ---- the operator's requests ----
     // One call per action on the panel. The receiver carries it out (or not: before it
     // is initialised, while a sweep holds it) and the view shows what it then holds.
+    // VFO A to the frequency the tuning knob or the dial reached (MHz).
+    virtual void RequestFrequency(double freq) = 0;
+    // A tuning step (Hz) chosen with a step button, the step box or the next-step key.
+    virtual void RequestStep(double step) = 0;
     // The volume slider.
     virtual void RequestVolume(int volume) = 0;
     // The line slider: the auxiliary audio level.

@@ -248,7 +248,7 @@ void CEntryGroup::TuneFromDial(double freq) {
     Values().m_VfoAFreq = f;
     m_DialScale->SetIndicator(f);
     m_MainDisplay->SetFrequency(f);
-    Notify();
+    RequestFrequency();
 }
 
 void CEntryGroup::ClickDial() {

@@ -34,6 +34,11 @@ bool CPanelGroup::Request() {
     return m_Panel.BeginRequest();
 }
 
+void CPanelGroup::RequestFrequency() {
+    if (Request())
+        Host().RequestFrequency(Values().m_VfoAFreq);
+}
+
 void CPanelGroup::FocusToMain() {
     m_Panel.SetFocusToParent();
 }

@@ -68,6 +68,8 @@ class NoPanelHost final : public IFrontPanelHost {
     void SendFreqToOstrel() override {}
     void OnPanelBandSelected(int) override {}
     void OnPanelVfoBFilter(int) override {}
+    void RequestFrequency(double) override {}
+    void RequestStep(double) override {}
     void RequestVolume(int) override {}
     void RequestLineLevel(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}

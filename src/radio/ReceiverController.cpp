@@ -539,20 +539,43 @@ void ReceiverController::OnPanelVfoBFilter(int filterNumber) {
     m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
 }
 
-bool ReceiverController::AdmitOperatorRequest() {
+bool ReceiverController::AdmitOperatorRequest(PanelValues& values) {
     if (m_FillingView) {
         return false;
     }
-    // The guards judge the request by what the view now shows, the request included.
-    PanelValues values = m_View->Values();
     if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
         m_Sweep.GuardPanelChange(values);
     }
     return m_State.m_bRadioMode != 0;
 }
 
+void ReceiverController::RequestFrequency(double freq) {
+    PanelValues values = m_View->Values();
+    values.m_VfoAFreq = freq;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The view already shows it; during a sweep that goes on the sweep keeps its point.
+    if (values.m_VfoAFreq != m_State.radio_freq) {
+        m_State.radio_freq = values.m_VfoAFreq;
+        SetRadioFrequencies();
+    }
+}
+
+void ReceiverController::RequestStep(double step) {
+    PanelValues values = m_View->Values();
+    values.m_Step = step;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The step is the receiver side's alone: nothing goes out.
+    m_State.TuneStep = step;
+}
+
 void ReceiverController::RequestVolume(int volume) {
-    if (!AdmitOperatorRequest()) {
+    PanelValues values = m_View->Values();
+    values.m_Volume = volume;
+    if (!AdmitOperatorRequest(values)) {
         return;
     }
     if (volume != m_State.Volume) {
@@ -564,7 +587,8 @@ void ReceiverController::RequestVolume(int volume) {
 
 void ReceiverController::RequestLineLevel(int level) {
     m_State.g_line = static_cast<int16_t>(level);
-    if (!AdmitOperatorRequest()) {
+    PanelValues values = m_View->Values();
+    if (!AdmitOperatorRequest(values)) {
         // Kept until the receiver can take it: the next change sends it.
         m_State.g_line_changed = 1;
         return;
@@ -575,7 +599,15 @@ void ReceiverController::RequestLineLevel(int level) {
 }
 
 void ReceiverController::RequestOffsets(const PanelOffsets& o) {
-    if (!AdmitOperatorRequest()) {
+    PanelValues values = m_View->Values();
+    values.m_RitOn = o.ritOn;
+    values.m_XitOn = o.xitOn;
+    values.m_PbtOn = o.pbtOn;
+    values.m_SqlOn = o.sqlOn;
+    values.m_RitOffset = o.ritOffset;
+    values.m_XitOffset = o.xitOffset;
+    values.m_PbtOffset = o.pbtOffset;
+    if (!AdmitOperatorRequest(values)) {
         return;
     }
     ReceiverState& s = m_State;

@@ -176,6 +176,8 @@ class ReceiverController : public QObject,
     void SetFocusToMain() override { emit focusToViewRequested(); }
     void OnPanelBandSelected(int band) override;
     void OnPanelVfoBFilter(int filterNumber) override;
+    void RequestFrequency(double freq) override;
+    void RequestStep(double step) override;
     void RequestVolume(int volume) override;
     void RequestLineLevel(int level) override;
     void RequestOffsets(const PanelOffsets& offsets) override;
@@ -225,9 +227,11 @@ class ReceiverController : public QObject,
     void Tell(const radio::Notice& notice);
     // What an operator's request passes first: nothing while the view is being filled
     // (what it reports then is its own echo), the guards of the origins that tune on
-    // their own (a change that retunes ends them), and nothing before the receiver is
-    // initialised. True: the request is carried out.
-    bool AdmitOperatorRequest();
+    // their own, and nothing before the receiver is initialised. `values` are the
+    // view's with the request in them: a change that retunes ends a sweep or survey,
+    // otherwise the guards put back the frequency, filter and AGC the sweep holds.
+    // True: the request is carried out, as `values` then say.
+    bool AdmitOperatorRequest(PanelValues& values);
     void AfterTune();
     void OnConnectionChanged(bool disconnected);
     void OnReceiverReachable();

@@ -69,6 +69,8 @@ struct StateHost : IFrontPanelHost {
     }
     void OnPanelBandSelected(int band) override { state.g_current_band = int16_t(band); }
     void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
+    void RequestFrequency(double) override {}
+    void RequestStep(double) override {}
     void RequestVolume(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}
     void RequestLineLevel(int level) override {

@@ -215,6 +215,16 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
         std::function<void(const ReceiverState&)> check;
     };
     const Case cases[] = {
+        {"the knob's frequency", [](IFrontPanelHost& h) { h.RequestFrequency(7.1025); },
+         [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1025); }},
+        {"the frequency the receiver has already",
+         [](IFrontPanelHost& h) { h.RequestFrequency(15.0); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 15.0); }},
+        {"a step is only remembered", [](IFrontPanelHost& h) { h.RequestStep(2500); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.TuneStep, 2500.0); }},
         {"volume", [](IFrontPanelHost& h) { h.RequestVolume(30); },
          [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(30)); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }},
@@ -274,8 +284,10 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     Make();
     rx->RequestVolume(30);
     rx->RequestOffsets(ritOn);
+    rx->RequestFrequency(7.1);
     rx->RequestLineLevel(20);
     EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_DOUBLE_EQ(rx->State().radio_freq, 15.0);
     EXPECT_EQ(rx->State().m_RitActive, 0);
     EXPECT_EQ(rx->State().g_line, 20);
     EXPECT_EQ(rx->State().g_line_changed, 1);
