@@ -70,6 +70,8 @@ class NoPanelHost final : public IFrontPanelHost {
     void OnPanelVfoBFilter(int) override {}
     void RequestFrequency(double) override {}
     void RequestStep(double) override {}
+    void RequestFilter(int) override {}
+    void RequestAgc(int) override {}
     void RequestVolume(int) override {}
     void RequestLineLevel(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}

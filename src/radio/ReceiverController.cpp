@@ -572,6 +572,29 @@ void ReceiverController::RequestStep(double step) {
     m_State.TuneStep = step;
 }
 
+void ReceiverController::RequestFilter(int filterNumber) {
+    PanelValues values = m_View->Values();
+    values.m_Filter = filterNumber;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // During a sweep that goes on, the sweep's filter stays.
+    if (values.m_Filter != m_State.m_FilterNumber) {
+        SetFilter(values.m_Filter);
+    }
+}
+
+void ReceiverController::RequestAgc(int agc) {
+    PanelValues values = m_View->Values();
+    values.m_Agc = agc;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    if (values.m_Agc != m_State.AgcMode) {
+        SetAgcMode(static_cast<char>(values.m_Agc));
+    }
+}
+
 void ReceiverController::RequestVolume(int volume) {
     PanelValues values = m_View->Values();
     values.m_Volume = volume;

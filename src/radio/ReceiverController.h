@@ -178,6 +178,8 @@ class ReceiverController : public QObject,
     void OnPanelVfoBFilter(int filterNumber) override;
     void RequestFrequency(double freq) override;
     void RequestStep(double step) override;
+    void RequestFilter(int filterNumber) override;
+    void RequestAgc(int agc) override;
     void RequestVolume(int volume) override;
     void RequestLineLevel(int level) override;
     void RequestOffsets(const PanelOffsets& offsets) override;

@@ -71,6 +71,8 @@ struct StateHost : IFrontPanelHost {
     void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
     void RequestFrequency(double) override {}
     void RequestStep(double) override {}
+    void RequestFilter(int) override {}
+    void RequestAgc(int) override {}
     void RequestVolume(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}
     void RequestLineLevel(int level) override {

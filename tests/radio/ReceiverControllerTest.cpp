@@ -225,6 +225,15 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
         {"a step is only remembered", [](IFrontPanelHost& h) { h.RequestStep(2500); },
          [](const ReceiverState&) { return QByteArray(); },
          [](const ReceiverState& s) { EXPECT_EQ(s.TuneStep, 2500.0); }},
+        {"a filter: the tuning words for its passband, then the filter",
+         [](IFrontPanelHost& h) { h.RequestFilter(7); },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::TuneCommand(s)) + bytes(radiolink::FilterCommand(7));
+         },
+         [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
+        {"AGC fast", [](IFrontPanelHost& h) { h.RequestAgc('3'); },
+         [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
         {"volume", [](IFrontPanelHost& h) { h.RequestVolume(30); },
          [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(30)); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }},
@@ -285,6 +294,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     rx->RequestVolume(30);
     rx->RequestOffsets(ritOn);
     rx->RequestFrequency(7.1);
+    rx->RequestFilter(7);
+    rx->RequestAgc('3');
     rx->RequestLineLevel(20);
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_DOUBLE_EQ(rx->State().radio_freq, 15.0);
