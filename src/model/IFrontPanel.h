@@ -12,6 +12,18 @@
 class QWidget;
 struct OperatingSettings;
 
+// Both VFOs as the front panel sets them: frequencies in MHz, mode codes and VFO A's
+// filter (the receiver's).
+struct PanelVfos {
+    double vfoAFreq = 0.0, vfoBFreq = 0.0;
+    char vfoAMode = 0, vfoBMode = 0;
+    int filter = 0;
+
+    static PanelVfos Of(const PanelValues& v) {
+        return {v.m_VfoAFreq, v.m_VfoBFreq, v.m_VfoAMode, v.m_VfoBMode, v.m_Filter};
+    }
+};
+
 // The receiver's offsets as the front panel sets them: the switches (1: on) and the
 // offsets in Hz.
 struct PanelOffsets {
@@ -151,6 +163,11 @@ class IFrontPanelHost {
     virtual void RequestFilter(int filterNumber) = 0;
     // An AGC button: '1' slow, '2' medium, '3' fast.
     virtual void RequestAgc(int agc) = 0;
+    // A / B or A = B: both VFOs' frequencies (MHz) and modes and the filter, as the
+    // panel shows them after the exchange or the copy.
+    virtual void RequestVfos(const PanelVfos& vfos) = 0;
+    // The split switch (1: on).
+    virtual void RequestSplit(int on) = 0;
     // The volume slider.
     virtual void RequestVolume(int volume) = 0;
     // The line slider: the auxiliary audio level.

@@ -180,6 +180,11 @@ void COffsetGroup::RequestOffsets() {
         Host().RequestOffsets(PanelOffsets::Of(Values()));
 }
 
+void COffsetGroup::RequestVfos() {
+    if (Request())
+        Host().RequestVfos(PanelVfos::Of(Values()));
+}
+
 void COffsetGroup::ShowOffsets(const PanelOffsets& o) {
     PanelValues& v = Values();
     v.m_RitOn = o.ritOn;
@@ -283,7 +288,7 @@ void COffsetGroup::CopyAToB() {
     entry.VfoBDisplay()->SetFrequency(v.m_VfoBFreq);
     entry.MainDisplay()->SetFrequency(v.m_VfoAFreq);
     FocusToMain();
-    Notify();
+    RequestVfos();
 }
 
 void COffsetGroup::SwapVfos() {
@@ -306,7 +311,7 @@ void COffsetGroup::SwapVfos() {
     if (lockChanged)
         ToggleKnobLock();
     FocusToMain();
-    Notify();
+    RequestVfos();
 }
 
 void COffsetGroup::SwapIfSplit() {
@@ -324,7 +329,8 @@ void COffsetGroup::ToggleKnobLock() {
 
 void COffsetGroup::ToggleSplit() {
     Values().m_Split = Values().m_Split == 1 ? 0 : 1;  // the split button is not on this layout
-    Notify();
+    if (Request())
+        Host().RequestSplit(Values().m_Split);
 }
 
 void COffsetGroup::ShowVfoBMode(char mode) {

@@ -68,6 +68,8 @@ class COffsetGroup : public CPanelGroup {
   private:
     // The switches and offsets the panel now shows, asked of the receiver.
     void RequestOffsets();
+    // Both VFOs and the filter the panel now shows, asked of the receiver.
+    void RequestVfos();
     CDragit* AddDrag(ControlId id, const DesignRect& r, int limit, int zoom);
     bool AuxIs(const char* name) const;
     // The on/off value of the offset AUX names, or null.

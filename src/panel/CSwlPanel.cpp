@@ -72,6 +72,8 @@ class NoPanelHost final : public IFrontPanelHost {
     void RequestStep(double) override {}
     void RequestFilter(int) override {}
     void RequestAgc(int) override {}
+    void RequestVfos(const PanelVfos&) override {}
+    void RequestSplit(int) override {}
     void RequestVolume(int) override {}
     void RequestLineLevel(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}

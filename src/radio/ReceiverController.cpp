@@ -595,6 +595,54 @@ void ReceiverController::RequestAgc(int agc) {
     }
 }
 
+void ReceiverController::RequestVfos(const PanelVfos& vfos) {
+    PanelValues values = m_View->Values();
+    values.m_VfoAFreq = vfos.vfoAFreq;
+    values.m_VfoBFreq = vfos.vfoBFreq;
+    values.m_VfoAMode = vfos.vfoAMode;
+    values.m_VfoBMode = vfos.vfoBMode;
+    values.m_Filter = vfos.filter;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    ReceiverState& s = m_State;
+    bool retune = false;
+    if (values.m_VfoAFreq != s.radio_freq) {
+        s.radio_freq = values.m_VfoAFreq;
+        retune = true;
+    }
+    // VFO B is only remembered; the receiver has one tuner.
+    s.Opp_radio_freq = values.m_VfoBFreq;
+    // The modes first, then the filter, then the tuning words for all of it.
+    if (values.m_VfoAMode != s.Mode) {
+        s.Mode = values.m_VfoAMode;
+        retune = true;
+        SetMode(s.Mode, s.Mode);
+    }
+    if (values.m_VfoBMode != s.OppMode) {
+        s.OppMode = values.m_VfoBMode;
+        retune = true;
+        // The receiver's own mode goes out again, unchanged.
+        SetMode(s.Mode, s.Mode);
+    }
+    if (values.m_Filter != s.m_FilterNumber) {
+        SetFilter(values.m_Filter);
+    }
+    if (retune) {
+        SetRadioFrequencies();
+    }
+}
+
+void ReceiverController::RequestSplit(int on) {
+    PanelValues values = m_View->Values();
+    values.m_Split = on;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The split switch: VFO B goes into a band register only while it is on.
+    m_State.SplitMode = static_cast<int16_t>(on == 1 ? 1 : 0);
+}
+
 void ReceiverController::RequestVolume(int volume) {
     PanelValues values = m_View->Values();
     values.m_Volume = volume;

@@ -180,6 +180,8 @@ class ReceiverController : public QObject,
     void RequestStep(double step) override;
     void RequestFilter(int filterNumber) override;
     void RequestAgc(int agc) override;
+    void RequestVfos(const PanelVfos& vfos) override;
+    void RequestSplit(int on) override;
     void RequestVolume(int volume) override;
     void RequestLineLevel(int level) override;
     void RequestOffsets(const PanelOffsets& offsets) override;

@@ -73,6 +73,8 @@ struct StateHost : IFrontPanelHost {
     void RequestStep(double) override {}
     void RequestFilter(int) override {}
     void RequestAgc(int) override {}
+    void RequestVfos(const PanelVfos&) override {}
+    void RequestSplit(int) override {}
     void RequestVolume(int) override {}
     void RequestOffsets(const PanelOffsets&) override {}
     void RequestLineLevel(int level) override {

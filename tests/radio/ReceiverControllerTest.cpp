@@ -210,7 +210,7 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     squelchOnly.sqlOn = 1;
     struct Case {
         const char* what;
-        std::function<void(IFrontPanelHost&)> request;
+        std::function<void(radio::ReceiverController&)> request;
         std::function<QByteArray(const ReceiverState&)> wire;
         std::function<void(const ReceiverState&)> check;
     };
@@ -234,6 +234,32 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
         {"AGC fast", [](IFrontPanelHost& h) { h.RequestAgc('3'); },
          [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
          [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
+        {"the VFOs exchanged: each mode that changed, then the tuning words",
+         [](radio::ReceiverController& r) {
+             r.RequestVfos({9.58, 15.0, '3', '2', r.State().m_FilterNumber});
+         },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::ModeCommand('3')) +
+                    bytes(radiolink::TuneCommand(s));
+         },
+         [](const ReceiverState& s) {
+             EXPECT_DOUBLE_EQ(s.radio_freq, 9.58);
+             EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 15.0);
+             EXPECT_EQ(s.Mode, '3');
+             EXPECT_EQ(s.OppMode, '2');
+         }},
+        {"the VFOs exchanged with another filter: modes, filter, tuning words",
+         [](radio::ReceiverController& r) {
+             r.RequestVfos({9.58, 15.0, '3', r.State().Mode, 7});
+         },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::TuneCommand(s)) +
+                    bytes(radiolink::FilterCommand(7)) + bytes(radiolink::TuneCommand(s));
+         },
+         [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
+        {"split is only remembered", [](IFrontPanelHost& h) { h.RequestSplit(1); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.SplitMode, 1); }},
         {"volume", [](IFrontPanelHost& h) { h.RequestVolume(30); },
          [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(30)); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }},
@@ -281,6 +307,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
         SCOPED_TRACE(c.what);
         Start();
         rx->RequestOffsets({});  // no offsets to start from
+        const ReceiverState& s = rx->State();
+        rx->RequestVfos({s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber});  // B = A's mode
         port->clearWritten();
         c.request(*rx);
         c.check(rx->State());
