@@ -215,7 +215,13 @@ bool CEntryGroup::Enter(CFreqDisplay* display, double& vfo) {
         vfo = f;
         display->SetFrequency(vfo);
         m_DialScale->SetIndicator(vfo);
-        m_Panel.NotifyChanged();  // a typed frequency is always reported
+        // A typed frequency is always asked for, even before the panel reports its
+        // other changes.
+        emit m_Panel.changed();
+        if (display == m_MainDisplay)
+            Host().RequestFrequency(vfo);
+        else
+            Host().RequestVfos(PanelVfos::Of(Values()));
         return true;
     }
     m_EntryErrorOpen = true;

@@ -152,7 +152,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     QString ReadoutText(ControlId id) const;
 
   signals:
-    void changed();                  // 1213: reconcile the panel with the receiver
+    void changed();                  // 1213: the panel changed or asked for a change
     void muteRequested();            // 114
     void ostrelTransferRequested();  // 556
     void timeStationsRequested();    // 3231
