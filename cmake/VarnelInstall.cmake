@@ -8,7 +8,7 @@ set(VARNEL_APP_ID org.varnel.Varnel)
 set(VARNEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(VARNEL_ICON_SIZES 16 22 24 32 48 64 128 256)
 
-foreach(program varnel varnel-sim)
+foreach(program varnel varnel-headless varnel-sim)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -6,8 +6,9 @@
 //   - start-up: from the process start to the first and to the last byte of the
 //     initialisation, each way, several runs (goal: the first byte within 60 ms, the
 //     last within 1.02 times the sequence's wire time after the first);
-//   - idle: both programs side by side for a while (60 s by default): resident memory
-//     and the CPU time they used;
+//   - idle: both programs side by side for a while (60 s by default): resident memory,
+//     the memory of the process alone (private pages, without the shared libraries'
+//     pages other programs use too) and the CPU time they used;
 //   - network control: a client tuning the headless program 20 times a second for 10 s;
 //     for every request the time until a tuning command at least as new had crossed
 //     the line, in milliseconds and in command times (one tuning command is 8 bytes,
@@ -135,6 +136,7 @@ bool MeasureStartup(const QString& path, bool headless, double* first, double* l
 
 struct Usage {
     long rssKb = 0;
+    long privateKb = 0;  // pages of this process alone (resident counts shared libraries whole)
     double cpuSeconds = 0;
 };
 
@@ -145,6 +147,15 @@ Usage UsageOf(qint64 pid) {
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:")) {
                 u.rssKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+            }
+        }
+    }
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (rollup.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:")) {
+                u.privateKb +=
+                    line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLong();
             }
         }
     }
@@ -197,10 +208,11 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "start-up %-10s first byte %6.1f ms (median of %d, max %6.1f)  last byte %6.1f ms  "
-            "last after first %6.1f ms = %.3f x the %.1f ms wire time\n",
+            "last after first %6.1f ms = %.3f x the %.1f ms wire time (max %.3f x)\n",
             headless ? "headless" : "windowed", Median(firsts), runs,
             *std::max_element(firsts.begin(), firsts.end()), Median(lasts), Median(afterFirst),
-            Median(afterFirst) / wire, wire);
+            Median(afterFirst) / wire, wire,
+            *std::max_element(afterFirst.begin(), afterFirst.end()) / wire);
     }
 
     // Both side by side, idle.
@@ -216,11 +228,15 @@ int main(int argc, char** argv) {
         const Usage w1 = UsageOf(windowed.process.processId());
         const Usage h1 = UsageOf(headless.process.processId());
         std::printf(
-            "idle %d s  windowed: resident %ld kB, CPU %.2f s (%.2f %%)  headless: resident %ld "
-            "kB (%.0f %% of windowed), CPU %.2f s (%.2f %%)\n",
-            idleSeconds, w1.rssKb, w1.cpuSeconds - w0.cpuSeconds,
+            "idle %d s  windowed: resident %ld kB, private %ld kB, CPU %.2f s (%.2f %%)  "
+            "headless: resident %ld kB (%.0f %% of windowed), private %ld kB (%.0f %%), CPU "
+            "%.2f s (%.2f %%)\n",
+            idleSeconds, w1.rssKb, w1.privateKb, w1.cpuSeconds - w0.cpuSeconds,
             100.0 * (w1.cpuSeconds - w0.cpuSeconds) / idleSeconds, h1.rssKb,
             100.0 * static_cast<double>(h1.rssKb) / static_cast<double>(std::max(1L, w1.rssKb)),
+            h1.privateKb,
+            100.0 * static_cast<double>(h1.privateKb) /
+                static_cast<double>(std::max(1L, w1.privateKb)),
             h1.cpuSeconds - h0.cpuSeconds, 100.0 * (h1.cpuSeconds - h0.cpuSeconds) / idleSeconds);
     }
 

@@ -209,6 +209,7 @@ class CMainWin : public QMainWindow {
     void CreateLookupWindow();
     void CaptureWindowsSettings(OperatingSettings& settings);
     void RefreshTxOpsPortList();
+    void FillPortListAfterStartUp();
     void LoadHamCallSupport();
     // The exit password, the memory list's save question and the mute question: whether
     // the receiver is muted as the program ends, or nothing when the operator said no.

@@ -2,6 +2,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QTimer>
+#include <memory>
 #include <utility>
 
 #include "core/CMainWin.h"
@@ -64,13 +66,45 @@ void CMainWin::ApplyPanelSettings() {
         m_Panels.settings->ApplySettings(settings);
         m_Panels.settings->SetHourCorrection(s.m_iUtcHours);
         yieldToReceiver();
-        RefreshTxOpsPortList();
-        yieldToReceiver();
+        FillPortListAfterStartUp();
         m_Panels.settings->SetMuteDuringSweep(settings.preference.bMuteDuringSweep != 0);
         m_Panels.settings->SetMuteChoice(s.m_MuteAlways);
         m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
         m_Panels.settings->SetNetworkControl(r.Network().Settings());
     }
+}
+
+void CMainWin::FillPortListAfterStartUp() {
+    radiolink::SerialLink& link = m_Receiver->Link();
+    // Looking for the serial devices takes tens of milliseconds. A receiver started
+    // before the window is still being sent its first commands, which must go out at
+    // the line's pace: the list is filled once they have all been handed to the port
+    // (or after a second, should the line stop). Showing the panel or its port page
+    // fills it at once, as it always does.
+    if (!m_Env.yieldToReceiver || link.queuedCommands() == 0) {
+        RefreshTxOpsPortList();
+        return;
+    }
+    auto pending = std::make_shared<bool>(true);
+    auto fill = [this, pending] {
+        if (*pending) {
+            *pending = false;
+            RefreshTxOpsPortList();
+        }
+    };
+    auto watch = std::make_shared<QMetaObject::Connection>();
+    *watch = connect(&link, &radiolink::SerialLink::commandWritten, this,
+                     [this, watch, fill](const QByteArray&) {
+                         if (m_Receiver->Link().queuedCommands() == 0) {
+                             disconnect(*watch);
+                             // Not from inside the link's turn.
+                             QTimer::singleShot(0, this, fill);
+                         }
+                     });
+    QTimer::singleShot(1000, this, [watch, fill] {
+        disconnect(*watch);
+        fill();
+    });
 }
 
 void CMainWin::CapturePanelSettings(OperatingSettings& settings) {

@@ -2,9 +2,12 @@
 // or with --home in the program's own data folder (the desktop entry starts it so);
 // --headless runs the receiver without a window; --hash-password makes a hash for the
 // exit password; --export-log writes the reception log to a file without a window.
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,7 +22,6 @@
 #include "core/CMainWin.h"
 #include "core/DataHome.h"
 #include "core/FrontPanelFactory.h"
-#include "core/HeadlessServer.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
 #include "link/PortNames.h"
@@ -107,30 +109,33 @@ bool EnterHome(datahome::Prepared& prepared, QString& homeDir) {
     return prepared.ok;
 }
 
-// Without a window: the receiver under a core application, no display needed.
-int RunHeadless(int argc, char** argv, const Arguments& args) {
-    QCoreApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("varnel"));
-    datahome::Prepared prepared;
-    QString homeDir;
-    if (args.home && !EnterHome(prepared, homeDir)) {
-        return 1;
+// Without a window: the receiver's own program, next to this one, takes the process
+// over with the same arguments, so it loads no widget or graphics library and keeps the
+// process id a service manager or a script knows. Returns only when it cannot start.
+int RunHeadless(char** argv) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program;
+    if (length > 0) {
+        self[length] = '\0';
+        program = self;
+        const std::string::size_type slash = program.rfind('/');
+        program.erase(slash == std::string::npos ? 0 : slash + 1);
     }
-    if (prepared.createdSettings) {
+    program += "varnel-headless";
+    argv[0] = program.data();
+    execv(program.c_str(), argv);
+    const int error = errno;
+    if (error == ENOENT) {
         std::fprintf(stderr,
-                     "varnel: first start in %s: a varnel.ini naming the virtual receiver "
-                     "(SIM) was made there\n",
-                     qPrintable(homeDir));
+                     "varnel: --headless needs the program varnel-headless next to varnel "
+                     "(%s), and it is not there; install both together\n",
+                     program.c_str());
+    } else {
+        std::fprintf(stderr, "varnel: cannot start %s: %s\n", program.c_str(),
+                     std::strerror(error));
     }
-    TerminationSignals termination;
-    HeadlessServer server(HeadlessServer::Options{});
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &server,
-                     [&server](int) {
-                         server.Finish();
-                         QCoreApplication::exit(0);
-                     });
-    server.Start();
-    return app.exec();
+    return 1;
 }
 
 // The desktop entry's name lets the desktop match the window to its menu entry.
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
         return ExportLog(args, argc, argv);
     }
     if (args.headless) {
-        return RunHeadless(argc, argv, args);
+        return RunHeadless(argv);
     }
     CApp app(argc, argv);
     datahome::Prepared prepared;

@@ -13,6 +13,30 @@
 class QWidget;
 struct OperatingSettings;
 
+// Both VFOs as the front panel sets them: frequencies in MHz, mode codes and VFO A's
+// filter (the receiver's).
+struct PanelVfos {
+    double vfoAFreq = 0.0, vfoBFreq = 0.0;
+    char vfoAMode = 0, vfoBMode = 0;
+    int filter = 0;
+
+    static PanelVfos Of(const PanelValues& v) {
+        return {v.m_VfoAFreq, v.m_VfoBFreq, v.m_VfoAMode, v.m_VfoBMode, v.m_Filter};
+    }
+};
+
+// The receiver's offsets as the front panel sets them: the switches (1: on) and the
+// offsets in Hz.
+struct PanelOffsets {
+    int ritOn = 0, xitOn = 0, pbtOn = 0, sqlOn = 0;
+    int ritOffset = 0, xitOffset = 0, pbtOffset = 0;
+
+    static PanelOffsets Of(const PanelValues& v) {
+        return {v.m_RitOn,     v.m_XitOn,     v.m_PbtOn,    v.m_SqlOn,
+                v.m_RitOffset, v.m_XitOffset, v.m_PbtOffset};
+    }
+};
+
 class IFrontPanel {
   public:
     virtual ~IFrontPanel() = default;
@@ -47,6 +71,9 @@ class IFrontPanel {
     // The signal meter's signal and peak needles in the signal kind of reading; the
     // meter window is shown.
     virtual void ShowSignal(int32_t signal, int32_t peak) = 0;
+    // The RIT, XIT and PBT switches and offsets and the squelch switch the receiver
+    // holds now, in their readouts, buttons and drag controls; sends nothing.
+    virtual void ShowOffsets(const PanelOffsets& offsets) { (void)offsets; }
     // Whether the receiver is there: while its line is lost ("disconnected") or it
     // does not answer ("no reply") the panel says so and its signal meter drops to
     // nothing; once it answers again the panel shows the station at the frequency.
@@ -96,10 +123,11 @@ class IFrontPanel {
     virtual void SetSwitchButtons(bool sql, bool rit, bool pbt) = 0;
 };
 
-// What the front panel tells the main window. The panel never writes the receiver
-// state: what the operator changes either waits in the panel's values for the
-// change notification's reconciliation, or, for the few values the state keeps
-// without a command of their own, is reported here at once.
+// What the front panel tells the receiver. The panel never writes the receiver
+// state: an action of the operator is a request below; the controls not yet asking
+// that way leave their change in the panel's values for the change notification's
+// reconciliation, and the few values the state keeps without a command of their own
+// are reported here at once.
 class IFrontPanelHost {
   public:
     virtual ~IFrontPanelHost() = default;
@@ -116,8 +144,6 @@ class IFrontPanelHost {
     virtual void OnPanelBandSelected(int band) = 0;
     // VFO B's filter after A = B or a swap (OppFilter, one byte).
     virtual void OnPanelVfoBFilter(int filterNumber) = 0;
-    // The line slider moved: the level goes out with the next reconciliation.
-    virtual void OnPanelLineLevel(int level) = 0;
     // The meter selector of the companion transceiver (m_MeterPreference, g_meter).
     virtual void OnPanelMeterSelected(int preference, int meter) = 0;
     // The transceiver's audio input switch (g_TxAudio).
@@ -126,4 +152,29 @@ class IFrontPanelHost {
     // records what the panel shows (vfoBFreq 0.0 while split is off).
     virtual void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
                                           int filter) = 0;
+
+    // ---- the operator's requests ----
+    // One call per action on the panel. The receiver carries it out (or not: before it
+    // is initialised, while a sweep holds it) and the view shows what it then holds.
+    // VFO A to the frequency the tuning knob or the dial reached (MHz).
+    virtual void RequestFrequency(double freq) = 0;
+    // A tuning step (Hz) chosen with a step button, the step box or the next-step key.
+    virtual void RequestStep(double step) = 0;
+    // A filter chosen with a filter button, on the passband graphic or as a mode's
+    // preset.
+    virtual void RequestFilter(int filterNumber) = 0;
+    // An AGC button: '1' slow, '2' medium, '3' fast.
+    virtual void RequestAgc(int agc) = 0;
+    // A / B or A = B: both VFOs' frequencies (MHz) and modes and the filter, as the
+    // panel shows them after the exchange or the copy.
+    virtual void RequestVfos(const PanelVfos& vfos) = 0;
+    // The split switch (1: on).
+    virtual void RequestSplit(int on) = 0;
+    // The volume slider.
+    virtual void RequestVolume(int volume) = 0;
+    // The line slider: the auxiliary audio level.
+    virtual void RequestLineLevel(int level) = 0;
+    // The RIT, XIT and PBT switches and offsets and the squelch switch, as the panel
+    // shows them after a switch, a drag, a click or AUX.
+    virtual void RequestOffsets(const PanelOffsets& offsets) = 0;
 };

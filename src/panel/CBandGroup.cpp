@@ -153,6 +153,6 @@ void CBandGroup::BandBottom() {
         return;
     Values().m_VfoAFreq = m_Panel.HamBands()[current].LowEdge;
     m_Panel.Entry().ShowFreq(Values().m_VfoAFreq);
-    Notify();
+    RequestFrequency();
     FocusToMain();
 }

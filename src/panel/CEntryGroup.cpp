@@ -215,7 +215,13 @@ bool CEntryGroup::Enter(CFreqDisplay* display, double& vfo) {
         vfo = f;
         display->SetFrequency(vfo);
         m_DialScale->SetIndicator(vfo);
-        m_Panel.NotifyChanged();  // a typed frequency is always reported
+        // A typed frequency is always asked for, even before the panel reports its
+        // other changes.
+        emit m_Panel.changed();
+        if (display == m_MainDisplay)
+            Host().RequestFrequency(vfo);
+        else
+            Host().RequestVfos(PanelVfos::Of(Values()));
         return true;
     }
     m_EntryErrorOpen = true;
@@ -248,7 +254,7 @@ void CEntryGroup::TuneFromDial(double freq) {
     Values().m_VfoAFreq = f;
     m_DialScale->SetIndicator(f);
     m_MainDisplay->SetFrequency(f);
-    Notify();
+    RequestFrequency();
 }
 
 void CEntryGroup::ClickDial() {
@@ -270,12 +276,15 @@ void CEntryGroup::SetLineLevel(int level) {
 
 void CEntryGroup::VolumeChanged() {
     Values().m_Volume = static_cast<int16_t>(m_VolumeSlider->GetSetting());
-    Notify();
+    if (Request())
+        Host().RequestVolume(Values().m_Volume);
 }
 
 void CEntryGroup::LineChanged() {
-    Host().OnPanelLineLevel(static_cast<int16_t>(m_LineSlider->GetSetting()));
-    Notify();
+    // The level is handed over even before the panel reports its changes: the receiver
+    // keeps it until it can send it.
+    Request();
+    Host().RequestLineLevel(static_cast<int16_t>(m_LineSlider->GetSetting()));
 }
 
 void CEntryGroup::AddStation() {

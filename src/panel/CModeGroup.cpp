@@ -193,13 +193,18 @@ void CModeGroup::SelectFilterButton(int position) {
     SetFilter(button->m_AssignedFilter);
     ClearFilter();
     button->SetSelected(1);
-    Notify();
+    RequestFilter();
 }
 
 void CModeGroup::SetFilterX(int n) {
     SetFilter(n);
     CheckFilterHighlite(n);
-    Notify();
+    RequestFilter();
+}
+
+void CModeGroup::RequestFilter() {
+    if (Request())
+        Host().RequestFilter(Values().m_Filter);
 }
 
 void CModeGroup::ClearFilter() {
@@ -238,7 +243,8 @@ void CModeGroup::SetAgcMode(int agc) {
 
 void CModeGroup::SelectAgc(int agc) {
     SetAgcMode(agc);
-    Notify();
+    if (Request())
+        Host().RequestAgc(Values().m_Agc);
     FocusToMain();
 }
 

@@ -50,6 +50,8 @@ class CModeGroup : public CPanelGroup {
     static QString ModeCodeToString(char code);
 
   private:
+    // The filter the panel now shows, asked of the receiver.
+    void RequestFilter();
     void ClearFilter();
     void CreateFilterButtons();
 

@@ -99,7 +99,7 @@ bool COffsetGroup::Run(ControlId id) {
 void COffsetGroup::ToggleRit() {
     Values().m_RitOn = Values().m_RitOn == 1 ? 0 : 1;
     Light(ControlId::Rit, Values().m_RitOn == 1);
-    Notify();
+    RequestOffsets();
     UpdateRitDisplayPanel();
 }
 
@@ -107,13 +107,13 @@ void COffsetGroup::TogglePbt() {
     Values().m_PbtOn = Values().m_PbtOn == 1 ? 0 : 1;
     Light(ControlId::Pbt, Values().m_PbtOn == 1);
     UpdatePbtDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::ToggleXit() {
     Values().m_XitOn = Values().m_XitOn == 1 ? 0 : 1;  // its button is not on this layout
     UpdateXitDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 bool COffsetGroup::AuxIs(const char* name) const {
@@ -157,7 +157,7 @@ void COffsetGroup::AuxClear() {
     for (const AuxRow& row : kAuxOffsets)
         if (AuxIs(row.name) && v.*row.on == 1)
             v.*row.value = 0;
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::AuxTune(int direction) {
@@ -171,7 +171,33 @@ void COffsetGroup::AuxTune(int direction) {
             m_RitDrag->SetIndicator(v.m_RitOffset);
         UpdateRitDisplayPanel();
     }
-    Notify();
+    RequestOffsets();
+    UpdatePbtDisplayPanel();
+}
+
+void COffsetGroup::RequestOffsets() {
+    if (Request())
+        Host().RequestOffsets(PanelOffsets::Of(Values()));
+}
+
+void COffsetGroup::RequestVfos() {
+    if (Request())
+        Host().RequestVfos(PanelVfos::Of(Values()));
+}
+
+void COffsetGroup::ShowOffsets(const PanelOffsets& o) {
+    PanelValues& v = Values();
+    v.m_RitOn = o.ritOn;
+    v.m_XitOn = o.xitOn;
+    v.m_PbtOn = o.pbtOn;
+    v.m_SqlOn = o.sqlOn;
+    v.m_RitOffset = o.ritOffset;
+    v.m_XitOffset = o.xitOffset;
+    v.m_PbtOffset = o.pbtOffset;
+    Light(ControlId::Rit, o.ritOn == 1);
+    Light(ControlId::Pbt, o.pbtOn == 1);
+    UpdateRitDisplayPanel();
+    UpdateXitDisplayPanel();
     UpdatePbtDisplayPanel();
 }
 
@@ -216,13 +242,13 @@ void COffsetGroup::ClickRit() {
     Values().m_RitOffset = TruncClick(m_RitDrag->GetPointFrequency());
     m_RitDrag->SetIndicator(Values().m_RitOffset);
     UpdateRitDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::ClickPbt() {
     Values().m_PbtOffset = TruncClick(m_PbtDrag->GetPointFrequency());
     UpdatePbtDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::SlideRit() {
@@ -231,7 +257,7 @@ void COffsetGroup::SlideRit() {
     Values().m_RitOffset = TruncOffset(m_RitDrag->GetIndicatorFrequency(), -9999, 9999);
     m_RitDrag->SetIndicator(Values().m_RitOffset);
     UpdateRitDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::SlidePbt() {
@@ -240,7 +266,7 @@ void COffsetGroup::SlidePbt() {
     Values().m_PbtOffset = TruncOffset(m_PbtDrag->GetIndicatorFrequency(), -2000, 2000);
     m_PbtDrag->SetIndicator(Values().m_PbtOffset);
     UpdatePbtDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::SlidePassband() {
@@ -249,7 +275,7 @@ void COffsetGroup::SlidePassband() {
     Values().m_PbtOffset = v;
     graph->SetCenter(v);
     UpdatePbtDisplayPanel();
-    Notify();
+    RequestOffsets();
 }
 
 void COffsetGroup::CopyAToB() {
@@ -262,7 +288,7 @@ void COffsetGroup::CopyAToB() {
     entry.VfoBDisplay()->SetFrequency(v.m_VfoBFreq);
     entry.MainDisplay()->SetFrequency(v.m_VfoAFreq);
     FocusToMain();
-    Notify();
+    RequestVfos();
 }
 
 void COffsetGroup::SwapVfos() {
@@ -285,7 +311,7 @@ void COffsetGroup::SwapVfos() {
     if (lockChanged)
         ToggleKnobLock();
     FocusToMain();
-    Notify();
+    RequestVfos();
 }
 
 void COffsetGroup::SwapIfSplit() {
@@ -303,7 +329,8 @@ void COffsetGroup::ToggleKnobLock() {
 
 void COffsetGroup::ToggleSplit() {
     Values().m_Split = Values().m_Split == 1 ? 0 : 1;  // the split button is not on this layout
-    Notify();
+    if (Request())
+        Host().RequestSplit(Values().m_Split);
 }
 
 void COffsetGroup::ShowVfoBMode(char mode) {

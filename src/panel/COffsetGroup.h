@@ -29,6 +29,8 @@ class COffsetGroup : public CPanelGroup {
     // The auxiliary knob: one notch up (+1) or down (-1) of what it tunes.
     void AuxTune(int direction);
 
+    // What the receiver holds now: the offsets' values, buttons and readouts.
+    void ShowOffsets(const PanelOffsets& offsets);
     void UpdateRitDisplayPanel();
     void UpdateXitDisplayPanel();
     void UpdatePbtDisplayPanel();
@@ -64,6 +66,10 @@ class COffsetGroup : public CPanelGroup {
     CDragit* PbtDrag() const { return m_PbtDrag; }
 
   private:
+    // The switches and offsets the panel now shows, asked of the receiver.
+    void RequestOffsets();
+    // Both VFOs and the filter the panel now shows, asked of the receiver.
+    void RequestVfos();
     CDragit* AddDrag(ControlId id, const DesignRect& r, int limit, int zoom);
     bool AuxIs(const char* name) const;
     // The on/off value of the offset AUX names, or null.

@@ -30,6 +30,15 @@ void CPanelGroup::Notify() {
     m_Panel.ChangeNotifyParent();
 }
 
+bool CPanelGroup::Request() {
+    return m_Panel.BeginRequest();
+}
+
+void CPanelGroup::RequestFrequency() {
+    if (Request())
+        Host().RequestFrequency(Values().m_VfoAFreq);
+}
+
 void CPanelGroup::FocusToMain() {
     m_Panel.SetFocusToParent();
 }

@@ -61,6 +61,10 @@ class CPanelGroup {
     IFrontPanelHost& Host();
     // The change notification (when enabled) and the focus hand-back to the main window.
     void Notify();
+    // Whether an operator's request goes to the host now (see CSwlPanel::BeginRequest).
+    bool Request();
+    // VFO A's frequency as the panel now shows it, asked of the receiver.
+    void RequestFrequency();
     void FocusToMain();
     QRect Rect(const DesignRect& r) const;
 

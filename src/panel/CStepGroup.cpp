@@ -127,10 +127,21 @@ bool CStepGroup::Run(ControlId id) {
 }
 
 void CStepGroup::SelectPreset(int preset) {
-    ShowStep(Values().m_Step = State().*kPresets[preset - 1]);
+    ChooseStep(State().*kPresets[preset - 1]);
 }
 
 void CStepGroup::ShowStep(double step) {
+    DisplayStep(step);
+    Notify();
+}
+
+void CStepGroup::ChooseStep(double step) {
+    DisplayStep(step);
+    if (Request())
+        Host().RequestStep(Values().m_Step);
+}
+
+void CStepGroup::DisplayStep(double step) {
     if (!(step >= 1.0))
         step = 1.0;  // also catches NaN from a garbled settings value
     Values().m_Step = step;
@@ -140,7 +151,6 @@ void CStepGroup::ShowStep(double step) {
         CScale* dial = m_Panel.Entry().DialScale();
         dial->SetZoom(step < 100.0 ? 100 : step < 1000.0 ? 10 : 1);
     }
-    Notify();
 }
 
 void CStepGroup::SetTuneButtons() {
@@ -167,7 +177,7 @@ void CStepGroup::ShowQuickStepBox() {
     m_StepDialog.m_CurrentText = StepText("Current Step = ", Values().m_Step);
     if (m_StepDialog.exec() == QDialog::Accepted)
         Values().m_Step = m_StepDialog.m_SelectedStep;
-    ShowStep(Values().m_Step);
+    ChooseStep(Values().m_Step);
 }
 
 void CStepGroup::NextStep() {
@@ -183,7 +193,7 @@ void CStepGroup::NextStep() {
             break;
         }
     }
-    ShowStep(step);
+    ChooseStep(step);
 }
 
 void CStepGroup::TurnKnob(int zone) {
@@ -204,7 +214,7 @@ void CStepGroup::TuneUp(int count) {
     v.m_VfoAFreq = tuning::LimitUpwardTuning(v.m_VfoAFreq + v.m_Step * 0.000001 * count);
     m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
     m_TuningKnob->MoveEncoder(3);
-    Notify();
+    RequestFrequency();
 }
 
 void CStepGroup::TuneDown(int count) {
@@ -214,7 +224,7 @@ void CStepGroup::TuneDown(int count) {
         v.m_VfoAFreq = 0.0;
     m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
     m_TuningKnob->MoveEncoder(4);
-    Notify();
+    RequestFrequency();
 }
 
 void CStepGroup::CaptionStepButtons() {

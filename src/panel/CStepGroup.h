@@ -18,7 +18,10 @@ class CStepGroup : public CPanelGroup {
 
     // Makes step (Hz, at least 1) the tuning step: readout, buttons, the dial's zoom
     // when it follows the step; notifies.
+    // The step in its readout, buttons and dial zoom; the panel then reports its change.
     void ShowStep(double step);
+    // The operator's step: shown, then asked of the receiver.
+    void ChooseStep(double step);
     // Step button 1 ... 6: its preset becomes the step.
     void SelectPreset(int preset);
     // Lights the first step button whose preset is the step.
@@ -41,6 +44,7 @@ class CStepGroup : public CPanelGroup {
     CTuneSel& StepDialog() { return m_StepDialog; }
 
   private:
+    void DisplayStep(double step);
     void TuneUp(int count);
     void TuneDown(int count);
 

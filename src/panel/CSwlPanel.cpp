@@ -68,7 +68,15 @@ class NoPanelHost final : public IFrontPanelHost {
     void SendFreqToOstrel() override {}
     void OnPanelBandSelected(int) override {}
     void OnPanelVfoBFilter(int) override {}
-    void OnPanelLineLevel(int) override {}
+    void RequestFrequency(double) override {}
+    void RequestStep(double) override {}
+    void RequestFilter(int) override {}
+    void RequestAgc(int) override {}
+    void RequestVfos(const PanelVfos&) override {}
+    void RequestSplit(int) override {}
+    void RequestVolume(int) override {}
+    void RequestLineLevel(int) override {}
+    void RequestOffsets(const PanelOffsets&) override {}
     void OnPanelMeterSelected(int, int) override {}
     void OnPanelTxAudio(int) override {}
     void OnPanelStoreBandRegister(int, double, double, char, int) override {}
@@ -218,6 +226,9 @@ void CSwlPanel::SetMute(int on) {
 void CSwlPanel::ShowSignal(int32_t signal, int32_t peak) {
     m_Entry->ShowSignal(signal, peak);
 }
+void CSwlPanel::ShowOffsets(const PanelOffsets& offsets) {
+    m_Offsets->ShowOffsets(offsets);
+}
 void CSwlPanel::ShowLinkStatus(LinkStatus status) {
     m_Entry->ShowLinkStatus(status);
 }
@@ -326,6 +337,13 @@ void CSwlPanel::SetHandCursors() {
 void CSwlPanel::ChangeNotifyParent() {
     if (m_NotifyEnabled)
         NotifyChanged();
+}
+
+bool CSwlPanel::BeginRequest() {
+    if (!m_NotifyEnabled)
+        return false;
+    emit changed();
+    return true;
 }
 
 void CSwlPanel::NotifyChanged() {

@@ -94,6 +94,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void SetLineLevel(int level) override;
     void SetMute(int on) override;
     void ShowSignal(int32_t signal, int32_t peak) override;
+    void ShowOffsets(const PanelOffsets& offsets) override;
     void ShowLinkStatus(LinkStatus status) override;
     void SetClocks(const QString& local, const QString& utc) override;
     void ClearBandButtons() override;
@@ -133,6 +134,9 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void Register(ControlId id, QWidget* widget);
     void ChangeNotifyParent();  // the notification, once the main window's first fill came
     void NotifyChanged();       // the notification whatever
+    // An operator's request is about to go to the host: true (and the change signal)
+    // once the panel reports its changes, false before.
+    bool BeginRequest();
     void SetFocusToParent();
     void SetHandCursors();  // hand cursor over the clickable controls (g_QUOR: the other)
 
@@ -148,7 +152,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     QString ReadoutText(ControlId id) const;
 
   signals:
-    void changed();                  // 1213: reconcile the panel with the receiver
+    void changed();                  // 1213: the panel changed or asked for a change
     void muteRequested();            // 114
     void ostrelTransferRequested();  // 556
     void timeStationsRequested();    // 3231

@@ -362,10 +362,8 @@ bool ReceiverController::SetVolume(int volume) {
     if (!m_State.m_bRadioMode) {
         return false;
     }
-    PanelValues values = m_View->Values();
-    values.m_Volume = volume;
     m_View->SetVolume(volume);
-    PanelChanged(values);
+    RequestVolume(volume);
     return true;
 }
 
@@ -552,9 +550,166 @@ void ReceiverController::OnPanelVfoBFilter(int filterNumber) {
     m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
 }
 
-void ReceiverController::OnPanelLineLevel(int level) {
+bool ReceiverController::AdmitOperatorRequest(PanelValues& values) {
+    if (m_FillingView) {
+        return false;
+    }
+    if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
+        m_Sweep.GuardPanelChange(values);
+    }
+    return m_State.m_bRadioMode != 0;
+}
+
+void ReceiverController::RequestFrequency(double freq) {
+    PanelValues values = m_View->Values();
+    values.m_VfoAFreq = freq;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The view already shows it; during a sweep that goes on the sweep keeps its point.
+    if (values.m_VfoAFreq != m_State.radio_freq) {
+        m_State.radio_freq = values.m_VfoAFreq;
+        SetRadioFrequencies();
+    }
+}
+
+void ReceiverController::RequestStep(double step) {
+    PanelValues values = m_View->Values();
+    values.m_Step = step;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The step is the receiver side's alone: nothing goes out.
+    m_State.TuneStep = step;
+}
+
+void ReceiverController::RequestFilter(int filterNumber) {
+    PanelValues values = m_View->Values();
+    values.m_Filter = filterNumber;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // During a sweep that goes on, the sweep's filter stays.
+    if (values.m_Filter != m_State.m_FilterNumber) {
+        SetFilter(values.m_Filter);
+    }
+}
+
+void ReceiverController::RequestAgc(int agc) {
+    PanelValues values = m_View->Values();
+    values.m_Agc = agc;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    if (values.m_Agc != m_State.AgcMode) {
+        SetAgcMode(static_cast<char>(values.m_Agc));
+    }
+}
+
+void ReceiverController::RequestVfos(const PanelVfos& vfos) {
+    PanelValues values = m_View->Values();
+    values.m_VfoAFreq = vfos.vfoAFreq;
+    values.m_VfoBFreq = vfos.vfoBFreq;
+    values.m_VfoAMode = vfos.vfoAMode;
+    values.m_VfoBMode = vfos.vfoBMode;
+    values.m_Filter = vfos.filter;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    ReceiverState& s = m_State;
+    bool retune = false;
+    if (values.m_VfoAFreq != s.radio_freq) {
+        s.radio_freq = values.m_VfoAFreq;
+        retune = true;
+    }
+    // VFO B is only remembered; the receiver has one tuner.
+    s.Opp_radio_freq = values.m_VfoBFreq;
+    // The modes first, then the filter, then the tuning words for all of it.
+    if (values.m_VfoAMode != s.Mode) {
+        s.Mode = values.m_VfoAMode;
+        retune = true;
+        SetMode(s.Mode, s.Mode);
+    }
+    if (values.m_VfoBMode != s.OppMode) {
+        s.OppMode = values.m_VfoBMode;
+        retune = true;
+        // The receiver's own mode goes out again, unchanged.
+        SetMode(s.Mode, s.Mode);
+    }
+    if (values.m_Filter != s.m_FilterNumber) {
+        SetFilter(values.m_Filter);
+    }
+    if (retune) {
+        SetRadioFrequencies();
+    }
+}
+
+void ReceiverController::RequestSplit(int on) {
+    PanelValues values = m_View->Values();
+    values.m_Split = on;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    // The split switch: VFO B goes into a band register only while it is on.
+    m_State.SplitMode = static_cast<int16_t>(on == 1 ? 1 : 0);
+}
+
+void ReceiverController::RequestVolume(int volume) {
+    PanelValues values = m_View->Values();
+    values.m_Volume = volume;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    if (volume != m_State.Volume) {
+        m_State.Volume = static_cast<int16_t>(volume);
+        SetRadioVolume(m_State.Volume);
+    }
+    m_View->SetVolume(m_State.Volume);
+}
+
+void ReceiverController::RequestLineLevel(int level) {
     m_State.g_line = static_cast<int16_t>(level);
-    m_State.g_line_changed = 1;
+    PanelValues values = m_View->Values();
+    if (!AdmitOperatorRequest(values)) {
+        // Kept until the receiver can take it: the next change sends it.
+        m_State.g_line_changed = 1;
+        return;
+    }
+    SetAuxCodecVolume(m_State.g_line);
+    m_State.g_line_changed = 0;
+    m_View->SetLineLevel(m_State.g_line);
+}
+
+void ReceiverController::RequestOffsets(const PanelOffsets& o) {
+    PanelValues values = m_View->Values();
+    values.m_RitOn = o.ritOn;
+    values.m_XitOn = o.xitOn;
+    values.m_PbtOn = o.pbtOn;
+    values.m_SqlOn = o.sqlOn;
+    values.m_RitOffset = o.ritOffset;
+    values.m_XitOffset = o.xitOffset;
+    values.m_PbtOffset = o.pbtOffset;
+    if (!AdmitOperatorRequest(values)) {
+        return;
+    }
+    ReceiverState& s = m_State;
+    // The offsets and the RIT, XIT and PBT switches are part of the tuning command;
+    // the squelch switch is only remembered.
+    const bool retune = o.pbtOffset != s.m_PbtFreq || o.ritOffset != s.m_RitFreq ||
+                        o.xitOffset != s.m_XitFreq || o.ritOn != s.m_RitActive ||
+                        o.xitOn != s.m_XitActive || o.pbtOn != s.m_PbtActive;
+    s.m_PbtFreq = static_cast<int16_t>(o.pbtOffset);
+    s.m_RitFreq = static_cast<int16_t>(o.ritOffset);
+    s.m_XitFreq = static_cast<int16_t>(o.xitOffset);
+    s.m_RitActive = static_cast<int16_t>(o.ritOn);
+    s.m_XitActive = static_cast<int16_t>(o.xitOn);
+    s.m_PbtActive = static_cast<int16_t>(o.pbtOn);
+    s.m_SqlActive = static_cast<int16_t>(o.sqlOn);
+    if (retune) {
+        SetRadioFrequencies();
+    }
+    m_View->ShowOffsets({s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive, s.m_RitFreq,
+                         s.m_XitFreq, s.m_PbtFreq});
 }
 
 void ReceiverController::OnPanelMeterSelected(int preference, int meter) {

@@ -181,7 +181,15 @@ class ReceiverController : public QObject,
     void SetFocusToMain() override { emit focusToViewRequested(); }
     void OnPanelBandSelected(int band) override;
     void OnPanelVfoBFilter(int filterNumber) override;
-    void OnPanelLineLevel(int level) override;
+    void RequestFrequency(double freq) override;
+    void RequestStep(double step) override;
+    void RequestFilter(int filterNumber) override;
+    void RequestAgc(int agc) override;
+    void RequestVfos(const PanelVfos& vfos) override;
+    void RequestSplit(int on) override;
+    void RequestVolume(int volume) override;
+    void RequestLineLevel(int level) override;
+    void RequestOffsets(const PanelOffsets& offsets) override;
     void OnPanelMeterSelected(int preference, int meter) override;
     void OnPanelTxAudio(int on) override;
     void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
@@ -227,6 +235,13 @@ class ReceiverController : public QObject,
   private:
     class ExchangeTuning;
     void Tell(const radio::Notice& notice);
+    // What an operator's request passes first: nothing while the view is being filled
+    // (what it reports then is its own echo), the guards of the origins that tune on
+    // their own, and nothing before the receiver is initialised. `values` are the
+    // view's with the request in them: a change that retunes ends a sweep or survey,
+    // otherwise the guards put back the frequency, filter and AGC the sweep holds.
+    // True: the request is carried out, as `values` then say.
+    bool AdmitOperatorRequest(PanelValues& values);
     void AfterTune();
     void OnLinkStatus(LinkStatus status);
     void OnReceiverReachable();

@@ -36,7 +36,9 @@ std::vector<SerialDevice> ScanSerialDevices(const QString& byIdDirectory) {
     // The system's devices by their real path, with their descriptions.
     std::map<QString, QString> descriptions;
     std::map<QString, bool> claimed;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    // Asked once: the system takes a while to list its ports.
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports) {
         const QString path = info.systemLocation();
         descriptions[QFileInfo(path).canonicalFilePath().isEmpty()
                          ? path
@@ -56,7 +58,7 @@ std::vector<SerialDevice> ScanSerialDevices(const QString& byIdDirectory) {
             {link.absoluteFilePath(), it == descriptions.end() ? QString() : it->second});
         claimed[target] = true;
     }
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    for (const QSerialPortInfo& info : ports) {
         const QString path = info.systemLocation();
         const QString real = QFileInfo(path).canonicalFilePath();
         if (claimed[path] || (!real.isEmpty() && claimed[real]) || IsBuiltInPort(path)) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and checks what a desktop needs: both programs,
+# Installs the build into a fresh prefix and checks what a desktop needs: the programs,
 # a valid desktop entry that starts the program in its data folder, the icon in every
 # size, valid AppStream metadata, the systemd user unit, and an installed program that
 # runs from any folder.
@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 id=org.varnel.Varnel
-for f in bin/varnel bin/varnel-sim; do
+for f in bin/varnel bin/varnel-headless bin/varnel-sim; do
   [ -x "$prefix/$f" ] || fail "$f is not installed"
 done
 desktop="$prefix/share/applications/$id.desktop"
@@ -51,4 +51,19 @@ grep -qx 'WantedBy=default.target' "$unit" || fail "the user unit cannot be enab
 (cd / && "$prefix/bin/varnel" --help | grep -q -- '--home') || fail "installed varnel does not run"
 (cd / && "$prefix/bin/varnel" --version | grep -q '^varnel ') || fail "installed varnel does not give its version"
 (cd / && "$prefix/bin/varnel-sim" --help >/dev/null) || fail "installed varnel-sim does not run"
+# varnel --headless hands over to the program next to it, which loads no widget or
+# graphics library; without it, it says what is missing instead of starting.
+(cd / && "$prefix/bin/varnel" --headless --version | grep -q '^varnel ') || fail "installed varnel --headless does not reach varnel-headless"
+libs="$(ldd "$prefix/bin/varnel-headless")"
+grep -q 'libQt6Core' <<<"$libs" || fail "ldd does not list varnel-headless's libraries"
+if grep -E 'libQt6(Widgets|Gui)' <<<"$libs"; then fail "varnel-headless loads QtWidgets or QtGui"; fi
+alone="$(mktemp -d)"
+cp "$prefix/bin/varnel" "$alone/"
+set +e
+message="$("$alone/varnel" --headless 2>&1)"
+status=$?
+set -e
+rm -rf "$alone"
+[ "$status" -eq 1 ] || fail "varnel --headless without varnel-headless ends with status $status"
+grep -q "varnel-headless" <<<"$message" || fail "varnel --headless without varnel-headless does not say so: $message"
 echo "install tree complete"

@@ -69,7 +69,15 @@ struct StateHost : IFrontPanelHost {
     }
     void OnPanelBandSelected(int band) override { state.g_current_band = int16_t(band); }
     void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
-    void OnPanelLineLevel(int level) override {
+    void RequestFrequency(double) override {}
+    void RequestStep(double) override {}
+    void RequestFilter(int) override {}
+    void RequestAgc(int) override {}
+    void RequestVfos(const PanelVfos&) override {}
+    void RequestSplit(int) override {}
+    void RequestVolume(int) override {}
+    void RequestOffsets(const PanelOffsets&) override {}
+    void RequestLineLevel(int level) override {
         state.g_line = int16_t(level);
         state.g_line_changed = 1;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/FilterTable.h"
+#include "link/RadioCommands.h"
 #include "model/PanelReconciler.h"
 #include "net/RigctlSession.h"
 #include "radio/ReceiverController.h"
@@ -245,6 +246,149 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
     EXPECT_FALSE(rx->SetVolume(30));
     EXPECT_FALSE(rx->SetMuted(true));
     EXPECT_TRUE(port->written().isEmpty());
+}
+
+// The operator's requests from a view: each sends the one command its change calls
+// for, or none when nothing the receiver hears changes, and keeps the state.
+TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
+    using radiolink::RadioCommand;
+    auto bytes = [](const RadioCommand& c) {
+        return QByteArray(reinterpret_cast<const char*>(c.data()), c.size());
+    };
+    PanelOffsets ritOn;
+    ritOn.ritOn = 1;
+    ritOn.ritOffset = 500;
+    PanelOffsets pbtOffsetOnly;
+    pbtOffsetOnly.pbtOffset = -300;
+    PanelOffsets xitAndPbt;
+    xitAndPbt.xitOn = 1;
+    xitAndPbt.xitOffset = 40;
+    xitAndPbt.pbtOn = 1;
+    xitAndPbt.pbtOffset = 2000;
+    PanelOffsets squelchOnly;
+    squelchOnly.sqlOn = 1;
+    struct Case {
+        const char* what;
+        std::function<void(radio::ReceiverController&)> request;
+        std::function<QByteArray(const ReceiverState&)> wire;
+        std::function<void(const ReceiverState&)> check;
+    };
+    const Case cases[] = {
+        {"the knob's frequency", [](IFrontPanelHost& h) { h.RequestFrequency(7.1025); },
+         [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1025); }},
+        {"the frequency the receiver has already",
+         [](IFrontPanelHost& h) { h.RequestFrequency(15.0); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 15.0); }},
+        {"a step is only remembered", [](IFrontPanelHost& h) { h.RequestStep(2500); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.TuneStep, 2500.0); }},
+        {"a filter: the tuning words for its passband, then the filter",
+         [](IFrontPanelHost& h) { h.RequestFilter(7); },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::TuneCommand(s)) + bytes(radiolink::FilterCommand(7));
+         },
+         [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
+        {"AGC fast", [](IFrontPanelHost& h) { h.RequestAgc('3'); },
+         [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
+        {"the VFOs exchanged: each mode that changed, then the tuning words",
+         [](radio::ReceiverController& r) {
+             r.RequestVfos({9.58, 15.0, '3', '2', r.State().m_FilterNumber});
+         },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::ModeCommand('3')) +
+                    bytes(radiolink::TuneCommand(s));
+         },
+         [](const ReceiverState& s) {
+             EXPECT_DOUBLE_EQ(s.radio_freq, 9.58);
+             EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 15.0);
+             EXPECT_EQ(s.Mode, '3');
+             EXPECT_EQ(s.OppMode, '2');
+         }},
+        {"the VFOs exchanged with another filter: modes, filter, tuning words",
+         [](radio::ReceiverController& r) {
+             r.RequestVfos({9.58, 15.0, '3', r.State().Mode, 7});
+         },
+         [&](const ReceiverState& s) {
+             return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::TuneCommand(s)) +
+                    bytes(radiolink::FilterCommand(7)) + bytes(radiolink::TuneCommand(s));
+         },
+         [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
+        {"split is only remembered", [](IFrontPanelHost& h) { h.RequestSplit(1); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.SplitMode, 1); }},
+        {"volume", [](IFrontPanelHost& h) { h.RequestVolume(30); },
+         [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(30)); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }},
+        {"volume twice: the second is the receiver's already",
+         [](IFrontPanelHost& h) {
+             h.RequestVolume(12);
+             h.RequestVolume(12);
+         },
+         [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(12)); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 12); }},
+        {"line level", [](IFrontPanelHost& h) { h.RequestLineLevel(20); },
+         [&](const ReceiverState&) { return bytes(radiolink::LineLevelCommand(20)); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.g_line, 20);
+             EXPECT_EQ(s.g_line_changed, 0);
+         }},
+        {"RIT on with an offset", [&](IFrontPanelHost& h) { h.RequestOffsets(ritOn); },
+         [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.m_RitActive, 1);
+             EXPECT_EQ(s.m_RitFreq, 500);
+         }},
+        {"a PBT offset while PBT is off",
+         [&](IFrontPanelHost& h) { h.RequestOffsets(pbtOffsetOnly); },
+         [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.m_PbtActive, 0);
+             EXPECT_EQ(s.m_PbtFreq, -300);
+         }},
+        {"XIT and PBT at once: one tuning command",
+         [&](IFrontPanelHost& h) { h.RequestOffsets(xitAndPbt); },
+         [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
+         [](const ReceiverState& s) {
+             EXPECT_EQ(s.m_XitActive, 1);
+             EXPECT_EQ(s.m_XitFreq, 40);
+             EXPECT_EQ(s.m_PbtActive, 1);
+             EXPECT_EQ(s.m_PbtFreq, 2000);
+         }},
+        {"the squelch switch is only remembered",
+         [&](IFrontPanelHost& h) { h.RequestOffsets(squelchOnly); },
+         [](const ReceiverState&) { return QByteArray(); },
+         [](const ReceiverState& s) { EXPECT_EQ(s.m_SqlActive, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start();
+        rx->RequestOffsets({});  // no offsets to start from
+        const ReceiverState& s = rx->State();
+        rx->RequestVfos({s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber});  // B = A's mode
+        port->clearWritten();
+        c.request(*rx);
+        c.check(rx->State());
+        EXPECT_EQ(port->written(), c.wire(rx->State())) << port->written().toHex(' ').toStdString();
+        rx.reset();
+    }
+
+    // Before the receiver has been initialised nothing goes out; the line level is
+    // kept for the first change the receiver takes.
+    Make();
+    rx->RequestVolume(30);
+    rx->RequestOffsets(ritOn);
+    rx->RequestFrequency(7.1);
+    rx->RequestFilter(7);
+    rx->RequestAgc('3');
+    rx->RequestLineLevel(20);
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_DOUBLE_EQ(rx->State().radio_freq, 15.0);
+    EXPECT_EQ(rx->State().m_RitActive, 0);
+    EXPECT_EQ(rx->State().g_line, 20);
+    EXPECT_EQ(rx->State().g_line_changed, 1);
 }
 
 TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {

@@ -327,6 +327,36 @@ TEST_F(MainWinWindowsTest, PortListOffersTheConfiguredPortAndNeverSwitchesByItse
     }
 }
 
+// A receiver started before the window gets its first commands at the line's pace
+// while the window is built: the slow scan of the serial devices waits until they are
+// all with the port, and then the list is there, the port in use chosen.
+TEST_F(MainWinWindowsTest, PortListIsFilledOnceTheFirstCommandsAreOut) {
+    WriteSettings("[INTERFACE]\nCOMPORT=COM3\nMAX PORT=8\n");
+    CMainWin::Environment env = FakeEnvironment(false);
+    env.serialByIdDirectory = dir.filePath("no-by-id");
+    port->setByteTimeNs(1'000'000'000 / 120);  // 1200 baud
+    int yields = 0;
+    env.yieldToReceiver = [&yields] {
+        ++yields;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    win = std::make_unique<CMainWin>(std::move(env));
+    ops = win->Windows().settings;
+    ASSERT_NE(ops, nullptr);
+    EXPECT_GT(yields, 0);
+    if (win->Receiver().Link().queuedCommands() > 0) {
+        EXPECT_EQ(ops->PortList()->count(), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ops->PortList()->count() > 0, 5000);
+    EXPECT_TRUE(PortNames().contains("COM8"));
+    ASSERT_NE(ops->PortList()->currentItem(), nullptr);
+    EXPECT_EQ(ops->PortList()->currentItem()->data(Qt::UserRole).toString(), "COM3");
+    EXPECT_EQ(ops->PortText(), "COM3");
+    // Initialised in full, in order, nothing dropped.
+    EXPECT_TRUE(port->written().startsWith("?\r")) << port->written().toHex().toStdString();
+    EXPECT_TRUE(port->written().contains(Tune(15.0, '0', 1)));
+}
+
 TEST_F(MainWinWindowsTest, ChoosingAPortReopensAndInitialisesTheReceiver) {
     Start();
     EXPECT_EQ(port->lastOpenedPath(), "/dev/ttyS0");
