@@ -31,6 +31,7 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
+#include "e2e/Ser2netRig.h"
 #include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "panel/CSwlPanel.h"
@@ -62,75 +63,12 @@ const char* NameOf(Line line) {
     return "";
 }
 
-// True while something listens on the loopback port (read from /proc/net/tcp, so that
-// looking opens no connection).
-bool Listening(quint16 port) {
-    QFile f("/proc/net/tcp");
-    if (!f.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray wanted =
-        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 3 && fields[1] == wanted && fields[3] == "0A") {
-            return true;
-        }
-    }
-    return false;
-}
-
-// ser2net in the foreground on a generated configuration, ended by its process id.
-// Start() returns once it listens: that moment is its return.
-class Ser2net {
-  public:
-    ~Ser2net() { Stop(SIGTERM); }
-    bool Start(const QString& dir, const QString& device, quint16 port, bool telnet) {
-        const QString config = QDir(dir).filePath("ser2net.yaml");
-        QFile f(config);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            return false;
-        }
-        f.write(QByteArray("connection: &receiver\n  accepter: ") +
-                (telnet ? "telnet(rfc2217),tcp" : "tcp") + ",127.0.0.1," +
-                QByteArray::number(port) + "\n  connector: serialdev," + device.toLocal8Bit() +
-                ",1200n81,local\n  options:\n    kickolduser: true\n");
-        f.close();
-        proc_.setProcessChannelMode(QProcess::MergedChannels);
-        proc_.setStandardOutputFile(QProcess::nullDevice());
-        proc_.start(QStandardPaths::findExecutable("ser2net", {"/usr/sbin", "/usr/bin"}),
-                    {"-n", "-u", "-c", config, "-P", QDir(dir).filePath("ser2net.pid")});
-        if (!proc_.waitForStarted(5000)) {
-            return false;
-        }
-        const double end = Now() + 5;
-        while (!Listening(port)) {
-            if (Now() > end || proc_.state() != QProcess::Running) {
-                return false;
-            }
-            ::usleep(2000);
-        }
-        return true;
-    }
-    void Stop(int signal) {
-        if (proc_.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(proc_.processId()), signal);
-            if (!proc_.waitForFinished(3000)) {
-                proc_.kill();
-                proc_.waitForFinished(3000);
-            }
-        }
-    }
-
-  private:
-    QProcess proc_;
-};
-
 class Rig {
   public:
     Simulator sim;
-    Ser2net server;
     QTemporaryDir dir{QDir::tempPath() + "/varnel-XXXXXX"};
+    // ser2net as the remote-receiver tests run it (their configuration, ended by pid).
+    e2e::Ser2net server{dir.path()};
     std::unique_ptr<CMainWin> win;
     CSwlPanel* panel = nullptr;
     Line line = Line::Local;
@@ -177,7 +115,9 @@ class Rig {
         return true;
     }
     bool StartServer() {
-        return server.Start(dir.path(), dir.filePath("tty"), port, line == Line::Rfc2217);
+        return server.Start(
+            dir.filePath("tty").toStdString(), port,
+            line == Line::Rfc2217 ? e2e::Ser2net::Kind::Telnet : e2e::Ser2net::Kind::Raw);
     }
     // When the last command of an initialisation (the volume after a version request)
     // crossed the line, counting from t; 0 when there is none yet.
