@@ -116,16 +116,10 @@ void BM_Sweep300kHzAt1200Baud(benchmark::State& s) {
         return;
     }
     QTemporaryDir dir;
-    QFile ini(dir.filePath("varnel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[INTERFACE]\nCOMPORT=" + QByteArray::fromStdString(receiver.devicePath()) +
-              "\n[OPERATING STATUS]\nVFO-A FREQUENCY=09.650000\nVFO-A MODE=USB\n");
-    ini.close();
-    CMainWin::Environment env;
-    env.workingDirectory = dir.path();
-    env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
-    env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
-    CMainWin win(std::move(env));
+    const std::unique_ptr<CMainWin> window = testsupport::MainWinOnDevice(
+        dir.path(), receiver.devicePath(),
+        "[OPERATING STATUS]\nVFO-A FREQUENCY=09.650000\nVFO-A MODE=USB\n");
+    CMainWin& win = *window;
     if (!QTest::qWaitFor([&] { return receiver.settings().signalRequests >= 3; }, 5000)) {
         s.SkipWithError("the virtual receiver did not answer");
         return;

@@ -3,6 +3,8 @@
 // serial port and a fake front panel put into an Environment, the receiver's state shown
 // on the fake panel. Plain C++ and Qt, without GoogleTest; MainWinFixture.h puts them
 // together for the test classes that build one main window at a time.
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -47,6 +49,22 @@ T* Put(std::unique_ptr<Base>& slot) {
     T* raw = made.get();
     slot = std::move(made);
     return raw;
+}
+
+// A main window on the real port at devicePath (a virtual receiver's pseudo-terminal),
+// its settings file written in dir first: COMPORT, then `settings`. Its dialogs ask
+// nothing; there is no front panel.
+inline std::unique_ptr<CMainWin> MainWinOnDevice(const QString& dir, const std::string& devicePath,
+                                                 const QByteArray& settings) {
+    QFile ini(QDir(dir).filePath(QStringLiteral("varnel.ini")));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[INTERFACE]\nCOMPORT=" + QByteArray::fromStdString(devicePath) + "\n" + settings);
+    ini.close();
+    CMainWin::Environment env;
+    env.workingDirectory = dir;
+    env.dialogs = std::make_unique<RecordingMainDialogs>();
+    env.memoryDialogs = std::make_unique<SilentMemoryDialogs>();
+    return std::make_unique<CMainWin>(std::move(env));
 }
 
 inline radiolink::FakeSerialPort* PutFakePort(CMainWin::Environment& env) {
