@@ -1,5 +1,5 @@
-// The control core's work per event: a panel notification that changes nothing, a
-// knob notch, a poll tick, and a whole signal reply through the main window with the
+// The control core's work per event: a tuning change that changes nothing, a knob
+// notch, a poll tick, and a whole signal reply through the main window with the
 // traffic monitor hidden (ten of these a second must cost next to nothing).
 #include <benchmark/benchmark.h>
 
@@ -7,50 +7,50 @@
 #include <QTemporaryDir>
 
 #include "core/CMainWin.h"
-#include "model/PanelReconciler.h"
+#include "link/RadioCommander.h"
 #include "model/SignalPoll.h"
+#include "model/TuningChange.h"
 #include "support/MainWinRig.h"
 
 namespace {
 
 struct Rig {
     ReceiverState state;
-    PanelValues panel;
     int sent = 0;
     radiolink::RadioCommander radio{state, [this](const uint8_t*, int) { ++sent; }};
     Rig() {
         state.m_bRadioMode = 1;
-        state.radio_freq = panel.m_VfoAFreq = 14.2;
-        state.Mode = panel.m_VfoAMode = '1';
+        state.radio_freq = 14.2;
+        state.Mode = '1';
         state.m_FilterNumber = 16;
-        panel.m_Filter = 16;
-        state.Volume = 20;
-        panel.m_Volume = 20;
-        state.AgcMode = '1';
-        panel.m_Agc = '1';
-        state.OppMode = panel.m_VfoBMode = '0';
-        panel.m_Step = state.TuneStep = 10;
+        state.OppMode = '0';
+        state.TuneStep = 10;
     }
 };
 
-void BM_ReconcileNothingChanged(benchmark::State& s) {
+void BM_TuningChangeNothingChanged(benchmark::State& s) {
     Rig rig;
+    TuningChange change;
+    change.vfoAFreq = 14.2;
+    change.vfoAMode = '1';
+    change.filter = 16;
     for (auto _ : s) {
-        ReconcilePanel(rig.state, rig.panel, rig.radio);
+        CarryTuningChange(rig.state, change, rig.radio);
     }
     benchmark::DoNotOptimize(rig.sent);
 }
-BENCHMARK(BM_ReconcileNothingChanged);
+BENCHMARK(BM_TuningChangeNothingChanged);
 
-void BM_ReconcileKnobNotch(benchmark::State& s) {
+void BM_TuningChangeKnobNotch(benchmark::State& s) {
     Rig rig;
+    TuningChange change;
     for (auto _ : s) {
-        rig.panel.m_VfoAFreq += 0.00001;
-        ReconcilePanel(rig.state, rig.panel, rig.radio);
+        change.vfoAFreq = rig.state.radio_freq + 0.00001;
+        CarryTuningChange(rig.state, change, rig.radio);
     }
     benchmark::DoNotOptimize(rig.sent);
 }
-BENCHMARK(BM_ReconcileKnobNotch);
+BENCHMARK(BM_TuningChangeKnobNotch);
 
 void BM_PollTickAnswered(benchmark::State& s) {
     ReceiverState state;

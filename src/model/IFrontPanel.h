@@ -1,9 +1,9 @@
 #pragma once
-// The front panel as the main window uses it. The panel keeps its own copy of what
-// the operator sees; the main window reads it back after every change (Values) and
-// pushes its own changes into it with small typed calls (keyboard tuning, memory
-// recall, the meter, the clocks). Before a panel exists, and when there is none, the
-// main window talks to NoFrontPanel, which does nothing.
+// The front panel as the receiver sees it: a view. The panel shows what the receiver
+// tells it with small typed calls (a frequency, a mode, a step, the meter, the clocks)
+// and asks for every change the operator makes with one request per action
+// (IFrontPanelHost); nothing it shows is read back and compared with the receiver.
+// When there is no panel the receiver talks to NoFrontPanel, which does nothing.
 #include <QString>
 #include <cstdint>
 
@@ -45,13 +45,14 @@ class IFrontPanel {
     // Null when there is nothing to show.
     virtual QWidget* Widget() = 0;
 
-    // ---- read by the panel-change handler ----
+    // ---- read as the base of a request ----
+    // What the panel shows now; a request changes its own part of it.
     virtual PanelValues Values() const = 0;
     // The split switch m_Split (1: on).
     virtual bool SplitOn() const = 0;
 
-    // ---- pushed by the main window ----
-    // From the first fill on, the panel reports every change of its own (before, the
+    // ---- shown for the receiver ----
+    // From the first fill on, the panel sends the operator's requests (before, the
     // settings are still being applied and the receiver is not initialised).
     virtual void EnableNotifications() = 0;
     // VFO A's frequency (MHz) in its readout and on the dial scale; sends nothing.
@@ -63,7 +64,7 @@ class IFrontPanel {
     // VFO B's frequency and mode readouts.
     virtual void ShowVfoBFrequency(double freq) = 0;
     virtual void ShowVfoBMode(char mode) = 0;
-    // Makes step (Hz) the panel's tuning step; the panel notifies in turn.
+    // Step (Hz) in the step readout and on the step buttons.
     virtual void ShowStep(double step) = 0;
     virtual void SetVolume(int volume) = 0;
     virtual void SetLineLevel(int level) = 0;
@@ -86,15 +87,11 @@ class IFrontPanel {
     virtual void SetStationName(const QString& name) = 0;
     // Presses exactly the filter buttons that hold filterNumber.
     virtual void CheckFilterHighlite(int filterNumber) = 0;
-    // Takes filterNumber as the panel's filter, presses its buttons and notifies.
-    virtual void SetFilterX(int filterNumber) = 0;
-    // The mode buttons: the panel changes its mode with the step and filter presets of
-    // the mode, then notifies.
-    virtual void SetModeAM() = 0;
-    virtual void SetModeUSB() = 0;
-    virtual void SetModeLSB() = 0;
-    virtual void SetModeCW() = 0;
-    virtual void SetModeFM() = 0;
+    // A mode's filter preset: filterNumber is the panel's filter and the filter button
+    // at position (1 .. 12) alone is pressed.
+    virtual void ShowFilterButton(int position, int filterNumber) = 0;
+    // The manual-mode switch "ManMD" lit or not.
+    virtual void ShowManualMode(bool on) = 0;
     // Turns the tuning knob one notch: 3 up, 4 down.
     virtual void MoveEncoder(int direction) = 0;
     // Starts a typed frequency in the VFO A readout with ch (a digit or '.'): focus,
@@ -124,15 +121,11 @@ class IFrontPanel {
 };
 
 // What the front panel tells the receiver. The panel never writes the receiver
-// state: an action of the operator is a request below; the controls not yet asking
-// that way leave their change in the panel's values for the change notification's
-// reconciliation, and the few values the state keeps without a command of their own
-// are reported here at once.
+// state: an action of the operator is a request below, and the few values the state
+// keeps without a command of their own are reported here at once.
 class IFrontPanelHost {
   public:
     virtual ~IFrontPanelHost() = default;
-    // Command 1213: the panel changed; reconcile it with the receiver.
-    virtual void OnSwlPanelChanged() = 0;
     // Command 114 ("Mute").
     virtual void MuteAudio() = 0;
     // Gives the keyboard focus back to the main window (the arrow keys keep tuning).
@@ -140,22 +133,33 @@ class IFrontPanelHost {
     // Command 556 ("To OSTREL"): the tuned frequency to the companion transceiver.
     virtual void SendFreqToOstrel() = 0;
 
-    // A band button was pressed: band is the register it recalls (g_current_band).
-    virtual void OnPanelBandSelected(int band) = 0;
     // VFO B's filter after A = B or a swap (OppFilter, one byte).
     virtual void OnPanelVfoBFilter(int filterNumber) = 0;
     // The meter selector of the companion transceiver (m_MeterPreference, g_meter).
     virtual void OnPanelMeterSelected(int preference, int meter) = 0;
     // The transceiver's audio input switch (g_TxAudio).
     virtual void OnPanelTxAudio(int on) = 0;
-    // A band button or "Store SP": the register `band` (-1: the band freq lies in)
-    // records what the panel shows (vfoBFreq 0.0 while split is off).
+    // A band button, the scratch pad's recall or "Store SP": the register `band` (-1:
+    // the band freq lies in) records what the panel shows (vfoBFreq 0.0 while split is
+    // off).
     virtual void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
                                           int filter) = 0;
+    // The operator gave the filter button at position (1 .. 12) another filter; a
+    // mode's filter preset takes it from now on.
+    virtual void OnPanelFilterButton(int position, int filterNumber) = 0;
 
     // ---- the operator's requests ----
     // One call per action on the panel. The receiver carries it out (or not: before it
     // is initialised, while a sweep holds it) and the view shows what it then holds.
+    // A mode button or the next-mode key: the mode ('0' AM .. '6' SAM) with the step
+    // and filter it brings along, unless manual mode is on.
+    virtual void RequestMode(char mode) = 0;
+    // The manual-mode switch (1: on).
+    virtual void RequestManualMode(int on) = 0;
+    // A band button or the scratch pad's recall: the band register is recalled (its
+    // frequency, its mode with the mode's presets, then its own filter); a band button
+    // also makes its band the current one.
+    virtual void RequestBand(int band) = 0;
     // VFO A to the frequency the tuning knob or the dial reached (MHz).
     virtual void RequestFrequency(double freq) = 0;
     // A tuning step (Hz) chosen with a step button, the step box or the next-step key.

@@ -1,9 +1,9 @@
 #pragma once
-// The front panel of a main window that has none (yet): it shows nothing and does
-// nothing, and reads back exactly what the receiver is set to, so that a change
-// handler or a keyboard tuning step finds nothing to reconcile.
+// The front panel of a receiver that has none (yet): it shows nothing and does
+// nothing, and reads back exactly what the receiver is set to, so that a request or
+// a keyboard tuning step starts from the receiver's own values.
 #include "model/IFrontPanel.h"
-#include "model/PanelReconciler.h"
+#include "model/PanelValues.h"
 #include "model/ReceiverState.h"
 
 class NoFrontPanel final : public IFrontPanel {
@@ -30,12 +30,8 @@ class NoFrontPanel final : public IFrontPanel {
     void ClearBandButtons() override {}
     void SetStationName(const QString&) override {}
     void CheckFilterHighlite(int) override {}
-    void SetFilterX(int) override {}
-    void SetModeAM() override {}
-    void SetModeUSB() override {}
-    void SetModeLSB() override {}
-    void SetModeCW() override {}
-    void SetModeFM() override {}
+    void ShowFilterButton(int, int) override {}
+    void ShowManualMode(bool) override {}
     void MoveEncoder(int) override {}
     void StartFrequencyEntry(QChar) override {}
     void PostSplitToggle() override {}

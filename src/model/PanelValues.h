@@ -1,7 +1,8 @@
 #pragma once
 // What the front panel shows and the operator changes there: the one record of the
-// panel's values. The panel-change handler reads the first part; the rest belongs to
-// the panel's own controls (and partly to the settings file).
+// panel's values. The receiver reads the first part as the base of an operator's
+// request; the rest belongs to the panel's own controls (and partly to the settings
+// file).
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,10 @@ struct PanelValues {
     int m_Mute = 0;
     int m_Attenuator = 0;
     int m_TxMonitor = 0, m_RfTune = 0, m_NoiseReduction = 0, m_ManualTx = 0, m_Vox = 0, m_Spot = 0;
-    int m_ManualMode = 0;  // g_manual_mode: a mode change keeps step and filter
     // What the auxiliary controls act on: "RIT", "XIT", "PBT", "SQL" or "BFO".
     std::string m_AuxFunction = "BFO";
 };
+
+struct ReceiverState;
+// The values of a panel that shows exactly what the receiver state holds.
+PanelValues PanelValuesOf(const ReceiverState& state);

@@ -43,6 +43,9 @@ struct ReceiverState {
     int16_t step1 = 1, step2 = 10, step3 = 100, step4 = 1000, step5 = 5000, step6 = 10000;
     int16_t amstep = 5000, ssbstep = 10, cwstep = 10, fmstep = 1000, rttystep = 10, samstep = 1;
     int16_t amfilter = 2, ssbfilter = 8, cwfilter = 12, rttyfilter = 12;  // button positions
+    // Manual mode: a mode change keeps the frequency, the step and the filter. Off at
+    // every start, never saved.
+    int16_t g_manual_mode = 0;
 
     // Signal
     int32_t smeterval = 1;
@@ -74,7 +77,6 @@ struct ReceiverState {
     int16_t m_MuteAlways = 0;
     std::string ExitPassword;
 
-    // Read by the band registers, the sweep's restore and time-station tuning as the
-    // split flag; nothing sets it (the panel's split switch is its own).
+    // The split switch (1: on): VFO B goes into a band register only while it is on.
     int16_t SplitMode = 0;
 };

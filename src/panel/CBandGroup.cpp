@@ -97,27 +97,17 @@ bool CBandGroup::Run(ControlId id) {
 }
 
 void CBandGroup::SelectBand(int index) {
-    Host().OnPanelBandSelected(index);
-    ClearBandButtons();
     RecallRegister(index);
 }
 
 void CBandGroup::RecallRegister(int index) {
     if (index < 0 || index >= kHamBandCount)
         return;
-    PanelValues& v = Values();
-    UpdateHamBandRegisters(v.m_VfoAFreq);
-    const Bands& reg = m_Panel.HamBands()[index];
-    v.m_VfoAFreq = reg.Frequency;
-    v.m_VfoAMode = reg.Mode;
-    const int filter = reg.Filter;
-    m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
-    m_Panel.Modes().SelectMode(reg.Mode);
-    // The register's own filter overrides the mode's default.
-    CModeGroup& modes = m_Panel.Modes();
-    modes.SetFilter(filter);
-    modes.CheckFilterHighlite(filter);
-    Notify();
+    // The band being left records what the panel shows; the receiver recalls the
+    // register and shows it here.
+    UpdateHamBandRegisters(Values().m_VfoAFreq);
+    if (Request())
+        Host().RequestBand(index);
     FocusToMain();
 }
 

@@ -8,10 +8,10 @@ class CBandGroup : public CPanelGroup {
     explicit CBandGroup(CSwlPanel& panel);
     bool Run(ControlId id) override;
 
-    // A band button: reports the band, lights its button and recalls its register.
+    // A band button: recalls its register, and its band becomes the current one.
     void SelectBand(int index);
-    // Stores VFO A in the register of the band freq lies in, then tunes VFO A to the
-    // register's frequency, mode (with its presets) and filter; notifies.
+    // Stores what the panel shows in the register of the band it lies in, then asks
+    // the receiver to recall register index (frequency, mode with its presets, filter).
     void RecallRegister(int index);
     // Stores freq, VFO A's mode and filter (and VFO B with split on) in the register
     // of the band freq lies in.

@@ -1,7 +1,5 @@
 #include "panel/CModeGroup.h"
 
-#include "model/TuningRules.h"
-
 #include <QLabel>
 #include <QStringList>
 #include <cstring>
@@ -118,6 +116,8 @@ void CModeGroup::CreateFilterButtons() {
         // Two buttons may hold the same filter: the reader tells them apart by place.
         button->SetSpokenName(QStringLiteral("Filter %1, button ") + QString::number(position));
         QObject::connect(button, &QAbstractButton::clicked, &m_Panel, [this, id] { Run(id); });
+        QObject::connect(button, &CFilterButton::reassigned, &m_Panel,
+                         [this, position](int n) { Host().OnPanelFilterButton(position, n); });
         m_FilterButtons[position - 1] = button;
         m_Panel.Register(id, button);
     }
@@ -145,20 +145,9 @@ void CModeGroup::ShowMode(char code) {
 }
 
 void CModeGroup::SelectMode(char code) {
-    const ModeInfo* mode = FindMode(code);
-    if (!mode)
-        return;
-    ShowMode(code);
-    if (Values().m_ManualMode) {
-        Notify();
-        return;
-    }
-    tuning::ModePreset preset;
-    tuning::ModePresetOf(State(), code, &preset);
-    m_Panel.Steps().RoundToStep(preset.stepHz);
-    const int position = preset.filterPosition;
-    if (position >= 1 && position <= 12)
-        SelectFilterButton(position);
+    // The receiver applies the mode's step and filter presets and shows the result.
+    if (FindMode(code) && Request())
+        Host().RequestMode(code);
 }
 
 void CModeGroup::SetModeButtons() {
@@ -178,8 +167,11 @@ void CModeGroup::NextMode() {
 }
 
 void CModeGroup::ToggleManualMode() {
-    Values().m_ManualMode = Values().m_ManualMode ? 0 : 1;
-    Light(ControlId::ManualMode, Values().m_ManualMode != 0);
+    Host().RequestManualMode(State().g_manual_mode ? 0 : 1);
+}
+
+void CModeGroup::ShowManualMode(bool on) {
+    Light(ControlId::ManualMode, on);
 }
 
 void CModeGroup::SetFilter(int n) {
@@ -194,6 +186,13 @@ void CModeGroup::SelectFilterButton(int position) {
     ClearFilter();
     button->SetSelected(1);
     RequestFilter();
+}
+
+void CModeGroup::ShowFilterButton(int position, int n) {
+    SetFilter(n);
+    ClearFilter();
+    if (position >= 1 && position <= 12)
+        m_FilterButtons[position - 1]->SetSelected(1);
 }
 
 void CModeGroup::SetFilterX(int n) {

@@ -1,6 +1,7 @@
 #pragma once
-// Modes with their step and filter presets, manual mode, the twelve filter buttons,
-// the passband graphic's bandwidth and the AGC buttons.
+// The mode buttons and manual mode, the twelve filter buttons, the passband graphic's
+// bandwidth and the AGC buttons. A mode's step and filter presets are the receiver's:
+// the buttons ask for the mode and show what the receiver then holds.
 #include <QString>
 #include <array>
 #include <string>
@@ -17,8 +18,7 @@ class CModeGroup : public CPanelGroup {
     explicit CModeGroup(CSwlPanel& panel);
     bool Run(ControlId id) override;
 
-    // The mode of a mode button: readout, buttons, then (unless manual mode) the
-    // mode's step and filter presets; notifies.
+    // A mode button: asks the receiver for the mode (codes that are no mode do nothing).
     void SelectMode(char code);
     // Shows a mode without its presets (the main window's push, a VFO swap).
     void ShowMode(char code);
@@ -30,7 +30,9 @@ class CModeGroup : public CPanelGroup {
     void SetFilter(int n);
     // Filter button 1 ... 12: its filter, only that button lit; notifies.
     void SelectFilterButton(int position);
-    // The passband graphic's or the main window's choice: the filter, its buttons lit.
+    // A mode's filter preset as the receiver took it: filter n, only button position lit.
+    void ShowFilterButton(int position, int n);
+    // The passband graphic's choice: the filter, its buttons lit; asks the receiver.
     void SetFilterX(int n);
     void CheckFilterHighlite(int n);
     void ProgramFilterButton(int position, int filterNumber);
@@ -40,8 +42,10 @@ class CModeGroup : public CPanelGroup {
     void SetAgcMode(int agc);
     // An AGC button ('1' slow, '2' medium, '3' fast): selects it and notifies.
     void SelectAgc(int agc);
-    // Manual mode: a mode change keeps step and filter.
+    // Manual mode (a mode change keeps step and filter): asks the receiver to switch it.
     void ToggleManualMode();
+    // "ManMD" lit while manual mode is on.
+    void ShowManualMode(bool on);
     // The settings' filter, AGC and filter button assignments; silent.
     void ApplySettings(const OperatingSettings& settings);
 

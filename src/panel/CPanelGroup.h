@@ -59,7 +59,7 @@ class CPanelGroup {
     const PanelValues& Values() const;
     const ReceiverState& State() const;
     IFrontPanelHost& Host();
-    // The change notification (when enabled) and the focus hand-back to the main window.
+    // changed() for a control of the panel's own (when enabled).
     void Notify();
     // Whether an operator's request goes to the host now (see CSwlPanel::BeginRequest).
     bool Request();

@@ -132,7 +132,6 @@ void CStepGroup::SelectPreset(int preset) {
 
 void CStepGroup::ShowStep(double step) {
     DisplayStep(step);
-    Notify();
 }
 
 void CStepGroup::ChooseStep(double step) {
@@ -161,16 +160,6 @@ void CStepGroup::SetTuneButtons() {
         m_StepButtons[i]->SetSelected(match ? 1 : 0);
         lit = lit || match;
     }
-}
-
-void CStepGroup::RoundToStep(int s) {
-    if (s < 1)
-        s = 1;  // the presets are checked to 1 ... 10000 when read
-    PanelValues& v = Values();
-    v.m_VfoAFreq = tuning::RoundToStep(v.m_VfoAFreq, s);
-    Notify();
-    m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
-    ShowStep(s);
 }
 
 void CStepGroup::ShowQuickStepBox() {

@@ -16,9 +16,8 @@ class CStepGroup : public CPanelGroup {
     explicit CStepGroup(CSwlPanel& panel);
     bool Run(ControlId id) override;
 
-    // Makes step (Hz, at least 1) the tuning step: readout, buttons, the dial's zoom
-    // when it follows the step; notifies.
-    // The step in its readout, buttons and dial zoom; the panel then reports its change.
+    // Step (Hz, at least 1) in its readout, buttons and the dial's zoom when it follows
+    // the step; asks nothing.
     void ShowStep(double step);
     // The operator's step: shown, then asked of the receiver.
     void ChooseStep(double step);
@@ -26,8 +25,6 @@ class CStepGroup : public CPanelGroup {
     void SelectPreset(int preset);
     // Lights the first step button whose preset is the step.
     void SetTuneButtons();
-    // Rounds VFO A to the nearest multiple of s Hz (halves up) and makes s the step.
-    void RoundToStep(int s);
     // The step dialog; its choice becomes the step, and the step is shown either way.
     void ShowQuickStepBox();
     // The remote step key: the next smaller step of a fixed cycle.

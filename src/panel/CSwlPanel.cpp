@@ -62,12 +62,14 @@ void DrawSunkenFrame(QPainter& p, const QRect& r) {
 // The host of a panel nobody listens to.
 class NoPanelHost final : public IFrontPanelHost {
   public:
-    void OnSwlPanelChanged() override {}
     void MuteAudio() override {}
     void SetFocusToMain() override {}
     void SendFreqToOstrel() override {}
-    void OnPanelBandSelected(int) override {}
     void OnPanelVfoBFilter(int) override {}
+    void OnPanelFilterButton(int, int) override {}
+    void RequestMode(char) override {}
+    void RequestManualMode(int) override {}
+    void RequestBand(int) override {}
     void RequestFrequency(double) override {}
     void RequestStep(double) override {}
     void RequestFilter(int) override {}
@@ -244,6 +246,13 @@ void CSwlPanel::SetStationName(const QString& name) {
 void CSwlPanel::CheckFilterHighlite(int filterNumber) {
     m_Modes->CheckFilterHighlite(filterNumber);
 }
+void CSwlPanel::ShowFilterButton(int position, int filterNumber) {
+    m_Modes->ShowFilterButton(position, filterNumber);
+    RefreshPbt();
+}
+void CSwlPanel::ShowManualMode(bool on) {
+    m_Modes->ShowManualMode(on);
+}
 void CSwlPanel::SetFilterX(int filterNumber) {
     m_Modes->SetFilterX(filterNumber);
 }
@@ -336,7 +345,7 @@ void CSwlPanel::SetHandCursors() {
 
 void CSwlPanel::ChangeNotifyParent() {
     if (m_NotifyEnabled)
-        NotifyChanged();
+        emit changed();
 }
 
 bool CSwlPanel::BeginRequest() {
@@ -344,11 +353,6 @@ bool CSwlPanel::BeginRequest() {
         return false;
     emit changed();
     return true;
-}
-
-void CSwlPanel::NotifyChanged() {
-    emit changed();
-    m_pHost->OnSwlPanelChanged();
 }
 
 void CSwlPanel::SetFocusToParent() {

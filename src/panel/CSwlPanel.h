@@ -1,9 +1,9 @@
 #pragma once
-// The front panel: the on-screen face of the receiver. It keeps its own copy of
-// everything the operator sees and changes (one PanelValues) and never talks to the
-// receiver nor writes its state; after every change it emits changed() (the
-// panel-change notification, command 1213) and tells its host, whose reconciliation
-// sends what differs.
+// The front panel: the on-screen face of the receiver, a view. It keeps what it
+// shows (one PanelValues) and never talks to the receiver nor writes its state: every
+// action of the operator is one request to its host (the receiver), which carries it
+// out and tells the panel what to show; the panel emits changed() (command 1213) with
+// each request and with each change of its own controls.
 //
 // The panel is a shell around five control groups, each owning its widgets and
 // behaviour and laid out from its own tables:
@@ -100,12 +100,17 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void ClearBandButtons() override;
     void SetStationName(const QString& name) override;
     void CheckFilterHighlite(int filterNumber) override;
-    void SetFilterX(int filterNumber) override;
-    void SetModeAM() override;
-    void SetModeUSB() override;
-    void SetModeLSB() override;
-    void SetModeCW() override;
-    void SetModeFM() override;
+    void ShowFilterButton(int position, int filterNumber) override;
+    void ShowManualMode(bool on) override;
+    // The passband graphic's filter choice: filter n, its buttons lit, asked of the
+    // receiver.
+    void SetFilterX(int filterNumber);
+    // The mode buttons, pressed in software.
+    void SetModeAM();
+    void SetModeUSB();
+    void SetModeLSB();
+    void SetModeCW();
+    void SetModeFM();
     void MoveEncoder(int direction) override;
     void StartFrequencyEntry(QChar ch) override;
     void PostSplitToggle() override;
@@ -132,8 +137,9 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     Options& PanelOptions() { return m_Options; }
     const Options& PanelOptions() const { return m_Options; }
     void Register(ControlId id, QWidget* widget);
-    void ChangeNotifyParent();  // the notification, once the main window's first fill came
-    void NotifyChanged();       // the notification whatever
+    // changed() for a change of the panel's own controls, once the receiver's first
+    // fill came.
+    void ChangeNotifyParent();
     // An operator's request is about to go to the host: true (and the change signal)
     // once the panel reports its changes, false before.
     bool BeginRequest();

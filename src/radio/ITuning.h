@@ -5,8 +5,6 @@
 // band registers, the sweep's guards, the station readout), builds the commands and
 // tells every view what changed. Each request returns false when the receiver cannot
 // take it yet (it has not been initialised).
-#include "model/PanelValues.h"
-
 namespace radio {
 
 class ITuning {
@@ -24,9 +22,6 @@ class ITuning {
     virtual bool SetVfoBModeAndFilter(char mode, int filterNumber) = 0;
     virtual bool SetVolume(int volume) = 0;
     virtual bool SetMuted(bool on) = 0;
-    // What the front panel shows now, as the operator left it: whatever differs from
-    // the receiver is carried out.
-    virtual void PanelChanged(PanelValues values) = 0;
 };
 
 }  // namespace radio

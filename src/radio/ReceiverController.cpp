@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QMetaMethod>
 
+#include <algorithm>
 #include "link/TuningWords.h"
 #include "memory/CMemoryDocument.h"
-#include "model/PanelReconciler.h"
+#include "model/TuningChange.h"
 #include "model/TuningRules.h"
 
 namespace radio {
@@ -291,14 +292,16 @@ void ReceiverController::EndSweepForOperator() {
     m_Sweep.EndForOperator();
 }
 
-void ReceiverController::PanelChanged(PanelValues values) {
-    if (m_FillingView) {
-        return;
+void ReceiverController::Carry(const TuningChange& change) {
+    CarryTuningChange(m_State, change, m_Commander);
+}
+
+void ReceiverController::ShowStep(double step) {
+    m_View->ShowStep(step);
+    if (!m_FillingView) {
+        // A step below one hertz (or none at all) tunes by one hertz, as the panel shows.
+        m_State.TuneStep = step >= 1.0 ? step : 1.0;
     }
-    if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
-        m_Sweep.GuardPanelChange(values);
-    }
-    ReconcilePanel(m_State, values, m_Commander);
 }
 
 bool ReceiverController::Tune(double freqMHz, bool storeLeftBand) {
@@ -309,10 +312,8 @@ bool ReceiverController::Tune(double freqMHz, bool storeLeftBand) {
         UpdateHamBandRegisters(m_State.radio_freq, true);
         m_View->ClearBandButtons();
     }
-    PanelValues values = m_View->Values();
-    values.m_VfoAFreq = freqMHz;
     m_View->ShowFrequency(freqMHz);
-    PanelChanged(values);
+    RequestFrequency(freqMHz);
     return true;
 }
 
@@ -320,10 +321,13 @@ bool ReceiverController::TuneVfoB(double freqMHz) {
     if (!m_State.m_bRadioMode) {
         return false;
     }
+    m_View->ShowVfoBFrequency(freqMHz);
     PanelValues values = m_View->Values();
     values.m_VfoBFreq = freqMHz;
-    m_View->ShowVfoBFrequency(freqMHz);
-    PanelChanged(values);
+    if (AdmitOperatorRequest(values)) {
+        // VFO B is only remembered; the receiver has one tuner.
+        m_State.Opp_radio_freq = values.m_VfoBFreq;
+    }
     return true;
 }
 
@@ -339,7 +343,12 @@ bool ReceiverController::SetModeAndFilter(char mode, int filterNumber) {
         m_View->ShowFilter(filterNumber);
         m_View->CheckFilterHighlite(filterNumber);
     }
-    PanelChanged(values);
+    if (AdmitOperatorRequest(values)) {
+        TuningChange change;
+        change.vfoAMode = values.m_VfoAMode;
+        change.filter = values.m_Filter;
+        Carry(change);
+    }
     return true;
 }
 
@@ -354,7 +363,11 @@ bool ReceiverController::SetVfoBModeAndFilter(char mode, int filterNumber) {
     PanelValues values = m_View->Values();
     values.m_VfoBMode = mode;
     m_View->ShowVfoBMode(mode);
-    PanelChanged(values);
+    if (AdmitOperatorRequest(values)) {
+        TuningChange change;
+        change.vfoBMode = values.m_VfoBMode;
+        Carry(change);
+    }
     return true;
 }
 
@@ -397,13 +410,11 @@ void ReceiverController::KeyTuneDown() {
 }
 
 void ReceiverController::IncreaseStep() {
-    m_State.TuneStep = tuning::NextLargerStep(m_State.TuneStep);
-    m_View->ShowStep(m_State.TuneStep);
+    ShowStep(tuning::NextLargerStep(m_State.TuneStep));
 }
 
 void ReceiverController::DecreaseStep() {
-    m_State.TuneStep = tuning::NextSmallerStep(m_State.TuneStep);
-    m_View->ShowStep(m_State.TuneStep);
+    ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
 }
 
 void ReceiverController::IncreaseVolume() {
@@ -442,46 +453,113 @@ void ReceiverController::set_freq(double freq, int mode) {
     SetRadioFrequencies();
 }
 
-void ReceiverController::ChooseMode(char code) {
-    if (HasView()) {
-        // The panel lights its buttons, applies the presets from the same rules and
-        // reports the result as any change of its own.
-        switch (code) {
-            case '0':
-                m_View->SetModeAM();
-                return;
-            case '1':
-                m_View->SetModeUSB();
-                return;
-            case '2':
-                m_View->SetModeLSB();
-                return;
-            case '3':
-                m_View->SetModeCW();
-                return;
-            case '4':
-                m_View->SetModeFM();
-                return;
-            default:
-                break;
-        }
-    }
+bool ReceiverController::PlanMode(char code, double freq, ModeSelection* m) const {
     tuning::ModePreset preset;
     if (!tuning::ModePresetOf(m_State, code, &preset)) {
+        return false;
+    }
+    *m = ModeSelection{code, freq, 0.0, 0, 0};
+    if (m_State.g_manual_mode) {
+        return true;
+    }
+    const int step = std::max(preset.stepHz, 1);
+    m->freq = tuning::RoundToStep(freq, step);
+    m->step = step;
+    if (preset.filterPosition >= 1 && preset.filterPosition <= 12) {
+        m->filterPosition = preset.filterPosition;
+        m->filter = m_Settings.preference.filterButtons[preset.filterPosition - 1];
+    }
+    return true;
+}
+
+void ReceiverController::CarryMode(const ModeSelection& m, bool held) {
+    // The mode with the frequency on the mode's step first, then the step, then the
+    // filter of the mode's button, each sent as it is taken. While a sweep or a survey
+    // holds the receiver the frequency and the filter stay its own.
+    m_View->ShowMode(m.mode);
+    TuningChange change;
+    change.vfoAFreq = held ? m_State.radio_freq : m.freq;
+    change.vfoAMode = m.mode;
+    Carry(change);
+    if (m.step == 0.0) {
+        return;  // manual mode: nothing else changes
+    }
+    m_View->ShowFrequency(m.freq);
+    ShowStep(m.step);
+    if (m.filterPosition != 0) {
+        m_View->ShowFilterButton(m.filterPosition, m.filter);
+        TuningChange filter;
+        filter.filter = held ? m_State.m_FilterNumber : m.filter;
+        Carry(filter);
+    }
+}
+
+void ReceiverController::ChooseMode(char code) {
+    ModeSelection m;
+    if (!PlanMode(code, m_View->Values().m_VfoAFreq, &m)) {
         return;
     }
     PanelValues values = m_View->Values();
-    values.m_VfoAMode = code;
-    values.m_VfoAFreq = tuning::RoundToStep(values.m_VfoAFreq, preset.stepHz);
-    values.m_Step = preset.stepHz < 1 ? 1 : preset.stepHz;
-    const int position = preset.filterPosition;
-    if (position >= 1 && position <= 12) {
-        const int filter = m_Settings.preference.filterButtons[position - 1];
-        if (filter > 0) {
-            values.m_Filter = filter;
-        }
+    values.m_VfoAMode = m.mode;
+    values.m_VfoAFreq = m.freq;
+    if (m.filterPosition != 0) {
+        values.m_Filter = m.filter;
     }
-    PanelChanged(values);
+    bool held = false;
+    if (AdmitOperatorRequest(values, &held)) {
+        CarryMode(m, held);
+    }
+}
+
+void ReceiverController::RequestBand(int band) {
+    if (band < 0 || band >= kHamBandCount) {
+        return;
+    }
+    if (band != kScratchPadBand) {
+        m_State.g_current_band = static_cast<int16_t>(band);
+    }
+    m_View->ClearBandButtons();
+    const Bands reg = m_HamBands[static_cast<size_t>(band)];
+    ModeSelection m;
+    const bool known = PlanMode(reg.Mode, reg.Frequency, &m);
+    PanelValues values = m_View->Values();
+    values.m_VfoAFreq = known ? m.freq : reg.Frequency;
+    values.m_VfoAMode = reg.Mode;
+    values.m_Filter = reg.Filter;
+    bool held = false;
+    if (!AdmitOperatorRequest(values, &held)) {
+        return;
+    }
+    m_View->ShowFrequency(reg.Frequency);
+    if (known) {
+        CarryMode(m, held);
+    } else {
+        m_View->ShowMode(reg.Mode);
+    }
+    // The register's own filter wins over the mode's.
+    m_View->ShowFilter(reg.Filter);
+    m_View->CheckFilterHighlite(reg.Filter);
+    TuningChange change;
+    change.vfoAFreq = held ? m_State.radio_freq : values.m_VfoAFreq;
+    change.vfoAMode = reg.Mode;
+    change.filter = held ? m_State.m_FilterNumber : reg.Filter;
+    Carry(change);
+}
+
+void ReceiverController::RequestMode(char mode) {
+    ChooseMode(mode);
+}
+
+void ReceiverController::RequestManualMode(int on) {
+    m_State.g_manual_mode = static_cast<int16_t>(on ? 1 : 0);
+    m_View->ShowManualMode(on != 0);
+}
+
+void ReceiverController::OnPanelFilterButton(int position, int filterNumber) {
+    if (position >= 1 && position <= 12) {
+        m_Settings.preference.filterButtons[static_cast<size_t>(position - 1)] =
+            static_cast<int16_t>(filterNumber);
+    }
 }
 
 void ReceiverController::TuneTimeStation(double freq) {
@@ -504,10 +582,10 @@ bool ReceiverController::ApplyExchangeTune(double freq, std::optional<char> mode
     m_View->ShowFrequency(m_State.radio_freq);
     if (filter) {
         m_State.m_FilterNumber = static_cast<int16_t>(*filter);
-        m_View->SetFilterX(*filter);
+        m_View->ShowFilter(*filter);
+        m_View->CheckFilterHighlite(*filter);
     }
-    // The panel already shows what the state holds, so its notification sends nothing;
-    // the receiver gets the mode, the filter and the tuning words here.
+    // The receiver gets the mode, the filter and the tuning words here.
     if (mode) {
         SetMode(m_State.Mode, m_State.Mode);
     }
@@ -542,20 +620,19 @@ void ReceiverController::SendFreqToOstrel() {
 
 // ---- the front panel's host ----
 
-void ReceiverController::OnPanelBandSelected(int band) {
-    m_State.g_current_band = static_cast<int16_t>(band);
-}
-
 void ReceiverController::OnPanelVfoBFilter(int filterNumber) {
     m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
 }
 
-bool ReceiverController::AdmitOperatorRequest(PanelValues& values) {
+bool ReceiverController::AdmitOperatorRequest(PanelValues& values, bool* held) {
     if (m_FillingView) {
         return false;
     }
     if (!(m_Origin.guardPanelChange && m_Origin.guardPanelChange(values))) {
         m_Sweep.GuardPanelChange(values);
+    }
+    if (held) {
+        *held = m_Sweep.Active() || (m_Origin.active && m_Origin.active());
     }
     return m_State.m_bRadioMode != 0;
 }
@@ -616,32 +693,14 @@ void ReceiverController::RequestVfos(const PanelVfos& vfos) {
     if (!AdmitOperatorRequest(values)) {
         return;
     }
-    ReceiverState& s = m_State;
-    bool retune = false;
-    if (values.m_VfoAFreq != s.radio_freq) {
-        s.radio_freq = values.m_VfoAFreq;
-        retune = true;
-    }
     // VFO B is only remembered; the receiver has one tuner.
-    s.Opp_radio_freq = values.m_VfoBFreq;
-    // The modes first, then the filter, then the tuning words for all of it.
-    if (values.m_VfoAMode != s.Mode) {
-        s.Mode = values.m_VfoAMode;
-        retune = true;
-        SetMode(s.Mode, s.Mode);
-    }
-    if (values.m_VfoBMode != s.OppMode) {
-        s.OppMode = values.m_VfoBMode;
-        retune = true;
-        // The receiver's own mode goes out again, unchanged.
-        SetMode(s.Mode, s.Mode);
-    }
-    if (values.m_Filter != s.m_FilterNumber) {
-        SetFilter(values.m_Filter);
-    }
-    if (retune) {
-        SetRadioFrequencies();
-    }
+    m_State.Opp_radio_freq = values.m_VfoBFreq;
+    TuningChange change;
+    change.vfoAFreq = values.m_VfoAFreq;
+    change.vfoAMode = values.m_VfoAMode;
+    change.vfoBMode = values.m_VfoBMode;
+    change.filter = values.m_Filter;
+    Carry(change);
 }
 
 void ReceiverController::RequestSplit(int on) {
@@ -750,7 +809,7 @@ void ReceiverController::PushPanelData(double freq, char mode, double step, int 
         m_View->ShowFilter(filter);
     }
     if (step != 0.0) {
-        m_View->ShowStep(step);
+        ShowStep(step);
     }
     if (vfoBFreq != 0.0) {
         m_View->ShowVfoBFrequency(vfoBFreq);

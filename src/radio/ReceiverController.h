@@ -29,6 +29,7 @@
 #include "model/NoFrontPanel.h"
 #include "model/ReceiverPresence.h"
 #include "model/ReceiverState.h"
+#include "model/TuningChange.h"
 #include "radio/ExchangeWatcher.h"
 #include "radio/ITuning.h"
 #include "radio/NetworkHost.h"
@@ -146,7 +147,6 @@ class ReceiverController : public QObject,
     bool SetVfoBModeAndFilter(char mode, int filterNumber) override;
     bool SetVolume(int volume) override;
     bool SetMuted(bool on) override;
-    void PanelChanged(PanelValues values) override;
     void KeyTuneUp();
     void KeyTuneDown();
     void IncreaseStep();
@@ -177,10 +177,11 @@ class ReceiverController : public QObject,
     void SendFreqToOstrel() override;
 
     // ---- the front panel's host ----
-    void OnSwlPanelChanged() override { PanelChanged(m_View->Values()); }
     void SetFocusToMain() override { emit focusToViewRequested(); }
-    void OnPanelBandSelected(int band) override;
     void OnPanelVfoBFilter(int filterNumber) override;
+    void RequestMode(char mode) override;
+    void RequestManualMode(int on) override;
+    void RequestBand(int band) override;
     void RequestFrequency(double freq) override;
     void RequestStep(double step) override;
     void RequestFilter(int filterNumber) override;
@@ -194,6 +195,7 @@ class ReceiverController : public QObject,
     void OnPanelTxAudio(int on) override;
     void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
                                   int filter) override;
+    void OnPanelFilterButton(int position, int filterNumber) override;
 
     // ---- the memory list's host ----
     ReceiverState& MemoryReceiverState() override { return m_State; }
@@ -206,7 +208,7 @@ class ReceiverController : public QObject,
     }
     void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
                        char vfoBMode) override;
-    void ShowPanelStep(double step) override { m_View->ShowStep(step); }
+    void ShowPanelStep(double step) override { ShowStep(step); }
 
     // ---- the end ----
     // Whether the receiver is muted at an exit nobody is asked about.
@@ -240,8 +242,25 @@ class ReceiverController : public QObject,
     // their own, and nothing before the receiver is initialised. `values` are the
     // view's with the request in them: a change that retunes ends a sweep or survey,
     // otherwise the guards put back the frequency, filter and AGC the sweep holds.
-    // True: the request is carried out, as `values` then say.
-    bool AdmitOperatorRequest(PanelValues& values);
+    // True: the request is carried out, as `values` then say; `held` tells whether a
+    // sweep or survey goes on and keeps the receiver's frequency, filter and AGC.
+    bool AdmitOperatorRequest(PanelValues& values, bool* held = nullptr);
+    // A change of frequency, modes or filter in the receiver's order.
+    void Carry(const TuningChange& change);
+    // The step on the view, and the receiver's step unless the view is being filled.
+    void ShowStep(double step);
+    // A mode chosen from freq (MHz) on, with its presets unless manual mode is on:
+    // the frequency rounded to the mode's step, the step (0: none), the mode's filter
+    // button (0: none) and the filter it holds.
+    struct ModeSelection {
+        char mode;
+        double freq;
+        double step;
+        int filterPosition;
+        int filter;
+    };
+    bool PlanMode(char code, double freq, ModeSelection* m) const;
+    void CarryMode(const ModeSelection& m, bool held);
     void AfterTune();
     void OnLinkStatus(LinkStatus status);
     void OnReceiverReachable();

@@ -53,6 +53,9 @@ void CFilterButton::Reassign() {
         const int n = dlg.m_Selection + 1;
         setText(Caption(FilterName(n)));
         m_AssignedFilter = static_cast<int16_t>(n);
+        setEnabled(true);
+        emit reassigned(n);
+        return;
     }
     setEnabled(true);
 }

@@ -3,12 +3,14 @@
 // number and shows the filter's width as its caption ("%3.0f" from 10 up, else
 // "%1.2f", of the number the filter's name starts with: "8.0 kHz " gives 8.00,
 // "900 Hz" gives 900). A right click opens the assignment dialog; choosing another
-// filter there changes the number and the caption, but neither selects the filter
-// nor notifies: the new number counts from the next press of the button.
+// filter there changes the number and the caption and says so (reassigned), but
+// does not select the filter: the new number counts from the next press of the
+// button.
 //
 // The filter names come from the owner (SetFilterNames, row 1 first); numbers
 // outside the list count as an empty name (caption 0.00).
-// Signals: clicked() (inherited), as for any panel button. No rightClicked().
+// Signals: clicked() (inherited), as for any panel button; reassigned(n) after the
+// dialog gave it filter n. No rightClicked().
 #include <QStringList>
 #include <cstdint>
 
@@ -33,6 +35,9 @@ class CFilterButton : public CBiStateButton {
     static QString Caption(const QString& filterName);
 
     int16_t m_AssignedFilter = 0;
+
+  signals:
+    void reassigned(int filterNumber);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

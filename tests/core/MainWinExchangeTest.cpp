@@ -79,9 +79,9 @@ TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLef
     // The band that was left remembers its own mode, not the incoming one.
     EXPECT_EQ(win->Receiver().HamBands()[static_cast<std::size_t>(leftBand)].Mode, '0');
 
-    // The panel already shows all of it: its next notification sends nothing.
+    // The panel already shows all of it: asking for what it shows sends nothing.
     port->clearWritten();
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestVfos(PanelVfos::Of(panel->values));
     EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex().toStdString();
 
     // A refused frequency changes nothing and sends nothing.

@@ -202,7 +202,7 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     win->Command(40017)->trigger();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestFrequency(7.1);
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
 }
@@ -212,7 +212,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_Filter = 16;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestFilter(16);
     ASSERT_EQ(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
     EXPECT_EQ(port->writes()[1].at(0), 'W');
@@ -220,7 +220,8 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
     panel->values.m_VfoAFreq = 29.999;
     panel->values.m_Step = 5000;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestFrequency(29.999);
+    win->Receiver().RequestStep(5000);
     port->clearWritten();
     win->Receiver().KeyTuneUp();
     EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
@@ -234,7 +235,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     win->Receiver().set_freq(7.2, 0);
     EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_EQ(win->Receiver().State().Mode, '2');
-    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "SetModeLSB"),
+    EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "ShowMode 2"),
               panel->calls.end());
     ASSERT_GE(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'M');
@@ -267,7 +268,7 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_VfoAFreq = 2.0e6;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestFrequency(2.0e6);
     ASSERT_EQ(port->writes().size(), 1u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
@@ -290,7 +291,7 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     Start();
     SyncPanel();
     panel->values.m_Step = 1000;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestStep(1000);
     auto* button = new QPushButton("control", panel->widget);
     win->show();
     win->activateWindow();
@@ -406,7 +407,7 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     Start();
     SyncPanel();
     panel->values.m_VfoAFreq = 9.58;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestFrequency(9.58);
     port->clearWritten();
     dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
     EXPECT_FALSE(win->RunExit(true));

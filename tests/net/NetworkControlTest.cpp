@@ -169,7 +169,7 @@ TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
     panel->values.m_VfoAFreq = 9.5;
     panel->values.m_VfoAMode = '3';
     panel->values.m_Filter = 30;
-    win->Receiver().OnSwlPanelChanged();
+    win->Receiver().RequestVfos(PanelVfos::Of(panel->values));
     EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
     win->Receiver().KeyTuneUp();
     EXPECT_TRUE(Exchange(

@@ -59,7 +59,6 @@ struct StateHost : IFrontPanelHost {
     ReceiverState& state;
     QWidget* panel = nullptr;
     explicit StateHost(ReceiverState& s) : state(s) {}
-    void OnSwlPanelChanged() override {}
     void MuteAudio() override {}
     void SendFreqToOstrel() override {}
     void SetFocusToMain() override {
@@ -67,7 +66,10 @@ struct StateHost : IFrontPanelHost {
         if (top && top != panel)
             top->setFocus(Qt::OtherFocusReason);
     }
-    void OnPanelBandSelected(int band) override { state.g_current_band = int16_t(band); }
+    void RequestMode(char) override {}
+    void RequestManualMode(int) override {}
+    void RequestBand(int) override {}
+    void OnPanelFilterButton(int, int) override {}
     void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
     void RequestFrequency(double) override {}
     void RequestStep(double) override {}

@@ -170,15 +170,17 @@ TEST_F(PanelTest, GoingWithAHalfTypedFrequencyDropsIt) {
 }
 
 // Without a host nobody hears the panel, and it still works: the band and the
-// VFO B filter it would report stay where they are.
+// VFO B filter it would report stay where they are, and a band button, which asks
+// the receiver for its register, leaves the panel showing what it showed.
 TEST_F(PanelTest, WithoutAHostThePanelStillWorks) {
     CSwlPanel alone(state, bands, CSwlPanel::Options(), nullptr);
     QSignalSpy changed(&alone, &CSwlPanel::changed);
     alone.EnableNotifications();
     state.g_current_band = 4;
     state.OppFilter = 15;
+    const double shown = alone.Values().m_VfoAFreq;
     alone.OnCommand(Id::Band20Ssb);
-    EXPECT_NEAR(alone.Values().m_VfoAFreq, 14.1953, 1e-9);
+    EXPECT_EQ(alone.Values().m_VfoAFreq, shown);
     EXPECT_EQ(state.g_current_band, 4);
     alone.OnCommand(Id::SwapVfos);
     EXPECT_EQ(alone.Values().m_Filter, 15);

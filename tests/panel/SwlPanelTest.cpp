@@ -1,6 +1,7 @@
 // The front panel's own side: its values, readouts, lit buttons and change
-// notifications after each kind of control. The traffic the notifications cause is
-// checked with the main window.
+// notifications after each kind of control. What the receiver makes of the requests
+// is checked with the receiver behind the panel (PanelRequestsTest) and with the
+// main window.
 #include "panel/PanelFixture.h"
 
 #include <QLabel>
@@ -17,7 +18,9 @@ TEST_F(PanelTest, NothingIsNotifiedBeforeTheFirstFill) {
     panel->Modes().SetAgcMode('2');
     panel->OnCommand(Id::AgcFast);
     EXPECT_EQ(spy->count(), 0);
-    Push(0, 0, 500, 0, 0, 0);  // the step notifies once enabled
+    Push(0, 0, 500, 0, 0, 0);  // what the receiver shows is no change of the panel's
+    EXPECT_EQ(spy->count(), 0);
+    panel->OnCommand(Id::AgcFast);  // once enabled, a request notifies
     EXPECT_EQ(spy->count(), 1);
 }
 
@@ -42,49 +45,6 @@ TEST_F(PanelTest, StepReadoutAndButtons) {
     panel->ShowStep(10);
     EXPECT_TRUE(Lit(Id::Step2));
     EXPECT_FALSE(Lit(Id::Step4));
-}
-
-TEST_F(PanelTest, ModeButtonAppliesStepAndFilterPresetsUnlessManual) {
-    Enable();
-    state.cwstep = 10;
-    state.cwfilter = 9;
-    Push(7.012346, '0', 0, 0, 0, 0);
-    spy->clear();
-    panel->Button(Id::ModeCW)->click();
-    EXPECT_NEAR(V().m_VfoAFreq, 7.01235, 1e-9);
-    EXPECT_EQ(V().m_VfoAMode, '3');
-    EXPECT_EQ(V().m_Step, 10.0);
-    EXPECT_EQ(V().m_Filter, 19);  // button 9 holds filter 19
-    EXPECT_TRUE(Lit(Id::ModeCW));
-    EXPECT_FALSE(Lit(Id::ModeAM));
-    EXPECT_EQ(panel->ReadoutText(Id::ModeReadout), "CW");
-    EXPECT_EQ(spy->count(), 3);  // frequency, step, filter
-
-    panel->Button(Id::ManualMode)->click();  // manual mode: mode only
-    EXPECT_TRUE(Lit(Id::ManualMode));
-    Push(7.012346, 0, 0, 0, 0, 0);
-    spy->clear();
-    panel->Button(Id::ModeAM)->click();
-    EXPECT_EQ(V().m_VfoAFreq, 7.012346);
-    EXPECT_EQ(V().m_VfoAMode, '0');
-    EXPECT_EQ(V().m_Filter, 19);
-    EXPECT_EQ(V().m_Step, 10.0);
-    EXPECT_EQ(spy->count(), 1);
-}
-
-TEST_F(PanelTest, ModeStepRoundsToTheNearestMultiple) {
-    Enable();
-    state.amstep = 5000;
-    for (auto [from, to] : {std::pair{9.4124, 9.41}, {9.4126, 9.415}, {14.0000005, 14.0}}) {
-        Push(from, 0, 0, 0, 0, 0);
-        panel->SetModeAM();
-        EXPECT_NEAR(V().m_VfoAFreq, to, 1e-9) << from;
-    }
-    panel->Modes().SetFilter(7);
-    panel->SetModeFM();  // FM has no filter button and lights no mode button
-    for (Id id : {Id::ModeAM, Id::ModeUSB, Id::ModeLSB, Id::ModeCW, Id::ModeRTTY, Id::ModeSAM})
-        EXPECT_FALSE(Lit(id));
-    EXPECT_EQ(V().m_Filter, 7);
 }
 
 TEST_F(PanelTest, FilterButtonsAndHighlighting) {
@@ -123,42 +83,6 @@ TEST_F(PanelTest, AgcButtons) {
         EXPECT_FALSE(Lit(id));
     EXPECT_EQ(panel->ReadoutText(Id::AgcReadout), "");
     EXPECT_EQ(spy->count(), 2);
-}
-
-TEST_F(PanelTest, BandButtonStoresTheBandLeftAndRecallsTheRegister) {
-    Enable();
-    state.ssbstep = 6;
-    state.ssbfilter = 6;
-    Push(14.060, '3', 0, 20, 0, 0);
-    panel->Button(Id::Band20Ssb)->click();  // SSB "20"
-    EXPECT_DOUBLE_EQ(bands[4].Frequency, 14.060);
-    EXPECT_EQ(bands[4].Mode, '3');
-    EXPECT_EQ(bands[4].Filter, 20);
-    EXPECT_EQ(bands[4].OppFrequency, 0.0);
-    EXPECT_NEAR(V().m_VfoAFreq, 14.195298, 1e-9);  // 14.1953 rounded to 6 Hz
-    EXPECT_EQ(V().m_VfoAMode, '1');
-    EXPECT_EQ(V().m_Filter, 17);  // the register's filter wins over the mode's
-    EXPECT_EQ(state.g_current_band, 13);
-    EXPECT_TRUE(Lit(Id::Band20Ssb));
-    EXPECT_FALSE(Lit(Id::Band20Cw));
-    EXPECT_GT(spy->count(), 0);
-
-    // Scratch pad with split on keeps VFO B; recall does not restore it.
-    panel->Offsets().ToggleSplit();
-    Edit().m_VfoBFreq = 7.1;
-    panel->Button(Id::StoreScratchPad)->click();
-    EXPECT_DOUBLE_EQ(bands[31].Frequency, V().m_VfoAFreq);
-    EXPECT_DOUBLE_EQ(bands[31].OppFrequency, 7.1);
-    // Band bottom on "40 Meters SSB", nothing on GEN.
-    state.g_current_band = 12;
-    panel->Button(Id::BandBottom)->click();
-    EXPECT_DOUBLE_EQ(V().m_VfoAFreq, 7.15);
-    state.g_current_band = 32;
-    panel->Button(Id::BandBottom)->click();
-    EXPECT_DOUBLE_EQ(V().m_VfoAFreq, 7.15);
-    state.g_current_band = 100;
-    panel->ClearBandButtons();
-    EXPECT_FALSE(Lit(Id::Band20Ssb));
 }
 
 TEST_F(PanelTest, TypedFrequencyLimits) {
@@ -366,13 +290,6 @@ TEST_F(PanelTest, RemoteKeysAndToggles) {
         panel->OnCommand(Id::RemoteNextStep);
         EXPECT_EQ(V().m_Step, to) << from;
     }
-    Edit().m_VfoAMode = '5';
-    panel->OnCommand(Id::RemoteNextMode);
-    EXPECT_EQ(V().m_VfoAMode, '5');
-    Edit().m_VfoAMode = '4';
-    panel->OnCommand(Id::RemoteNextMode);
-    EXPECT_EQ(V().m_VfoAMode, '0');
-
     Edit().m_Attenuator = 2;  // one-test: anything but 1 becomes 1
     panel->Entry().ToggleAttenuator();
     EXPECT_EQ(V().m_Attenuator, 1);

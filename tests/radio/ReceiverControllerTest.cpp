@@ -12,7 +12,6 @@
 
 #include "link/FilterTable.h"
 #include "link/RadioCommands.h"
-#include "model/PanelReconciler.h"
 #include "net/RigctlSession.h"
 #include "radio/ReceiverController.h"
 #include "support/FakeSerialPort.h"
@@ -213,7 +212,9 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
              EXPECT_EQ(s.m_FilterNumber, 28);  // the eighth filter button's
              EXPECT_DOUBLE_EQ(s.radio_freq, 7.06235);
          },
-         "NMNWN"},
+         // The typed frequency, then the mode with the frequency on its step, then
+         // the mode's filter: as the front panel's mode buttons send it.
+         "NMNNW"},
         {"another program's request takes the band plan's mode",
          [](auto& r) {
              r.set_freq(14.25, 0);
@@ -224,7 +225,7 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
              EXPECT_EQ(s.Mode, '1');
              EXPECT_EQ(s.TuneStep, 10.0);
          },
-         "MNWNN"},
+         "MNNWN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -396,18 +397,14 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     const HamBandTable& bands = rx->HamBands();
     const int left = FindHamBand(bands, rx->State().radio_freq);
     ASSERT_GE(left, 0);
-    PanelValues split = PanelValuesOf(rx->State());
-    split.m_VfoBFreq = 9.58;
-    split.m_Split = 1;
-    rx->PanelChanged(split);
+    ASSERT_TRUE(rx->TuneVfoB(9.58));
+    rx->RequestSplit(1);
     EXPECT_EQ(rx->State().SplitMode, 1);
     ASSERT_TRUE(rx->Tune(7.1, true));
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
 
-    PanelValues plain = PanelValuesOf(rx->State());
-    plain.m_Split = 0;
-    rx->PanelChanged(plain);
+    rx->RequestSplit(0);
     EXPECT_EQ(rx->State().SplitMode, 0);
     const int forty = FindHamBand(bands, 7.1);
     ASSERT_GE(forty, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// A front panel for tests: it holds the values the panel-change handler reads and
-// records what the main window pushes into it.
+// A front panel for tests: it holds the values a request starts from and records
+// what the receiver shows on it.
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -19,6 +19,7 @@ class FakeFrontPanel : public IFrontPanel {
     QString local, utc, station;
     int volume = -1, line = -1, mute = -1;
     double shownStep = 0.0;
+    bool manualMode = false;
     QChar entry;
     // Owned by the main window's sub-window once it is placed there.
     QPointer<QWidget> widget = new QWidget;
@@ -33,14 +34,18 @@ class FakeFrontPanel : public IFrontPanel {
         values.m_VfoAFreq = freq;
         calls.push_back("ShowFrequency");
     }
-    void ShowMode(char mode) override { values.m_VfoAMode = mode; }
+    void ShowMode(char mode) override {
+        values.m_VfoAMode = mode;
+        calls.push_back(std::string("ShowMode ") + mode);
+    }
     void ShowFilter(int filter) override { values.m_Filter = filter; }
     void ShowVfoBFrequency(double freq) override { values.m_VfoBFreq = freq; }
     void ShowVfoBMode(char mode) override { values.m_VfoBMode = mode; }
-    void SetFilterX(int n) override {
+    void ShowFilterButton(int position, int n) override {
         values.m_Filter = n;
-        calls.push_back("SetFilterX " + std::to_string(n));
+        calls.push_back("ShowFilterButton " + std::to_string(position) + " " + std::to_string(n));
     }
+    void ShowManualMode(bool on) override { manualMode = on; }
     void ShowStep(double step) override {
         shownStep = step;
         values.m_Step = step;
@@ -69,17 +74,6 @@ class FakeFrontPanel : public IFrontPanel {
     void CheckFilterHighlite(int n) override {
         calls.push_back("CheckFilterHighlite " + std::to_string(n));
     }
-    void Mode(char code, const char* name) {
-        values.m_VfoAMode = code;
-        calls.push_back(name);
-        if (host)
-            host->OnSwlPanelChanged();
-    }
-    void SetModeAM() override { Mode('0', "SetModeAM"); }
-    void SetModeUSB() override { Mode('1', "SetModeUSB"); }
-    void SetModeLSB() override { Mode('2', "SetModeLSB"); }
-    void SetModeCW() override { Mode('3', "SetModeCW"); }
-    void SetModeFM() override { Mode('4', "SetModeFM"); }
     void MoveEncoder(int direction) override {
         calls.push_back("MoveEncoder " + std::to_string(direction));
     }
