@@ -1,5 +1,5 @@
 #pragma once
-// The command operations the reconciliation needs, as the receiver model sees them. The
+// The command operations a tuning change needs, as the receiver model sees them. The
 // link's RadioCommander implements them; the model itself never builds bytes.
 #include <cstdint>
 

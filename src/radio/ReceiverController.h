@@ -154,7 +154,7 @@ class ReceiverController : public QObject,
     void IncreaseVolume();
     void DecreaseVolume();
     // The operator chooses a mode ('0' AM .. '6' SAM), with the step and filter it
-    // brings along (unless the panel is set to manual mode).
+    // brings along (unless manual mode is on).
     void ChooseMode(char code);
     void SetModeAM() { ChooseMode('0'); }
     void SetModeUSB() { ChooseMode('1'); }

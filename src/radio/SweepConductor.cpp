@@ -162,7 +162,7 @@ void SweepConductor::GuardPanelChange(PanelValues& values) {
         return;
     }
     // Volume, line level, squelch, step and VFO B: the sweep's point, filter and AGC
-    // are not the operator's to reconcile.
+    // are not the operator's to change.
     values.m_VfoAFreq = s.radio_freq;
     values.m_Filter = s.m_FilterNumber;
     values.m_Agc = s.AgcMode;
