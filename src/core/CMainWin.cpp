@@ -108,7 +108,7 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
                                                         ? std::move(m_Env.memoryDialogs)
                                                         : std::make_unique<QtMemoryDialogs>(this);
     m_Memory = std::make_unique<CMemoryDocument>(std::move(memoryDialogs));
-    m_Memory->SetHost(m_Receiver.get());
+    m_Memory->SetHost(&m_Receiver->Tuning());
 
     connect(&m_ClockTimer, &QTimer::timeout, this, &CMainWin::OnClockTimer);
     m_NoticeTimer.setSingleShot(true);
@@ -239,7 +239,7 @@ void CMainWin::OnCreate() {
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }
-    m_Receiver->FrequencyToIndex(m_Receiver->State().radio_freq);
+    m_Receiver->Tuning().FrequencyToIndex(m_Receiver->State().radio_freq);
     UpdateCommandStates();
     // What the receiver said before there was a window to show it.
     for (const radio::Notice& notice : m_Receiver->TakeUnheardNotices()) {
@@ -373,21 +373,23 @@ void CMainWin::CreateKeys() {
         QKeySequence key;
         std::function<void()> handler;
     };
+    using TD = radio::TuningDesk;
     auto on = [r](void (RC::*op)()) { return [r, op] { (r->*op)(); }; };
+    auto tune = [r](void (TD::*op)()) { return [r, op] { (r->Tuning().*op)(); }; };
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
         {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
-        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), on(&RC::IncreaseVolume)},
-        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), on(&RC::DecreaseVolume)},
-        {ID_STEP_UP, QKeySequence(Qt::Key_Up), on(&RC::IncreaseStep)},
-        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), on(&RC::DecreaseStep)},
-        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), on(&RC::KeyTuneUp)},
-        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), on(&RC::KeyTuneDown)},
-        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), on(&RC::SetModeAM)},
-        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), on(&RC::SetModeUSB)},
-        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), on(&RC::SetModeLSB)},
-        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), on(&RC::SetModeCW)},
-        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), on(&RC::SetModeFM)},
+        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), tune(&TD::IncreaseVolume)},
+        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), tune(&TD::DecreaseVolume)},
+        {ID_STEP_UP, QKeySequence(Qt::Key_Up), tune(&TD::IncreaseStep)},
+        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), tune(&TD::DecreaseStep)},
+        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), tune(&TD::KeyTuneUp)},
+        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), tune(&TD::KeyTuneDown)},
+        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), tune(&TD::SetModeAM)},
+        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), tune(&TD::SetModeUSB)},
+        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), tune(&TD::SetModeLSB)},
+        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), tune(&TD::SetModeCW)},
+        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), tune(&TD::SetModeFM)},
     };
     // Ctrl+L logs the reception now, wherever the focus is in the program.
     QAction* logNow = AddCommand(ID_LOG_NOW, QStringLiteral("Log Reception"), [this] {
@@ -503,7 +505,7 @@ void CMainWin::CreatePanels() {
                        settings.windows.memory.location, m_Panels.memory->windowTitle());
     connect(m_Panels.memory, &CStationWnd::memorySelect, this, [this] {
         if (m_Panels.memory) {
-            m_Receiver->EndSweepForOperator();
+            m_Receiver->Tuning().EndSweepForOperator();
             m_Memory->OnMemorySelect(m_Panels.memory->CurrentStationData());
         }
     });
@@ -526,9 +528,10 @@ void CMainWin::CreateFrontPanel() {
             }
         };
         FrontPanelContext context{
-            m_Receiver->State(), m_Receiver->HamBands(), *m_Receiver,   settings,     m_Fonts.freq,
-            m_Fonts.mini,        m_Fonts.time,           m_Fonts.small, m_Fonts.tiny, m_Fonts.micro,
-            m_ClientArea,        m_Panels.memory,        addStation};
+            m_Receiver->State(), m_Receiver->HamBands(), m_Receiver->Tuning(), settings,
+            m_Fonts.freq,        m_Fonts.mini,           m_Fonts.time,         m_Fonts.small,
+            m_Fonts.tiny,        m_Fonts.micro,          m_ClientArea,         m_Panels.memory,
+            addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
         m_pSwlPanel = m_Env.frontPanel(context);
         m_BandsLoaded = context.bandsLoaded;

@@ -198,7 +198,7 @@ std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
         }
     }
     // The receiver gets the operator's settings back before the mute question.
-    m_Receiver->EndSweepForOperator();
+    m_Receiver->Tuning().EndSweepForOperator();
     if (!withQuestions || m_Receiver->State().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();

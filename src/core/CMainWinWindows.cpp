@@ -151,11 +151,11 @@ void CMainWin::ShowTimeDialog() {
     radio::ReceiverController& r = *m_Receiver;
     ReceiverState& s = r.State();
     const auto refreshPanel = [&r, &s] {
-        r.PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
+        r.Tuning().PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
         // The filter buttons show the filter in use.
-        r.CheckFilterHighlite(s.m_FilterNumber);
+        r.Tuning().CheckFilterHighlite(s.m_FilterNumber);
     };
-    r.EndSweepForOperator();
+    r.Tuning().EndSweepForOperator();
     m_TimeDialogReturn = {s.radio_freq, s.Mode, s.m_FilterNumber};
 
     // Time signals are heard in AM with filter 1.
@@ -167,7 +167,8 @@ void CMainWin::ShowTimeDialog() {
 
     CWorldTime dialog(this);
     m_Panels.timeDialog = &dialog;
-    connect(&dialog, &CWorldTime::stationChosen, &r, &radio::ReceiverController::TuneTimeStation);
+    connect(&dialog, &CWorldTime::stationChosen, &r,
+            [&r](double freq) { r.Tuning().TuneTimeStation(freq); });
     const int result = dialog.exec();
     m_Panels.timeDialog = nullptr;
     if (m_Exit.accepted) {

@@ -285,7 +285,7 @@ void LogbookDesk::TuneOnAir(const logbook::OnAirStation& station) {
     c.m_CurMode = QStringToStationText(station.mode);
     c.m_CurFilter = QStringToStationText(station.filter);
     // As the memory panel's recall does: an operator's retune.
-    m_Win.Receiver().EndSweepForOperator();
+    m_Win.Receiver().Tuning().EndSweepForOperator();
     m_Win.MemoryDocument()->OnMemorySelect(c);
 }
 

@@ -81,7 +81,7 @@ TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLef
 
     // The panel already shows all of it: asking for what it shows sends nothing.
     port->clearWritten();
-    win->Receiver().RequestVfos(PanelVfos::Of(panel->values));
+    win->Receiver().Tuning().RequestVfos(PanelVfos::Of(panel->values));
     EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex().toStdString();
 
     // A refused frequency changes nothing and sends nothing.

@@ -202,7 +202,7 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     win->Command(40017)->trigger();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
-    win->Receiver().RequestFrequency(7.1);
+    win->Receiver().Tuning().RequestFrequency(7.1);
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
 }
@@ -212,7 +212,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_Filter = 16;
-    win->Receiver().RequestFilter(16);
+    win->Receiver().Tuning().RequestFilter(16);
     ASSERT_EQ(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
     EXPECT_EQ(port->writes()[1].at(0), 'W');
@@ -220,10 +220,10 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
     panel->values.m_VfoAFreq = 29.999;
     panel->values.m_Step = 5000;
-    win->Receiver().RequestFrequency(29.999);
-    win->Receiver().RequestStep(5000);
+    win->Receiver().Tuning().RequestFrequency(29.999);
+    win->Receiver().Tuning().RequestStep(5000);
     port->clearWritten();
-    win->Receiver().KeyTuneUp();
+    win->Receiver().Tuning().KeyTuneUp();
     EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
     EXPECT_EQ(panel->values.m_VfoAFreq, 30.0);
     EXPECT_EQ(port->writes().size(), 1u);
@@ -232,7 +232,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
 
     // The external request chooses LSB for 7.2 MHz through the panel.
     port->clearWritten();
-    win->Receiver().set_freq(7.2, 0);
+    win->Receiver().Tuning().set_freq(7.2, 0);
     EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_EQ(win->Receiver().State().Mode, '2');
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "ShowMode 2"),
@@ -242,7 +242,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     EXPECT_EQ(port->writes().back().at(0), 'N');
     // Ignored request: only the band register of the frequency being left is stored.
     port->clearWritten();
-    win->Receiver().set_freq(40.0, 0);
+    win->Receiver().Tuning().set_freq(40.0, 0);
     EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
@@ -251,7 +251,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     win->Receiver().MuteAudio();
     EXPECT_EQ(panel->mute, 1);
     port->clearWritten();
-    win->Receiver().IncreaseVolume();
+    win->Receiver().Tuning().IncreaseVolume();
     ASSERT_EQ(port->writes().size(), 3u);
     EXPECT_EQ(port->writes()[0].at(0), 'V');
     EXPECT_EQ(port->writes()[1].at(0), 'A');
@@ -268,7 +268,7 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_VfoAFreq = 2.0e6;
-    win->Receiver().RequestFrequency(2.0e6);
+    win->Receiver().Tuning().RequestFrequency(2.0e6);
     ASSERT_EQ(port->writes().size(), 1u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
@@ -276,7 +276,7 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     Start();
     win->Receiver().State().TuneStep = 25;
-    win->Receiver().IncreaseStep();
+    win->Receiver().Tuning().IncreaseStep();
     EXPECT_EQ(win->Receiver().State().TuneStep, 50);
     EXPECT_EQ(panel->shownStep, 50);
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
@@ -291,7 +291,7 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     Start();
     SyncPanel();
     panel->values.m_Step = 1000;
-    win->Receiver().RequestStep(1000);
+    win->Receiver().Tuning().RequestStep(1000);
     auto* button = new QPushButton("control", panel->widget);
     win->show();
     win->activateWindow();
@@ -407,7 +407,7 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     Start();
     SyncPanel();
     panel->values.m_VfoAFreq = 9.58;
-    win->Receiver().RequestFrequency(9.58);
+    win->Receiver().Tuning().RequestFrequency(9.58);
     port->clearWritten();
     dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
     EXPECT_FALSE(win->RunExit(true));
@@ -604,7 +604,7 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     SyncPanel();
     port->setWritesStalled(true);
     for (int i = 0; i < 5; ++i) {
-        win->Receiver().KeyTuneUp();
+        win->Receiver().Tuning().KeyTuneUp();
         QTest::qWait(120);
     }
     QTest::qWait(400);  // longer than the wait for clear-to-send

@@ -63,7 +63,7 @@ TEST_F(LogbookMainWinTest, ADamagedLogIsNamedOnceLeftAloneAndTheProgramWorksOn) 
 
     // The receiver still follows the operator.
     port->clearWritten();
-    win->Receiver().KeyTuneUp();
+    win->Receiver().Tuning().KeyTuneUp();
     EXPECT_GT(win->Receiver().State().radio_freq, 9.58);
     EXPECT_TRUE(QTest::qWaitFor([&] { return port->written().startsWith('N'); }, 2000));
 }

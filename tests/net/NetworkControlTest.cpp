@@ -169,9 +169,9 @@ TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
     panel->values.m_VfoAFreq = 9.5;
     panel->values.m_VfoAMode = '3';
     panel->values.m_Filter = 30;
-    win->Receiver().RequestVfos(PanelVfos::Of(panel->values));
+    win->Receiver().Tuning().RequestVfos(PanelVfos::Of(panel->values));
     EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
-    win->Receiver().KeyTuneUp();
+    win->Receiver().Tuning().KeyTuneUp();
     EXPECT_TRUE(Exchange(
         "\\get_freq\n",
         std::to_string(static_cast<long>(win->Receiver().State().radio_freq * 1e6 + 0.5)) + "\n"));
@@ -261,7 +261,7 @@ TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRun
     win->Receiver().Network().Apply(settings);
     EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
     EXPECT_EQ(dialogs->errors.size(), 1u);
-    win->Receiver().KeyTuneUp();
+    win->Receiver().Tuning().KeyTuneUp();
     EXPECT_FALSE(port->writes().isEmpty());
 }
 

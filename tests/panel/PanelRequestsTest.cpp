@@ -35,7 +35,7 @@ class ReceiverPanelTest : public ::testing::Test {
         SetRow(bands[13], 14.15, 14.35, 14.1953, '1', 17);  // 20 Meters SSB
         SetRow(bands[31], 0, 0, 14.01, '3', 34);            // scratch pad
         SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
-        panel = std::make_unique<CSwlPanel>(state, bands, CSwlPanel::Options(), rx.get());
+        panel = std::make_unique<CSwlPanel>(state, bands, CSwlPanel::Options(), &rx->Tuning());
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i) {
             panel->Modes().ProgramFilterButton(i, i + 10);
@@ -50,9 +50,9 @@ class ReceiverPanelTest : public ::testing::Test {
     // The receiver tuned there (and to that mode and filter, when given), as any other
     // origin would tune it; the panel shows it.
     void TuneTo(double freq, char mode = 0, int filter = 0) {
-        ASSERT_TRUE(rx->Tune(freq, false));
+        ASSERT_TRUE(rx->Tuning().Tune(freq, false));
         if (mode != 0)
-            ASSERT_TRUE(rx->SetModeAndFilter(mode, filter));
+            ASSERT_TRUE(rx->Tuning().SetModeAndFilter(mode, filter));
         spy->clear();
     }
     bool Lit(ControlId id) { return panel->Button(id)->GetSelected() == 1; }
@@ -121,7 +121,7 @@ TEST_F(ReceiverPanelTest, ModeStepRoundsToTheNearestMultiple) {
 
 TEST_F(ReceiverPanelTest, AReassignedFilterButtonIsTheModesPresetFromThenOn) {
     state.ssbfilter = 8;
-    rx->OnPanelFilterButton(8, 5);  // what the button's assignment dialog reports
+    rx->Tuning().OnPanelFilterButton(8, 5);  // what the button's assignment dialog reports
     TuneTo(7.1, '0');
     panel->SetModeLSB();
     EXPECT_EQ(state.m_FilterNumber, 5);

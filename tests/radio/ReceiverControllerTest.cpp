@@ -180,30 +180,30 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
         QByteArray commands;  // the first byte of every command sent, in order
     };
     const Case cases[] = {
-        {"VFO A", [](auto& r) { return r.Tune(7.1, true); },
+        {"VFO A", [](auto& r) { return r.Tuning().Tune(7.1, true); },
          [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1); }, "N"},
-        {"VFO B is only remembered", [](auto& r) { return r.TuneVfoB(9.58); },
+        {"VFO B is only remembered", [](auto& r) { return r.Tuning().TuneVfoB(9.58); },
          [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 9.58); }, ""},
-        {"mode, filter kept", [](auto& r) { return r.SetModeAndFilter('1', 0); },
+        {"mode, filter kept", [](auto& r) { return r.Tuning().SetModeAndFilter('1', 0); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.Mode, '1');
              EXPECT_EQ(s.m_FilterNumber, 1);
          },
          "MN"},
-        {"mode and filter", [](auto& r) { return r.SetModeAndFilter('3', 16); },
+        {"mode and filter", [](auto& r) { return r.Tuning().SetModeAndFilter('3', 16); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.Mode, '3');
              EXPECT_EQ(s.m_FilterNumber, 16);
          },
          "MNWN"},
-        {"volume", [](auto& r) { return r.SetVolume(30); },
+        {"volume", [](auto& r) { return r.Tuning().SetVolume(30); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }, "V"},
-        {"mute", [](auto& r) { return r.SetMuted(true); },
+        {"mute", [](auto& r) { return r.Tuning().SetMuted(true); },
          [](const ReceiverState& s) { EXPECT_EQ(s.MuteStatus, 1); }, "VA"},
         {"a mode key brings its step and filter, and the frequency goes onto the step",
          [](auto& r) {
-             r.Tune(7.062347, false);
-             r.ChooseMode('2');
+             r.Tuning().Tune(7.062347, false);
+             r.Tuning().ChooseMode('2');
              return true;
          },
          [](const ReceiverState& s) {
@@ -217,7 +217,7 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
          "NMNNW"},
         {"another program's request takes the band plan's mode",
          [](auto& r) {
-             r.set_freq(14.25, 0);
+             r.Tuning().set_freq(14.25, 0);
              return true;
          },
          [](const ReceiverState& s) {
@@ -242,10 +242,10 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
 
     // Before the receiver has been initialised nothing is taken.
     Make();
-    EXPECT_FALSE(rx->Tune(7.1, true));
-    EXPECT_FALSE(rx->SetModeAndFilter('1', 0));
-    EXPECT_FALSE(rx->SetVolume(30));
-    EXPECT_FALSE(rx->SetMuted(true));
+    EXPECT_FALSE(rx->Tuning().Tune(7.1, true));
+    EXPECT_FALSE(rx->Tuning().SetModeAndFilter('1', 0));
+    EXPECT_FALSE(rx->Tuning().SetVolume(30));
+    EXPECT_FALSE(rx->Tuning().SetMuted(true));
     EXPECT_TRUE(port->written().isEmpty());
 }
 
@@ -270,7 +270,7 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     squelchOnly.sqlOn = 1;
     struct Case {
         const char* what;
-        std::function<void(radio::ReceiverController&)> request;
+        std::function<void(radio::TuningDesk&)> request;
         std::function<QByteArray(const ReceiverState&)> wire;
         std::function<void(const ReceiverState&)> check;
     };
@@ -295,8 +295,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
          [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
          [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
         {"the VFOs exchanged: each mode that changed, then the tuning words",
-         [](radio::ReceiverController& r) {
-             r.RequestVfos({9.58, 15.0, '3', '2', r.State().m_FilterNumber});
+         [](radio::TuningDesk& t) {
+             t.RequestVfos({9.58, 15.0, '3', '2', t.MemoryReceiverState().m_FilterNumber});
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::ModeCommand('3')) +
@@ -309,8 +309,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
              EXPECT_EQ(s.OppMode, '2');
          }},
         {"the VFOs exchanged with another filter: modes, filter, tuning words",
-         [](radio::ReceiverController& r) {
-             r.RequestVfos({9.58, 15.0, '3', r.State().Mode, 7});
+         [](radio::TuningDesk& t) {
+             t.RequestVfos({9.58, 15.0, '3', t.MemoryReceiverState().Mode, 7});
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::TuneCommand(s)) +
@@ -366,11 +366,12 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
-        rx->RequestOffsets({});  // no offsets to start from
+        rx->Tuning().RequestOffsets({});  // no offsets to start from
         const ReceiverState& s = rx->State();
-        rx->RequestVfos({s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber});  // B = A's mode
+        rx->Tuning().RequestVfos(
+            {s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber});  // B = A's mode
         port->clearWritten();
-        c.request(*rx);
+        c.request(rx->Tuning());
         c.check(rx->State());
         EXPECT_EQ(port->written(), c.wire(rx->State())) << port->written().toHex(' ').toStdString();
         rx.reset();
@@ -379,12 +380,12 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     // Before the receiver has been initialised nothing goes out; the line level is
     // kept for the first change the receiver takes.
     Make();
-    rx->RequestVolume(30);
-    rx->RequestOffsets(ritOn);
-    rx->RequestFrequency(7.1);
-    rx->RequestFilter(7);
-    rx->RequestAgc('3');
-    rx->RequestLineLevel(20);
+    rx->Tuning().RequestVolume(30);
+    rx->Tuning().RequestOffsets(ritOn);
+    rx->Tuning().RequestFrequency(7.1);
+    rx->Tuning().RequestFilter(7);
+    rx->Tuning().RequestAgc('3');
+    rx->Tuning().RequestLineLevel(20);
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_DOUBLE_EQ(rx->State().radio_freq, 15.0);
     EXPECT_EQ(rx->State().m_RitActive, 0);
@@ -397,18 +398,18 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     const HamBandTable& bands = rx->HamBands();
     const int left = FindHamBand(bands, rx->State().radio_freq);
     ASSERT_GE(left, 0);
-    ASSERT_TRUE(rx->TuneVfoB(9.58));
-    rx->RequestSplit(1);
+    ASSERT_TRUE(rx->Tuning().TuneVfoB(9.58));
+    rx->Tuning().RequestSplit(1);
     EXPECT_EQ(rx->State().SplitMode, 1);
-    ASSERT_TRUE(rx->Tune(7.1, true));
+    ASSERT_TRUE(rx->Tuning().Tune(7.1, true));
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
 
-    rx->RequestSplit(0);
+    rx->Tuning().RequestSplit(0);
     EXPECT_EQ(rx->State().SplitMode, 0);
     const int forty = FindHamBand(bands, 7.1);
     ASSERT_GE(forty, 0);
-    ASSERT_TRUE(rx->Tune(15.0, true));
+    ASSERT_TRUE(rx->Tuning().Tune(15.0, true));
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].Frequency, 7.1);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].OppFrequency, 0.0);
 }
@@ -438,7 +439,7 @@ TEST_F(ReceiverControllerTest, TheExchangeFileIsWatchedOnItsOwnTimer) {
 
 TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {
     Start("[OPERATING STATUS]\r\nVFO-A FREQUENCY=09.580000\r\n[KEPT]\r\nUNKNOWN=1\r\n");
-    rx->Tune(7.1, true);
+    rx->Tuning().Tune(7.1, true);
     port->clearWritten();
     QString error;
     EXPECT_TRUE(rx->FinishExit(true, &error));

@@ -226,7 +226,7 @@ TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
     port->clearWritten();
     // The volume goes through and the sweep keeps its point, filter and AGC.
     panel->values.m_Volume = 30;
-    win->Receiver().RequestVolume(30);
+    win->Receiver().Tuning().RequestVolume(30);
     EXPECT_TRUE(win->Receiver().Sweep().Engine().Active());
     const QString volume = Letters(Split(port->written()));
     EXPECT_FALSE(volume.contains(QRegularExpression("[NWGM]"))) << volume.toStdString();
@@ -236,7 +236,7 @@ TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
     // frequency is tuned and stays on the panel.
     port->clearWritten();
     panel->values.m_VfoAFreq = 9.6;
-    win->Receiver().RequestFrequency(9.6);
+    win->Receiver().Tuning().RequestFrequency(9.6);
     EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 9.6);
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 9.6);
@@ -250,7 +250,7 @@ TEST_F(SweepMainWinTest, KeyboardTuningEndsTheSweepAndTunesFromTheOperatorsFrequ
     Start();
     PressSweep();
     Replies(8);
-    win->Receiver().KeyTuneUp();
+    win->Receiver().Tuning().KeyTuneUp();
     EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq,
                      14.2 + win->Receiver().State().TuneStep * 1e-6);
