@@ -180,8 +180,15 @@ void ReceiverController::ApplyOperatingStatus() {
     m_Exchange.Start();
 }
 
+void ReceiverController::OpenPort() {
+    const bool opened = m_Port.Open();
+    // A port that is not there is a line that is away, whether or not it is looked for
+    // again: the views say "disconnected" rather than, a second later, "no reply".
+    m_Presence.SetLineLost(!opened || m_Port.Disconnected());
+}
+
 void ReceiverController::StartReceiver() {
-    m_Port.Open();
+    OpenPort();
     WakeUpRadio();
     m_Tuning.FrequencyToIndex(m_State.radio_freq);
     m_Network.Start();
@@ -189,7 +196,7 @@ void ReceiverController::StartReceiver() {
 
 void ReceiverController::UsePort(const QString& portName) {
     m_State.CommunicationsPort = portName.trimmed().toStdString();
-    m_Port.Open();
+    OpenPort();
     WakeUpRadio();
 }
 

@@ -161,6 +161,7 @@ class ReceiverController : public QObject {
   private:
     class ExchangeTuning;
     void Tell(const radio::Notice& notice);
+    void OpenPort();
     void OnLinkStatus(LinkStatus status);
     void OnReceiverReachable();
 

@@ -99,6 +99,10 @@ TEST_F(ReceiverControllerTest, APortThatDoesNotOpenIsToldWithoutAnInitialisingNo
         EXPECT_EQ(rx->Port().Disconnected(), retry);
         EXPECT_EQ(Told(Kind::PortRetrying), retry);
         EXPECT_EQ(rx->Port().Retrying(), retry);
+        // The views say the line is away, not that the receiver does not answer.
+        EXPECT_EQ(rx->Presence().Status(), LinkStatus::Disconnected);
+        rx->Poll().Tick();
+        EXPECT_EQ(rx->Presence().Status(), LinkStatus::Disconnected);
 
         // The receiver is switched on: a port waited for opens by itself and the
         // receiver gets the whole start-up.
@@ -109,8 +113,13 @@ TEST_F(ReceiverControllerTest, APortThatDoesNotOpenIsToldWithoutAnInitialisingNo
             EXPECT_FALSE(rx->Port().Disconnected());
             EXPECT_FALSE(rx->Port().Retrying());
             EXPECT_EQ(port->written().left(kDefaultStartup.size()), kDefaultStartup);
+            EXPECT_NE(rx->Presence().Status(), LinkStatus::Disconnected);
         } else {
             EXPECT_TRUE(port->written().isEmpty());
+            EXPECT_EQ(rx->Presence().Status(), LinkStatus::Disconnected);
+            // The operator picks the port again, now that it is there.
+            rx->UsePort(QStringLiteral("/dev/ttyUSB0"));
+            EXPECT_NE(rx->Presence().Status(), LinkStatus::Disconnected);
         }
         rx.reset();
     }
