@@ -246,12 +246,6 @@ class CMainWin : public QMainWindow {
     IFrontPanel* m_pSwlPanel = nullptr;
     std::function<void(const BandList&)> m_BandsLoaded;
     Panels m_Panels;
-    // What the time-station dialog puts back when it ends without keeping its station.
-    struct TimeDialogReturn {
-        double freq = 0.0;
-        char mode = '0';
-        int16_t filter = 1;
-    } m_TimeDialogReturn;
     callbook::CallBookLibrary m_CallBook;
     std::unique_ptr<LogbookDesk> m_Logbook;
 

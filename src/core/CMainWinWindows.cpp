@@ -84,13 +84,6 @@ void CMainWin::CreateLookupWindow() {
 }
 
 void CMainWin::CaptureWindowsSettings(OperatingSettings& settings) {
-    // The program ends while the time-station dialog is open: nothing was kept, so the
-    // operator's own frequency, mode and filter are the ones saved.
-    if (m_Panels.timeDialog) {
-        settings.status.radio_freq = m_TimeDialogReturn.freq;
-        settings.status.Mode = m_TimeDialogReturn.mode;
-        settings.status.m_FilterNumber = m_TimeDialogReturn.filter;
-    }
     if (m_Panels.settings) {
         m_Panels.settings->CaptureSettings(settings);
     }
@@ -146,44 +139,18 @@ void CMainWin::ShowTimeDialog() {
         return;
     }
     SetFocusToMain();
-    // The dialog and a sweep both retune and then restore what they found: the sweep
-    // gives the receiver back first.
-    radio::ReceiverController& r = *m_Receiver;
-    ReceiverState& s = r.State();
-    const auto refreshPanel = [&r, &s] {
-        r.Tuning().PushPanelData(s.radio_freq, s.Mode, s.TuneStep, s.m_FilterNumber, 0.0, 0);
-        // The filter buttons show the filter in use.
-        r.Tuning().CheckFilterHighlite(s.m_FilterNumber);
-    };
-    r.Tuning().EndSweepForOperator();
-    m_TimeDialogReturn = {s.radio_freq, s.Mode, s.m_FilterNumber};
-
-    // Time signals are heard in AM with filter 1.
-    r.SetFilter(1);
-    s.Mode = '0';
-    r.SetMode(s.Mode, s.Mode);
-    r.SetRadioFrequencies();
-    refreshPanel();
-
+    radio::TuningDesk& tuning = m_Receiver->Tuning();
+    tuning.BeginTimeStations();
     CWorldTime dialog(this);
     m_Panels.timeDialog = &dialog;
-    connect(&dialog, &CWorldTime::stationChosen, &r,
-            [&r](double freq) { r.Tuning().TuneTimeStation(freq); });
+    connect(&dialog, &CWorldTime::stationChosen, this,
+            [&tuning](double freq) { tuning.TuneTimeStation(freq); });
     const int result = dialog.exec();
     m_Panels.timeDialog = nullptr;
     if (m_Exit.accepted) {
         return;  // the program ended while the dialog was open
     }
-
-    if (result != 1) {
-        s.radio_freq = m_TimeDialogReturn.freq;
-        s.Mode = m_TimeDialogReturn.mode;
-        s.m_FilterNumber = m_TimeDialogReturn.filter;
-    }
-    r.SetMode(s.Mode, s.Mode);
-    r.SetFilter(s.m_FilterNumber);
-    r.SetRadioFrequencies();
-    refreshPanel();
+    tuning.EndTimeStations(result == 1);
 }
 
 // ---- the call-sign lookup ----

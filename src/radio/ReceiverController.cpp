@@ -67,8 +67,16 @@ ReceiverController::ReceiverController(Options options)
                      InDirectory(options.workingDirectory, QStringLiteral("varnel.ini"))) {
     qRegisterMetaType<radio::Notice>();
     m_Port.SetRetryUnopened(options.retryUnopenedPort);
-    m_SettingsFile.SetFinalCapture(
-        [this](OperatingSettings& settings) { settings.network = m_Network.Settings(); });
+    m_SettingsFile.SetFinalCapture([this](OperatingSettings& settings) {
+        settings.network = m_Network.Settings();
+        // The program ends while the time-station list is open: nothing was kept, so the
+        // operator's own frequency, mode and filter are the ones saved.
+        if (const auto& back = m_Tuning.TimeStationsReturn()) {
+            settings.status.radio_freq = back->freq;
+            settings.status.Mode = back->mode;
+            settings.status.m_FilterNumber = static_cast<int16_t>(back->filter);
+        }
+    });
     m_Commander.setAfterTuneHook([this] { m_Tuning.AfterTune(); });
     m_Commander.setMuteToggleHook([this] { MuteAudio(); });
     // Every retune moves the sweep plot's marker to the receiver's frequency.

@@ -355,6 +355,42 @@ void TuningDesk::OnPanelFilterButton(int position, int filterNumber) {
     }
 }
 
+void TuningDesk::ShowTuning() {
+    PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber, 0.0,
+                  0);
+    // The filter buttons show the filter in use.
+    View().CheckFilterHighlite(m_State.m_FilterNumber);
+}
+
+void TuningDesk::BeginTimeStations() {
+    // The list and a sweep both retune and then restore what they found: the sweep
+    // gives the receiver back first.
+    EndSweepForOperator();
+    m_TimeStationsReturn = Tuned{m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
+    SetFilter(1);
+    m_State.Mode = '0';
+    SetMode(m_State.Mode, m_State.Mode);
+    SetRadioFrequencies();
+    ShowTuning();
+}
+
+void TuningDesk::EndTimeStations(bool keep) {
+    if (!m_TimeStationsReturn) {
+        return;
+    }
+    const Tuned back = *m_TimeStationsReturn;
+    m_TimeStationsReturn.reset();
+    if (!keep) {
+        m_State.radio_freq = back.freq;
+        m_State.Mode = back.mode;
+        m_State.m_FilterNumber = static_cast<int16_t>(back.filter);
+    }
+    SetMode(m_State.Mode, m_State.Mode);
+    SetFilter(m_State.m_FilterNumber);
+    SetRadioFrequencies();
+    ShowTuning();
+}
+
 void TuningDesk::TuneTimeStation(double freq) {
     m_State.radio_freq = freq;
     m_View->ShowFrequency(freq);

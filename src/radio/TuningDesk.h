@@ -84,8 +84,21 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     void SetModeFM() { ChooseMode('4'); }
     // Another program's request (mode: tuning::kRequest...).
     void set_freq(double freq, int mode);
+    // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
+    // filter 1 (time signals are heard so) and what it was tuned to is kept.
+    void BeginTimeStations();
     // A time station's button.
     void TuneTimeStation(double freq);
+    // The list closes: the station chosen is kept, or the receiver goes back to what it
+    // was tuned to.
+    void EndTimeStations(bool keep);
+    // While the list is open: the frequency, mode and filter it goes back to.
+    struct Tuned {
+        double freq;
+        char mode;
+        int filter;
+    };
+    const std::optional<Tuned>& TimeStationsReturn() const { return m_TimeStationsReturn; }
     // A 'Y' record: the frequency, then the mode and filter given.
     bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
     // Band registers: in-band test, store, g_current_band, band buttons.
@@ -166,6 +179,8 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     };
     bool PlanMode(char code, double freq, ModeSelection* m) const;
     void CarryMode(const ModeSelection& m, bool held);
+    // The view shows the frequency, mode, step and filter the receiver holds.
+    void ShowTuning();
 
     ReceiverState& m_State;
     HamBandTable& m_HamBands;
@@ -178,6 +193,7 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     CMemoryDocument* m_Memory = nullptr;
     int32_t m_LastMemoryCell = 0;
     bool m_FillingView = false;
+    std::optional<Tuned> m_TimeStationsReturn;
 };
 
 }  // namespace radio
