@@ -231,10 +231,10 @@ void SerialLink::Pump() {
 }
 
 void SerialLink::OnTransmitTimeout() {
-    // Clear-to-send stayed off: the command in the port and those waiting are given up
-    // (the receiver gets the current state when it is initialised again).
-    // Of the commands handed over, those the port still held (wholly or in part) never
-    // reached the receiver.
+    // Clear-to-send stayed off: the commands in the port and those waiting are given up
+    // (the receiver gets the current state when it is initialised again). Of those
+    // handed over, the ones the port still held (wholly or in part) never reached the
+    // receiver.
     qint64 held = port_.bytesToWrite();
     qsizetype unsent = inFlight_.size();
     while (unsent > 0 && held > 0) {
