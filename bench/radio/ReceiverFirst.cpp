@@ -23,6 +23,7 @@
 // Usage: radio_receiver_first [--runs N] [--idle-seconds S] [--startup-only] [--load N]
 //                             [PATH-OF-varnel]
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -128,6 +129,11 @@ class BusyLoad {
         for (int i = 0; i < processes; ++i) {
             const pid_t pid = fork();
             if (pid == 0) {
+                // Ends with this program, however this program ends.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) {
+                    _exit(0);
+                }
                 for (volatile unsigned long n = 0;; n = n + 1) {
                 }
             }
