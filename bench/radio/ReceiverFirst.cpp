@@ -14,7 +14,17 @@
 //     the line, in milliseconds and in command times (one tuning command is 8 bytes,
 //     66.7 ms at 1200 baud).
 //
-// Usage: radio_receiver_first [--runs N] [--idle-seconds S] [PATH-OF-varnel]
+// The start-up also names the longest wait between two initialisation commands at
+// the receiver (the line idle while the program had more to send), median and max.
+//
+// --startup-only measures the start-up alone; --load N keeps N busy processes running
+// during it (a loaded machine, every core busy), stopped after.
+//
+// Usage: radio_receiver_first [--runs N] [--idle-seconds S] [--startup-only] [--load N]
+//                             [PATH-OF-varnel]
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -112,8 +122,43 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-// Process start to the first and the last initialisation byte, in ms.
-bool MeasureStartup(const QString& path, bool headless, double* first, double* last, double* wire) {
+// Processes that only spin, to load the machine; stopped when this ends.
+class BusyLoad {
+  public:
+    explicit BusyLoad(int processes) {
+        for (int i = 0; i < processes; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // Ends with this program, however this program ends.
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) {
+                    _exit(0);
+                }
+                for (volatile unsigned long n = 0;; n = n + 1) {
+                }
+            }
+            if (pid > 0) {
+                pids_.push_back(pid);
+            }
+        }
+    }
+    ~BusyLoad() {
+        for (const pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+// Process start to the first and the last initialisation byte, and the longest time the
+// line stood idle between two of its commands, in ms.
+bool MeasureStartup(const QString& path, bool headless, double* first, double* last, double* wire,
+                    double* longestGap) {
     Program p;
     if (!p.Start(path, headless)) {
         return false;
@@ -131,6 +176,12 @@ bool MeasureStartup(const QString& path, bool headless, double* first, double* l
     *first = (firstByte - p.startedAt) * 1000;
     *last = (t[kStartupCommands - 1].at - p.startedAt) * 1000;
     *wire = bytes * kByteSeconds * 1000;
+    *longestGap = 0;
+    for (int i = 1; i < kStartupCommands; ++i) {
+        const Received& c = t[static_cast<size_t>(i)];
+        const double began = c.at - static_cast<double>(c.bytes.size()) * kByteSeconds;
+        *longestGap = std::max(*longestGap, (began - t[static_cast<size_t>(i - 1)].at) * 1000);
+    }
     return true;
 }
 
@@ -181,6 +232,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int runs = 5;
     int idleSeconds = 60;
+    int load = 0;
+    bool startupOnly = false;
     QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../varnel"));
     for (int i = 1; i < argc; ++i) {
@@ -188,31 +241,45 @@ int main(int argc, char** argv) {
             runs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--idle-seconds") == 0 && i + 1 < argc) {
             idleSeconds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc) {
+            load = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--startup-only") == 0) {
+            startupOnly = true;
         } else {
             path = QString::fromLocal8Bit(argv[i]);
         }
     }
-    std::printf("program %s, varnel-sim paced at 1200 baud\n", qPrintable(path));
+    std::printf("program %s, varnel-sim paced at 1200 baud%s\n", qPrintable(path),
+                load > 0 ? qPrintable(QStringLiteral(", %1 busy processes").arg(load)) : "");
 
-    for (const bool headless : {false, true}) {
-        std::vector<double> firsts, lasts, afterFirst;
-        double wire = 0;
-        for (int run = 0; run < runs; ++run) {
-            double first = 0, last = 0;
-            if (!MeasureStartup(path, headless, &first, &last, &wire)) {
-                return 1;
+    {
+        const BusyLoad busy(load);
+        for (const bool headless : {false, true}) {
+            std::vector<double> firsts, lasts, afterFirst, gaps;
+            double wire = 0;
+            for (int run = 0; run < runs; ++run) {
+                double first = 0, last = 0, gap = 0;
+                if (!MeasureStartup(path, headless, &first, &last, &wire, &gap)) {
+                    return 1;
+                }
+                firsts.push_back(first);
+                lasts.push_back(last);
+                afterFirst.push_back(last - first);
+                gaps.push_back(gap);
             }
-            firsts.push_back(first);
-            lasts.push_back(last);
-            afterFirst.push_back(last - first);
+            std::printf(
+                "start-up %-10s first byte %6.1f ms (median of %d, max %6.1f)  last byte %6.1f "
+                "ms  last after first %6.1f ms = %.3f x the %.1f ms wire time (max %.3f x)  "
+                "longest idle line between its commands %.1f ms (max %.1f)\n",
+                headless ? "headless" : "windowed", Median(firsts), runs,
+                *std::max_element(firsts.begin(), firsts.end()), Median(lasts), Median(afterFirst),
+                Median(afterFirst) / wire, wire,
+                *std::max_element(afterFirst.begin(), afterFirst.end()) / wire, Median(gaps),
+                *std::max_element(gaps.begin(), gaps.end()));
         }
-        std::printf(
-            "start-up %-10s first byte %6.1f ms (median of %d, max %6.1f)  last byte %6.1f ms  "
-            "last after first %6.1f ms = %.3f x the %.1f ms wire time (max %.3f x)\n",
-            headless ? "headless" : "windowed", Median(firsts), runs,
-            *std::max_element(firsts.begin(), firsts.end()), Median(lasts), Median(afterFirst),
-            Median(afterFirst) / wire, wire,
-            *std::max_element(afterFirst.begin(), afterFirst.end()) / wire);
+    }
+    if (startupOnly) {
+        return 0;
     }
 
     // Both side by side, idle.

@@ -117,11 +117,26 @@ void SerialLink::Send(const void* bytes, int count) {
     }
     StartTurn();
     QList<QByteArray> dropped;
-    queue_.Push(command, turn_, dropped);
+    queue_.Push(command, turn_, dropped, block_);
     for (const QByteArray& d : dropped) {
         ShowDropped(d);
     }
-    Pump();
+    if (block_ == 0) {
+        Pump();
+    }
+}
+
+SerialLink::Block::Block(SerialLink& link) : link_(link) {
+    if (link_.blockDepth_++ == 0) {
+        link_.block_ = ++link_.lastBlock_;
+    }
+}
+
+SerialLink::Block::~Block() {
+    if (--link_.blockDepth_ == 0) {
+        link_.block_ = 0;
+        link_.Pump();
+    }
 }
 
 void SerialLink::Write(const QByteArray& command) {
@@ -198,22 +213,37 @@ void SerialLink::Pump() {
         if (queue_.empty()) {
             return;
         }
-        const QByteArray command = queue_.TakeFront();
-        Write(command);
-        inFlight_ = command;
-        lineFreeAt_ = now + byteTime * command.size();
+        // The line is taken before the commands are written, so that whatever a
+        // command's display sends meanwhile waits its turn.
+        const QList<QByteArray> commands = queue_.TakeFrontBlock();
+        qint64 bytes = 0;
+        for (const QByteArray& command : commands) {
+            bytes += command.size();
+        }
+        inFlight_ = commands;
+        lineFreeAt_ = now + byteTime * bytes;
         ctsDeadline_ = lineFreeAt_ + kCtsTimeoutMs * kNsPerMs;
         lineBusy_ = true;
+        for (const QByteArray& command : commands) {
+            Write(command);
+        }
     }
 }
 
 void SerialLink::OnTransmitTimeout() {
-    // Clear-to-send stayed off: the command in the port and those waiting are given up
-    // (the receiver gets the current state when it is initialised again).
+    // Clear-to-send stayed off: the commands in the port and those waiting are given up
+    // (the receiver gets the current state when it is initialised again). Of those
+    // handed over, the ones the port still held (wholly or in part) never reached the
+    // receiver.
+    qint64 held = port_.bytesToWrite();
+    qsizetype unsent = inFlight_.size();
+    while (unsent > 0 && held > 0) {
+        held -= inFlight_[--unsent].size();
+    }
     port_.flushTransmit();
     linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
-    if (!inFlight_.isEmpty()) {
-        ShowDropped(inFlight_);
+    for (qsizetype i = unsent; i < inFlight_.size(); ++i) {
+        ShowDropped(inFlight_[i]);
     }
     DropWaiting();
 }

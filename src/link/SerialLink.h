@@ -11,6 +11,12 @@
 // dropped (see TransmitQueue). The monitor and the log show each command when it is
 // handed to the port, and a dropped command once, with the marker " dropped".
 //
+// A block of commands (the receiver's initialisation, sent while a Block lives) goes to
+// the port whole, as one transmission, once the line is free: the driver then carries
+// it at the line's pace by itself, whatever the program is busy with meanwhile (a
+// window being built), and the receiver gets it back to back as it would from a plain
+// serial write. A command issued after the block waits until the line has carried it.
+//
 // While the receiver holds clear-to-send off the port takes nothing; after
 // kCtsTimeoutMs the command is given up, the port's transmit queue and the waiting
 // commands are discarded (the error word shows ErrorTransmitTimeout), so nothing stale
@@ -63,6 +69,19 @@ class SerialLink : public QObject {
     // Queues one command for the line. Without an open port it is shown and logged
     // at once and not written.
     void Send(const void* bytes, int count);
+
+    // While one lives, the commands sent form one block; when the outermost ends, the
+    // block is handed to the port (or waits for the line).
+    class Block {
+      public:
+        explicit Block(SerialLink& link);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+
+      private:
+        SerialLink& link_;
+    };
 
     // Blocks until every waiting command has been handed to the port and the port has
     // handed its bytes to the device, or timeoutMs have passed: the last commands
@@ -144,9 +163,13 @@ class SerialLink : public QObject {
     std::function<qint64()> now_;
     uint64_t turn_ = 0;
     bool turnOpen_ = false;
-    // The command last handed to the port, and when the line will have carried it.
+    // The block being sent (0 when none), and how deeply Blocks are nested.
+    uint64_t block_ = 0;
+    uint64_t lastBlock_ = 0;
+    int blockDepth_ = 0;
+    // The commands last handed to the port, and when the line will have carried them.
     bool lineBusy_ = false;
-    QByteArray inFlight_;
+    QList<QByteArray> inFlight_;
     qint64 lineFreeAt_ = 0;
     qint64 ctsDeadline_ = 0;
     int linkErrors_ = 0;

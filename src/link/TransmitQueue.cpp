@@ -22,7 +22,8 @@ TransmitQueue::Kind TransmitQueue::KindOf(const QByteArray& command) {
     }
 }
 
-void TransmitQueue::Push(const QByteArray& command, uint64_t turn, QList<QByteArray>& dropped) {
+void TransmitQueue::Push(const QByteArray& command, uint64_t turn, QList<QByteArray>& dropped,
+                         uint64_t block) {
     const Kind kind = KindOf(command);
     const char letter = command.isEmpty() ? '\0' : command.at(0);
     if (kind == Kind::Request) {
@@ -57,15 +58,27 @@ void TransmitQueue::Push(const QByteArray& command, uint64_t turn, QList<QByteAr
                    KindOf(entries_[at - 1].bytes) == Kind::Request) {
                 --at;
             }
-            entries_.insert(at, Entry{command, turn});
+            entries_.insert(at, Entry{command, turn, block});
             return;
         }
     }
-    entries_.append(Entry{command, turn});
+    entries_.append(Entry{command, turn, block});
 }
 
 QByteArray TransmitQueue::TakeFront() {
     return entries_.takeFirst().bytes;
+}
+
+QList<QByteArray> TransmitQueue::TakeFrontBlock() {
+    QList<QByteArray> taken;
+    if (entries_.isEmpty()) {
+        return taken;
+    }
+    const uint64_t block = entries_.front().block;
+    do {
+        taken.append(entries_.takeFirst().bytes);
+    } while (block != 0 && !entries_.isEmpty() && entries_.front().block == block);
+    return taken;
 }
 
 QList<QByteArray> TransmitQueue::TakeAll() {

@@ -15,6 +15,9 @@
 // muted sends 'V', 'A', 'V', and those sequences reach the receiver as built. A
 // signal or version request already waiting makes a new one redundant instead: the
 // waiting request keeps its place in the line.
+//
+// Commands queued as one block (the receiver's initialisation) go to the port together
+// when the first of them reaches the front; waiting, each is replaced as any other.
 #include <QByteArray>
 #include <QList>
 #include <cstdint>
@@ -26,6 +29,7 @@ class TransmitQueue {
     struct Entry {
         QByteArray bytes;
         uint64_t turn = 0;
+        uint64_t block = 0;  // 0: a command of its own
     };
 
     enum class Kind {
@@ -37,11 +41,16 @@ class TransmitQueue {
 
     // Queues command, issued in turn. Commands it makes redundant (or the command
     // itself, when it is redundant) are appended to dropped, oldest first.
-    void Push(const QByteArray& command, uint64_t turn, QList<QByteArray>& dropped);
+    // block, when not 0, names the block the command belongs to.
+    void Push(const QByteArray& command, uint64_t turn, QList<QByteArray>& dropped,
+              uint64_t block = 0);
     bool empty() const { return entries_.isEmpty(); }
     int size() const { return static_cast<int>(entries_.size()); }
     const QByteArray& front() const { return entries_.front().bytes; }
     QByteArray TakeFront();
+    // The front command and, when it opens a block, the rest of that block that
+    // follows it, oldest first.
+    QList<QByteArray> TakeFrontBlock();
     // Empties the queue; what waited is returned, oldest first.
     QList<QByteArray> TakeAll();
 

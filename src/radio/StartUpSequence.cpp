@@ -27,15 +27,20 @@ void StartUpSequence::InitializeRadio() {
     if (!m_State.g_dead && m_Link.isOpen()) {
         emit notice({Notice::Kind::Initializing, QStringLiteral("Initializing Radio")});
     }
-    m_Commander.SendInitializationSequence(
-        [this] {
-            if (m_AfterLine)
-                m_AfterLine();
-        },
-        [this] {
-            if (m_AfterVolume)
-                m_AfterVolume();
-        });
+    {
+        // The sequence goes to the port whole: the receiver gets it back to back, at
+        // the line's pace, however busy the program is while it crosses the line.
+        radiolink::SerialLink::Block whole(m_Link);
+        m_Commander.SendInitializationSequence(
+            [this] {
+                if (m_AfterLine)
+                    m_AfterLine();
+            },
+            [this] {
+                if (m_AfterVolume)
+                    m_AfterVolume();
+            });
+    }
     if (m_State.m_SMeterActive) {
         m_State.m_SMeterHoldOff = 0;
         m_Poll.Start();

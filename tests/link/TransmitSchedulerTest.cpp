@@ -238,6 +238,75 @@ TEST_F(Scheduler, ClearToSendHeldOffDiscardsWhatWaitedAfter255Ms) {
     EXPECT_TRUE(f.readAll().contains("R< 58 0D \r\r\nR< Com Stat Before: 512\r\r\n"));
 }
 
+// The initialisation is one block: it goes to the port whole as soon as the line is
+// free, whatever the event loop does meanwhile; waiting, its commands are replaced as
+// any other; what comes after it waits until the line has carried all of it.
+TEST_F(Scheduler, ABlockGoesToThePortWholeOnceTheLineIsFree) {
+    const QByteArray X("X\r"), V("?\r"), M = Cmd('M', '0'), N1 = Cmd('N', 1), N2 = Cmd('N', 2);
+    const QByteArray W = Cmd('W', 1), A = Cmd('A', 0), Vol = Cmd('V', 17);
+    const auto sendBlock = [&](const QList<QByteArray>& commands) {
+        const QByteArray before = port.written();
+        {
+            SerialLink::Block whole(link);
+            for (const QByteArray& c : commands) {
+                link.Send(c.constData(), static_cast<int>(c.size()));
+            }
+            EXPECT_EQ(port.written(), before) << "handed over before the block was complete";
+        }
+        EndTurn();
+    };
+    QSignalSpy shown(&link, &SerialLink::sentText);
+
+    // The line is free: the whole block at once, with no pump in between.
+    sendBlock({V, M, M, N1, W, A, Vol});
+    EXPECT_EQ(port.written(), V + M + M + N1 + W + A + Vol);
+    EXPECT_EQ(shown.count(), 7);  // each command shown as it went to the port
+    // A later command waits for the line to carry the block's 27 bytes (225 ms).
+    Send(X);
+    Advance(224);
+    EXPECT_EQ(port.written().size(), 27);
+    Advance(1);
+    EXPECT_EQ(port.written().right(2), X);
+
+    // Behind a command on the line the block waits, a newer tuning word replaces its
+    // own (and goes after the block, which stays in one piece), and it is handed over
+    // whole when the line falls idle.
+    Advance(100);
+    port.clearWritten();
+    Send(N1);  // on the line for 66.7 ms
+    sendBlock({V, M, N1, W});
+    Send(N2);
+    EXPECT_EQ(port.written(), N1);
+    Advance(67);
+    EXPECT_EQ(port.written(), N1 + V + M + W);
+    Advance(66);
+    EXPECT_EQ(port.written(), N1 + V + M + W);
+    Advance(1);
+    EXPECT_EQ(port.written(), N1 + V + M + W + N2);
+}
+
+// Clear-to-send dropped while a block crosses the line: after the wait it is given up,
+// and the commands the port still held (wholly or in part) are the ones shown dropped.
+TEST_F(Scheduler, ABlockHeldOffShowsDroppedOnlyWhatDidNotGoOut) {
+    port.setWritesStalled(true);
+    {
+        SerialLink::Block whole(link);
+        for (const QByteArray& c : {QByteArray("?\r"), Cmd('M', '0'), Cmd('N', 1), Cmd('W', 1)}) {
+            link.Send(c.constData(), static_cast<int>(c.size()));
+        }
+    }
+    EndTurn();
+    port.passStalled(5 + 3);  // "?\r", the mode and the first three bytes of the tune
+    QSignalSpy shown(&link, &SerialLink::sentText);
+    Advance(16 * 8 + 300);  // the block's wire time and more than the 255 ms wait
+    EXPECT_EQ(link.queuedCommands(), 0);
+    ASSERT_EQ(shown.count(), 2);
+    EXPECT_EQ(shown[0][0].toString(), "4E 00 00 00 00 00 01 0D dropped");
+    EXPECT_EQ(shown[1][0].toString(), "57 01 0D dropped");
+    port.setWritesStalled(false);
+    EXPECT_EQ(port.written(), QByteArray("?\rM0\rN\0\0", 8));
+}
+
 TEST_F(Scheduler, DrainHandsOverEverythingBeforeAClose) {
     link.setClock(nullptr);  // real time: Drain waits for the line
     Send(Cmd('V', 0));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +84,28 @@ TEST_F(ReceiverControllerTest, StartsWithoutAWindowAndSaysWhatItDoes) {
         unheard.push_back(n.kind);
     EXPECT_EQ(unheard, notices);
     EXPECT_TRUE(quiet.TakeUnheardNotices().empty());
+}
+
+// On a line paced at 1200 baud the whole start-up is with the port before the program
+// returns to its event loop: a window built meanwhile cannot hold it up. The signal
+// poll's first request follows once the line has carried it.
+TEST_F(ReceiverControllerTest, TheStartUpIsWithThePortBeforeTheEventLoopRuns) {
+    Make();
+    port->setByteTimeNs(radiolink::ISerialPort::kLineByteTimeNs);
+    QElapsedTimer since;
+    qint64 requestedAt = -1;
+    QObject::connect(&rx->Link(), &radiolink::SerialLink::commandWritten,
+                     [&](const QByteArray& command) {
+                         if (command == "X\r" && requestedAt < 0)
+                             requestedAt = since.elapsed();
+                     });
+    since.start();
+    rx->StartReceiver();
+    EXPECT_EQ(port->written(), kDefaultStartup);
+    EXPECT_EQ(rx->Link().queuedCommands(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(requestedAt >= 0, 2000);
+    EXPECT_GE(requestedAt, 225) << "27 bytes take 225 ms at 1200 baud";
+    EXPECT_EQ(port->written(), kDefaultStartup + "X\r");
 }
 
 TEST_F(ReceiverControllerTest, APortThatDoesNotOpenIsToldWithoutAnInitialisingNotice) {

@@ -1,5 +1,7 @@
 #include "support/FakeSerialPort.h"
 
+#include <algorithm>
+
 namespace radiolink {
 
 FakeSerialPort::FakeSerialPort(QObject* parent) : ISerialPort(parent) {}
@@ -75,6 +77,11 @@ void FakeSerialPort::setWritesStalled(bool stalled) {
         written_ += pending_;
         pending_.clear();
     }
+}
+
+void FakeSerialPort::passStalled(qsizetype count) {
+    written_ += pending_.left(count);
+    pending_.remove(0, std::min(count, pending_.size()));
 }
 
 void FakeSerialPort::setUnplugged(bool unplugged) {

@@ -44,6 +44,9 @@ class FakeSerialPort : public ISerialPort {
     // While stalled, written bytes wait in the transmit queue (flushTransmit discards
     // them); un-stalling sends them.
     void setWritesStalled(bool stalled);
+    // While stalled, lets the first count waiting bytes through (clear-to-send raised
+    // for a moment).
+    void passStalled(qsizetype count);
     // Unplugging an open port closes it, sets ErrorIo and emits portLost(); while
     // unplugged, open() gives NoSuchPort.
     void setUnplugged(bool unplugged);
