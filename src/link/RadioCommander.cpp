@@ -49,6 +49,14 @@ void RadioCommander::SetAuxCodecVolume(int level) {
     send(LineLevelCommand(level));
 }
 
+void RadioCommander::SetMeasuringFrequency() {
+    ReceiverState measuring = state_;
+    measuring.Mode = '0';
+    measuring.m_RitActive = 0;
+    measuring.m_PbtActive = 0;
+    send(TuneCommand(measuring));
+}
+
 void RadioCommander::SMeterTrigger() {
     state_.m_SMeterHoldOff = 1;
     send(SignalRequestCommand());

@@ -42,6 +42,11 @@ class RadioCommander : public IReceiverControl {
     void SetRadioVolume(int volume) override;
     // Sends 'A'; no mute check.
     void SetAuxCodecVolume(int level) override;
+    // A sweep's measuring point: the tuning command for radio_freq as the receiver
+    // measures, in AM and without the operator's RIT and PBT (it then hears exactly the
+    // frequency that is plotted). The state keeps the operator's mode and offsets; no
+    // hook is called.
+    void SetMeasuringFrequency();
     // m_SMeterHoldOff = 1, then "X\r".
     void SMeterTrigger();
     // "?\r".

@@ -21,16 +21,8 @@ class SweepConductor::Host : public sweep::ISweepHost {
     void SetMode(char mode) override { m_C.m_Commander.SetMode(mode, mode); }
     void SetAgcMode(char agc) override { m_C.m_Commander.SetAgcMode(agc); }
     void TuneMeasuringPoint() override {
-        // The receiver measures in AM, so the point is tuned as AM and without the
-        // operator's RIT and PBT: it then hears exactly the frequency that is plotted.
-        const ReceiverState& state = m_C.m_State;
-        emit m_C.indicatorMoved(state.radio_freq);
-        ReceiverState measuring = state;
-        measuring.Mode = '0';
-        measuring.m_RitActive = 0;
-        measuring.m_PbtActive = 0;
-        const radiolink::RadioCommand tune = radiolink::TuneCommand(measuring);
-        m_C.m_Link.Send(tune.data(), tune.size());
+        emit m_C.indicatorMoved(m_C.m_State.radio_freq);
+        m_C.m_Commander.SetMeasuringFrequency();
     }
     void SetRadioFrequencies() override { m_C.m_Commander.SetRadioFrequencies(); }
     int RequestsInFlight() const override { return m_C.RequestsInFlight(); }

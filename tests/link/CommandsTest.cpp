@@ -123,6 +123,32 @@ TEST_F(Commander, TuningReadsTheStateAtTheMomentOfTheCall) {
     EXPECT_EQ(after, 2);
 }
 
+TEST_F(Commander, AMeasuringPointIsTunedAsAmWithoutOffsetsAndNoHooks) {
+    UseSettingsDefaults();
+    int hooks = 0;
+    commander.setBeforeTuneHook([&] { ++hooks; });
+    commander.setAfterTuneHook([&] { ++hooks; });
+    state.radio_freq = 7.1;
+    state.Mode = '2';
+    state.m_RitActive = 1;
+    state.m_RitFreq = 300;
+    state.m_PbtActive = 1;
+    state.m_PbtFreq = -500;
+    commander.SetMeasuringFrequency();
+    ReceiverState am = state;
+    am.Mode = '0';
+    am.m_RitActive = 0;
+    am.m_PbtActive = 0;
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Hex(TuneCommand(am).data(), 8));
+    EXPECT_NE(sent[0], Hex(TuneCommand(state).data(), 8));
+    // The operator's own mode and offsets stay for the restore.
+    EXPECT_EQ(state.Mode, '2');
+    EXPECT_EQ(state.m_RitActive, 1);
+    EXPECT_EQ(state.m_PbtActive, 1);
+    EXPECT_EQ(hooks, 0);
+}
+
 TEST_F(Commander, VolumeWhileMutedRestoresFirst) {
     UseSettingsDefaults();
     InstallMuteAudio();
