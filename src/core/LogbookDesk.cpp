@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "core/CMainWin.h"
-#include "link/RadioCommands.h"
 #include "link/SignalDecoder.h"
 #include "logbook/CReceptionLogWnd.h"
 #include "logbook/ReceptionStore.h"
@@ -45,17 +44,12 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
-        ReceiverState measuring = m_Win.Receiver().State();
-        measuring.Mode = '0';
-        measuring.m_RitActive = 0;
-        measuring.m_PbtActive = 0;
-        const radiolink::RadioCommand tune = radiolink::TuneCommand(measuring);
-        m_Win.Receiver().SendToRadio(tune.data(), tune.size());
-        if (measuring.m_FilterNumber != m_FilterSent) {
-            const radiolink::RadioCommand filter =
-                radiolink::FilterCommand(measuring.m_FilterNumber);
-            m_Win.Receiver().SendToRadio(filter.data(), filter.size());
-            m_FilterSent = measuring.m_FilterNumber;
+        radio::ReceiverController& receiver = m_Win.Receiver();
+        receiver.SetMeasuringFrequency();
+        const int filter = receiver.State().m_FilterNumber;
+        if (filter != m_FilterSent) {
+            receiver.SelectFilterOnly(filter);
+            m_FilterSent = filter;
         }
     }
     void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }

@@ -57,6 +57,10 @@ void RadioCommander::SetMeasuringFrequency() {
     send(TuneCommand(measuring));
 }
 
+void RadioCommander::SelectFilterOnly(int filterNumber) {
+    send(FilterCommand(filterNumber));
+}
+
 void RadioCommander::SMeterTrigger() {
     state_.m_SMeterHoldOff = 1;
     send(SignalRequestCommand());

@@ -47,6 +47,9 @@ class RadioCommander : public IReceiverControl {
     // frequency that is plotted). The state keeps the operator's mode and offsets; no
     // hook is called.
     void SetMeasuringFrequency();
+    // 'W' alone for filter n (a number outside 0..34 as 0): a measuring origin's filter,
+    // sent after its own tuning command; m_FilterNumber is not changed.
+    void SelectFilterOnly(int filterNumber);
     // m_SMeterHoldOff = 1, then "X\r".
     void SMeterTrigger();
     // "?\r".

@@ -128,6 +128,10 @@ class ReceiverController : public QObject {
     void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
     void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
     void SMeterTrigger() { m_Commander.SMeterTrigger(); }
+    // A measuring origin's point (the survey's station): tuned as AM without the
+    // operator's offsets, and the filter's 'W' alone.
+    void SetMeasuringFrequency() { m_Commander.SetMeasuringFrequency(); }
+    void SelectFilterOnly(int filterNumber) { m_Commander.SelectFilterOnly(filterNumber); }
     void GetDSPVersion() { m_Commander.GetDSPVersion(); }
     void MuteAudio() { m_Tuning.MuteAudio(); }
 
