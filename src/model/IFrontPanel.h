@@ -164,8 +164,7 @@ class IFrontPanelHost {
     virtual void RequestFrequency(double freq) = 0;
     // A tuning step (Hz) chosen with a step button, the step box or the next-step key.
     virtual void RequestStep(double step) = 0;
-    // A filter chosen with a filter button, on the passband graphic or as a mode's
-    // preset.
+    // A filter chosen with a filter button or on the passband graphic.
     virtual void RequestFilter(int filterNumber) = 0;
     // An AGC button: '1' slow, '2' medium, '3' fast.
     virtual void RequestAgc(int agc) = 0;
