@@ -23,7 +23,6 @@ class FakeFrontPanel : public IFrontPanel {
     QChar entry;
     // Owned by the main window's sub-window once it is placed there.
     QPointer<QWidget> widget = new QWidget;
-    IFrontPanelHost* host = nullptr;
 
     ~FakeFrontPanel() override { delete widget.data(); }
     QWidget* Widget() override { return widget; }

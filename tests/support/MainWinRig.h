@@ -79,7 +79,6 @@ inline void PutFakePanel(CMainWin::Environment& env, FakeFrontPanel*& panel,
     env.frontPanel = [&panel,
                       also = std::move(also)](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
         panel = new FakeFrontPanel;
-        panel->host = &c.host;
         if (also)
             also(c);
         return panel;
