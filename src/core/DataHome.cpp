@@ -18,6 +18,16 @@ QString Directory() {
     return QDir::cleanPath(base + QStringLiteral("/varnel"));
 }
 
+bool StrayHomeFolder(const char* next, std::string* message) {
+    if (next == nullptr || next[0] == '-' || next[0] == '\0') {
+        return false;
+    }
+    *message = std::string("--home takes no folder (") + next +
+               "): it works in $VARNEL_HOME, by default ~/.local/share/varnel" +
+               " (VARNEL_HOME=" + next + " varnel --home works in " + next + ")";
+    return true;
+}
+
 Prepared Enter(const QString& directory) {
     Prepared result;
     if (!QDir().mkpath(directory)) {

@@ -5,6 +5,7 @@
 // file and gets one that names the built-in virtual receiver, so the panel opens and
 // works before a receiver has been set up.
 #include <QString>
+#include <string>
 
 namespace datahome {
 
@@ -22,6 +23,12 @@ struct Prepared {
 // when there is none (an existing one is never touched) and makes the folder the
 // working directory.
 Prepared Enter(const QString& directory);
+
+// True when the word after --home looks like a folder meant for it: --home takes none
+// (the folder is $VARNEL_HOME), and a folder silently passed over would have the
+// program read and write the settings somewhere the user did not ask for. `message`
+// then says so.
+bool StrayHomeFolder(const char* next, std::string* message);
 
 // What a first start tells the user: where the settings live and how to choose the
 // real port.

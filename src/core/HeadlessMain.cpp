@@ -4,6 +4,7 @@
 // loads no widget or graphics library for it.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <QCoreApplication>
 #include <QString>
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
             home = true;
+            std::string stray;
+            if (datahome::StrayHomeFolder(i + 1 < argc ? argv[i + 1] : nullptr, &stray)) {
+                std::fprintf(stderr, "varnel: %s\n", stray.c_str());
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             // The option that brought the user here.
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -69,6 +69,12 @@ Arguments ParseArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
             args.home = true;
+            std::string stray;
+            if (datahome::StrayHomeFolder(i + 1 < argc ? argv[i + 1] : nullptr, &stray)) {
+                std::fprintf(stderr, "varnel: %s\n", stray.c_str());
+                args.exitCode = 2;
+                return args;
+            }
         } else if (std::strcmp(argv[i], "--headless") == 0) {
             args.headless = true;
         } else if (std::strcmp(argv[i], "--hash-password") == 0) {

@@ -77,4 +77,18 @@ TEST_F(DataHomeTest, AFolderThatCannotBeMadeIsReportedAndTheWorkingFolderStays) 
     EXPECT_EQ(QDir::currentPath(), before);
 }
 
+TEST(DataHome, AFolderAfterHomeIsAMistakeButQtsOwnOptionsAreNot) {
+    struct Case {
+        const char* next;
+        bool stray;
+    } cases[] = {{nullptr, false},      {"", false},          {"-platform", false},
+                 {"--headless", false}, {"/srv/radio", true}, {"radio", true}};
+    for (const Case& c : cases) {
+        std::string message;
+        EXPECT_EQ(datahome::StrayHomeFolder(c.next, &message), c.stray) << (c.next ? c.next : "-");
+        if (c.stray)
+            EXPECT_NE(message.find(std::string("VARNEL_HOME=") + c.next), std::string::npos);
+    }
+}
+
 }  // namespace

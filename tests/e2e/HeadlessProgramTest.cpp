@@ -189,6 +189,10 @@ TEST_F(HeadlessProgramTest, HelpAndVersionSayWhatTheyShould) {
         {{QStringLiteral("--help")}, "--headless", 0},
         {{QStringLiteral("--version")}, "varnel ", 0},
         {{QStringLiteral("--frobnicate")}, "unknown option --frobnicate", 2},
+        // A folder after --home is not taken silently for another one.
+        {{QStringLiteral("--headless"), QStringLiteral("--home"), QStringLiteral("/srv/radio")},
+         "--home takes no folder (/srv/radio)",
+         2},
     };
     for (const Case& c : cases) {
         QProcess p;
