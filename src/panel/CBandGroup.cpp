@@ -13,7 +13,7 @@ using Id = ControlId;
 using Group = CBandGroup;
 
 void SelectBandRow(CBandGroup& g, int reg) {
-    g.SelectBand(reg);
+    g.RecallRegister(reg);
 }
 
 // The band buttons with the band register each recalls (register 18, "10 Meters FM",
@@ -94,10 +94,6 @@ CBandGroup::CBandGroup(CSwlPanel& panel) : CPanelGroup(panel) {
 
 bool CBandGroup::Run(ControlId id) {
     return RunRow(kControls, *this, id);
-}
-
-void CBandGroup::SelectBand(int index) {
-    RecallRegister(index);
 }
 
 void CBandGroup::RecallRegister(int index) {

@@ -8,10 +8,10 @@ class CBandGroup : public CPanelGroup {
     explicit CBandGroup(CSwlPanel& panel);
     bool Run(ControlId id) override;
 
-    // A band button: recalls its register, and its band becomes the current one.
-    void SelectBand(int index);
-    // Stores what the panel shows in the register of the band it lies in, then asks
-    // the receiver to recall register index (frequency, mode with its presets, filter).
+    // A band button or the scratch pad's recall: stores what the panel shows in the
+    // register of the band it lies in, then asks the receiver to recall register index
+    // (frequency, mode with its presets, filter); a band button's band becomes the
+    // current one.
     void RecallRegister(int index);
     // Stores freq, VFO A's mode and filter (and VFO B with split on) in the register
     // of the band freq lies in.

@@ -6,7 +6,6 @@
 
 #include "link/FilterTable.h"
 #include "model/ReceiverState.h"
-#include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"

@@ -130,17 +130,13 @@ void CStepGroup::SelectPreset(int preset) {
     ChooseStep(State().*kPresets[preset - 1]);
 }
 
-void CStepGroup::ShowStep(double step) {
-    DisplayStep(step);
-}
-
 void CStepGroup::ChooseStep(double step) {
-    DisplayStep(step);
+    ShowStep(step);
     if (Request())
         Host().RequestStep(Values().m_Step);
 }
 
-void CStepGroup::DisplayStep(double step) {
+void CStepGroup::ShowStep(double step) {
     if (!(step >= 1.0))
         step = 1.0;  // also catches NaN from a garbled settings value
     Values().m_Step = step;

@@ -41,7 +41,6 @@ class CStepGroup : public CPanelGroup {
     CTuneSel& StepDialog() { return m_StepDialog; }
 
   private:
-    void DisplayStep(double step);
     void TuneUp(int count);
     void TuneDown(int count);
 

@@ -184,20 +184,20 @@ bool TuningDesk::SetMuted(bool on) {
 }
 
 void TuningDesk::KeyTuneUp() {
-    EndSweepForOperator();
-    // The panel's frequency is the base, so a tuning step in progress there is not lost.
-    const double base = m_View->Values().m_VfoAFreq;
-    m_State.radio_freq = tuning::KeyTuneUpResult(base, m_State.TuneStep);
-    m_View->MoveEncoder(3);
-    SetRadioFrequencies();
-    m_View->ShowFrequency(m_State.radio_freq);
+    KeyTune(true);
 }
 
 void TuningDesk::KeyTuneDown() {
+    KeyTune(false);
+}
+
+void TuningDesk::KeyTune(bool up) {
     EndSweepForOperator();
+    // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = m_View->Values().m_VfoAFreq;
-    m_State.radio_freq = tuning::KeyTuneDownResult(base, m_State.TuneStep);
-    m_View->MoveEncoder(4);
+    m_State.radio_freq = up ? tuning::KeyTuneUpResult(base, m_State.TuneStep)
+                            : tuning::KeyTuneDownResult(base, m_State.TuneStep);
+    m_View->MoveEncoder(up ? 3 : 4);
     SetRadioFrequencies();
     m_View->ShowFrequency(m_State.radio_freq);
 }
@@ -211,14 +211,15 @@ void TuningDesk::DecreaseStep() {
 }
 
 void TuningDesk::IncreaseVolume() {
-    m_State.Volume = static_cast<int16_t>(tuning::VolumeUp(m_State.Volume));
-    SetRadioVolume(m_State.Volume);
-    m_View->SetVolume(m_State.Volume);
-    SetFocusToMain();
+    KeyVolume(tuning::VolumeUp(m_State.Volume));
 }
 
 void TuningDesk::DecreaseVolume() {
-    m_State.Volume = static_cast<int16_t>(tuning::VolumeDown(m_State.Volume));
+    KeyVolume(tuning::VolumeDown(m_State.Volume));
+}
+
+void TuningDesk::KeyVolume(int volume) {
+    m_State.Volume = static_cast<int16_t>(volume);
     SetRadioVolume(m_State.Volume);
     m_View->SetVolume(m_State.Volume);
     SetFocusToMain();
@@ -359,7 +360,7 @@ void TuningDesk::ShowTuning() {
     PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber, 0.0,
                   0);
     // The filter buttons show the filter in use.
-    View().CheckFilterHighlite(m_State.m_FilterNumber);
+    m_View->CheckFilterHighlite(m_State.m_FilterNumber);
 }
 
 void TuningDesk::BeginTimeStations() {
@@ -547,7 +548,7 @@ void TuningDesk::RequestLineLevel(int level) {
     m_State.g_line = static_cast<int16_t>(level);
     PanelValues values = m_View->Values();
     if (!AdmitOperatorRequest(values)) {
-        // Kept until the receiver can take it: the next change sends it.
+        // Kept: the receiver's initialisation hands it the line level.
         m_State.g_line_changed = 1;
         return;
     }

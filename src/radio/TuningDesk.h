@@ -137,24 +137,26 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     // ---- the memory list's recall (IMemoryHost) ----
     ReceiverState& MemoryReceiverState() override { return m_State; }
     void StoreBandRegister() override;
-    void ShowStationReadout(const QString& text) override { View().SetStationName(text); }
+    void ShowStationReadout(const QString& text) override { m_View->SetStationName(text); }
     bool PanelSplitOn() const override { return m_View->SplitOn(); }
-    void PostPanelSplitToggle() override { View().PostSplitToggle(); }
+    void PostPanelSplitToggle() override { m_View->PostSplitToggle(); }
     void SetRadioFrequencies() override { m_Commander.SetRadioFrequencies(); }
     void SetMode(char mode, char transmitMode) override { m_Commander.SetMode(mode, transmitMode); }
     void SetFilter(int filterNumber) override { m_Commander.SetFilter(filterNumber); }
     void CheckFilterHighlite(int filterNumber) override {
-        View().CheckFilterHighlite(filterNumber);
+        m_View->CheckFilterHighlite(filterNumber);
     }
     void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
                        char vfoBMode) override;
     void ShowPanelStep(double step) override { ShowStep(step); }
 
   private:
-    IFrontPanel& View() { return *m_View; }
     void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
     void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
     void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
+    // The arrow keys' tuning step up or down, and the volume keys' new volume.
+    void KeyTune(bool up);
+    void KeyVolume(int volume);
     // What an operator's request passes first: nothing while the view is being filled
     // (what it reports then is its own echo), the guards of the origins that tune on
     // their own, and nothing before the receiver is initialised. `values` are the
