@@ -53,6 +53,17 @@ inline void SetRow(Bands& row, double lo, double hi, double freq, char mode, int
     row.Filter = static_cast<int16_t>(filter);
 }
 
+// The band registers the panel tests recall: a few bands, the scratch pad and GEN.
+inline void SetTestBands(HamBandTable& bands) {
+    for (int i = 0; i < kHamBandCount; ++i)
+        SetRow(bands[i], 0, 0, 0, '0', 0);
+    SetRow(bands[4], 14.0, 14.15, 14.0, '3', 34);       // 20 Meters CW
+    SetRow(bands[12], 7.15, 7.3, 7.2, '2', 17);         // 40 Meters SSB
+    SetRow(bands[13], 14.15, 14.35, 14.1953, '1', 17);  // 20 Meters SSB
+    SetRow(bands[31], 0, 0, 14.01, '3', 34);            // scratch pad
+    SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
+}
+
 // What the main window does with what the panel reports: the receiver state takes
 // the values that have no command of their own; the focus goes to the top window.
 struct StateHost : IFrontPanelHost {
@@ -102,13 +113,7 @@ class PanelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         App();
-        for (int i = 0; i < kHamBandCount; ++i)
-            SetRow(bands[i], 0, 0, 0, '0', 0);
-        SetRow(bands[4], 14.0, 14.15, 14.0, '3', 34);       // 20 Meters CW
-        SetRow(bands[12], 7.15, 7.3, 7.2, '2', 17);         // 40 Meters SSB
-        SetRow(bands[13], 14.15, 14.35, 14.1953, '1', 17);  // 20 Meters SSB
-        SetRow(bands[31], 0, 0, 14.01, '3', 34);            // scratch pad
-        SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
+        SetTestBands(bands);
         Make(CSwlPanel::Options());
     }
     void Make(const CSwlPanel::Options& options) {

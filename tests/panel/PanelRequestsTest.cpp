@@ -28,13 +28,7 @@ class ReceiverPanelTest : public ::testing::Test {
     }
     void SetUp() override {
         ASSERT_EQ(state.m_bRadioMode, 1);
-        for (int i = 0; i < kHamBandCount; ++i)
-            SetRow(bands[i], 0, 0, 0, '0', 0);
-        SetRow(bands[4], 14.0, 14.15, 14.0, '3', 34);       // 20 Meters CW
-        SetRow(bands[12], 7.15, 7.3, 7.2, '2', 17);         // 40 Meters SSB
-        SetRow(bands[13], 14.15, 14.35, 14.1953, '1', 17);  // 20 Meters SSB
-        SetRow(bands[31], 0, 0, 14.01, '3', 34);            // scratch pad
-        SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
+        SetTestBands(bands);
         panel = std::make_unique<CSwlPanel>(state, bands, CSwlPanel::Options(), &rx->Tuning());
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i) {
