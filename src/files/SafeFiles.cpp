@@ -1,5 +1,7 @@
 #include "files/SafeFiles.h"
 
+#include "files/HeldFiles.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -205,6 +207,9 @@ namespace {
 FileStatus OpenRegular(const QString& path, int* fdOut, qint64* size) {
     if (path.isEmpty())
         return Failure(FileStatus::NotFound, DescribeError(ENOENT));
+    // Opening it at all would drop the engine's locks on it.
+    if (IsHeldFile(path))
+        return Failure(FileStatus::AccessDenied, HeldFileReason());
     // O_NONBLOCK: opening a FIFO with no writer must not wait; the type check follows.
     const int fd = ::open(Native(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -283,6 +288,9 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
     if (path.isEmpty())
         return Failure(FileStatus::NotFound, DescribeError(ENOENT));
+    // Replacing it would cut the engine off from its file.
+    if (IsHeldFile(path))
+        return Failure(FileStatus::AccessDenied, HeldFileReason());
     const std::string target = ResolveTarget(Native(path));
     const std::string folder = FolderOf(target);
 

@@ -1,38 +1,20 @@
 #include "memory/QtMemoryDialogs.h"
 
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
 #include <thread>
 
-namespace {
-
-QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& suffix,
-                      const QString& filter) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(suffix);
-    // Asks before an existing file is replaced (the dialog's default, kept explicit).
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
-}
-
-}  // namespace
+#include "widgets/FileDialogs.h"
 
 QString QtMemoryDialogs::GetOpenFileName(const QString& defaultSuffix, const QString& filter) {
-    return RunFileDialog(m_parent, QFileDialog::AcceptOpen, defaultSuffix, filter);
+    return widgets::AskFilePath(m_parent, widgets::FileDialogPurpose::Open, defaultSuffix, filter);
 }
 
 QString QtMemoryDialogs::GetSaveFileName(const QString& defaultSuffix, const QString& filter) {
-    return RunFileDialog(m_parent, QFileDialog::AcceptSave, defaultSuffix, filter);
+    return widgets::AskFilePath(m_parent, widgets::FileDialogPurpose::Save, defaultSuffix, filter);
 }
 
 IMemoryDialogs::Answer QtMemoryDialogs::AskYesNoCancel(const QString& text) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/HeldFiles.h"
 #include "files/SafeFiles.h"
 
 namespace exchange {
@@ -38,6 +39,10 @@ std::unique_ptr<TransferFile> TransferFile::Open(const std::string& path, std::s
     }
     if (!S_ISREG(named.st_mode)) {
         SetError(error, "not a regular file");
+        return nullptr;
+    }
+    if (safefile::IsHeldFile(QString::fromLocal8Bit(path.c_str()))) {
+        SetError(error, safefile::HeldFileReason().toStdString());
         return nullptr;
     }
     const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -1,7 +1,6 @@
 #include "sweep/CSweepPanel.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -14,6 +13,7 @@
 #include "text/CNumbers.h"
 #include "widgets/ArialFont.h"
 #include "widgets/ControlLooks.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/TextFit.h"
 
 namespace {
@@ -291,13 +291,7 @@ void CSweepPanel::SaveWith(const QString& suffix, const QString& filter,
     if (m_FileDialogs.askSavePath) {
         path = m_FileDialogs.askSavePath(suffix, filter);
     } else {
-        QFileDialog dialog(this);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(suffix);
-        dialog.setNameFilter(filter);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            path = dialog.selectedFiles().constFirst();
-        }
+        path = widgets::AskFilePath(this, widgets::FileDialogPurpose::Save, suffix, filter);
     }
     if (path.isEmpty()) {
         return;
