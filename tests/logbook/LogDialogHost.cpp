@@ -5,6 +5,8 @@
 //   log       the window's Ctrl+L command
 //   dialogs   every file dialog of the memory list and of the log window, each shown until
 //             its folder listing has settled and then closed with Escape
+//   windows   every other window of the View and Help menus (the settings panel scans the
+//             serial ports), a modal one closed with Escape
 // Each command is answered on standard output with "done <command> <count>" once it has
 // been carried out (for dialogs, the number of file dialogs shown).
 #include <unistd.h>
@@ -34,6 +36,9 @@ constexpr int kFileOpen = 500;
 constexpr int kFileSaveAs = 503;
 constexpr int kFileImport = 557;
 constexpr int kFileExport = 558;
+// Memories, Spectrum, Settings, time stations, call lookup, On the Air, help contents and
+// troubleshooting.
+constexpr int kWindows[] = {40013, 40012, 40021, 3231, 506, 40102, 508, 510};
 
 // Counts the file dialogs that come up while `run` runs and closes each with Escape once
 // its listing has had time to settle; a message box instead (nothing to export) is
@@ -117,6 +122,18 @@ int main(int argc, char** argv) {
                         shown += WithDialogsClosed([button] { button->click(); });
                 }
                 Answer("dialogs", shown);
+            } else if (line == "windows") {
+                int opened = 0;
+                for (int id : kWindows) {
+                    if (QAction* a = window.Command(id)) {
+                        WithDialogsClosed([a] { a->trigger(); });
+                        ++opened;
+                    }
+                }
+                // The settings panel's port scan is left until the receiver's
+                // initialisation is on the line; give it that time.
+                QTest::qWait(1500);
+                Answer("windows", opened);
             } else {
                 std::fprintf(stderr, "unknown command %s\n", line.constData());
             }

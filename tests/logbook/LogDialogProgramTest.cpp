@@ -1,7 +1,7 @@
-// The window's reception log while file dialogs list its folder and other programs read
-// and write it: nothing but the database engine opens the log's files, and after a
-// SIGKILL every reception the window logged and every one the other writer committed is
-// on disk, in a database that checks whole.
+// The window's reception log while file dialogs list its folder, every other window opens
+// and other programs read and write it: nothing but the database engine opens the log's files, and
+// after a SIGKILL every reception the window logged and every one the other writer committed is on
+// disk, in a database that checks whole.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -147,6 +147,9 @@ TEST_F(LogDialogProgramTest, DialogsAndOtherProgramsLoseNoReceptionAcrossAKill) 
     int dialogs = 0;
     Command(host, "dialogs", &dialogs);
     EXPECT_GE(dialogs, 5) << "memory Open, Save As, Import, Export, log Import (and Export)";
+    int windows = 0;
+    Command(host, "windows", &windows);
+    EXPECT_EQ(windows, 8);
 
     // Another program reads the log while the window has it open...
     QProcess exporter;
