@@ -1,6 +1,6 @@
 #pragma once
-// The memory-file commands' dialogs on screen: QFileDialog and QMessageBox, parented
-// to the main window.
+// The memory-file commands' dialogs on screen: the program's file dialogs (widgets/FileDialogs) and
+// message boxes, parented to the main window.
 #include <QPointer>
 #include <QWidget>
 
