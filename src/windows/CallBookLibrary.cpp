@@ -1,5 +1,7 @@
 #include "windows/CallBookLibrary.h"
 
+#include "files/HeldFiles.h"
+
 #include <dlfcn.h>
 
 #include <QCoreApplication>
@@ -86,6 +88,14 @@ void CallBookLibrary::Load(const QString& configured, const std::vector<QString>
             continue;
         }
         m_path = path;
+        if (safefile::IsHeldFile(path)) {
+            m_state = State::LoadFailed;
+            m_message = QStringLiteral(
+                            "The call-book library %1 could not be loaded (%2); call "
+                            "lookup is unavailable.")
+                            .arg(path, safefile::HeldFileReason());
+            return;
+        }
         void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             m_state = State::LoadFailed;
