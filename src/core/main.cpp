@@ -189,6 +189,8 @@ bool LockDataFolder(safefile::FolderLock& lock) {
         case safefile::FolderLock::Outcome::Held:
             break;
     }
+    // Ended from outside meanwhile (the session closing), the box goes with the program.
+    TerminationSignals termination;
     const QString inUse = datahome::FolderInUse(folder, lock.HeldBy());
     std::fprintf(stderr, "varnel: %s\n", qPrintable(inUse));
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane Radio Control Panel"),
@@ -198,8 +200,6 @@ bool LockDataFolder(safefile::FolderLock& lock) {
                                    "folder.")
                         .arg(inUse),
                     QMessageBox::Ok);
-    // Ended from outside meanwhile (the session closing), the box goes with the program.
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &box,
                      &QMessageBox::reject);
     box.exec();
