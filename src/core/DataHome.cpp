@@ -53,6 +53,10 @@ Prepared Enter(const QString& directory) {
     return result;
 }
 
+QString FolderInUse(const QString& folder, const safefile::FolderLock::Holder& holder) {
+    return QStringLiteral("%1 is in use by %2").arg(folder, safefile::FolderLock::Describe(holder));
+}
+
 QString FirstStartNotice(const QString& directory) {
     return QStringLiteral(
                "The control panel is running on the built-in virtual receiver.\n\n"

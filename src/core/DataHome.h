@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+#include "files/FolderLock.h"
+
 namespace datahome {
 
 // $VARNEL_HOME when set, otherwise "varnel" in the user's data folder
@@ -29,6 +31,10 @@ Prepared Enter(const QString& directory);
 // program read and write the settings somewhere the user did not ask for. `message`
 // then says so.
 bool StrayHomeFolder(const char* next, std::string* message);
+
+// How a program refused a data folder names it and its holder: "/home/ann/radio is in
+// use by varnel (process 4711 on shack, started 2025-01-04 03:19:00)".
+QString FolderInUse(const QString& folder, const safefile::FolderLock::Holder& holder);
 
 // What a first start tells the user: where the settings live and how to choose the
 // real port.

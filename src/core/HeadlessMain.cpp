@@ -2,16 +2,19 @@
 // over to it, and the service manager's unit starts it that way. It links only the
 // receiver's side (QtCore, QtNetwork, QtSerialPort), so a computer with no screen
 // loads no widget or graphics library for it.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QString>
 
 #include "core/DataHome.h"
 #include "core/HeadlessServer.h"
 #include "core/TerminationSignals.h"
+#include "files/FolderLock.h"
 #include "text/ProgramVersion.h"
 
 namespace {
@@ -30,11 +33,17 @@ constexpr const char* kUsage =
     "  --version        print the program's version\n"
     "\n"
     "SIGTERM, SIGINT and SIGHUP end the program the accepted way: the receiver is\n"
-    "muted as configured and the settings are saved.";
+    "muted as configured and the settings are saved.\n"
+    "\n"
+    "One program at a time uses a data folder (it holds .varnel.lock there); a\n"
+    "second one says which program holds it and ends with status 1.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever reads the log may go away (a pager, a log collector that dies): a write
+    // to it then fails, and the program keeps serving, saves and mutes as ever.
+    std::signal(SIGPIPE, SIG_IGN);
     bool home = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
@@ -72,6 +81,25 @@ int main(int argc, char** argv) {
                          "(SIM) was made there\n",
                          qPrintable(homeDir));
         }
+    }
+    // Held until the program ends, after the settings have been saved.
+    safefile::FolderLock folderLock;
+    const QString folder = QDir::currentPath();
+    switch (folderLock.Acquire(folder, QStringLiteral("varnel-headless"))) {
+        case safefile::FolderLock::Outcome::Locked:
+            break;
+        case safefile::FolderLock::Outcome::Held:
+            std::fprintf(stderr,
+                         "varnel: %s: one program at a time may use a data folder; stop that "
+                         "one, or start this one in another folder\n",
+                         qPrintable(datahome::FolderInUse(folder, folderLock.HeldBy())));
+            return 1;
+        case safefile::FolderLock::Outcome::Failed:
+            std::fprintf(stderr,
+                         "varnel: warning: the data folder cannot be locked (%s): nothing keeps "
+                         "another program from using it at the same time\n",
+                         qPrintable(folderLock.Reason()));
+            break;
     }
     TerminationSignals termination;
     HeadlessServer server(HeadlessServer::Options{});

@@ -10,7 +10,8 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     m_Receiver = std::make_unique<radio::ReceiverController>(std::move(receiver));
     connect(m_Receiver.get(), &radio::ReceiverController::notice, this,
             [this](const radio::Notice& notice) {
-                Log(notice.IsProblem() ? QStringLiteral("error: ") + notice.text : notice.text);
+                const QString& words = notice.logText.isEmpty() ? notice.text : notice.logText;
+                Log(notice.IsProblem() ? QStringLiteral("error: ") + words : words);
             });
 }
 
@@ -20,8 +21,10 @@ void HeadlessServer::Log(const QString& text) {
     // One event, one line: the receiver's messages were made for boxes.
     QString line = text.simplified();
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // Whatever reads the log may have gone: the line is lost, nothing else.
     std::fprintf(m_Log, "varnel: %s\n", line.toLocal8Bit().constData());
     std::fflush(m_Log);
+    std::clearerr(m_Log);
 }
 
 void HeadlessServer::Start() {

@@ -4,6 +4,7 @@
 // exit password; --export-log writes the reception log to a file without a window.
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "core/FrontPanelFactory.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
+#include "files/FolderLock.h"
 #include "link/PortNames.h"
 #include "logbook/ExportCommand.h"
 #include "logbook/ReceptionStore.h"
@@ -55,7 +57,11 @@ constexpr const char* kUsage =
     "  --version        print the program's version\n"
     "\n"
     "SIGTERM, SIGINT and SIGHUP end the program as Quit does, without questions:\n"
-    "the receiver is muted as configured and the settings are saved.";
+    "the receiver is muted as configured and the settings are saved.\n"
+    "\n"
+    "One program at a time uses a data folder (it holds .varnel.lock there); a\n"
+    "second one says which program holds it and ends with status 1. --export-log\n"
+    "only reads, and works beside the running program.";
 
 struct Arguments {
     bool home = false;
@@ -166,6 +172,40 @@ void ShowFirstStartNotice(CMainWin& window, const QString& homeDir) {
     notice->show();
 }
 
+// The data folder taken for this program for as long as it runs; false when another
+// program holds it, which the user is then told (a message box, and a line for whoever
+// started the program from a terminal or a script).
+bool LockDataFolder(safefile::FolderLock& lock) {
+    const QString folder = QDir::currentPath();
+    switch (lock.Acquire(folder, QStringLiteral("varnel"))) {
+        case safefile::FolderLock::Outcome::Locked:
+            return true;
+        case safefile::FolderLock::Outcome::Failed:
+            std::fprintf(stderr,
+                         "varnel: warning: the data folder cannot be locked (%s): nothing keeps "
+                         "another program from using it at the same time\n",
+                         qPrintable(lock.Reason()));
+            return true;
+        case safefile::FolderLock::Outcome::Held:
+            break;
+    }
+    // Ended from outside meanwhile (the session closing), the box goes with the program.
+    TerminationSignals termination;
+    const QString inUse = datahome::FolderInUse(folder, lock.HeldBy());
+    std::fprintf(stderr, "varnel: %s\n", qPrintable(inUse));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane Radio Control Panel"),
+                    QStringLiteral("The control panel cannot start here: %1.\n\n"
+                                   "One program at a time may use a folder's settings and "
+                                   "receiver. Close that one, or start this one in another "
+                                   "folder.")
+                        .arg(inUse),
+                    QMessageBox::Ok);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &box,
+                     &QMessageBox::reject);
+    box.exec();
+    return false;
+}
+
 // The log of the working directory, or with --home of the data folder, to a file.
 int ExportLog(const Arguments& args, int argc, char** argv) {
     QCoreApplication core(argc, argv);
@@ -177,6 +217,9 @@ int ExportLog(const Arguments& args, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whatever reads standard error may go away: a write to it then fails, and the
+    // program carries on (and still saves at the end) instead of dying of it.
+    std::signal(SIGPIPE, SIG_IGN);
     const Arguments args = ParseArguments(argc, argv);
     if (args.exitCode >= 0) {
         return args.exitCode;
@@ -192,6 +235,10 @@ int main(int argc, char** argv) {
     QString homeDir;
     if (args.home)
         EnterHome(prepared, homeDir);
+    // Held until the program ends, after the settings have been saved.
+    safefile::FolderLock folderLock;
+    if (!LockDataFolder(folderLock))
+        return 1;
     // The receiver first: its port opens and its initialisation starts before anything
     // of the window is made.
     auto receiver =

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaObject>
 
 namespace radiolink {
@@ -51,7 +52,12 @@ ISerialPort::OpenResult CQtSerialPort::open(const QString& devicePath) {
     }
     opening_ = true;
     ++generation_;
-    port_.setPortName(devicePath);
+    // The device is locked (its lock file, and exclusive use, which does not stop root)
+    // by the name it is opened under; opened through a link (/dev/serial/by-id/...) it
+    // would get a lock of its own and could be opened twice. So the real path is opened,
+    // and the device has one lock whatever it is called.
+    const QString realPath = QFileInfo(devicePath).canonicalFilePath();
+    port_.setPortName(realPath.isEmpty() ? devicePath : realPath);
     port_.setBaudRate(QSerialPort::Baud1200);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);

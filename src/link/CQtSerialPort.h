@@ -5,6 +5,8 @@
 // carriage return arrives. Writes are queued (at most 4096 bytes waiting) and never
 // block. A device that fails or goes away (read or write error, hang-up, its node
 // removed or replaced) is noticed within a quarter of a second and the port closed.
+// A device is locked by its real path, so a second name for it (a symbolic link such
+// as /dev/serial/by-id/...) finds it in use.
 #include <sys/types.h>
 #include <QByteArray>
 #include <QSerialPort>

@@ -1,5 +1,6 @@
 #include "link/PortNames.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,43 @@ QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portNa
     const QString gap =
         text.endsWith(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\r\n\r\n");
     return text + gap + device + QLatin1Char('.');
+}
+
+QString OpenFailureLogLine(ISerialPort::OpenResult result, const QString& portName,
+                           const QString& devicePath) {
+    using R = ISerialPort::OpenResult;
+    if (result == R::Ok)
+        return QString();
+    const QString name = portName.trimmed();
+    if (devicePath.isEmpty()) {
+        return (name.isEmpty() ? QStringLiteral("no port is named ([INTERFACE] COMPORT is empty)")
+                               : QStringLiteral("port %1 names no port").arg(name)) +
+               QStringLiteral(
+                   ": COMPORT takes COMn (COM1 is /dev/ttyS0), a device path such as "
+                   "/dev/ttyUSB0, tcp://host:port or rfc2217://host:port for a receiver "
+                   "served over the network, or SIM for the virtual receiver");
+    }
+    QString why = DeviceProblem(result, devicePath);
+    if (why.isEmpty()) {
+        struct stat st {};
+        const bool found = ::stat(QFile::encodeName(devicePath).constData(), &st) == 0;
+        if (result == R::NoSuchPort)
+            why = QStringLiteral("no such device");
+        else if (result == R::Unavailable)
+            why = QStringLiteral("the device is unavailable");
+        else if (result == R::AlreadyOpen)
+            why = QStringLiteral("in use by another program");
+        else if (found && S_ISDIR(st.st_mode))
+            why = QStringLiteral("it is a folder, not a serial device");
+        else if (found && !S_ISCHR(st.st_mode))
+            why = QStringLiteral("it is not a serial device");
+        else
+            why = QStringLiteral("the device does not work as a serial port");
+    }
+    const QString subject = name == devicePath
+                                ? QStringLiteral("port %1").arg(name)
+                                : QStringLiteral("port %1 (%2)").arg(name, devicePath);
+    return subject + QStringLiteral(" cannot be opened: ") + why;
 }
 
 }  // namespace radiolink

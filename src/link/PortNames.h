@@ -37,4 +37,11 @@ QString DeviceProblem(ISerialPort::OpenResult result, const QString& devicePath)
 QString OpenFailureMessage(ISerialPort::OpenResult result, const QString& portName,
                            const QString& devicePath = QString());
 
+// The same failure as one line of a log, for a program without a window: which device
+// the name opens and why it did not open ("port COM9 (/dev/ttyS8) cannot be opened: does
+// not exist"). The message box's words are the window's, with their advice to choose
+// another port there.
+QString OpenFailureLogLine(ISerialPort::OpenResult result, const QString& portName,
+                           const QString& devicePath = QString());
+
 }  // namespace radiolink

@@ -54,6 +54,7 @@ SerialLink::OpenOutcome SerialLink::Open(const QString& portName, const QString&
         port_.close();
         state_.idCommDev = -1;
         outcome.message = OpenFailureMessage(outcome.result, portName, path);
+        outcome.logLine = OpenFailureLogLine(outcome.result, portName, path);
         return outcome;
     }
     lastPortName_ = portName;

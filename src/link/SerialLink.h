@@ -50,6 +50,7 @@ class SerialLink : public QObject {
     struct OpenOutcome {
         ISerialPort::OpenResult result = ISerialPort::OpenResult::OtherError;
         QString message;  // the text for the operator's message box; empty when Ok
+        QString logLine;  // the same as one line of a log
         bool ok() const { return result == ISerialPort::OpenResult::Ok; }
     };
 

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "net/RigctlSession.h"
 
@@ -54,10 +55,11 @@ QHostAddress PeerOf(int fd) {
 }  // namespace
 
 struct RigctlServer::Client {
-    Client(uint64_t i, int f, IRigHost& host, qint64 now)
-        : id(i), fd(f), session(host), lastLineAt(now) {}
+    Client(uint64_t i, int f, QString p, IRigHost& host, qint64 now)
+        : id(i), fd(f), peer(std::move(p)), session(host), lastLineAt(now) {}
     uint64_t id;
     int fd;
+    QString peer;  // kept: a connection the peer has reset has no peer address any more
     QSocketNotifier* reader = nullptr;
     QSocketNotifier* writer = nullptr;
     RigctlSession session;
@@ -76,6 +78,8 @@ RigctlServer::RigctlServer(IRigHost& host, QObject* parent)
 }
 
 RigctlServer::~RigctlServer() {
+    // Whoever listens may be going too.
+    blockSignals(true);
     Stop();
 }
 
@@ -177,7 +181,8 @@ void RigctlServer::OnIncoming(qintptr descriptor) {
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_clients.push_back(std::make_unique<Client>(m_nextId++, fd, m_host, now));
+    m_clients.push_back(
+        std::make_unique<Client>(m_nextId++, fd, PeerOf(fd).toString(), m_host, now));
     Client* client = m_clients.back().get();
     client->reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     client->writer = new QSocketNotifier(fd, QSocketNotifier::Write, this);
@@ -193,7 +198,7 @@ void RigctlServer::OnIncoming(qintptr descriptor) {
             Pump(c);
         }
     });
-    emit clientConnected(PeerOf(fd).toString());
+    emit clientConnected(client->peer);
 }
 
 RigctlServer::Client* RigctlServer::IdleLongest(qint64 now) const {
@@ -375,6 +380,7 @@ void RigctlServer::Remove(Client* client) {
         n->deleteLater();
     }
     ::close(owned->fd);
+    emit clientDisconnected(owned->peer);
 }
 
 }  // namespace net

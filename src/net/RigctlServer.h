@@ -69,6 +69,9 @@ class RigctlServer : public QObject {
   signals:
     // A client was taken on (peer: its address).
     void clientConnected(const QString& peer);
+    // A client's connection has ended, whichever side ended it (not told when the server
+    // itself goes).
+    void clientDisconnected(const QString& peer);
 
   private:
     struct Client;

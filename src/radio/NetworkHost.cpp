@@ -94,6 +94,11 @@ void NetworkHost::Start() {
         emit notice({Notice::Kind::ClientConnected,
                      QStringLiteral("network client %1 connected").arg(peer)});
     });
+    connect(m_Server.get(), &net::RigctlServer::clientDisconnected, this,
+            [this](const QString& peer) {
+                emit notice({Notice::Kind::ClientDisconnected,
+                             QStringLiteral("network client %1 disconnected").arg(peer)});
+            });
     QString error;
     if (!m_Server->Start(m_Settings, &error)) {
         m_Server.reset();
@@ -101,7 +106,9 @@ void NetworkHost::Start() {
         return;
     }
     emit notice({Notice::Kind::NetworkListening,
-                 QStringLiteral("network control listening on port %1").arg(m_Server->Port())});
+                 QStringLiteral("network control listening on %1 port %2")
+                     .arg(QString::fromStdString(m_Settings.address).trimmed())
+                     .arg(m_Server->Port())});
 }
 
 void NetworkHost::Stop() {

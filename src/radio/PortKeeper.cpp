@@ -24,7 +24,7 @@ PortKeeper::~PortKeeper() {
     m_Simulator.reset();
 }
 
-bool PortKeeper::OpenQuietly(QString* message) {
+bool PortKeeper::OpenQuietly(QString* message, QString* logLine) {
     const QString portName = QString::fromStdString(m_State.CommunicationsPort);
     QString devicePath;
     m_Link->Close();
@@ -41,6 +41,8 @@ bool PortKeeper::OpenQuietly(QString* message) {
             m_Simulator.reset();
             *message = radiolink::OpenFailureMessage(
                 radiolink::ISerialPort::OpenResult::Unavailable, portName);
+            *logLine = QStringLiteral("the virtual receiver (%1) cannot be started: %2")
+                           .arg(portName.trimmed(), QString::fromLocal8Bit(error.c_str()));
             return false;
         }
         devicePath = QString::fromStdString(m_Simulator->devicePath());
@@ -51,6 +53,7 @@ bool PortKeeper::OpenQuietly(QString* message) {
     const radiolink::SerialLink::OpenOutcome outcome = m_Link->Open(portName, devicePath);
     if (!outcome.ok()) {
         *message = outcome.message;
+        *logLine = outcome.logLine;
     }
     return outcome.ok();
 }
@@ -58,7 +61,8 @@ bool PortKeeper::OpenQuietly(QString* message) {
 bool PortKeeper::Open() {
     m_RetryTimer.stop();
     QString message;
-    const bool opened = OpenQuietly(&message);
+    QString logLine;
+    const bool opened = OpenQuietly(&message, &logLine);
     // A port opened (or chosen) anew ends the wait for a lost one: a failure is told
     // by its own message.
     SetDisconnected(false);
@@ -67,7 +71,7 @@ bool PortKeeper::Open() {
         emit notice({Notice::Kind::PortOpened, QStringLiteral("port %1 opened").arg(portName)});
         return true;
     }
-    emit notice({Notice::Kind::PortError, message});
+    emit notice({Notice::Kind::PortError, message, logLine});
     if (m_RetryUnopened) {
         m_Disconnected = true;
         emit connectionChanged(true);
@@ -82,7 +86,8 @@ bool PortKeeper::Open() {
 
 void PortKeeper::Retry() {
     QString message;
-    if (!OpenQuietly(&message)) {
+    QString logLine;
+    if (!OpenQuietly(&message, &logLine)) {
         return;
     }
     m_RetryTimer.stop();

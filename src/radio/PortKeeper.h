@@ -53,7 +53,8 @@ class PortKeeper : public QObject {
     void OnLost();
     void OnReturned();
     void Retry();
-    bool OpenQuietly(QString* message);
+    // On failure, *message is the message box's text and *logLine a log's.
+    bool OpenQuietly(QString* message, QString* logLine);
 
     ReceiverState& m_State;
     std::unique_ptr<radiolink::ISerialPort> m_Port;

@@ -157,6 +157,53 @@ TEST(PortNames, OpenFailureMessagesSayWhichDeviceAndWhy) {
     }
 }
 
+// A log gets the same failure as one line in its own words, from the real port's
+// outcome; the message box keeps the window's.
+TEST(PortNames, OpenFailureLogLinesSayWhichDeviceAndWhyInOneLine) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("ttyUSB0");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString byId = dir.filePath("usb-Corvane_Varnel");
+    ASSERT_TRUE(QFile::link(dir.filePath("ttyUSB9"), byId));
+    const QString names =
+        ": COMPORT takes COMn (COM1 is /dev/ttyS0), a device path such as /dev/ttyUSB0, "
+        "tcp://host:port or rfc2217://host:port for a receiver served over the network, or "
+        "SIM for the virtual receiver";
+    struct Case {
+        QString name, line, box;
+    } cases[] = {
+        {dir.path(),
+         "port " + dir.path() + " cannot be opened: it is a folder, not a serial device",
+         "Error accessing " + dir.path() + ".\r\n"},
+        {file, "port " + file + " cannot be opened: it is not a serial device",
+         "Error accessing " + file + ".\r\n"},
+        {byId, "port " + byId + " cannot be opened: does not exist", ""},
+        {"/dev/null", "port /dev/null cannot be opened: the device does not work as a serial port",
+         "Error accessing /dev/null.\r\n"},
+        {"LPT1", "port LPT1 names no port" + names,
+         "Communications port LPT1 is not a valid port assignment\r\non this "
+         "system.\r\n\r\nPlease select another COMM Port."},
+        {"", "no port is named ([INTERFACE] COMPORT is empty)" + names, ""},
+    };
+    for (const Case& c : cases) {
+        ReceiverState state;
+        CQtSerialPort port;
+        SerialLink link(port, state);
+        const SerialLink::OpenOutcome o = link.Open(c.name);
+        ASSERT_FALSE(o.ok()) << c.name.toStdString();
+        EXPECT_EQ(o.logLine, c.line) << c.name.toStdString();
+        if (!c.box.isEmpty())
+            EXPECT_EQ(o.message, c.box) << c.name.toStdString();
+    }
+    EXPECT_EQ(OpenFailureLogLine(OpenResult::NoSuchPort, "COM9", "/dev/ttyS4711"),
+              "port COM9 (/dev/ttyS4711) cannot be opened: does not exist");
+    EXPECT_EQ(OpenFailureLogLine(OpenResult::Ok, "COM1", "/dev/ttyS0"), "");
+}
+
 TEST(CQtSerialPort, OpenErrorMapping) {
     EXPECT_EQ(CQtSerialPort::MapOpenError(QSerialPort::ResourceError), OpenResult::Unavailable);
     EXPECT_EQ(CQtSerialPort::MapOpenError(QSerialPort::PermissionError), OpenResult::AlreadyOpen);

@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <vector>
@@ -155,6 +157,32 @@ TEST_F(PseudoTerminal, ADeviceInUseIsAlreadyOpen) {
                   slavePath + ": in use by another program.");
     EXPECT_EQ(second.idCommDev, -1);
     EXPECT_TRUE(link1.isOpen());
+}
+
+TEST_F(PseudoTerminal, ADeviceInUseUnderAnotherNameIsAlreadyOpen) {
+    // The names a device goes by: its own, a stable link to it (as /dev/serial/by-id
+    // has) and a link to that link. Exclusive use does not stop root, so only the lock
+    // keeps a second program off the line, and it is the device's, whatever the name.
+    QTemporaryDir dir;
+    const QString byId = dir.filePath(QStringLiteral("usb-Corvane_Varnel-if00"));
+    const QString chained = dir.filePath(QStringLiteral("receiver"));
+    ASSERT_TRUE(QFile::link(slavePath, byId));
+    ASSERT_TRUE(QFile::link(byId, chained));
+    const QString names[] = {slavePath, byId, chained};
+    for (const QString& first : names) {
+        for (const QString& second : names) {
+            CQtSerialPort holder;
+            ASSERT_EQ(holder.open(first), ISerialPort::OpenResult::Ok) << first.toStdString();
+            CQtSerialPort other;
+            EXPECT_EQ(other.open(second), ISerialPort::OpenResult::AlreadyOpen)
+                << first.toStdString() << " then " << second.toStdString();
+            EXPECT_FALSE(other.isOpen());
+            EXPECT_TRUE(holder.isOpen());
+            // Closed, the device is free under every name.
+            holder.close();
+            EXPECT_EQ(other.open(second), ISerialPort::OpenResult::Ok) << second.toStdString();
+        }
+    }
 }
 
 TEST_F(PseudoTerminal, AVanishingDeviceClosesThePortWithoutHarm) {
