@@ -76,8 +76,8 @@ TEST(LogExportTest, AdifRecordsCarryTheListenersFieldsInAdifTerms) {
           {"NOTES", ""}}},
         {lsb, {{"BAND", "40m"}, {"MODE", "SSB"}, {"SUBMODE", "LSB"}, {"NAME", "Net control"}}},
         {cw, {{"FREQ", "10.118"}, {"BAND", "30m"}, {"MODE", "CW"}, {"CALL", "4X4ABC"}}},
-        // The length counts bytes of UTF-8: 12 letters, 23 bytes.
-        {intl, {{"NAME", QStringLiteral("Радио Россия").toUtf8()}, {"BAND", ""}}},
+        // ADI's names are ASCII: Cyrillic transliterated.
+        {intl, {{"NAME", "Radio Rossiya"}, {"BAND", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r.station.toStdString());
@@ -111,10 +111,16 @@ TEST(LogExportTest, CallSignsAndBandEdges) {
         EXPECT_TRUE(LooksLikeCallSign(QString::fromLatin1(call))) << call;
     for (const char* name : {"BBC", "WWV", "R Habana Cuba", "Radio 1", "KBS1", "", "1A", "CHU"})
         EXPECT_FALSE(LooksLikeCallSign(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(AdifBand(7000000), QStringLiteral("40m"));
-    EXPECT_EQ(AdifBand(7300000), QStringLiteral("40m"));
-    EXPECT_EQ(AdifBand(7300001), QString());
-    EXPECT_EQ(AdifBand(9650000), QString());
+    // ADIF's bands at both edges, up to the receiver's top at 148 MHz.
+    const std::pair<int64_t, const char*> bands[] = {
+        {7000000, "40m"},  {7300000, "40m"}, {7300001, ""},    {9650000, ""},     {49999999, ""},
+        {50000000, "6m"},  {54000000, "6m"}, {54000001, "5m"}, {69900000, "5m"},  {69900001, ""},
+        {70000000, "4m"},  {71000000, "4m"}, {143999999, ""},  {144000000, "2m"}, {145500000, "2m"},
+        {148000000, "2m"}, {148000001, ""},
+    };
+    for (const auto& [hz, band] : bands) {
+        EXPECT_EQ(AdifBand(hz), QString::fromLatin1(band)) << hz;
+    }
     EXPECT_EQ(AdifFrequency(5000000), QStringLiteral("5"));
     EXPECT_EQ(AdifFrequency(153000), QStringLiteral("0.153"));
     EXPECT_EQ(AdifFrequency(29999999), QStringLiteral("29.999999"));
