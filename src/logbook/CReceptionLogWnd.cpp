@@ -238,8 +238,9 @@ void CReceptionLogWnd::Export(QString path) {
         return;
     }
     if (path.isEmpty()) {
-        path = m_Dialogs.GetSaveFileName(QStringLiteral("adi"),
-                                         QStringLiteral("ADIF Files (*.adi);;CSV Files (*.csv)"));
+        path = m_Dialogs.GetSaveFileName(
+            QStringLiteral("adi"),
+            QStringLiteral("ADIF Files (*.adi);;ADX Files (*.adx);;CSV Files (*.csv)"));
         if (path.isEmpty()) {
             return;
         }

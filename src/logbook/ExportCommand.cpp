@@ -14,8 +14,7 @@ int RunExportLog(const QString& logPath, const QString& target, std::FILE* out, 
         return 1;
     };
     if (ExportFormatFor(target) == ExportFormat::Unknown) {
-        return fail(
-            QStringLiteral("%1: the file name must end in .adi (ADIF) or .csv.").arg(target));
+        return fail(UnknownExportFormatMessage(target));
     }
     if (!QFileInfo::exists(logPath)) {
         return fail(QStringLiteral("there is no reception log at %1.").arg(logPath));

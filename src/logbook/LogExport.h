@@ -1,7 +1,8 @@
 #pragma once
-// The reception log in the two forms other programs read: ADIF 3 (".adi", for logging
-// programs) and comma-separated values (".csv", RFC 4180, UTF-8, for spreadsheets and
-// for reading back into this log).
+// The reception log in the forms other programs read: ADIF 3 as tags (".adi", ASCII, for
+// logging programs) and as XML (".adx", UTF-8, the same fields plus the whole text in
+// NAME_INTL, COMMENT_INTL and NOTES_INTL), and comma-separated values (".csv", RFC 4180,
+// UTF-8, for spreadsheets and for reading back into this log).
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -11,10 +12,13 @@
 
 namespace logbook {
 
-enum class ExportFormat { Unknown, Adif, Csv };
+enum class ExportFormat { Unknown, Adif, Adx, Csv };
 
-// By the file name's extension: ".adi" or ".adif" ADIF, ".csv" CSV (any letter case).
+// By the file name's extension: ".adi" or ".adif" ADIF, ".adx" ADX, ".csv" CSV (any
+// letter case).
 ExportFormat ExportFormatFor(const QString& path);
+// Why a file name with no known extension is refused, for the operator.
+QString UnknownExportFormatMessage(const QString& path);
 
 // The amateur band a frequency lies in, as ADIF names it ("40m"), or empty: a
 // broadcast band has no ADIF band.
@@ -25,13 +29,15 @@ QString AdifFrequency(int64_t hz);
 // "W1AW/P", "VK2/G3ABC") rather than a station's name.
 bool LooksLikeCallSign(const QString& text);
 
-// One ADIF field: "<NAME:LENGTH>data" with the length in bytes of UTF-8.
-QByteArray AdifField(const char* name, const QString& data);
-void AppendAdifField(QByteArray& out, const char* name, const QString& data);
-
 // The whole ADIF file: a header with ADIF_VER, PROGRAMID, PROGRAMVERSION and
-// CREATED_TIMESTAMP, then one record per reception.
+// CREATED_TIMESTAMP, then one record per reception, every field "<NAME:LENGTH>data" with
+// data in printable ASCII (see AdifAscii) and LENGTH its bytes.
 QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& created);
+
+// The whole ADX file: <ADX>, <HEADER> with the same header fields, <RECORDS> with one
+// <RECORD> per reception holding the fields ToAdif writes, each NAME, COMMENT and NOTES
+// followed by its _INTL field with the text in full.
+QByteArray ToAdx(const std::vector<Reception>& receptions, const QDateTime& created);
 
 // The CSV file: a header row, then one row per reception, lines ended CR LF.
 QByteArray ToCsv(const std::vector<Reception>& receptions);

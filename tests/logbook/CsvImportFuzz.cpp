@@ -1,11 +1,12 @@
 // libFuzzer entry for the log's CSV import (built only with clang and -DVARNEL_FUZZ=ON):
-// any bytes give receptions that the store and both exports take, and that write back
-// to CSV reading the same.
+// any bytes give receptions that the store and every export take: ADI in ASCII with one
+// <EOR> per reception, ADX that an XML reader takes whole, and CSV that reads back the same.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include <QDateTime>
+#include <QXmlStreamReader>
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
@@ -27,7 +28,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(IsModeName(r.mode));
         Require(IsValidSinpo(r.sinpo));
     }
-    ToAdif(first.receptions, QDateTime::currentDateTimeUtc());
+    const QByteArray adi = ToAdif(first.receptions, QDateTime::currentDateTimeUtc());
+    for (const char c : adi) {
+        Require(static_cast<unsigned char>(c) < 0x80);
+    }
+    // The record ends as a reader that goes by the lengths alone finds them.
+    qsizetype records = 0;
+    for (qsizetype at = adi.indexOf("<EOH>") + 5; (at = adi.indexOf('<', at)) >= 0;) {
+        const qsizetype close = adi.indexOf('>', at);
+        Require(close > at);
+        const QByteArray tag = adi.mid(at + 1, close - at - 1);
+        if (tag == "EOR") {
+            ++records;
+            at = close + 1;
+            continue;
+        }
+        const qsizetype colon = tag.indexOf(':');
+        Require(colon > 0);
+        bool ok = false;
+        const int length = tag.mid(colon + 1).toInt(&ok);
+        Require(ok && close + 1 + length <= adi.size());
+        at = close + 1 + length;
+    }
+    Require(records == static_cast<qsizetype>(first.receptions.size()));
+    QXmlStreamReader adx(ToAdx(first.receptions, QDateTime::currentDateTimeUtc()));
+    while (!adx.atEnd()) {
+        adx.readNext();
+    }
+    Require(!adx.hasError());
     const CsvImport second = ParseLogCsv(ToCsv(first.receptions));
     Require(second.skipped.isEmpty());
     Require(second.receptions.size() == first.receptions.size());

@@ -64,6 +64,10 @@ TEST(ExportLogProgramTest, WritesTheLogByExtensionOrSaysWhyNot) {
     ASSERT_EQ(run.status, 0) << run.err.constData();
     EXPECT_TRUE(run.out.contains("1 receptions"));
     EXPECT_TRUE(Read(cwd.filePath(QStringLiteral("log.adi"))).contains("<NAME:4>Here"));
+    run = Export(cwd.path(), {QStringLiteral("--export-log"), QStringLiteral("log.adx")});
+    ASSERT_EQ(run.status, 0) << run.err.constData();
+    EXPECT_TRUE(
+        Read(cwd.filePath(QStringLiteral("log.adx"))).contains("<NAME_INTL>Here</NAME_INTL>"));
 
     run = Export(
         elsewhere.path(),
@@ -81,6 +85,7 @@ TEST(ExportLogProgramTest, WritesTheLogByExtensionOrSaysWhyNot) {
     };
     const Bad bad[] = {
         {cwd.path(), {QStringLiteral("--export-log"), QStringLiteral("log.txt")}, ".adi"},
+        {cwd.path(), {QStringLiteral("--export-log"), QStringLiteral("log.xml")}, ".adx"},
         {elsewhere.path(),
          {QStringLiteral("--export-log"), QStringLiteral("x.adi")},
          "no reception log"},

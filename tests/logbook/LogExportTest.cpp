@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
@@ -36,6 +37,104 @@ std::map<QByteArray, QByteArray> Fields(const QByteArray& record) {
         i = close + 1 + length;
     }
     return fields;
+}
+
+using FieldMap = std::map<QByteArray, QByteArray>;
+
+// An ADI file as a reader that goes by the lengths alone takes it: free text, the header's
+// fields up to <EOH>, then records of fields each ended by <EOR>. A byte above 0x7F, a tag
+// that does not parse, a length past the end, a field twice or anything but blanks between
+// a field's data and the next tag is a failure.
+struct AdiFile {
+    FieldMap header;
+    std::vector<FieldMap> records;
+};
+AdiFile ReadAdiStrictly(const QByteArray& file) {
+    AdiFile adi;
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        if (static_cast<uchar>(file[i]) >= 0x80) {
+            ADD_FAILURE() << "byte " << i << " is not ASCII";
+            return adi;
+        }
+    }
+    bool inHeader = !file.startsWith('<');
+    FieldMap record;
+    qsizetype at = inHeader ? file.indexOf('<') : 0;
+    while (at >= 0) {
+        const qsizetype close = file.indexOf('>', at);
+        if (close < 0) {
+            ADD_FAILURE() << "a tag at " << at << " is not closed";
+            return adi;
+        }
+        const QByteArray tag = file.mid(at + 1, close - at - 1).toUpper();
+        qsizetype end = close + 1;
+        if (tag == "EOH" && inHeader) {
+            inHeader = false;
+        } else if (tag == "EOR" && !inHeader) {
+            adi.records.push_back(record);
+            record.clear();
+        } else {
+            const QList<QByteArray> parts = tag.split(':');
+            bool ok = parts.size() == 2 || parts.size() == 3;
+            const int length = ok ? parts[1].toInt(&ok) : 0;
+            if (!ok || length < 0 || end + length > file.size()) {
+                ADD_FAILURE() << "a bad tag <" << tag.constData() << "> at " << at;
+                return adi;
+            }
+            FieldMap& fields = inHeader ? adi.header : record;
+            EXPECT_EQ(fields.count(parts[0]), 0u) << parts[0].constData() << " twice";
+            fields[parts[0]] = file.mid(end, length);
+            end += length;
+        }
+        at = file.indexOf('<', end);
+        const QByteArray between = file.mid(end, at < 0 ? -1 : at - end);
+        if (!between.trimmed().isEmpty()) {
+            ADD_FAILURE() << "stray text after <" << tag.constData()
+                          << ">: " << between.constData();
+            return adi;
+        }
+    }
+    EXPECT_FALSE(inHeader) << "no <EOH>";
+    EXPECT_TRUE(record.empty()) << "a record without <EOR>";
+    return adi;
+}
+
+// An ADX file read with an XML reader: the header's and each record's elements by name.
+struct AdxFile {
+    std::map<QString, QString> header;
+    std::vector<std::map<QString, QString>> records;
+};
+AdxFile ReadAdx(const QByteArray& file) {
+    AdxFile adx;
+    QXmlStreamReader xml(file);
+    auto readFields = [&xml](std::map<QString, QString>& fields) {
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            EXPECT_EQ(fields.count(name), 0u) << name.toStdString() << " twice";
+            fields[name] = xml.readElementText();
+        }
+    };
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("ADX")) {
+        ADD_FAILURE() << "no <ADX>";
+        return adx;
+    }
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("HEADER")) {
+            readFields(adx.header);
+        } else if (xml.name() == QLatin1String("RECORDS")) {
+            while (xml.readNextStartElement()) {
+                EXPECT_EQ(xml.name(), QLatin1String("RECORD"));
+                adx.records.emplace_back();
+                readFields(adx.records.back());
+            }
+        } else {
+            ADD_FAILURE() << "unexpected <" << xml.name().toString().toStdString() << ">";
+            xml.skipCurrentElement();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line "
+                                 << xml.lineNumber();
+    return adx;
 }
 
 TEST(LogExportTest, AdifRecordsCarryTheListenersFieldsInAdifTerms) {
@@ -76,8 +175,8 @@ TEST(LogExportTest, AdifRecordsCarryTheListenersFieldsInAdifTerms) {
           {"NOTES", ""}}},
         {lsb, {{"BAND", "40m"}, {"MODE", "SSB"}, {"SUBMODE", "LSB"}, {"NAME", "Net control"}}},
         {cw, {{"FREQ", "10.118"}, {"BAND", "30m"}, {"MODE", "CW"}, {"CALL", "4X4ABC"}}},
-        // The length counts bytes of UTF-8: 12 letters, 23 bytes.
-        {intl, {{"NAME", QStringLiteral("Радио Россия").toUtf8()}, {"BAND", ""}}},
+        // ADI's names are ASCII: Cyrillic transliterated.
+        {intl, {{"NAME", "Radio Rossiya"}, {"BAND", ""}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.r.station.toStdString());
@@ -111,10 +210,16 @@ TEST(LogExportTest, CallSignsAndBandEdges) {
         EXPECT_TRUE(LooksLikeCallSign(QString::fromLatin1(call))) << call;
     for (const char* name : {"BBC", "WWV", "R Habana Cuba", "Radio 1", "KBS1", "", "1A", "CHU"})
         EXPECT_FALSE(LooksLikeCallSign(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(AdifBand(7000000), QStringLiteral("40m"));
-    EXPECT_EQ(AdifBand(7300000), QStringLiteral("40m"));
-    EXPECT_EQ(AdifBand(7300001), QString());
-    EXPECT_EQ(AdifBand(9650000), QString());
+    // ADIF's bands at both edges, up to the receiver's top at 148 MHz.
+    const std::pair<int64_t, const char*> bands[] = {
+        {7000000, "40m"},  {7300000, "40m"}, {7300001, ""},    {9650000, ""},     {49999999, ""},
+        {50000000, "6m"},  {54000000, "6m"}, {54000001, "5m"}, {69900000, "5m"},  {69900001, ""},
+        {70000000, "4m"},  {71000000, "4m"}, {143999999, ""},  {144000000, "2m"}, {145500000, "2m"},
+        {148000000, "2m"}, {148000001, ""},
+    };
+    for (const auto& [hz, band] : bands) {
+        EXPECT_EQ(AdifBand(hz), QString::fromLatin1(band)) << hz;
+    }
     EXPECT_EQ(AdifFrequency(5000000), QStringLiteral("5"));
     EXPECT_EQ(AdifFrequency(153000), QStringLiteral("0.153"));
     EXPECT_EQ(AdifFrequency(29999999), QStringLiteral("29.999999"));
@@ -190,12 +295,123 @@ TEST(LogExportTest, SReadingsAsListenersReadThem) {
     }
 }
 
+TEST(LogExportTest, AdiIsAsciiByItsLengthsAndAdxKeepsTheWholeText) {
+    const QDateTime at(QDate(2026, 12, 27), QTime(8, 0), Qt::UTC);
+    Reception russian =
+        Make("2026-12-26T19:30:05Z", 7310000, "AM", QStringLiteral("Радио Россия\nМосква"));
+    russian.language = QStringLiteral("Русский");
+    russian.target = QStringLiteral("Европа");
+    russian.notes = QStringLiteral("Привет\tмир\nвторая строка 🎧");
+    Reception chinese =
+        Make("2026-12-26T20:00:00Z", 9570000, "AM", QStringLiteral("中国国际广播电台"));
+    chinese.notes = QStringLiteral("北京\r\n第二行\r\n");
+    chinese.sinpo = QStringLiteral("34333");
+    Reception brazil =
+        Make("2026-12-26T21:00:00Z", 145500000, "FM", QStringLiteral("Rádio Nacional da Amazônia"));
+    brazil.language = QStringLiteral("Português");
+    brazil.notes = QStringLiteral("fading 😀👍🏽\n\nagain\rlater");
+    Reception ham = Make("2026-12-26T22:00:00Z", 14230500, "USB", QStringLiteral("DL1ABC"));
+    ham.notes = QStringLiteral("plain");
+    // Markup of its own, and characters XML cannot hold at all.
+    Reception markup =
+        Make("2026-12-26T23:00:00Z", 6000000, "AM", QStringLiteral("Radio <One> & \"Two\" ]]>"));
+    markup.notes = QStringLiteral("bell\x07 here\uFFFF end");
+    const std::vector<Reception> log = {russian, chinese, brazil, ham, markup};
+
+    QTemporaryDir dir;
+    const QString adiPath = dir.filePath(QStringLiteral("log.adi"));
+    const QString adxPath = dir.filePath(QStringLiteral("log.adx"));
+    ASSERT_TRUE(ExportToFile(log, adiPath, at).ok);
+    ASSERT_TRUE(ExportToFile(log, adxPath, at).ok);
+    QFile adiFile(adiPath), adxFile(adxPath);
+    ASSERT_TRUE(adiFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(adxFile.open(QIODevice::ReadOnly));
+    const QByteArray adiBytes = adiFile.readAll();
+    const QByteArray adxBytes = adxFile.readAll();
+
+    const AdiFile adi = ReadAdiStrictly(adiBytes);
+    ASSERT_EQ(adi.records.size(), log.size());
+    EXPECT_EQ(adi.header.at("ADIF_VER"), "3.1.4");
+    for (const FieldMap& record : adi.records) {
+        for (const auto& [name, data] : record) {
+            // Only NOTES breaks lines, and only CR LF.
+            QByteArray rest = data;
+            if (name == "NOTES") {
+                rest.replace("\r\n", "");
+            }
+            EXPECT_FALSE(rest.contains('\r') || rest.contains('\n') || rest.contains('\t'))
+                << name.constData() << ": " << data.constData();
+        }
+    }
+    const std::pair<const char*, QByteArray> adiWant[][3] = {
+        {{"NAME", "Radio Rossiya Moskva"},
+         {"COMMENT", "Russkiy, to Evropa"},
+         {"NOTES", "Privet mir\r\nvtoraya stroka ?"}},
+        {{"NAME", "????????"}, {"COMMENT", "SINPO 34333"}, {"NOTES", "??\r\n???\r\n"}},
+        {{"NAME", "Radio Nacional da Amazonia"},
+         {"BAND", "2m"},
+         {"NOTES", "fading ??\r\n\r\nagain\r\nlater"}},
+        {{"CALL", "DL1ABC"}, {"BAND", "20m"}, {"NOTES", "plain"}},
+        {{"NAME", "Radio <One> & \"Two\" ]]>"}, {"NOTES", "bell here? end"}, {"FREQ", "6"}},
+    };
+    for (size_t i = 0; i < log.size(); ++i) {
+        for (const auto& [name, data] : adiWant[i]) {
+            ASSERT_EQ(adi.records[i].count(name), 1u) << i << ' ' << name;
+            EXPECT_EQ(adi.records[i].at(name), data) << i << ' ' << name;
+        }
+    }
+
+    EXPECT_TRUE(adxBytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    const AdxFile adx = ReadAdx(adxBytes);
+    ASSERT_EQ(adx.records.size(), log.size());
+    EXPECT_EQ(adx.header.at(QStringLiteral("ADIF_VER")), QStringLiteral("3.1.4"));
+    EXPECT_EQ(adx.header.at(QStringLiteral("CREATED_TIMESTAMP")),
+              QStringLiteral("20261227 080000"));
+    // The same ASCII fields as ADI, and the whole text beside them.
+    const std::pair<const char*, QString> intlWant[][3] = {
+        {{"NAME_INTL", QStringLiteral("Радио Россия Москва")},
+         {"COMMENT_INTL", QStringLiteral("Русский, to Европа")},
+         {"NOTES_INTL", QStringLiteral("Привет\tмир\r\nвторая строка 🎧")}},
+        {{"NAME_INTL", chinese.station},
+         {"COMMENT_INTL", QStringLiteral("SINPO 34333")},
+         {"NOTES_INTL", chinese.notes}},
+        {{"NAME_INTL", brazil.station},
+         {"COMMENT_INTL", QStringLiteral("Português")},
+         {"NOTES_INTL", QStringLiteral("fading 😀👍🏽\r\n\r\nagain\r\nlater")}},
+        {{"NOTES_INTL", QStringLiteral("plain")}},
+        {{"NAME_INTL", markup.station}, {"NOTES_INTL", QStringLiteral("bell here end")}},
+    };
+    for (size_t i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::map<QString, QString> plain;
+        for (const auto& [name, value] : adx.records[i]) {
+            if (!name.endsWith(QLatin1String("_INTL"))) {
+                plain[name] = value;
+            }
+        }
+        std::map<QString, QString> fromAdi;
+        for (const auto& [name, data] : adi.records[i]) {
+            fromAdi[QString::fromLatin1(name)] = QString::fromLatin1(data);
+        }
+        EXPECT_EQ(plain, fromAdi);
+        for (const auto& [name, text] : intlWant[i]) {
+            if (!name) {
+                continue;
+            }
+            const QString key = QString::fromLatin1(name);
+            ASSERT_EQ(adx.records[i].count(key), 1u) << name;
+            EXPECT_EQ(adx.records[i].at(key), text) << name;
+        }
+    }
+    EXPECT_EQ(adx.records[3].count(QStringLiteral("NAME_INTL")), 0u);  // a call sign
+}
+
 TEST(LogExportTest, ExportToFileByExtensionAndRefusesOthers) {
     QTemporaryDir dir;
     const std::vector<Reception> rs = {
         Make("2026-01-01T00:00:00Z", 6070000, "AM", QStringLiteral("CFRX"))};
     const QDateTime at(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC);
-    for (const char* name : {"log.adi", "LOG.ADIF", "log.csv"}) {
+    for (const char* name : {"log.adi", "LOG.ADIF", "log.adx", "Log.ADX", "log.csv"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         const ExportOutcome o = ExportToFile(rs, path, at);
         ASSERT_TRUE(o.ok) << o.message.toStdString();
@@ -206,6 +422,7 @@ TEST(LogExportTest, ExportToFileByExtensionAndRefusesOthers) {
     const ExportOutcome bad = ExportToFile(rs, dir.filePath(QStringLiteral("log.txt")), at);
     EXPECT_FALSE(bad.ok);
     EXPECT_TRUE(bad.message.contains(QLatin1String(".adi")));
+    EXPECT_TRUE(bad.message.contains(QLatin1String(".adx")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("log.txt"))));
     const ExportOutcome noFolder =
         ExportToFile(rs, dir.filePath(QStringLiteral("none/log.csv")), at);

@@ -26,9 +26,13 @@ namespace {
 struct ScriptedDialogs : IMemoryDialogs {
     Answer answer = Answer::Yes;
     QString path;
+    QString saveFilter;
     QStringList questions, messages;
     QString GetOpenFileName(const QString&, const QString&) override { return path; }
-    QString GetSaveFileName(const QString&, const QString&) override { return path; }
+    QString GetSaveFileName(const QString&, const QString& filter) override {
+        saveFilter = filter;
+        return path;
+    }
     Answer AskYesNoCancel(const QString& text) override {
         questions << text;
         return answer;
@@ -189,6 +193,18 @@ TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
     const QByteArray bytes = f.readAll();
     EXPECT_EQ(bytes.count("<EOR>"), 2);
     EXPECT_TRUE(bytes.contains("<NAME:15>Radio Australia"));
+    // The dialog offers ADX beside ADI and CSV.
+    dialogs.path = dir.filePath(QStringLiteral("found.adx"));
+    wnd.Export();
+    for (const char* pattern : {"(*.adi)", "(*.adx)", "(*.csv)"}) {
+        EXPECT_TRUE(dialogs.saveFilter.contains(QLatin1String(pattern))) << pattern;
+    }
+    QFile x(dialogs.path);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const QByteArray xml = x.readAll();
+    EXPECT_TRUE(xml.startsWith("<?xml"));
+    EXPECT_EQ(xml.count("<RECORD>"), 2);
+    EXPECT_TRUE(xml.contains("<NAME_INTL>Radio Australia</NAME_INTL>"));
 
     wnd.SetFilterText(QString());
     const QString csv = dir.filePath(QStringLiteral("all.csv"));
