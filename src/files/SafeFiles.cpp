@@ -336,8 +336,8 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
     if (::stat(folder.c_str(), &folderInfo) != 0) {
         const int e = errno;
         if (e == ENOENT || e == ENOTDIR)
-            return Failure(FileStatus::NotFound,
-                           QStringLiteral("the folder %1 is not there").arg(QFile::decodeName(folder.c_str())));
+            return Failure(FileStatus::NotFound, QStringLiteral("the folder %1 is not there")
+                                                     .arg(QFile::decodeName(folder.c_str())));
         return FromErrno(e);
     }
 

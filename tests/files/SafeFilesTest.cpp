@@ -97,8 +97,10 @@ TEST_F(SafeFilesTest, WritesThroughLinksToWhereTheyLead) {
         const char* existing;                                    // made first, or null
         const char* written;                                     // where the data must go
     } cases[] = {
-        {"absolute link to a file in another folder", {{"home/a.ini", "@/conf/a.ini"}},
-         "conf/a.ini", "conf/a.ini"},
+        {"absolute link to a file in another folder",
+         {{"home/a.ini", "@/conf/a.ini"}},
+         "conf/a.ini",
+         "conf/a.ini"},
         {"relative link", {{"home/b.ini", "../conf/b.ini"}}, "conf/b.ini", "conf/b.ini"},
         {"chain of links",
          {{"home/c.ini", "c2.ini"}, {"home/c2.ini", "../conf/c.ini"}},
@@ -129,11 +131,12 @@ TEST_F(SafeFilesTest, WritesThroughLinksToWhereTheyLead) {
     }
     // No temporary left in either folder.
     const auto entries = [this](const char* folder) {
-        return QDir(Path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                            QDir::NoDotAndDotDot);
+        return QDir(Path(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
     EXPECT_EQ(entries("conf"), (QStringList{"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"}));
-    EXPECT_EQ(entries("home"), (QStringList{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini", "e.ini"}));
+    EXPECT_EQ(entries("home"),
+              (QStringList{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini", "e.ini"}));
 
     // Links that lead nowhere a file can be made: refused with a reason, left alone.
     ASSERT_EQ(::symlink("no-such-folder/x.ini", QFile::encodeName(Path("home/f.ini")).constData()),

@@ -300,7 +300,7 @@ TEST_F(MemoryDocumentTest, SaveAsFailures) {
     script.saveNames = {"/ro/x.rmf"};
     doc.SaveAsFile();
     EXPECT_EQ(script.log.last(), "message CFileException: ERROR: Access to File Denied");
-    EXPECT_EQ(doc.DataModified(), 1);  // nothing was saved
+    EXPECT_EQ(doc.DataModified(), 1);      // nothing was saved
     EXPECT_EQ(doc.strFileName, "NONAME");  // nor is the list in that file
 
     disk.failures["/m/full.rmf"] = MemoryFileStatus::OtherError;
