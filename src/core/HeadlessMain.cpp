@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
                          server.Finish();
                          QCoreApplication::exit(0);
                      });
-    server.Start();
+    if (!server.Start())
+        return 1;
     return app.exec();
 }

@@ -27,14 +27,24 @@ void HeadlessServer::Log(const QString& text) {
     std::clearerr(m_Log);
 }
 
-void HeadlessServer::Start() {
+bool HeadlessServer::Start() {
     Log(QStringLiteral("settings from %1").arg(m_Receiver->SettingsPath()));
     m_Receiver->ReadStartSettings();
+    const radio::SettingsBinding& file = m_Receiver->SettingsFile();
+    if (file.ReadFailed()) {
+        // Nobody is there to choose a port, and the default one is a guess: the program
+        // stops rather than initialise whatever is on that line.
+        Log(QStringLiteral("error: the settings file %1 could not be read (%2); the receiver is "
+                           "not started and the file is left as it is")
+                .arg(file.Path(), file.ReadError()));
+        return false;
+    }
     m_Receiver->ApplyOperatingStatus();
     m_Receiver->StartReceiver();
     if (!m_Receiver->Network().Settings().enabled) {
         Log(QStringLiteral("network control is off ([NETWORK CONTROL] ENABLED=1 turns it on)"));
     }
+    return true;
 }
 
 bool HeadlessServer::Finish() {

@@ -3,7 +3,8 @@
 // serves network control and the exchange files. Every notice is one line on standard
 // error; SIGTERM, SIGINT and SIGHUP end the program the accepted way (the receiver
 // muted as configured, the settings saved) with status 0. A port that cannot be
-// opened, or is lost, is looked for again until it is there.
+// opened, or is lost, is looked for again until it is there. A settings file that is
+// there but cannot be read starts nothing: the program ends with status 1.
 #include <QObject>
 #include <QString>
 #include <cstdio>
@@ -24,8 +25,10 @@ class HeadlessServer : public QObject {
     explicit HeadlessServer(Options options);
     ~HeadlessServer() override;
 
-    // Reads the settings, opens the port and initialises the receiver.
-    void Start();
+    // Reads the settings, opens the port and initialises the receiver. False, with the
+    // reason logged and nothing started, when the settings file is there but cannot be
+    // read.
+    bool Start();
     // The accepted exit: true when the settings were saved.
     bool Finish();
     radio::ReceiverController& Receiver() { return *m_Receiver; }

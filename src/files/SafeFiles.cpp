@@ -51,18 +51,6 @@ std::string Native(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// The file a write should replace: the target of a symbolic link, so that a linked
-// settings file stays linked.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            return resolved;
-    }
-    return path;
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -70,6 +58,38 @@ std::string FolderOf(const std::string& path) {
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// The file a write should replace: where a symbolic link at path leads, link after
+// link, so that a linked settings file stays linked and its temporary goes next to the
+// file it replaces. A link that leads nowhere (yet) is written through as well: the
+// file is made where the link points. False with the error for a loop of links.
+bool ResolveTarget(const std::string& path, std::string* target, int* error) {
+    std::string current = path;
+    // The system's own limit on links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        std::string text(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), text.data(), text.size());
+        if (n < 0 || static_cast<size_t>(n) >= text.size()) {
+            *error = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        text.resize(static_cast<size_t>(n));
+        if (text.empty()) {
+            *error = ENOENT;
+            return false;
+        }
+        // A relative link is relative to the folder the link is in.
+        current = text.front() == '/' ? text : FolderOf(current) + "/" + text;
+    }
+    *error = ELOOP;
+    return false;
 }
 
 mode_t CurrentUmask() {
@@ -196,6 +216,8 @@ QString DescribeError(int e) {
             return QStringLiteral("is a folder");
         case ENAMETOOLONG:
             return QStringLiteral("file name too long");
+        case ELOOP:
+            return QStringLiteral("too many symbolic links (a loop?)");
         default:
             return QString::fromLocal8Bit(std::strerror(e));
     }
@@ -232,6 +254,15 @@ FileStatus OpenRegular(const QString& path, int* fdOut, qint64* size) {
 }
 
 }  // namespace
+
+FileStatus CheckReadableFile(const QString& path) {
+    int fd = -1;
+    qint64 size = 0;
+    const FileStatus opened = OpenRegular(path, &fd, &size);
+    if (opened.ok())
+        ::close(fd);
+    return opened;
+}
 
 FileStatus ReadRegularFileInPieces(
     const QString& path, qint64 maxBytes,
@@ -291,7 +322,10 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
     // Replacing it would cut the engine off from its file.
     if (IsHeldFile(path))
         return Failure(FileStatus::AccessDenied, HeldFileReason());
-    const std::string target = ResolveTarget(Native(path));
+    std::string target;
+    int linkError = 0;
+    if (!ResolveTarget(Native(path), &target, &linkError))
+        return FromErrno(linkError);
     const std::string folder = FolderOf(target);
 
     mode_t mode = 0666 & ~CurrentUmask();
@@ -307,8 +341,13 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
         mode = existing.st_mode & 07777;
     }
     struct stat folderInfo {};
-    if (::stat(folder.c_str(), &folderInfo) != 0)
-        return FromErrno(errno);
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            return Failure(FileStatus::NotFound, QStringLiteral("the folder %1 is not there")
+                                                     .arg(QFile::decodeName(folder.c_str())));
+        return FromErrno(e);
+    }
 
     const size_t slash = target.rfind('/');
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

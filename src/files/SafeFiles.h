@@ -40,8 +40,13 @@ FileStatus ReadRegularFileInPieces(const QString& path, qint64 maxBytes,
                                    const std::function<bool(const char* bytes, std::size_t size,
                                                             qint64 done, qint64 total)>& piece);
 
-// Replaces the file at path (or the file a symbolic link there points to) by data in one
-// step, keeping the old file's permissions. A new file gets the usual permissions for
+// Whether path names a regular file this program may read, without reading it (and
+// without waiting on a FIFO): Ok, NotFound, NotRegular or AccessDenied with the reason.
+FileStatus CheckReadableFile(const QString& path);
+
+// Replaces the file at path (or the file a symbolic link there leads to, through any
+// chain of links, even one that leads to no file yet) by data in one step, keeping the
+// old file's permissions. A new file gets the usual permissions for
 // the user's umask. On failure the old file is untouched and no temporary file is left.
 // The temporary is ".name.XXXXXX" next to the file; what earlier saves of the file left
 // there when they were killed (such a name, this user's, open in no process and locked

@@ -145,7 +145,9 @@ void CMemoryDocument::RecallMemFile() {
         case LoadOutcome::Loaded:
             break;
         case LoadOutcome::FileError:
-            return;  // a missing or locked file is not worth a word at start-up
+            // The settings reading has told the operator; the name stays, so a disk
+            // mounted later finds the list again at the next start.
+            break;
         case LoadOutcome::FormatError:
             ReportFormatError(strFileName, status.reason);
             // A later Save must not write over a file that could not be read.
@@ -244,8 +246,11 @@ void CMemoryDocument::SaveAsFile() {
             ReportWriteError(path, status, formatError);
         return;  // nothing was saved, so the list stays marked modified
     }
-    // The list now lives in that file too, but strFileName keeps naming the old one.
-    SetDataModified(false);
+    // The saved file is the list's file from now on: Save writes there, the memory
+    // panel's title names it and the settings keep it for the next start.
+    strFileName = path;
+    m_DataModified = 0;
+    emit fileStateChanged();
 }
 
 bool CMemoryDocument::QueryExit() {

@@ -58,7 +58,7 @@ class CMemoryDocument : public QObject {
     void OpenFile();       // menu "Open"
     void CloseFile();      // menu "&Close" and "New"
     void SaveFile();       // menu "&Save"
-    void SaveAsFile();     // menu "Save &As"
+    void SaveAsFile();     // menu "Save &As": the saved file becomes the list's file
     // File "&Import": the stations of a comma-delimited file or of a broadcast schedule
     // replace the list, which then belongs to no file and is marked modified. The file
     // is read and understood first; when it cannot be, the list stays as it was.

@@ -74,10 +74,15 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     CreateButtons();
     ConnectControls();
     ApplySavedChoices(stationSort, autoTune);
+    ShowFileName();
+    resize(sizeHint());
+}
+
+// The caption names the list's file; the sub-window that holds the panel follows it.
+void CStationWnd::ShowFileName() {
     setWindowTitle(m_Document.HasFileName()
                        ? QStringLiteral("Radio Memory ") + m_Document.strFileName
                        : QStringLiteral("Radio Memory"));
-    resize(sizeHint());
 }
 
 void CStationWnd::SetUpFace() {
@@ -178,6 +183,7 @@ void CStationWnd::ConnectControls() {
     connect(m_Edit, &QPushButton::clicked, this, &CStationWnd::EditStationData);
     connect(m_Close, &QPushButton::clicked, this, &CStationWnd::OnClose);
     connect(&m_Document, &CMemoryDocument::listChanged, this, &CStationWnd::LoadListBox);
+    connect(&m_Document, &CMemoryDocument::fileStateChanged, this, &CStationWnd::ShowFileName);
 }
 
 // The saved order (its operation rebuilds the list) and the saved "Auto Tune" mark.

@@ -118,6 +118,7 @@ class CStationWnd : public QWidget {
     void CreateButtons();
     void ConnectControls();
     void ApplySavedChoices(int stationSort, int autoTune);
+    void ShowFileName();
 
     int MarkedSort() const;
     void MarkSortButton(int stationSort);

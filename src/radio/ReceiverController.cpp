@@ -152,6 +152,15 @@ void ReceiverController::SetView(IFrontPanel* view) {
 
 void ReceiverController::ReadStartSettings() {
     m_SettingsFile.ReadEarly();
+    if (m_SettingsFile.ReadFailed()) {
+        m_Settings.problems.push_back(
+            QStringLiteral("The settings file %1 could not be read (%2). The program runs on its "
+                           "default settings and opens no receiver port until one is chosen; the "
+                           "file is left as it is and is not written at exit.")
+                .arg(SettingsPath(), m_SettingsFile.ReadError())
+                .toLocal8Bit()
+                .toStdString());
+    }
     if (m_Settings.special.m_bCommLogging == 1) {
         Link().log().setLogging(true);
         Link().log().Open(WorkingFile(QStringLiteral("comms.txt")));
@@ -196,8 +205,15 @@ void ReceiverController::OpenPort() {
 }
 
 void ReceiverController::StartReceiver() {
-    OpenPort();
-    WakeUpRadio();
+    if (m_SettingsFile.ReadFailed()) {
+        // The port the defaults name ("COM1") is a guess: whatever is on that line would
+        // be sent the receiver's initialisation. The line stays away until the operator
+        // chooses a port (UsePort).
+        m_Presence.SetLineLost(true);
+    } else {
+        OpenPort();
+        WakeUpRadio();
+    }
     m_Tuning.FrequencyToIndex(m_State.radio_freq);
     m_Network.Start();
 }

@@ -73,7 +73,9 @@ class ReceiverController : public QObject {
     // The operating status into the state, the view, the band registers and the parts;
     // the exchange files are watched from here on.
     void ApplyOperatingStatus();
-    // Opens the port, initialises the receiver and starts network control.
+    // Opens the port, initialises the receiver and starts network control. With a
+    // settings file that could not be read no port is opened (SettingsFile().ReadFailed()):
+    // the default port is only a guess.
     void StartReceiver();
     // The operator picked a port: it is opened and the receiver initialised.
     void UsePort(const QString& portName);

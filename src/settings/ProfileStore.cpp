@@ -70,6 +70,7 @@ std::string_view ValueOf(const std::string& text) {
 void CProfileStore::Clear() {
     m_path.clear();
     m_loadFailed = false;
+    m_loadError.clear();
     m_modified = false;
     m_eol = "\n";
     m_sections.clear();
@@ -88,6 +89,7 @@ CProfileStore::LoadResult CProfileStore::Load(const QString& path) {
         return LoadResult::Missing;
     if (!status.ok()) {
         m_loadFailed = true;
+        m_loadError = status.reason;
         return LoadResult::Unreadable;
     }
     Parse(bytes);
@@ -104,21 +106,21 @@ void CProfileStore::Parse(const QByteArray& bytes) {
     bool eolSeen = false;
     size_t pos = 0;
     while (pos < all.size()) {
+        // A line ends at LF, CR LF or a lone CR (files from old Macintosh editors): the
+        // same bytes end a line on every read, and a CR is never part of a value, which
+        // Write would then drop.
         Line line;
-        const size_t lf = all.find('\n', pos);
-        if (lf == std::string_view::npos) {
+        const size_t end = all.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
             line.text.assign(all.substr(pos));
             pos = all.size();
         } else {
-            size_t end = lf;
-            if (end > pos && all[end - 1] == '\r') {
-                --end;
-                line.eol = "\r\n";
-            } else {
-                line.eol = "\n";
-            }
             line.text.assign(all.substr(pos, end - pos));
-            pos = lf + 1;
+            if (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n')
+                line.eol = "\r\n";
+            else
+                line.eol = all[end] == '\r' ? "\r" : "\n";
+            pos = end + line.eol.size();
             if (!eolSeen) {
                 m_eol = line.eol;
                 eolSeen = true;
@@ -260,7 +262,8 @@ bool CProfileStore::Flush(const QString& path) {
         return false;
     }
     if (m_loadFailed && path == m_path) {
-        m_lastError = QStringLiteral("the file could not be read, so it is left as it is");
+        m_lastError = QStringLiteral("the file could not be read (%1), so it is left as it is")
+                          .arg(m_loadError);
         return false;
     }
     const safefile::FileStatus status = safefile::WriteFileAtomically(path, Serialize());

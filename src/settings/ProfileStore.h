@@ -14,8 +14,9 @@
 //   at a NUL byte, as it would in a C buffer.
 // - Writing creates the section and the key as needed and replaces an existing value;
 //   every other line (unknown keys, comments, blank lines, their order and their line
-//   endings) is kept byte for byte. New lines take the line ending the file already
-//   uses (CR LF files stay CR LF); a new file gets plain LF, as Linux tools expect.
+//   endings) is kept byte for byte. A line ends at LF, CR LF or a lone CR. New lines
+//   take the line ending the file already uses (CR LF files stay CR LF, CR files CR);
+//   a new file gets plain LF, as Linux tools expect.
 // - Sections of the same name count as one, in file order; with duplicate keys the
 //   first occurrence is the one read and written. New keys go into the first one.
 // - A UTF-8 byte-order mark at the start is kept but ignored. Lines before the first
@@ -72,6 +73,8 @@ class CProfileStore {
     bool Flush(const QString& path);
     // Why the last Flush failed, in words ("folder is read-only", "disk full").
     QString LastError() const { return m_lastError; }
+    // Why the last Load found the file Unreadable, in words ("permission denied").
+    QString LoadError() const { return m_loadError; }
 
     QString Path() const { return m_path; }
     bool Modified() const { return m_modified; }
@@ -82,7 +85,7 @@ class CProfileStore {
   private:
     struct Line {
         std::string text;  // without its line ending
-        std::string eol;   // "\n", "\r\n" or "" (last line without an ending)
+        std::string eol;   // "\n", "\r\n", "\r" or "" (last line without an ending)
         std::string key;   // folded key name; empty for lines that are not key lines
         bool isKey = false;
     };
@@ -106,6 +109,7 @@ class CProfileStore {
 
     QString m_path;
     bool m_loadFailed = false;
+    QString m_loadError;
     QString m_lastError;
     bool m_modified = false;
     std::string m_eol = "\n";

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +27,7 @@
 #include "link/CPortByName.h"
 #include "link/HexText.h"
 #include "link/RadioCommands.h"
+#include "memory/CMemoryDocument.h"
 #include "settings/ExitPassword.h"
 #include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"
@@ -426,6 +429,60 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     EXPECT_TRUE(saved.contains("VFO-A FREQUENCY=09.580000"));
     EXPECT_TRUE(saved.contains("MUTE ALWAYS=2"));
     EXPECT_TRUE(saved.contains("COMPORT=COM1"));
+}
+
+// The window says at start that the settings file could not be read, and at exit that
+// it was therefore not written; no port is opened on the defaults' guess meanwhile.
+TEST_F(MainWinTest, AnUnreadableSettingsFileIsSaidAtStartAndAtExit) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("varnel.ini"));
+    Start();
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_TRUE(dialogs->errors[0].contains("could not be read (is a folder)"))
+        << dialogs->errors[0].toStdString();
+    EXPECT_TRUE(dialogs->portErrors.empty());
+    EXPECT_EQ(port->openCount(), 0);
+    EXPECT_TRUE(win->RunExit(true));
+    ASSERT_EQ(dialogs->errors.size(), 2u);
+    EXPECT_TRUE(dialogs->errors[1].startsWith("Unable to save the settings file"));
+    EXPECT_TRUE(dialogs->errors[1].contains("could not be read at start"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("varnel.ini")).isDir());
+}
+
+// The memory list's file from one start to the next: one that is not there is said and
+// kept; one saved with Save As is the list's file from then on, in the caption and at
+// the next start.
+TEST_F(MainWinTest, TheMemoryFileSurvivesAMissingStartAndFollowsSaveAs) {
+    const auto memoryCaption = [this] {
+        for (QMdiSubWindow* w : win->ClientArea()->subWindowList()) {
+            if (w->windowTitle().startsWith("Radio Memory"))
+                return w->windowTitle();
+        }
+        return QString();
+    };
+    const QString gone = dir.filePath("stick/stations.rmf");
+    WriteSettings("[OPERATING STATUS]\nMEMORY FILE=" + gone.toLocal8Bit() + "\n");
+    Start();
+    ASSERT_EQ(dialogs->errors.size(), 1u);
+    EXPECT_TRUE(dialogs->errors[0].startsWith("The memory file " + gone));
+    EXPECT_EQ(win->MemoryDocument()->Count(), 0);
+    ASSERT_TRUE(win->RunExit(true));
+    EXPECT_TRUE(ReadSettings().contains("MEMORY FILE=" + gone + "\n"));
+    CloseMainWin();
+
+    Start();
+    const QString saved = dir.filePath("saved.rmf");
+    win->MemoryDocument()->AppendStation(CStation());
+    memoryDialogs->chosen = saved;
+    win->Command(503)->trigger();  // Save As
+    EXPECT_EQ(memoryCaption(), "Radio Memory " + saved);
+    ASSERT_TRUE(win->RunExit(true));
+    EXPECT_TRUE(ReadSettings().contains("MEMORY FILE=" + saved + "\n"));
+    CloseMainWin();
+
+    Start();
+    EXPECT_TRUE(dialogs->errors.empty());
+    EXPECT_EQ(win->MemoryDocument()->Count(), 1);
+    EXPECT_EQ(memoryCaption(), "Radio Memory " + saved);
 }
 
 TEST_F(MainWinTest, TerminationRequestExitsWithoutQuestions) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,51 @@ TEST_F(ProgramTest, TerminationWhileAStartupMessageIsOpenEndsAsQuitDoes) {
     const QByteArray saved = ReadFile("varnel.ini");
     EXPECT_TRUE(saved.contains("COMPORT=/dev/varnel-no-such-port")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("VFO-A FREQUENCY")) << saved.toStdString();
+}
+
+// A folder named varnel.ini stands for any settings file that cannot be read. Both
+// programs say so on standard error; the one without a window does not start at all,
+// the window runs on and says at exit that nothing was saved. The folder is left alone.
+TEST_F(ProgramTest, AnUnreadableSettingsFileIsSaidAndLeftAlone) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("varnel.ini"));
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray said;
+        int exitCode;
+    } cases[] = {
+        {"without a window",
+         {QStringLiteral("--headless")},
+         "error: the settings file " + dir.filePath("varnel.ini").toLocal8Bit() +
+             " could not be read (is a folder); the receiver is not started",
+         1},
+        {"with a window",
+         {},
+         "Unable to save the settings file " + dir.filePath("varnel.ini").toLocal8Bit() +
+             ": the file could not be read at start (is a folder), so the settings were not saved",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(e2e::ProgramPath(), c.args);
+        ASSERT_TRUE(p.waitForStarted(10000));
+        if (c.exitCode == 0) {
+            // The window is up, its message about the file on screen.
+            ::usleep(1500 * 1000);
+            ASSERT_EQ(p.state(), QProcess::Running);
+            ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        }
+        ASSERT_TRUE(p.waitForFinished(15000));
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        const QByteArray said = p.readAllStandardError();
+        EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.filePath("varnel.ini")).isDir());
+    }
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,84 @@ TEST_F(SafeFilesTest, ReplacesInOneStepKeepingPermissionsAndLinks) {
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(Entries(dir), (QStringList{"real.ini", "varnel.ini"}));  // no temporary left
+}
+
+// A settings file kept elsewhere and linked in: every save goes through the links to
+// the file they lead to, also when that file is not there yet, and its temporary is made
+// next to it. A link that cannot lead anywhere is refused and stays as it was.
+TEST_F(SafeFilesTest, WritesThroughLinksToWhereTheyLead) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("conf"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("home"));
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // link, what it holds
+        const char* existing;                                    // made first, or null
+        const char* written;                                     // where the data must go
+    } cases[] = {
+        {"absolute link to a file in another folder",
+         {{"home/a.ini", "@/conf/a.ini"}},
+         "conf/a.ini",
+         "conf/a.ini"},
+        {"relative link", {{"home/b.ini", "../conf/b.ini"}}, "conf/b.ini", "conf/b.ini"},
+        {"chain of links",
+         {{"home/c.ini", "c2.ini"}, {"home/c2.ini", "../conf/c.ini"}},
+         "conf/c.ini",
+         "conf/c.ini"},
+        {"dangling absolute link", {{"home/d.ini", "@/conf/d.ini"}}, nullptr, "conf/d.ini"},
+        {"dangling relative link", {{"home/e.ini", "../conf/e.ini"}}, nullptr, "conf/e.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [link, text] : c.links) {
+            const QString target = text[0] == '@' ? dir.path() + QString::fromLatin1(text + 1)
+                                                  : QString::fromLatin1(text);
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                                QFile::encodeName(Path(link)).constData()),
+                      0);
+        }
+        if (c.existing)
+            ASSERT_TRUE(safefile::WriteFileAtomically(Path(c.existing), "old").ok());
+        const QString first = Path(c.links.front().first);
+        ASSERT_TRUE(safefile::WriteFileAtomically(first, "new").ok());
+        EXPECT_EQ(Contents(Path(c.written)), "new");
+        for (const auto& link : c.links)
+            EXPECT_TRUE(QFileInfo(Path(link.first)).isSymLink()) << link.first;
+        // Saved twice: the second save finds the file the first one made.
+        ASSERT_TRUE(safefile::WriteFileAtomically(first, "newer").ok());
+        EXPECT_EQ(Contents(Path(c.written)), "newer");
+    }
+    // No temporary left in either folder.
+    const auto entries = [this](const char* folder) {
+        return QDir(Path(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    EXPECT_EQ(entries("conf"), (QStringList{"a.ini", "b.ini", "c.ini", "d.ini", "e.ini"}));
+    EXPECT_EQ(entries("home"),
+              (QStringList{"a.ini", "b.ini", "c.ini", "c2.ini", "d.ini", "e.ini"}));
+
+    // Links that lead nowhere a file can be made: refused with a reason, left alone.
+    ASSERT_EQ(::symlink("no-such-folder/x.ini", QFile::encodeName(Path("home/f.ini")).constData()),
+              0);
+    ASSERT_EQ(::symlink("g2.ini", QFile::encodeName(Path("home/g.ini")).constData()), 0);
+    ASSERT_EQ(::symlink("g.ini", QFile::encodeName(Path("home/g2.ini")).constData()), 0);
+    const FileStatus noFolder = safefile::WriteFileAtomically(Path("home/f.ini"), "x");
+    EXPECT_EQ(noFolder.code, FileStatus::NotFound);
+    EXPECT_TRUE(noFolder.reason.contains("no-such-folder")) << noFolder.reason.toStdString();
+    const FileStatus loop = safefile::WriteFileAtomically(Path("home/g.ini"), "x");
+    EXPECT_FALSE(loop.ok());
+    EXPECT_TRUE(loop.reason.contains("symbolic links")) << loop.reason.toStdString();
+    for (const char* link : {"home/f.ini", "home/g.ini", "home/g2.ini"})
+        EXPECT_TRUE(QFileInfo(Path(link)).isSymLink()) << link;
+}
+
+TEST_F(SafeFilesTest, ReadabilityIsToldWithoutReading) {
+    ASSERT_TRUE(safefile::WriteFileAtomically(Path("list.rmf"), "x").ok());
+    const QString fifo = Path("fifo.rmf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(safefile::CheckReadableFile(Path("list.rmf")).ok());
+    EXPECT_EQ(safefile::CheckReadableFile(Path("gone.rmf")).code, FileStatus::NotFound);
+    EXPECT_EQ(safefile::CheckReadableFile(fifo).code, FileStatus::NotRegular);
+    EXPECT_EQ(safefile::CheckReadableFile(dir.path()).code, FileStatus::NotRegular);
 }
 
 TEST_F(SafeFilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {

@@ -268,27 +268,30 @@ TEST_F(MemoryDocumentTest, SaveAndSaveAs) {
     EXPECT_EQ(doc.DataModified(), 0);
     EXPECT_EQ(ListOf(disk.files.at("/m/first.rmf")).size(), 1u);
 
-    // Save As writes the chosen file and clears the mark, but keeps the name...
+    // Save As writes the chosen file, clears the mark and makes it the list's file...
     doc.AppendStation(MakeStation("two", 2.0));
     script.saveNames = {"/m/copy.rmf"};
+    QSignalSpy fileState(&doc, &CMemoryDocument::fileStateChanged);
     doc.SaveAsFile();
     EXPECT_EQ(ListOf(disk.files.at("/m/copy.rmf")).size(), 2u);
-    EXPECT_EQ(doc.strFileName, "/m/first.rmf");
+    EXPECT_EQ(doc.strFileName, "/m/copy.rmf");
     EXPECT_EQ(doc.DataModified(), 0);
+    EXPECT_GE(fileState.count(), 1);
 
-    // ...so the next Save goes to the previous file.
+    // ...so the next Save goes there, and the previous file keeps what it had.
     doc.AppendStation(MakeStation("three", 3.0));
     script.log.clear();
     doc.SaveFile();
     EXPECT_TRUE(script.log.isEmpty());
-    EXPECT_EQ(ListOf(disk.files.at("/m/first.rmf")).size(), 3u);
-    EXPECT_EQ(ListOf(disk.files.at("/m/copy.rmf")).size(), 2u);
+    EXPECT_EQ(ListOf(disk.files.at("/m/copy.rmf")).size(), 3u);
+    EXPECT_EQ(ListOf(disk.files.at("/m/first.rmf")).size(), 1u);
 
     // Save As cancelled: nothing.
     doc.AppendStation(MakeStation("four", 4.0));
     script.saveNames = {""};
     doc.SaveAsFile();
     EXPECT_EQ(doc.DataModified(), 1);
+    EXPECT_EQ(doc.strFileName, "/m/copy.rmf");
 }
 
 TEST_F(MemoryDocumentTest, SaveAsFailures) {
@@ -297,7 +300,8 @@ TEST_F(MemoryDocumentTest, SaveAsFailures) {
     script.saveNames = {"/ro/x.rmf"};
     doc.SaveAsFile();
     EXPECT_EQ(script.log.last(), "message CFileException: ERROR: Access to File Denied");
-    EXPECT_EQ(doc.DataModified(), 1);  // nothing was saved
+    EXPECT_EQ(doc.DataModified(), 1);      // nothing was saved
+    EXPECT_EQ(doc.strFileName, "NONAME");  // nor is the list in that file
 
     disk.failures["/m/full.rmf"] = MemoryFileStatus::OtherError;
     script.saveNames = {"/m/full.rmf"};

@@ -83,9 +83,12 @@ TEST_F(StationWndTest, CreationTakesTheSavedSettings) {
     doc.strFileName = "/home/op/bc.rmf";
     CStationWnd named(doc, 1, 0);
     EXPECT_EQ(named.windowTitle(), "Radio Memory /home/op/bc.rmf");
-    doc.strFileName = "other.rmf";  // set once, at creation
+    // The caption follows the list's file.
+    doc.strFileName = "other.rmf";
     doc.ReplaceStations({});
-    EXPECT_EQ(named.windowTitle(), "Radio Memory /home/op/bc.rmf");
+    EXPECT_EQ(named.windowTitle(), "Radio Memory other.rmf");
+    doc.CloseFile();
+    EXPECT_EQ(named.windowTitle(), "Radio Memory");
 }
 
 TEST_F(StationWndTest, RebuildSortsAndMakesTheFirstLineCurrent) {

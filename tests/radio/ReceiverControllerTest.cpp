@@ -42,7 +42,10 @@ class ReceiverControllerTest : public ::testing::Test {
         options.clock = [this] { return now; };
         rx = std::make_unique<radio::ReceiverController>(std::move(options));
         QObject::connect(rx.get(), &radio::ReceiverController::notice,
-                         [this](const radio::Notice& n) { notices.push_back(n.kind); });
+                         [this](const radio::Notice& n) {
+                             notices.push_back(n.kind);
+                             texts.push_back(n.text);
+                         });
         rx->ReadStartSettings();
         rx->ApplyOperatingStatus();
     }
@@ -59,6 +62,7 @@ class ReceiverControllerTest : public ::testing::Test {
     radiolink::FakeSerialPort* port = nullptr;
     std::unique_ptr<radio::ReceiverController> rx;
     std::vector<Kind> notices;
+    std::vector<QString> texts;
 };
 
 TEST_F(ReceiverControllerTest, StartsWithoutAWindowAndSaysWhatItDoes) {
@@ -497,6 +501,61 @@ TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {
     EXPECT_TRUE(Told(Kind::SaveFailed));
     EXPECT_FALSE(Told(Kind::Saved));
     EXPECT_FALSE(rx->Link().isOpen());
+}
+
+// A settings file that is there but cannot be read: said at once, no port opened on
+// the defaults' guess, and never written over, not even once it can be read again.
+TEST_F(ReceiverControllerTest, AnUnreadableSettingsFileIsSaidAtStartAndNeverWrittenOver) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("varnel.ini"));
+    Start();
+    EXPECT_TRUE(Told(Kind::SettingsProblem));
+    ASSERT_FALSE(texts.empty());
+    EXPECT_TRUE(
+        texts.front().contains(dir.filePath("varnel.ini") + " could not be read (is a folder)"))
+        << texts.front().toStdString();
+    EXPECT_EQ(port->openCount(), 0);
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_EQ(rx->Presence().Status(), LinkStatus::Disconnected);
+
+    // The operator's own choice of port is used.
+    rx->UsePort(QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(port->openCount(), 1);
+    EXPECT_TRUE(port->written().startsWith(kDefaultStartup));
+
+    // The file is readable by the exit: still not replaced by this session's defaults.
+    ASSERT_TRUE(QDir(dir.path()).rmdir("varnel.ini"));
+    QFile later(dir.filePath("varnel.ini"));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    later.write("[OPERATING STATUS]\nVFO-A FREQUENCY=09.580000\n");
+    later.close();
+    QString error;
+    EXPECT_FALSE(rx->FinishExit(false, &error));
+    EXPECT_TRUE(error.contains("could not be read at start (is a folder)")) << error.toStdString();
+    EXPECT_TRUE(error.contains("not saved")) << error.toStdString();
+    EXPECT_TRUE(Told(Kind::SaveFailed));
+    ASSERT_TRUE(later.open(QIODevice::ReadOnly));
+    EXPECT_EQ(later.readAll(), "[OPERATING STATUS]\nVFO-A FREQUENCY=09.580000\n");
+}
+
+// A memory file the settings name that is not there: said, and its name written back
+// as it was (the disk it is on may be mounted by the next start).
+TEST_F(ReceiverControllerTest, AMissingMemoryFileIsSaidAndItsNameKept) {
+    const QByteArray name = dir.filePath("usb-stick/stations.rmf").toLocal8Bit();
+    Start("[OPERATING STATUS]\nMEMORY FILE=" + name + "\n");
+    ASSERT_EQ(texts.size(), notices.size());
+    const auto problem = std::find(notices.begin(), notices.end(), Kind::SettingsProblem);
+    ASSERT_NE(problem, notices.end());
+    const QString text = texts[static_cast<size_t>(problem - notices.begin())];
+    EXPECT_TRUE(text.contains("The memory file " + name + " named in the settings file"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("file not found")) << text.toStdString();
+    EXPECT_EQ(port->openCount(), 1);  // nothing else held up
+
+    QString error;
+    ASSERT_TRUE(rx->FinishExit(false, &error)) << error.toStdString();
+    QFile saved(dir.filePath("varnel.ini"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("MEMORY FILE=" + name + "\n"));
 }
 
 }  // namespace

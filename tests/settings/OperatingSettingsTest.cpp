@@ -556,6 +556,47 @@ TEST(OperatingSettingsWrite, ASavedFileSavesAgainTheSame) {
     EXPECT_EQ(s.windows.sweep.location, (settingsfmt::WindowCorner{-999, 9999}));
 }
 
+// Every key's value as read, in the form the file holds it.
+std::string EveryValue(const OperatingSettings& s) {
+    std::string out;
+    for (const settingsschema::KeyDescriptor& k : settingsschema::Keys())
+        out += "[" + k.section + "] " + k.key + "=" + k.write(s) + "\n";
+    return out;
+}
+
+// Read, save, read: the second reading finds every value the first found, whatever
+// ends the lines, and a second save writes the same again.
+TEST(OperatingSettingsWrite, ReadSaveReadIsAFixedPoint) {
+    const auto saved = [](const QByteArray& before) {
+        OperatingSettings s = ReadFrom(before);
+        ReceiverState state;
+        s.ApplyToState(state);
+        s.CaptureFromState(state);
+        return Written(s, before);
+    };
+    const QByteArray inputs[] = {
+        "[PREFERENCE]\nTavro FUNCTION KEY 1=n \r",
+        "[INTERFACE]\nCOMPORT=/dev/ttyUSB0 \r",
+        "[INTERFACE]\r\nCOMPORT=/dev/ttyUSB0 \r\r\n[OPERATING STATUS]\r\nVOLUME=30\r\n",
+        "[OPERATING STATUS]\rVOLUME=30\rVFO-A MODE=USB\r[INTERFACE]\rCOMPORT=SIM\r",
+        "[OPERATING STATUS]\nCALLSIGN=AB1CD \t\r\nMEMORY FILE=/m/list.rmf\t\r",
+        "[operating status]\r\n VOLUME = 12 \r\r[Interface]\rCOMPORT=COM3\n",
+    };
+    for (const QByteArray& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QByteArray once = saved(input);
+        EXPECT_EQ(EveryValue(ReadFrom(once)), EveryValue(ReadFrom(input)));
+        EXPECT_EQ(saved(once).toStdString(), once.toStdString());
+    }
+    // Old Macintosh line ends are lines like any other.
+    const OperatingSettings mac = ReadFrom(inputs[3]);
+    EXPECT_EQ(mac.status.Volume, 30);
+    EXPECT_EQ(mac.status.Mode, '1');
+    EXPECT_EQ(mac.interfaceSection.CommunicationsPort, "SIM");
+    EXPECT_EQ(ReadFrom(inputs[1]).interfaceSection.CommunicationsPort, "/dev/ttyUSB0");
+    EXPECT_EQ(ReadFrom(inputs[0]).preference.tavroFunctionKeys[0], "n");
+}
+
 TEST(OperatingSettingsWrite, RoundTripOfChangedValues) {
     OperatingSettings s = ReadFrom(QByteArray());
     s.status.radio_freq = 7.05;

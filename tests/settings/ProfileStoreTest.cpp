@@ -73,6 +73,10 @@ const std::vector<ReadCase> kReadCases = {
     {"byte-order mark before the first header", "\xEF\xBB\xBF[S]\nK=bom\n", "S", "K", "", 40,
      "bom"},
     {"header needs ']'", "[S]\n[T\nK=1\n", "S", "K", "", 40, "1"},
+    {"lone CR line ends", "[S]\rA=1\rK=abc\r", "S", "K", "", 40, "abc"},
+    {"lone CR after blanks ends the value", "[S]\nK=/dev/ttyUSB0 \r", "S", "K", "", 40,
+     "/dev/ttyUSB0"},
+    {"CR CR LF is a lone CR and a CR LF", "[S]\r\r\nK=1 \r\r\n", "S", "K", "", 40, "1"},
 };
 
 TEST(ProfileStoreRead, Semantics) {
@@ -125,6 +129,10 @@ const std::vector<WriteCase> kWriteCases = {
      {{"S", "B", "2"}, {"T", "C", "3"}},
      "[S]\r\nA=1\r\nB=2\r\n[T]\r\nC=3\r\n"},
     {"last line without an end gets one", "[S]\nA=1", {{"S", "B", "2"}}, "[S]\nA=1\nB=2\n"},
+    {"lone CR kept and used for new lines",
+     "[PREFERENCE]\rTavro FUNCTION KEY 1=n \r",
+     {{"PREFERENCE", "Tavro FUNCTION KEY 1", "n"}, {"T", "C", "3"}},
+     "[PREFERENCE]\rTavro FUNCTION KEY 1=n\r[T]\rC=3\r"},
     {"new section after an unterminated line",
      "[S]\nA=1",
      {{"T", "B", "2"}},
@@ -241,10 +249,24 @@ TEST_F(ProfileStoreFile, UnreadableFileGivesDefaultsAndIsNotReplaced) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("varnel.ini"));
     CProfileStore store;
     EXPECT_EQ(store.Load(Path()), CProfileStore::LoadResult::Unreadable);
+    EXPECT_EQ(store.LoadError(), "is a folder");
     EXPECT_EQ(store.Read("S", "K", "def"), "def");
     store.Write("S", "K", "1");
     EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.LastError().contains("could not be read (is a folder)"))
+        << store.LastError().toStdString();
     EXPECT_TRUE(QFileInfo(Path()).isDir());
+}
+
+TEST_F(ProfileStoreFile, ALinkWithNoFileBehindItIsWrittenThrough) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(QFile::link(Path("elsewhere/varnel.ini"), Path()));
+    CProfileStore store;
+    EXPECT_EQ(store.Load(Path()), CProfileStore::LoadResult::Missing);
+    store.Write("S", "K", "1");
+    ASSERT_TRUE(store.Flush()) << store.LastError().toStdString();
+    EXPECT_TRUE(QFileInfo(Path()).isSymLink());
+    EXPECT_EQ(ReadFile(Path("elsewhere/varnel.ini")), B("[S]\nK=1\n"));
 }
 
 TEST_F(ProfileStoreFile, OversizedFileIsNeitherLoadedNorReplaced) {

@@ -1,10 +1,12 @@
 // libFuzzer entries for the settings file and the band file (built only with clang and
 // -DVARNEL_FUZZ=ON). A settings file of any bytes is read, written back, and read
-// again: the second writing must equal the first, or a value did not read back as it
-// was written. A band line of any bytes either loads with finite edges or is skipped.
+// again: the second reading must find every value the first found, and the second
+// writing must equal the first, or a value did not read back as it was written. A band
+// line of any bytes either loads with finite edges or is skipped.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <QByteArray>
@@ -13,9 +15,26 @@
 #include "settings/BandList.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
+#include "settings/SettingsSchema.h"
 
 #ifndef VARNEL_FUZZ_BANDS
 namespace {
+
+OperatingSettings ReadFrom(const QByteArray& input) {
+    CProfileStore store;
+    store.LoadFromBytes(input);
+    OperatingSettings settings;
+    settings.ReadAll(store);
+    return settings;
+}
+
+// Every key's value as read, in the form the file holds it.
+std::string EveryValue(const OperatingSettings& settings) {
+    std::string out;
+    for (const settingsschema::KeyDescriptor& k : settingsschema::Keys())
+        out += k.section + "/" + k.key + "=" + k.write(settings) + "\n";
+    return out;
+}
 
 QByteArray Saved(const QByteArray& input) {
     CProfileStore store;
@@ -42,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
 #else
     const QByteArray once = Saved(input);
+    if (EveryValue(ReadFrom(once)) != EveryValue(ReadFrom(input)))
+        std::abort();
     if (Saved(once) != once)
         std::abort();
 #endif
