@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 
 namespace widgets {
 
@@ -16,6 +17,12 @@ QMimeType TypeByName(const QFileInfo& info) {
 }
 
 }  // namespace
+
+QString SuffixOfFilter(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)[ )]"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 QIcon CNameOnlyIconProvider::icon(const QFileInfo& info) const {
     // isDir() and isRoot() come from the listing's stat(); nothing here opens the file.
@@ -59,6 +66,13 @@ QString AskFilePath(QWidget* parent, FileDialogPurpose purpose, const QString& d
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A name typed without a suffix gets the one of the kind chosen in the list ("ADX
+    // (*.adx)"); a list of any file keeps the caller's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, defaultSuffix](const QString& chosen) {
+                         const QString suffix = SuffixOfFilter(chosen);
+                         dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix : suffix);
+                     });
     // Asks before an existing file is replaced (the dialog's default, kept explicit).
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

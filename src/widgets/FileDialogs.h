@@ -24,6 +24,10 @@ class CNameOnlyIconProvider : public QFileIconProvider {
     QString type(const QFileInfo& info) const override;
 };
 
+// The suffix of a name filter's first pattern ("ADX files (*.adx)" gives "adx"); empty for
+// one without ("All files (*)").
+QString SuffixOfFilter(const QString& filter);
+
 // Makes a dialog the program's kind of file dialog (see above). Call before it is shown.
 void PrepareFileDialog(QFileDialog& dialog);
 
