@@ -57,6 +57,16 @@ ISerialPort::OpenResult CQtSerialPort::open(const QString& devicePath) {
     // would get a lock of its own and could be opened twice. So the real path is opened,
     // and the device has one lock whatever it is called.
     const QString realPath = QFileInfo(devicePath).canonicalFilePath();
+    // Only a character device can be a serial port. Anything else is not even opened:
+    // opening and closing a file the reception log's database holds (a COMPORT typed
+    // wrongly) would drop the database's locks on it.
+    struct stat named {};
+    if (::stat(QFile::encodeName(realPath.isEmpty() ? devicePath : realPath).constData(), &named) ==
+            0 &&
+        !S_ISCHR(named.st_mode)) {
+        opening_ = false;
+        return OpenResult::OtherError;
+    }
     port_.setPortName(realPath.isEmpty() ? devicePath : realPath);
     port_.setBaudRate(QSerialPort::Baud1200);
     port_.setDataBits(QSerialPort::Data8);
