@@ -57,7 +57,7 @@ void CMainWin::CreateSweepPanel() {
     connect(m_Panels.sweep, &CSweepPanel::focusToMainRequested, this, &CMainWin::SetFocusToMain);
     connect(m_Panels.sweep->Plot(), &CSweepWnd::frequencyPicked, this, [this] {
         if (m_Panels.sweep) {
-            m_Receiver->Sweep().TuneFromPlot(m_Panels.sweep->Plot()->GetIndicatorFrequency());
+            m_Receiver->Tuning().TuneFromPlot(m_Panels.sweep->Plot()->GetIndicatorFrequency());
         }
     });
     // The stations of the open memory file are marked in the plot.

@@ -85,6 +85,13 @@ void TuningDesk::EndSweepForOperator() {
     m_Sweep.EndForOperator();
 }
 
+void TuningDesk::TuneFromPlot(double freq) {
+    if (!m_Sweep.Active() && m_Origin.active && m_Origin.active() && m_Origin.endForOperator) {
+        m_Origin.endForOperator();
+    }
+    m_Sweep.TuneFromPlot(freq);
+}
+
 void TuningDesk::Carry(const TuningChange& change) {
     CarryTuningChange(m_State, change, m_Commander);
 }

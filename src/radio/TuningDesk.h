@@ -107,6 +107,9 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     int FrequencyToIndex(double freq);
     // An operator's retune ends a running sweep or survey first.
     void EndSweepForOperator();
+    // A click or drag in the sweep plot: during a sweep it moves the sweep's measuring
+    // point; otherwise it is the operator's retune, which ends a survey first.
+    void TuneFromPlot(double freq);
     // After every tuning command: the band register the frequency lies in and the
     // station readout.
     void AfterTune();

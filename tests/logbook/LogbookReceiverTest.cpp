@@ -280,4 +280,40 @@ TEST_F(LogbookReceiverTest, AnOperatorRetuneEndsTheSurveyOnTheOperatorsSettings)
     win->Receiver().Sweep().Stop();
 }
 
+// A click in the sweep plot while a survey measures is the operator's retune: the survey
+// ends (the receiver back as it was) and the receiver goes where the click points, and
+// the survey does not measure on at the wrong station.
+TEST_F(LogbookReceiverTest, APlotClickDuringASurveyEndsTheSurveyAndTunesThere) {
+    Start(14.2);
+    LoadSchedule();
+    // A sweep gives the plot its axis; it is stopped before the survey.
+    CSweepPanel* panel = win->Windows().sweep;
+    ASSERT_NE(panel, nullptr);
+    emit panel->startRequested(panel->StartParameters());
+    ASSERT_TRUE(win->Receiver().Sweep().Engine().Active());
+    win->Receiver().Sweep().Stop();
+    ASSERT_DOUBLE_EQ(win->Receiver().State().radio_freq, 14.2);
+    win->Command(40102)->trigger();
+    desk->OnAirPanel()->SurveyButton()->click();
+    ASSERT_TRUE(desk->SurveyActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '3'; }, 2000));
+
+    CSweepWnd* plot = panel->Plot();
+    const QRect area = plot->PlotRect();
+    QTest::mouseClick(plot, Qt::LeftButton, {}, area.center());
+    const double picked = plot->GetIndicatorFrequency();
+    EXPECT_FALSE(desk->SurveyActive());
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, picked);
+    // The operator's settings are back, and the receiver is tuned to the click.
+    EXPECT_EQ(win->Receiver().State().Mode, '1');
+    EXPECT_EQ(win->Receiver().State().AgcMode, '1');
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return receiver->settings().agc == '1' &&
+                   std::abs(receiver->settings().centreMHz - picked) < 0.01;
+        },
+        3000))
+        << receiver->settings().centreMHz << " instead of " << picked;
+}
+
 }  // namespace
