@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "LogFileState.h"
 #include "OtherWriter.h"
 #include "logbook/ReceptionStore.h"
 
@@ -33,28 +34,6 @@ Reception Sample(const QString& utc, int64_t hz, const QString& station) {
     r.sinpo = QStringLiteral("45444");
     r.notes = QStringLiteral("Interval signal,\nthen news; \"clear\" — ünïcode");
     return r;
-}
-
-// The log's files as they lie: the database, its -wal and its -shm. Read only while no
-// connection of this process has the database open (closing a descriptor of it would drop
-// the connection's locks).
-std::string FileState(const QString& path) {
-    QStringList state;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const QString file = path + QLatin1String(suffix);
-        QFile f(file);
-        if (QFileInfo(file).isDir()) {
-            state << QStringLiteral("%1 folder").arg(file);
-        } else if (!f.open(QIODevice::ReadOnly)) {
-            state << QStringLiteral("%1 absent").arg(file);
-        } else {
-            state << file + QLatin1Char(' ') +
-                         QString::fromLatin1(
-                             QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                 .toHex());
-        }
-    }
-    return state.join(QLatin1Char('\n')).toStdString();
 }
 
 // Runs statements on a database of its own connection (a fixture of another program
@@ -238,7 +217,7 @@ TEST_F(LogStoreTest, UnusableFilesAreReportedAndLeftUntouched) {
         const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".db"));
         c.make(path);
         ASSERT_EQ(QFileInfo(path + QStringLiteral("-wal")).size() > 0, c.unmerged);
-        const std::string before = FileState(path);
+        const std::string before = testsupport::LogFileState(path);
         for (ReceptionStore::Access access :
              {ReceptionStore::Access::ReadWrite, ReceptionStore::Access::WriteWhenPossible,
               ReceptionStore::Access::ReadOnly}) {
@@ -256,7 +235,7 @@ TEST_F(LogStoreTest, UnusableFilesAreReportedAndLeftUntouched) {
             EXPECT_FALSE(store.Add(r).ok());
             EXPECT_EQ(store.Add(r).message, s.message);
         }
-        EXPECT_EQ(FileState(path), before);
+        EXPECT_EQ(testsupport::LogFileState(path), before);
     }
 }
 
@@ -313,7 +292,7 @@ TEST_F(LogStoreTest, ALogThatCannotBeWrittenIsReadAndLeftExactlyAsItWas) {
         if (c.folderReadOnly) {
             QFile::setPermissions(folder, folderReadOnly);
         }
-        const std::string before = FileState(path);
+        const std::string before = testsupport::LogFileState(path);
         {
             ReceptionStore store;
             const StoreStatus s = store.Open(path, c.access, 0);
@@ -344,7 +323,7 @@ TEST_F(LogStoreTest, ALogThatCannotBeWrittenIsReadAndLeftExactlyAsItWas) {
             EXPECT_EQ(s.code, StoreStatus::ReadOnly);
             EXPECT_TRUE(s.message.contains(QLatin1String(c.because))) << s.message.toStdString();
         }
-        EXPECT_EQ(FileState(path), before);
+        EXPECT_EQ(testsupport::LogFileState(path), before);
         QFile::setPermissions(folder, folderReadOnly | QFile::WriteOwner);
     }
 }
