@@ -350,8 +350,8 @@ TEST_F(LogStoreTest, ALogAnotherProgramIsWritingIsReadAndChangesGoInWhenItIsFree
         Sample(QStringLiteral("2026-12-27T00:00:00Z"), 9580000, QStringLiteral("R Australia"));
     const StoreStatus added = store.Add(ours);
     EXPECT_EQ(added.code, StoreStatus::Locked);
-    EXPECT_EQ(added.message, QStringLiteral("The reception was not logged: the reception log is "
-                                            "being used by another program."));
+    EXPECT_EQ(added.message.toStdString(),
+              "The reception was not logged: the reception log is being used by another program.");
     EXPECT_EQ(store.Count(), 1);
     ASSERT_TRUE(other.Release());
     ASSERT_TRUE(store.Add(ours).ok());

@@ -4,17 +4,21 @@
 //                                 (COUNT of them, or until it is killed) and prints the
 //                                 number of each one once its transaction has committed.
 //                                 The crash test kills it with SIGKILL in the middle.
-//   log_writer DB --hold          takes the log's write lock with one reception (number 0)
+//   log_writer DB --hold [MS]     takes the log's write lock with one reception (number 0)
 //                                 in its transaction, prints "held", and commits when a
-//                                 line or the end of its input arrives.
+//                                 line or the end of its input arrives (or MS
+//                                 milliseconds have passed).
 //   log_writer DB --sql SQL...    runs the statements in write-ahead-log mode, prints
 //                                 "done" and ends without closing the database, as a
 //                                 killed program would: the changes stay unmerged in the
 //                                 -wal beside an -shm.
+#include <poll.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -72,7 +76,7 @@ QSqlDatabase Connect(const QString& path) {
     return db;
 }
 
-int Hold(const QString& path) {
+int Hold(const QString& path, int releaseAfterMs) {
     QSqlDatabase db = Connect(path);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -91,8 +95,8 @@ int Hold(const QString& path) {
     }
     std::printf("held\n");
     std::fflush(stdout);
-    char line[16];
-    (void)std::fgets(line, sizeof line, stdin);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    (void)::poll(&input, 1, releaseAfterMs);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         return Fail(q.lastError().text());
     }
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
     }
     const QString& path = args[0];
     if (args[1] == QLatin1String("--hold")) {
-        return Hold(path);
+        return Hold(path, args.size() > 2 ? args[2].toInt() : -1);
     }
     if (args[1] == QLatin1String("--sql")) {
         return RunAndVanish(path, args.mid(2));

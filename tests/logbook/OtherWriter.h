@@ -15,9 +15,11 @@ class OtherWriter {
     ~OtherWriter() { Release(); }
 
     // Takes the write lock (with a reception of its own in the transaction) and keeps
-    // it until Release. False when it could not.
-    bool Hold(const QString& path) {
-        m_Process.start(QStringLiteral(LOG_WRITER_PROGRAM), {path, QStringLiteral("--hold")});
+    // it until Release, or with releaseAfterMs until that time has passed. False when it
+    // could not.
+    bool Hold(const QString& path, int releaseAfterMs = -1) {
+        m_Process.start(QStringLiteral(LOG_WRITER_PROGRAM),
+                        {path, QStringLiteral("--hold"), QString::number(releaseAfterMs)});
         if (!m_Process.waitForStarted(5000)) {
             return false;
         }
@@ -30,14 +32,17 @@ class OtherWriter {
         return m_Process.readLine() == "held\n";
     }
     bool Holding() const { return m_Process.state() == QProcess::Running; }
-    // Commits the held transaction and waits for the program to end.
+    // Commits the held transaction (if it has not yet) and waits for the program to
+    // end. True when it committed.
     bool Release() {
-        if (m_Process.state() == QProcess::NotRunning) {
-            return false;
+        if (m_Process.state() == QProcess::Running) {
+            m_Process.write("\n");
+            m_Process.closeWriteChannel();
         }
-        m_Process.write("\n");
-        m_Process.closeWriteChannel();
-        return m_Process.waitForFinished(10000) && m_Process.exitCode() == 0;
+        if (m_Process.state() != QProcess::NotRunning) {
+            m_Process.waitForFinished(10000);
+        }
+        return m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0;
     }
 
     // Runs statements on the database and ends without closing it.
