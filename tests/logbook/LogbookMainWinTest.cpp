@@ -14,6 +14,7 @@
 #include "LogFileState.h"
 #include "OtherWriter.h"
 #include "core/LogbookDesk.h"
+#include "logbook/COnAirWnd.h"
 #include "logbook/CReceptionLogWnd.h"
 #include "logbook/ReceptionStore.h"
 #include "logbook/ReceptionTableModel.h"
@@ -126,10 +127,18 @@ TEST_F(LogbookMainWinTest, CtrlLWhileAnotherProgramHoldsTheLogWaitsAndLogsInOrde
     const int64_t second = logbook::HzFromMHz(win->Receiver().State().radio_freq);
     ASSERT_NE(second, 9580000);
     EXPECT_FALSE(Desk().LogReceptionNow());
+    // And the survey's readings, which go in after them.
+    Desk().ToggleOnAirWindow();
+    logbook::MeasuredStation measured;
+    measured.station.name = QStringLiteral("Surveyed");
+    measured.station.frequencyMHz = 15.4;
+    measured.level = 2000;
+    emit Desk().OnAirPanel()->logRequested({measured});
     EXPECT_EQ(Status().toStdString(),
-              "The reception log is being used by another program; the 2 receptions waiting will "
+              "The reception log is being used by another program; the 3 receptions waiting will "
               "be logged when it is free.");
-    EXPECT_EQ(Desk().WaitingCount(), 2);
+    EXPECT_EQ(Desk().OnAirPanel()->StatusLine()->text(), Status());
+    EXPECT_EQ(Desk().WaitingCount(), 3);
     EXPECT_EQ(Desk().Store()->Count(), 1);
     EXPECT_TRUE(other.Holding());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
@@ -138,17 +147,20 @@ TEST_F(LogbookMainWinTest, CtrlLWhileAnotherProgramHoldsTheLogWaitsAndLogsInOrde
     ASSERT_TRUE(other.Release());
     ASSERT_TRUE(QTest::qWaitFor([&] { return Desk().WaitingCount() == 0; }, 5000));
     const std::vector<logbook::Reception> all = Desk().Store()->All();
-    ASSERT_EQ(all.size(), 4u);
+    ASSERT_EQ(all.size(), 5u);
     EXPECT_EQ(all[1].station, QStringLiteral("Station 0"));
     EXPECT_EQ(all[2].utc, QStringLiteral("2026-12-26T19:30:05Z"));
     EXPECT_EQ(all[2].frequencyHz, 9580000);
     EXPECT_EQ(all[3].utc, QStringLiteral("2026-12-26T19:30:09Z"));
     EXPECT_EQ(all[3].frequencyHz, second);
+    EXPECT_EQ(all[4].station, QStringLiteral("Surveyed"));
     EXPECT_LT(all[2].id, all[3].id);
-    EXPECT_EQ(Desk().LogPanel()->Model()->rowCount(), 4);
+    EXPECT_LT(all[3].id, all[4].id);
+    EXPECT_EQ(Desk().LogPanel()->Model()->rowCount(), 5);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Logged "))) << Status().toStdString();
     EXPECT_TRUE(Status().contains(QLatin1String("19:30:09")));
     EXPECT_TRUE(Notice().startsWith(QStringLiteral("Logged "))) << Notice().toStdString();
+    EXPECT_EQ(Desk().OnAirPanel()->StatusLine()->text(), QStringLiteral("1 reception logged."));
     EXPECT_TRUE(messages.isEmpty());
 }
 
