@@ -13,7 +13,9 @@
 //
 // No file of the database is ever opened here other than through SQLite: the locks
 // SQLite holds are the process's, and closing any other descriptor of the file would
-// drop them all.
+// drop them all. For the same reason a store that only reads a log nothing else has open
+// (read as it lies, on a connection that takes no locks) is not kept open beside another
+// store of the same file in this process.
 #include <QSqlError>
 #include <QString>
 #include <cstdint>
