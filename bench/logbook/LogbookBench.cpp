@@ -7,6 +7,8 @@
 //   BM_ExportAdif        the whole log as an ADIF file on disk (written and synced)
 //   BM_AdifText          of which making the ADIF text
 //   BM_LogOneReception   Ctrl+L in the main window to the committed row (log of 100,000)
+//   BM_LogNowWhileHeld   Ctrl+L while another connection holds the log's write lock: the
+//                        key comes back at once and the reception waits in memory
 //   BM_SurveyAt1200Baud  a survey of 24 stations on the virtual receiver paced at 1200
 //                        baud. Counters: ms_per_station over the whole survey (its
 //                        settling readings and the restore included), ms_per_reading
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -193,6 +197,45 @@ void BM_LogOneReception(benchmark::State& s) {
     s.counters["rows"] = desk.Store()->Count();
 }
 BENCHMARK(BM_LogOneReception)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_LogNowWhileHeld(benchmark::State& s) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    {
+        logbook::ReceptionStore store;
+        store.Open(path);
+    }
+    CMainWin::Environment env;
+    env.workingDirectory = dir.path();
+    testsupport::PutFakePort(env);
+    env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
+    env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
+    CMainWin win(std::move(env));
+    win.resize(1100, 760);
+    win.show();
+    LogbookDesk& desk = *win.Logbook();
+    desk.SetDialogs(std::make_unique<testsupport::SilentMemoryDialogs>());
+    QApplication::setActiveWindow(&win);
+    {
+        // Another connection in the middle of a change for the whole run.
+        QSqlDatabase holder =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        if (!holder.open() || !QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            s.SkipWithError("the log could not be held");
+            return;
+        }
+        for (auto _ : s) {
+            QTest::keyClick(&win, Qt::Key_L, Qt::ControlModifier);
+        }
+        s.counters["waiting"] = desk.WaitingCount();
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    desk.FinishLogging(1000);
+}
+BENCHMARK(BM_LogNowWhileHeld)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 constexpr double kByteMs = 10.0 * 1000.0 / 1200.0;
 constexpr double kWireMinimumMs = 14 * kByteMs;

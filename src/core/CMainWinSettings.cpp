@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/CMainWin.h"
+#include "core/LogbookDesk.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "settings/ExitPassword.h"
@@ -161,6 +162,15 @@ bool CMainWin::RunExit(bool withQuestions) {
     const std::optional<bool> mute = AskExitQuestions(withQuestions);
     if (!mute) {
         return false;
+    }
+    // What waits for a reception log another program holds gets a last, bounded wait;
+    // the operator hears of anything that could not go in.
+    const QString unlogged = m_Logbook ? m_Logbook->FinishLogging() : QString();
+    if (!unlogged.isEmpty()) {
+        if (withQuestions)
+            m_Dialogs->ShowError(unlogged);
+        else
+            qWarning("%s", qPrintable(unlogged));
     }
     QString error;
     if (!m_Receiver->FinishExit(*mute, &error)) {

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <ctime>
 
 #include "core/CMainWin.h"
@@ -27,6 +28,15 @@ std::tm BrokenDown(const QDateTime& utc) {
     std::tm tm{};
     gmtime_r(&t, &tm);
     return tm;
+}
+
+// How often a log another program holds is tried again.
+constexpr int kRetryMs = 250;
+
+// A reception as the operator knows it, for the messages.
+QString Described(const logbook::Reception& r) {
+    return QStringLiteral("%1 kHz at %2 UTC")
+        .arg(logbook::FormatKHz(r.frequencyHz), r.utc.mid(11, 8));
 }
 
 }  // namespace
@@ -87,6 +97,13 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
       m_Store(std::make_unique<logbook::ReceptionStore>()),
       m_Now([] { return QDateTime::currentDateTimeUtc(); }) {
     m_Clock.start();
+    m_Retry.setSingleShot(true);
+    m_Retry.setInterval(kRetryMs);
+    connect(&m_Retry, &QTimer::timeout, this, [this] {
+        if (m_Store->IsOpen() || EnsureOpen()) {
+            WriteWaiting(false);
+        }
+    });
     m_SurveyHost = std::make_unique<SurveyHost>(*this);
     m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().State(), *m_SurveyHost);
     // After the decoder and the count of signal requests have seen the reception.
@@ -111,16 +128,26 @@ void LogbookDesk::SetClock(std::function<QDateTime()> now) {
     }
 }
 
-bool LogbookDesk::EnsureOpen() {
+bool LogbookDesk::EnsureOpen(int writeWaitMs) {
     if (m_Store->IsOpen()) {
         return true;
     }
-    const logbook::StoreStatus s = m_Store->Open(m_LogPath);
-    if (m_LogPanel) {
-        m_LogPanel->SetStore(m_Store.get(), s.message);
-    }
+    // For writing when it can be; a log that can only be read is still shown.
+    const logbook::StoreStatus s =
+        m_Store->Open(m_LogPath, logbook::ReceptionStore::Access::WriteWhenPossible, writeWaitMs);
     if (s.ok()) {
+        if (m_LogPanel) {
+            m_LogPanel->SetStore(m_Store.get());
+        }
         return true;
+    }
+    if (m_LogPanel) {
+        m_LogPanel->SetStore(nullptr, s.message);
+    }
+    if (s.code == logbook::StoreStatus::Locked) {
+        // Another program holds a log that needs bringing up to date: it passes.
+        m_Retry.start();
+        return false;
     }
     // Said once in a box; afterwards in the log window and the notice.
     if (!m_ProblemShown) {
@@ -147,8 +174,19 @@ void LogbookDesk::CreateLogWindow() {
     m_LogWindow = AddWindow(panel, QSize(900, 420), QPoint(40, 140));
     connect(panel, &logbook::CReceptionLogWnd::logNowRequested, this,
             [this] { LogReceptionNow(); });
-    const bool open = EnsureOpen();
-    panel->SetStore(open ? m_Store.get() : nullptr, m_Store->OpenStatus().message);
+    if (m_Store->IsOpen()) {
+        panel->SetStore(m_Store.get());
+    } else {
+        EnsureOpen();
+    }
+}
+
+void LogbookDesk::ShowLogWindow() {
+    if (!m_LogWindow) {
+        CreateLogWindow();
+    }
+    m_LogWindow->show();
+    m_LogWindow->raise();
 }
 
 void LogbookDesk::ToggleLogWindow() {
@@ -160,8 +198,8 @@ void LogbookDesk::ToggleLogWindow() {
         m_Win.SetFocusToMain();
         return;
     }
-    if (!m_Store->IsOpen() && EnsureOpen()) {
-        m_LogPanel->SetStore(m_Store.get());
+    if (!m_Store->IsOpen()) {
+        EnsureOpen();
     }
     m_LogWindow->show();
     m_LogWindow->raise();
@@ -221,29 +259,184 @@ logbook::Reception LogbookDesk::ReceptionNow() const {
 }
 
 bool LogbookDesk::LogReceptionNow() {
-    if (!EnsureOpen()) {
+    // The moment of the key, however long the reception then waits for the log.
+    logbook::Reception r = ReceptionNow();
+    const bool open = EnsureOpen();
+    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
         m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log cannot be used"));
         return false;
     }
-    logbook::Reception r = ReceptionNow();
-    const logbook::StoreStatus s = m_Store->Add(r);
-    if (!s.ok()) {
-        m_Dialogs->ShowMessage(QStringLiteral("Reception Log"), s.message,
-                               IMemoryDialogs::Icon::Warning);
+    if (open && !m_Store->IsWritable()) {
+        // The window shows the log and says why nothing goes into it.
+        ShowLogWindow();
+        m_LogPanel->ShowStatus(QStringLiteral("The reception was not logged. %1")
+                                   .arg(m_Store->WriteRefusal().message));
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log can only be read"));
         return false;
     }
-    if (!m_LogWindow) {
-        CreateLogWindow();
+    m_Waiting.push_back({{r}, false});
+    WriteWaiting(true);
+    return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
+}
+
+int LogbookDesk::WaitingCount() const {
+    int count = 0;
+    for (const Waiting& w : m_Waiting) {
+        count += static_cast<int>(w.receptions.size());
     }
-    m_LogWindow->show();
-    m_LogWindow->raise();
-    m_LogPanel->ShowLogged(r);
-    return true;
+    return count;
+}
+
+void LogbookDesk::WriteWaiting(bool justAsked) {
+    while (!m_Waiting.empty()) {
+        if (WriteFirstWaiting(justAsked) == Outcome::Busy) {
+            ShowWaiting(justAsked);
+            m_Retry.start();
+            return;
+        }
+    }
+    if (m_Store->IsOpen()) {
+        m_Retry.stop();
+    }
+}
+
+LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
+    Waiting& first = m_Waiting.front();
+    logbook::StoreStatus s;
+    int added = 0;
+    if (!EnsureOpen(m_FinishWaitMs)) {
+        s = m_Store->OpenStatus();
+    } else if (!m_Store->IsWritable()) {
+        s = m_Store->WriteRefusal();
+    } else if (first.survey) {
+        const logbook::ReceptionStore::AddManyOutcome o = m_Store->AddMany(first.receptions);
+        s = o.status;
+        added = o.added;
+    } else {
+        s = m_Store->Add(first.receptions.front());
+    }
+    if (s.code == logbook::StoreStatus::Locked) {
+        return m_LastOutcome = Outcome::Busy;
+    }
+    const Waiting done = std::move(first);
+    m_Waiting.pop_front();
+    if (!s.ok()) {
+        // Not a matter of waiting: said, with what was not logged.
+        const QString what =
+            done.survey ? QStringLiteral("the survey's %1 readings").arg(done.receptions.size())
+                        : Described(done.receptions.front());
+        const QString text = QStringLiteral("%1 Not logged: %2.").arg(s.message, what);
+        if (m_FinishWaitMs > 0) {
+            m_ExitProblems << text;
+        } else if (done.survey && m_OnAirPanel) {
+            m_OnAirPanel->ShowStatus(text);
+        } else {
+            m_Dialogs->ShowMessage(QStringLiteral("Reception Log"), text,
+                                   IMemoryDialogs::Icon::Warning);
+        }
+        return m_LastOutcome = Outcome::NotLogged;
+    }
+    if (done.survey) {
+        if (m_OnAirPanel) {
+            m_OnAirPanel->ShowStatus(added == 1
+                                         ? QStringLiteral("1 reception logged.")
+                                         : QStringLiteral("%1 receptions logged.").arg(added));
+        }
+        if (m_LogPanel) {
+            m_LogPanel->Reload();
+        }
+        return m_LastOutcome = Outcome::Written;
+    }
+    const logbook::Reception& r = done.receptions.front();
+    if (justAsked) {
+        ShowLogWindow();
+    }
+    if (m_LogPanel) {
+        if (!justAsked) {
+            // With what the other program logged meanwhile.
+            m_LogPanel->Reload();
+        }
+        // The notes open for the reception of the key just pressed, not for one that
+        // waited while the operator went on.
+        m_LogPanel->ShowLogged(r, justAsked && m_Waiting.empty());
+    }
+    if (!justAsked) {
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Logged %1").arg(Described(r)));
+    }
+    return m_LastOutcome = Outcome::Written;
+}
+
+void LogbookDesk::ShowWaiting(bool justAsked) {
+    const int count = WaitingCount();
+    const QString text = count == 1
+                             ? QStringLiteral(
+                                   "The reception log is being used by another program; the "
+                                   "reception will be logged when it is free.")
+                             : QStringLiteral(
+                                   "The reception log is being used by another program; the %1 "
+                                   "receptions waiting will be logged when it is free.")
+                                   .arg(count);
+    const bool keyWaits = !m_Waiting.back().survey;
+    if (justAsked && keyWaits) {
+        ShowLogWindow();
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged yet: the log is in use"));
+    }
+    if (m_LogPanel) {
+        m_LogPanel->ShowStatus(text);
+    }
+    const bool surveyWaits =
+        std::any_of(m_Waiting.begin(), m_Waiting.end(), [](const Waiting& w) { return w.survey; });
+    if (surveyWaits && m_OnAirPanel) {
+        m_OnAirPanel->ShowStatus(text);
+    }
+}
+
+QString LogbookDesk::FinishLogging(int waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    m_ExitProblems.clear();
+    while (!m_Waiting.empty()) {
+        m_FinishWaitMs = waitMs - static_cast<int>(clock.elapsed());
+        if (m_FinishWaitMs <= 0) {
+            break;
+        }
+        if (m_Store->IsOpen()) {
+            m_Store->SetWriteWait(m_FinishWaitMs);
+        }
+        WriteFirstWaiting(false);
+    }
+    m_FinishWaitMs = 0;
+    m_Retry.stop();
+    if (m_Store->IsOpen()) {
+        m_Store->SetWriteWait(0);
+    }
+    if (!m_Waiting.empty()) {
+        QStringList what;
+        for (const Waiting& w : m_Waiting) {
+            what << (w.survey ? QStringLiteral("the survey's %1 readings").arg(w.receptions.size())
+                              : Described(w.receptions.front()));
+        }
+        const int count = WaitingCount();
+        m_ExitProblems << QStringLiteral(
+                              "%1 could not be logged because the reception log is being used "
+                              "by another program: %2.")
+                              .arg(count == 1 ? QStringLiteral("A reception")
+                                              : QStringLiteral("%1 receptions").arg(count),
+                                   what.join(QStringLiteral("; ")));
+        m_Waiting.clear();
+    }
+    return m_ExitProblems.join(QLatin1Char(' '));
 }
 
 void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stations) {
-    if (!EnsureOpen()) {
+    const bool open = EnsureOpen();
+    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
         m_OnAirPanel->ShowStatus(m_Store->OpenStatus().message);
+        return;
+    }
+    if (open && !m_Store->IsWritable()) {
+        m_OnAirPanel->ShowStatus(
+            QStringLiteral("Nothing was logged. %1").arg(m_Store->WriteRefusal().message));
         return;
     }
     const QDateTime now = m_Now();
@@ -260,16 +453,8 @@ void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stati
         r.notes = QStringLiteral("Survey reading");
         list.push_back(r);
     }
-    const logbook::ReceptionStore::AddManyOutcome o = m_Store->AddMany(list);
-    if (!o.status.ok()) {
-        m_OnAirPanel->ShowStatus(o.status.message);
-        return;
-    }
-    m_OnAirPanel->ShowStatus(o.added == 1 ? QStringLiteral("1 reception logged.")
-                                          : QStringLiteral("%1 receptions logged.").arg(o.added));
-    if (m_LogPanel) {
-        m_LogPanel->Reload();
-    }
+    m_Waiting.push_back({std::move(list), true});
+    WriteWaiting(true);
 }
 
 void LogbookDesk::TuneOnAir(const logbook::OnAirStation& station) {

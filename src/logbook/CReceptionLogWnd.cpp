@@ -39,8 +39,6 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Table->setSortingEnabled(true);
     m_Table->sortByColumn(ReceptionTableModel::kUtc, Qt::AscendingOrder);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_Table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
     m_Table->verticalHeader()->hide();
     m_Table->verticalHeader()->setDefaultSectionSize(m_Table->fontMetrics().height() + 6);
     m_Table->horizontalHeader()->setStretchLastSection(true);
@@ -123,8 +121,18 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
 void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {
     m_Store = store && store->IsOpen() ? store : nullptr;
     m_Deleted.clear();
+    // A log that can only be read offers no edits.
+    m_Table->setEditTriggers(m_Store && !m_Store->IsWritable()
+                                 ? QAbstractItemView::NoEditTriggers
+                                 : QAbstractItemView::DoubleClicked |
+                                       QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed);
     Reload();
-    ShowStatus(problem);
+    ShowStatus(problem.isEmpty() && m_Store ? m_Store->WriteRefusal().message : problem);
+}
+
+bool CReceptionLogWnd::Writable() const {
+    return m_Store && m_Store->IsWritable();
 }
 
 void CReceptionLogWnd::Reload() {
@@ -138,10 +146,13 @@ void CReceptionLogWnd::ShowStatus(const QString& text) {
 
 void CReceptionLogWnd::UpdateButtons() {
     const bool open = m_Store != nullptr;
-    m_Delete->setEnabled(open && m_Table->selectionModel()->hasSelection());
-    m_Undo->setEnabled(open && !m_Deleted.empty());
+    const bool writable = Writable();
+    // Without a store Log Now stays: pressing it says why nothing can be logged.
+    m_LogNow->setEnabled(!open || writable);
+    m_Delete->setEnabled(writable && m_Table->selectionModel()->hasSelection());
+    m_Undo->setEnabled(writable && !m_Deleted.empty());
     m_Export->setEnabled(open);
-    m_Import->setEnabled(open);
+    m_Import->setEnabled(writable);
 }
 
 void CReceptionLogWnd::SetFilterText(const QString& text) {
@@ -152,22 +163,24 @@ void CReceptionLogWnd::SetFilterText(const QString& text) {
     m_Model->SetFilterText(text);
 }
 
-void CReceptionLogWnd::ShowLogged(const Reception& reception) {
+void CReceptionLogWnd::ShowLogged(const Reception& reception, bool openNotes) {
     if (std::none_of(m_Model->All().begin(), m_Model->All().end(),
                      [&](const Reception& r) { return r.id == reception.id; })) {
         m_Model->Insert(reception);
     }
-    if (m_Model->RowOfId(reception.id) < 0) {
+    if (openNotes && m_Model->RowOfId(reception.id) < 0) {
         // Hidden by the filter: the new reception is shown all the same.
         m_FilterField->clear();
     }
-    const QModelIndex at =
-        m_Model->index(m_Model->RowOfId(reception.id), ReceptionTableModel::kNotes);
-    m_Table->selectionModel()->setCurrentIndex(
-        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_Table->scrollTo(at);
-    m_Table->setFocus();
-    m_Table->edit(at);
+    if (openNotes) {
+        const QModelIndex at =
+            m_Model->index(m_Model->RowOfId(reception.id), ReceptionTableModel::kNotes);
+        m_Table->selectionModel()->setCurrentIndex(
+            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_Table->scrollTo(at);
+        m_Table->setFocus();
+        m_Table->edit(at);
+    }
     ShowStatus(QStringLiteral("Logged %1 kHz at %2 UTC.")
                    .arg(FormatKHz(reception.frequencyHz), reception.utc.mid(11, 8)));
 }
@@ -182,7 +195,7 @@ std::vector<int64_t> CReceptionLogWnd::SelectedIds() const {
 
 void CReceptionLogWnd::DeleteSelected() {
     const std::vector<int64_t> ids = SelectedIds();
-    if (!m_Store || ids.empty()) {
+    if (!Writable() || ids.empty()) {
         return;
     }
     const QString question =
@@ -213,7 +226,7 @@ void CReceptionLogWnd::DeleteSelected() {
 }
 
 void CReceptionLogWnd::UndoDelete() {
-    if (!m_Store || m_Deleted.empty()) {
+    if (!Writable() || m_Deleted.empty()) {
         return;
     }
     std::vector<Reception> left;
@@ -263,7 +276,7 @@ void CReceptionLogWnd::Export(QString path) {
 }
 
 void CReceptionLogWnd::Import(QString path) {
-    if (!m_Store) {
+    if (!Writable()) {
         return;
     }
     if (path.isEmpty()) {

@@ -3,6 +3,8 @@
 // field (every typed word must match), edits in place, delete with a question and an
 // undo of the last delete, logging now, export (ADIF or CSV) and import of the log's
 // own CSV. The store belongs to the caller; the window shows it and writes through it.
+// A store that can only be read is shown and exported, with the reason in the status
+// line and nothing offered that would write.
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -26,12 +28,15 @@ class CReceptionLogWnd : public QWidget {
     CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent = nullptr);
 
     // The store to show (null: none, the window says so); problem is shown when the
-    // store could not be opened.
+    // store could not be opened (for a store that can only be read, why not).
     void SetStore(ReceptionStore* store, const QString& problem = QString());
     // Reads the whole log again.
     void Reload();
-    // A reception just logged: shown, selected, and the notes open for typing.
-    void ShowLogged(const Reception& reception);
+    // A reception just logged: shown, selected, and with openNotes the notes open for
+    // typing (not for one that waited for the log while the operator went on).
+    void ShowLogged(const Reception& reception, bool openNotes = true);
+    // A sentence in the status line.
+    void ShowStatus(const QString& text);
 
     void SetFilterText(const QString& text);
     // Deletes the selected receptions after the question.
@@ -58,7 +63,7 @@ class CReceptionLogWnd : public QWidget {
     void logNowRequested();
 
   private:
-    void ShowStatus(const QString& text);
+    bool Writable() const;
     void UpdateButtons();
     std::vector<int64_t> SelectedIds() const;
 

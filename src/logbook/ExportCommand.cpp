@@ -19,8 +19,10 @@ int RunExportLog(const QString& logPath, const QString& target, std::FILE* out, 
     if (!QFileInfo::exists(logPath)) {
         return fail(QStringLiteral("there is no reception log at %1.").arg(logPath));
     }
+    // Only read: a read-only log, another user's or one another program is writing is
+    // exported all the same, and nothing next to it changes.
     ReceptionStore store;
-    const StoreStatus status = store.Open(logPath);
+    const StoreStatus status = store.Open(logPath, ReceptionStore::Access::ReadOnly);
     if (!status.ok()) {
         return fail(status.message);
     }

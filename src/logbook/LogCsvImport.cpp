@@ -8,8 +8,6 @@ namespace logbook {
 
 namespace {
 
-constexpr int kMaxFieldChars = 20000;
-
 enum Column { kUtc, kKHz, kMode, kStation, kLanguage, kTarget, kS, kLevel, kSinpo, kNotes };
 
 }  // namespace
@@ -114,9 +112,10 @@ CsvImport ParseLogCsv(const QByteArray& bytes) {
     }
     for (size_t r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
+        // Every cell whole, however long: the file's size bounds them all.
         auto cell = [&](int column) {
             const int i = at[column];
-            return i >= 0 && i < row.size() ? row[i].left(kMaxFieldChars) : QString();
+            return i >= 0 && i < row.size() ? row[i] : QString();
         };
         auto skip = [&](const QString& why) {
             result.skipped << QStringLiteral("line %1: %2").arg(lines[r]).arg(why);

@@ -5,9 +5,17 @@
 // transaction; values always travel as bound parameters.
 //
 // The file carries its schema version in a table of its own, and an older file is
-// brought up to date when it is opened. A file that is locked by another program,
-// read-only, damaged or written by a newer version of the program is not touched: the
-// store stays closed and says why in one sentence.
+// brought up to date when it is opened for writing. What a file is (ours, another
+// program's, a newer version's, damaged) is found out on a read-only connection that
+// changes nothing on disk, neither the file nor its -wal and -shm: a file that is refused
+// stays exactly as it was. Only then is it opened for writing. A log that cannot be
+// written (a read-only file or folder, another user's) can still be opened for reading.
+//
+// No file of the database is ever opened here other than through SQLite: the locks
+// SQLite holds are the process's, and closing any other descriptor of the file would
+// drop them all. For the same reason a store that only reads a log nothing else has open
+// (read as it lies, on a connection that takes no locks) is not kept open beside another
+// store of the same file in this process.
 #include <QSqlError>
 #include <QString>
 #include <cstdint>
@@ -17,6 +25,7 @@
 
 #include "logbook/Reception.h"
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace logbook {
@@ -24,7 +33,7 @@ namespace logbook {
 struct StoreStatus {
     enum Code { Ok, NotOpen, Locked, ReadOnly, Corrupt, NewerVersion, OtherError };
     Code code = Ok;
-    QString message;  // for the operator; empty when Ok
+    QString message;  // for the operator, in words; empty when Ok
     bool ok() const { return code == Ok; }
 };
 
@@ -35,19 +44,36 @@ class ReceptionStore {
     // check use.
     static constexpr int kSchemaVersion = 2;
 
+    enum class Access {
+        ReadWrite,          // written (created when missing); refused when it cannot be
+        ReadOnly,           // only read: nothing is created, brought up to date or locked
+        WriteWhenPossible,  // written when it can be, otherwise read (IsWritable says which)
+    };
+
     ReceptionStore();
     ~ReceptionStore();
     ReceptionStore(const ReceptionStore&) = delete;
     ReceptionStore& operator=(const ReceptionStore&) = delete;
 
-    // Opens (or creates) the log at path. busyTimeoutMs: how long to wait for another
-    // program that holds the file before calling it locked.
-    StoreStatus Open(const QString& path, int busyTimeoutMs = 2000);
+    // Opens (or creates) the log at path for writing. writeWaitMs: how long a change
+    // (and bringing an old file up to date) waits for another program that is writing
+    // the log before it gives up with Locked.
+    StoreStatus Open(const QString& path, int writeWaitMs = 2000) {
+        return Open(path, Access::ReadWrite, writeWaitMs);
+    }
+    StoreStatus Open(const QString& path, Access access, int writeWaitMs = 2000);
     void Close();
     bool IsOpen() const { return m_Open; }
+    // Open and the changes can be written.
+    bool IsWritable() const { return m_Open && m_Writable; }
+    // Why an open log can only be read, as a sentence (Ok while writable or closed).
+    const StoreStatus& WriteRefusal() const { return m_WriteRefusal; }
     const QString& Path() const { return m_Path; }
     // The outcome of the last Open (Ok while open).
     const StoreStatus& OpenStatus() const { return m_OpenStatus; }
+    // Changes the wait of writeWaitMs while the log is open (the exit waits a while
+    // for another program that holds the log; the window never does).
+    void SetWriteWait(int ms) { m_WriteWaitMs = ms; }
 
     // Every reception, oldest first (ties in the order they were logged).
     std::vector<Reception> All() const;
@@ -73,11 +99,19 @@ class ReceptionStore {
     AddManyOutcome AddMany(std::vector<Reception> receptions);
 
   private:
-    StoreStatus Fail(StoreStatus::Code code, const QString& what);
-    StoreStatus CheckFile(const QString& path) const;
-    StoreStatus OpenChecked(const QString& path, int busyTimeoutMs);
+    StoreStatus OpenFile(Access access);
+    StoreStatus OpenForReading();
+    StoreStatus OpenForWriting();
+    StoreStatus Connect(const QString& name, const QString& options);
+    StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
     StoreStatus Migrate(int fromVersion);
+    void Disconnect();
+    StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
+                            const QString& detail = QString()) const;
+    StoreStatus OpenFailure(const QSqlError& error) const;
+    StoreStatus WriteFailure(const QString& what, const QSqlError& error) const;
     StoreStatus Write(const std::function<bool()>& body, const QString& what);
+    bool SetBusyTimeout(int ms);
 
     bool Ran(QSqlQuery& query);
 
@@ -85,7 +119,12 @@ class ReceptionStore {
     QString m_Connection;
     QString m_Path;
     bool m_Open = false;
+    bool m_Writable = false;
+    int m_Version = 0;  // of the open file; 0: no tables yet
+    int m_WriteWaitMs = 2000;
     StoreStatus m_OpenStatus{StoreStatus::NotOpen, QString()};
+    StoreStatus m_WriteRefusal;
+    QString m_ReadOnlyBecause;  // the reason in WriteRefusal, for the messages of changes
 };
 
 // The log's file in a folder: "receptions.db".

@@ -1,5 +1,6 @@
 // "varnel --export-log FILE" run as the program itself: the log next to varnel.ini (or
-// with --home in the data folder) written by extension, and a clear refusal otherwise.
+// with --home in the data folder) written by extension, and a clear refusal otherwise;
+// a log it may only read, or one another program is writing, is exported untouched.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "LogFileState.h"
+#include "OtherWriter.h"
 #include "logbook/ReceptionStore.h"
 
 namespace {
@@ -99,6 +102,56 @@ TEST(ExportLogProgramTest, WritesTheLogByExtensionOrSaysWhyNot) {
         run = Export(b.cwd, b.args);
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains(b.says)) << run.err.constData();
+    }
+}
+
+// Reading needs no write lock: a log in a read-only file and folder, and one another
+// program holds in the middle of a change, are exported as they are committed.
+TEST(ExportLogProgramTest, ExportsALogItMayOnlyReadOrThatAnotherProgramIsWriting) {
+    QTemporaryDir logs, out;
+    struct Case {
+        const char* what;
+        bool readOnly, held;
+    };
+    for (const Case c : {Case{"read-only", true, false}, Case{"held", false, true}}) {
+        SCOPED_TRACE(c.what);
+        const QString folder = logs.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = logbook::LogPathIn(folder);
+        {
+            logbook::ReceptionStore store;
+            ASSERT_TRUE(store.Open(path).ok());
+            logbook::Reception r;
+            r.utc = QStringLiteral("2026-12-26T19:30:05Z");
+            r.frequencyHz = 9580000;
+            r.mode = QStringLiteral("AM");
+            r.station = QStringLiteral("Committed");
+            ASSERT_TRUE(store.Add(r).ok());
+        }
+        const QFile::Permissions read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions enter = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        if (c.readOnly) {
+            QFile::setPermissions(path, read);
+            QFile::setPermissions(folder, read | enter);
+        }
+        testsupport::OtherWriter other;
+        if (c.held) {
+            ASSERT_TRUE(other.Hold(path));
+        }
+        const std::string before = testsupport::LogFileState(path);
+        const QString target = out.filePath(QString::fromLatin1(c.what) + QStringLiteral(".csv"));
+        const ProgramRun run = Export(folder, {QStringLiteral("--export-log"), target});
+        EXPECT_EQ(run.status, 0) << run.err.constData();
+        EXPECT_TRUE(run.out.contains("1 receptions")) << run.out.constData();
+        const QByteArray csv = Read(target);
+        EXPECT_TRUE(csv.contains(",Committed,"));
+        EXPECT_FALSE(csv.contains("Station 0"));  // the other program's, not yet committed
+        EXPECT_EQ(testsupport::LogFileState(path), before);
+        if (c.held) {
+            EXPECT_TRUE(other.Holding());
+            EXPECT_TRUE(other.Release());
+        }
+        QFile::setPermissions(folder, read | enter | QFile::WriteOwner);
     }
 }
 

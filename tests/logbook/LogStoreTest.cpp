@@ -1,13 +1,19 @@
 // The reception log on disk: what goes in comes back exactly, old files are brought up
-// to date, and a file the program cannot use is left exactly as it was.
+// to date, a file the program cannot use is left exactly as it was, one it cannot write
+// is read, and one another program is writing is read and written once it is free.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "LogFileState.h"
+#include "OtherWriter.h"
 #include "logbook/ReceptionStore.h"
 
 using logbook::Reception;
@@ -28,12 +34,6 @@ Reception Sample(const QString& utc, int64_t hz, const QString& station) {
     r.sinpo = QStringLiteral("45444");
     r.notes = QStringLiteral("Interval signal,\nthen news; \"clear\" — ünïcode");
     return r;
-}
-
-QByteArray Digest(const QString& path) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 // Runs statements on a database of its own connection (a fixture of another program
@@ -164,73 +164,202 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
 }
 
-// Files the program must not use: each gives one sentence and stays byte for byte.
+// Files the program must not use: each gives one sentence and stays byte for byte, with
+// its -wal and -shm, also when another program left changes unmerged in the -wal.
 TEST_F(LogStoreTest, UnusableFilesAreReportedAndLeftUntouched) {
+    auto ourLog = [](const QString& path) {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(path).ok());
+        Reception r =
+            Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+        ASSERT_TRUE(store.Add(r).ok());
+    };
     struct Case {
         const char* what;
+        std::function<void(const QString&)> make;
         StoreStatus::Code code;
         const char* words;
+        bool unmerged;  // the fixture leaves changes in the -wal
     };
+    const QString newer = QStringLiteral("UPDATE schema_version SET version = 99");
+    const QStringList contacts = {QStringLiteral("CREATE TABLE contacts (call TEXT)"),
+                                  QStringLiteral("INSERT INTO contacts VALUES ('DL1ABC')")};
     const Case cases[] = {
-        {"newer", StoreStatus::NewerVersion, "newer version"},
-        {"garbage", StoreStatus::Corrupt, "damaged"},
-        {"foreign", StoreStatus::Corrupt, "damaged"},
-        {"readonly", StoreStatus::ReadOnly, "read-only"},
-        {"locked", StoreStatus::Locked, "in use by another program"},
+        {"newer",
+         [&](const QString& path) {
+             ourLog(path);
+             RunSql(path, {newer});
+         },
+         StoreStatus::NewerVersion, "newer version", false},
+        {"newer-unmerged",
+         [&](const QString& path) {
+             ourLog(path);
+             testsupport::OtherWriter::RunAndVanish(path, {newer});
+         },
+         StoreStatus::NewerVersion, "newer version", true},
+        {"garbage",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
+         },
+         StoreStatus::Corrupt, "damaged", false},
+        {"foreign", [&](const QString& path) { RunSql(path, contacts); }, StoreStatus::Corrupt,
+         "damaged", false},
+        {"foreign-unmerged",
+         [&](const QString& path) { testsupport::OtherWriter::RunAndVanish(path, contacts); },
+         StoreStatus::Corrupt, "damaged", true},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
+         StoreStatus::Corrupt, "not a file", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".db"));
-        const QString what = QString::fromLatin1(c.what);
-        if (what == QLatin1String("garbage")) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
-        } else if (what == QLatin1String("foreign")) {
-            RunSql(path, {QStringLiteral("CREATE TABLE contacts (call TEXT)")});
-        } else {
-            {
-                ReceptionStore store;
-                ASSERT_TRUE(store.Open(path).ok());
-                Reception r =
-                    Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+        c.make(path);
+        ASSERT_EQ(QFileInfo(path + QStringLiteral("-wal")).size() > 0, c.unmerged);
+        const std::string before = testsupport::LogFileState(path);
+        for (ReceptionStore::Access access :
+             {ReceptionStore::Access::ReadWrite, ReceptionStore::Access::WriteWhenPossible,
+              ReceptionStore::Access::ReadOnly}) {
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, access, 100);
+            EXPECT_EQ(s.code, c.code) << s.message.toStdString();
+            EXPECT_TRUE(s.message.startsWith(
+                QStringLiteral("The reception log %1 cannot be opened: ").arg(path)))
+                << s.message.toStdString();
+            EXPECT_TRUE(s.message.contains(QLatin1String(c.words))) << s.message.toStdString();
+            EXPECT_FALSE(store.IsOpen());
+            // Nothing goes in while it is closed, and the refusal says why.
+            Reception r =
+                Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            EXPECT_FALSE(store.Add(r).ok());
+            EXPECT_EQ(store.Add(r).message, s.message);
+        }
+        EXPECT_EQ(testsupport::LogFileState(path), before);
+    }
+}
+
+// A log the program may not write (a read-only file or folder), or opens only to read:
+// every reception is read, the changes in an unmerged -wal included, nothing can be
+// written, the messages say why, and the files stay exactly as they were.
+TEST_F(LogStoreTest, ALogThatCannotBeWrittenIsReadAndLeftExactlyAsItWas) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions folderReadOnly =
+        readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    struct Case {
+        const char* what;
+        bool unmerged;  // the second reception is only in the -wal
+        bool fileReadOnly, folderReadOnly;
+        ReceptionStore::Access access;
+        const char* because;  // in the messages
+    };
+    const Case cases[] = {
+        {"file", false, true, false, ReceptionStore::Access::WriteWhenPossible,
+         "the file is read-only"},
+        {"file-unmerged", true, true, false, ReceptionStore::Access::WriteWhenPossible,
+         "the file is read-only"},
+        {"folder", false, false, true, ReceptionStore::Access::WriteWhenPossible,
+         "is not writable"},
+        {"reading", true, false, false, ReceptionStore::Access::ReadOnly, "reading only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = logbook::LogPathIn(folder);
+        {
+            ReceptionStore store;
+            ASSERT_TRUE(store.Open(path).ok());
+            Reception r =
+                Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            ASSERT_TRUE(store.Add(r).ok());
+            if (!c.unmerged) {
+                r = Sample(QStringLiteral("2026-01-02T00:00:00Z"), 10000000,
+                           QStringLiteral("WWVH"));
                 ASSERT_TRUE(store.Add(r).ok());
             }
-            if (what == QLatin1String("newer")) {
-                RunSql(path, {QStringLiteral("UPDATE schema_version SET version = 99")});
-            }
-            if (what == QLatin1String("readonly")) {
-                QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
-            }
         }
-        const QByteArray before = Digest(path);
-        // Another program holds the write lock for as long as the open tries.
-        std::optional<QSqlDatabase> holder;
-        if (what == QLatin1String("locked")) {
-            holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-            holder->setDatabaseName(path);
-            ASSERT_TRUE(holder->open());
-            ASSERT_TRUE(QSqlQuery(*holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        if (c.unmerged) {
+            ASSERT_TRUE(testsupport::OtherWriter::RunAndVanish(
+                path,
+                {QStringLiteral("INSERT INTO receptions (utc, frequency_hz, mode, station)"
+                                " VALUES ('2026-01-02T00:00:00Z', 10000000, 'AM', 'WWVH')")}));
         }
+        if (c.fileReadOnly) {
+            for (const QString& file : QDir(folder).entryList(QDir::Files))
+                QFile::setPermissions(QDir(folder).filePath(file), readOnly);
+        }
+        if (c.folderReadOnly) {
+            QFile::setPermissions(folder, folderReadOnly);
+        }
+        const std::string before = testsupport::LogFileState(path);
+        {
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, c.access, 0);
+            ASSERT_TRUE(s.ok()) << s.message.toStdString();
+            EXPECT_FALSE(store.IsWritable());
+            EXPECT_EQ(store.WriteRefusal().code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(store.WriteRefusal().message.contains(path));
+            EXPECT_TRUE(store.WriteRefusal().message.contains(QLatin1String(c.because)))
+                << store.WriteRefusal().message.toStdString();
+            const std::vector<Reception> all = store.All();
+            ASSERT_EQ(all.size(), 2u);
+            EXPECT_EQ(all[1].station, QStringLiteral("WWVH"));
+            Reception r =
+                Sample(QStringLiteral("2026-01-03T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            const StoreStatus added = store.Add(r);
+            EXPECT_EQ(added.code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(added.message.startsWith(
+                QLatin1String("The reception was not logged: the reception log ")))
+                << added.message.toStdString();
+            EXPECT_TRUE(added.message.contains(QLatin1String(c.because)));
+            EXPECT_EQ(store.Update(all[0]).code, StoreStatus::ReadOnly);
+            EXPECT_EQ(store.Count(), 2);
+        }
+        if (c.access != ReceptionStore::Access::ReadOnly) {
+            // Asked to write, the program is told why it cannot.
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, 0);
+            EXPECT_EQ(s.code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(s.message.contains(QLatin1String(c.because))) << s.message.toStdString();
+        }
+        EXPECT_EQ(testsupport::LogFileState(path), before);
+        QFile::setPermissions(folder, folderReadOnly | QFile::WriteOwner);
+    }
+}
+
+// Another program in the middle of writing the log: the log opens and reads what is
+// committed, a change says in words that it waits for the other program (at once, with
+// no wait asked for), and goes in once the other program is done.
+TEST_F(LogStoreTest, ALogAnotherProgramIsWritingIsReadAndChangesGoInWhenItIsFree) {
+    {
         ReceptionStore store;
-        const StoreStatus s = store.Open(path, 100);
-        EXPECT_EQ(s.code, c.code) << s.message.toStdString();
-        EXPECT_TRUE(s.message.contains(QLatin1String(c.words))) << s.message.toStdString();
-        EXPECT_TRUE(s.message.contains(path));
-        EXPECT_FALSE(store.IsOpen());
-        // Nothing goes in while it is closed, and the refusal says why.
+        ASSERT_TRUE(store.Open(Path()).ok());
         Reception r =
             Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
-        EXPECT_FALSE(store.Add(r).ok());
-        EXPECT_EQ(store.Add(r).message, s.message);
-        if (holder) {
-            QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
-            holder->close();
-            holder.reset();
-            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-        }
-        EXPECT_EQ(Digest(path), before);
+        ASSERT_TRUE(store.Add(r).ok());
     }
+    testsupport::OtherWriter other;
+    ASSERT_TRUE(other.Hold(Path()));
+    ReceptionStore store;
+    const StoreStatus s = store.Open(Path(), ReceptionStore::Access::WriteWhenPossible, 0);
+    ASSERT_TRUE(s.ok()) << s.message.toStdString();
+    EXPECT_TRUE(store.IsWritable());
+    EXPECT_EQ(store.Count(), 1);
+    Reception ours =
+        Sample(QStringLiteral("2026-12-27T00:00:00Z"), 9580000, QStringLiteral("R Australia"));
+    const StoreStatus added = store.Add(ours);
+    EXPECT_EQ(added.code, StoreStatus::Locked);
+    EXPECT_EQ(added.message.toStdString(),
+              "The reception was not logged: the reception log is being used by another program.");
+    EXPECT_EQ(store.Count(), 1);
+    ASSERT_TRUE(other.Release());
+    ASSERT_TRUE(store.Add(ours).ok());
+    const std::vector<Reception> all = store.All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].station, QStringLiteral("WWV"));
+    EXPECT_EQ(all[1].station, QStringLiteral("Station 0"));  // the other program's
+    EXPECT_EQ(all[2], ours);
 }
 
 TEST_F(LogStoreTest, AddManySkipsWhatTheLogHoldsAndIsAllOrNothing) {

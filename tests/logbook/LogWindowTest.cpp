@@ -230,6 +230,36 @@ TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
     EXPECT_EQ(store.Count(), 5);
 }
 
+// A note of hundreds of thousands of characters, of one to four bytes each in UTF-8 and
+// with the CSV's own quotes, commas and line ends in it, comes into the log whole.
+TEST_F(LogWindowTest, AHugeNoteIsImportedWhole) {
+    const QString piece = QStringLiteral("Fading, \"QSB\"\r\nä € \U0001F4FB ");
+    const QString note = piece.repeated(720000 / 20 + 1);
+    ASSERT_GT(note.toUcs4().size(), 720000);
+    Reception r;
+    r.utc = QStringLiteral("2026-12-05T10:00:00Z");
+    r.frequencyHz = 5000000;
+    r.mode = QStringLiteral("AM");
+    r.station = QStringLiteral("WWV");
+    r.notes = note;
+    const QString csv = dir.filePath(QStringLiteral("huge.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToCsv({r}));
+    f.close();
+    wnd.Import(csv);
+    EXPECT_TRUE(dialogs.messages.isEmpty())
+        << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(wnd.StatusLine()->text().startsWith(QStringLiteral("1 receptions imported")))
+        << wnd.StatusLine()->text().toStdString();
+    const std::vector<Reception> all = store.All();
+    ASSERT_EQ(all.size(), 5u);
+    const Reception& back = all.back();
+    EXPECT_EQ(back.station, QStringLiteral("WWV"));
+    EXPECT_EQ(back.notes.size(), note.size());
+    EXPECT_TRUE(back.notes == note);
+}
+
 }  // namespace
 
 namespace {
