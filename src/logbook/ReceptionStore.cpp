@@ -199,6 +199,7 @@ void ReceptionStore::Disconnect() {
 
 void ReceptionStore::Close() {
     Disconnect();
+    m_Held = safefile::HeldFile();
     m_Open = false;
     m_Writable = false;
     m_Version = 0;
@@ -235,6 +236,7 @@ StoreStatus ReceptionStore::WriteFailure(const QString& what, const QSqlError& e
 StoreStatus ReceptionStore::Open(const QString& path, Access access, int writeWaitMs) {
     Close();
     m_Path = path;
+    m_Held = safefile::HeldFile(path);
     m_WriteWaitMs = writeWaitMs;
     StoreStatus s = OpenFile(access);
     if (!s.ok()) {

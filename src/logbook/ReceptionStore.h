@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/HeldFiles.h"
 #include "logbook/Reception.h"
 
 class QSqlDatabase;
@@ -125,6 +126,9 @@ class ReceptionStore {
     StoreStatus m_OpenStatus{StoreStatus::NotOpen, QString()};
     StoreStatus m_WriteRefusal;
     QString m_ReadOnlyBecause;  // the reason in WriteRefusal, for the messages of changes
+    // While the engine may have the file open, the program's own readers and writers
+    // leave it and its companions alone (opening them would drop the engine's locks).
+    safefile::HeldFile m_Held;
 };
 
 // The log's file in a folder: "receptions.db".

@@ -14,6 +14,7 @@
 
 #include "LogFileState.h"
 #include "OtherWriter.h"
+#include "files/SafeFiles.h"
 #include "logbook/ReceptionStore.h"
 
 using logbook::Reception;
@@ -124,6 +125,26 @@ TEST_F(LogStoreTest, ReceptionsComeBackExactlyAcrossAReopenAndChangesStick) {
     check.close();
     check = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+// While the store has the log open, the program's own file readers and writers leave it
+// and its companions alone: opening one would drop the engine's locks on the log.
+TEST_F(LogStoreTest, AnOpenLogIsOffLimitsToTheProgramsOtherFileReadersAndWriters) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok()) << store.OpenStatus().message.toStdString();
+        Reception r = Sample(QStringLiteral("2026-12-26T19:30:05Z"), 9580000,
+                             QStringLiteral("Radio Australia"));
+        ASSERT_TRUE(store.Add(r).ok());
+        for (const QString& path : {Path(), Path() + QStringLiteral("-wal")}) {
+            QByteArray bytes;
+            EXPECT_FALSE(safefile::ReadRegularFile(path, 1 << 24, bytes).ok());
+            EXPECT_FALSE(safefile::WriteFileAtomically(path, "memory file").ok());
+        }
+        EXPECT_EQ(store.All().size(), 1u);
+    }
+    QByteArray bytes;
+    EXPECT_TRUE(safefile::ReadRegularFile(Path(), 1 << 24, bytes).ok());
 }
 
 TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
