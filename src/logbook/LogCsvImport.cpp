@@ -3,6 +3,7 @@
 #include <array>
 
 #include "logbook/LogExport.h"
+#include "model/TuningRules.h"
 
 namespace logbook {
 
@@ -130,6 +131,10 @@ CsvImport ParseLogCsv(const QByteArray& bytes) {
         const std::optional<int64_t> hz = ParseKHz(cell(kKHz));
         if (!hz) {
             skip(QStringLiteral("no valid frequency"));
+            continue;
+        }
+        if (!tuning::ReceiverCanTune(static_cast<double>(*hz) / 1e6)) {
+            skip(QStringLiteral("a frequency the receiver cannot tune"));
             continue;
         }
         rec.frequencyHz = *hz;

@@ -246,7 +246,7 @@ void ScheduleBuilder::Line(int number, std::string_view line) {
     }
     const std::optional<double> khz = cdf::FrequencyField(f[0]);
     const double mhz = khz ? *khz / 1000.0 : 0.0;
-    if (!khz || !tuning::ExternalRequestAccepted(mhz)) {
+    if (!khz || !tuning::ReceiverCanTune(mhz)) {
         Skip(number, "the frequency \"" + std::string(f[0].substr(0, 20)) +
                          " kHz\" is not one the receiver can tune");
         return;

@@ -23,7 +23,7 @@ struct Notice {
         PortBack,
         PortRetrying,  // an unopened port is looked for again, like a lost one
         NetworkListening,
-        ClientConnected,
+        NetworkClient,  // a network client taken on, turned away or gone
         Saved,
     };
     Kind kind;

@@ -1,6 +1,6 @@
 // libFuzzer entry for the log's CSV import (built only with clang and -DVARNEL_FUZZ=ON):
-// any bytes give receptions that the store and both exports take, and that write back
-// to CSV reading the same.
+// any bytes give receptions at frequencies the receiver can tune, that the store and
+// both exports take, and that write back to CSV reading the same.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
+#include "model/TuningRules.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Reception& r : first.receptions) {
         Require(ParseUtc(r.utc).isValid());
         Require(r.frequencyHz > 0);
+        Require(tuning::ReceiverCanTune(static_cast<double>(r.frequencyHz) / 1e6));
         Require(IsModeName(r.mode));
         Require(IsValidSinpo(r.sinpo));
     }

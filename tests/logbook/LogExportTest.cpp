@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
+#include "model/TunableBoundaries.h"
 
 using namespace logbook;
 
@@ -170,6 +172,20 @@ TEST(LogExportTest, CsvImportSkipsAndNamesRowsThatAreNotReceptions) {
                                       QStringLiteral("line 11: no valid S reading")}));
     EXPECT_FALSE(ParseLogCsv("name,frequency\nWWV,10\n").error.isEmpty());
     EXPECT_FALSE(ParseLogCsv("").error.isEmpty());
+}
+
+TEST(LogExportTest, CsvImportTakesReceptionsAtFrequenciesTheReceiverCanTune) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const std::string khz = tunable::KHz(c.mhz, 3);
+        const CsvImport r = ParseLogCsv(
+            QByteArray::fromStdString("UTC,kHz,Mode\n2026-01-01T00:00:00Z," + khz + ",AM\n"));
+        ASSERT_EQ(r.receptions.size(), c.tunable ? 1u : 0u) << khz;
+        if (c.tunable) {
+            EXPECT_EQ(r.receptions[0].frequencyHz, std::llround(c.mhz * 1e6)) << khz;
+        } else {
+            EXPECT_EQ(r.skipped.size(), 1) << khz;
+        }
+    }
 }
 
 TEST(LogExportTest, SReadingsAsListenersReadThem) {
