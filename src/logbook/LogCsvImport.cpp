@@ -3,6 +3,7 @@
 #include <array>
 
 #include "logbook/LogExport.h"
+#include "model/TuningRules.h"
 
 namespace logbook {
 
@@ -129,6 +130,12 @@ CsvImport ParseLogCsv(const QByteArray& bytes) {
         const std::optional<int64_t> hz = ParseKHz(cell(kKHz));
         if (!hz) {
             skip(QStringLiteral("no valid frequency"));
+            continue;
+        }
+        // Anything the program itself may have logged comes back, a frequency the panel
+        // tuned down into a gap of the receiver's coverage included: a log is a record.
+        if (*hz <= 0 || !tuning::WithinPanelReach(static_cast<double>(*hz) / 1e6)) {
+            skip(QStringLiteral("a frequency outside the receiver's range (up to 148 MHz)"));
             continue;
         }
         rec.frequencyHz = *hz;

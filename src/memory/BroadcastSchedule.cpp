@@ -74,11 +74,15 @@ std::vector<std::string_view> Split(std::string_view line, char separator) {
     }
 }
 
-// The file's text in the station texts' own character set.
-std::string StationBytes(std::string_view bytes) {
+// The file's text in the station texts' own character set; replaced, when given, says
+// whether a character had to become '?'.
+std::string StationBytes(std::string_view bytes, bool* replaced) {
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
+        if (replaced) {
+            *replaced = false;
+        }
         return std::string(bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -86,7 +90,7 @@ std::string StationBytes(std::string_view bytes) {
     if (utf8.hasError()) {
         text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    return QStringToStationText(text);
+    return QStringToStationText(text, replaced);
 }
 
 bool Digits(std::string_view s) {
@@ -216,8 +220,8 @@ bool IsScheduleHeader(std::string_view first) {
            first.find(";Station:") != std::string_view::npos;
 }
 
-std::string LineToStationText(std::string_view line) {
-    return StationBytes(line);
+std::string LineToStationText(std::string_view line, bool* replaced) {
+    return StationBytes(line, replaced);
 }
 
 struct ScheduleBuilder::Entry {
@@ -225,6 +229,7 @@ struct ScheduleBuilder::Entry {
     std::vector<std::string> lines;
     std::unordered_set<std::string> seen;
     std::size_t notesLength = 0;  // of the lines joined by CR LF
+    bool replaced = false;        // a line of it had characters replaced by '?'
 };
 
 ScheduleBuilder::ScheduleBuilder(std::size_t maxStations) : cdf::ImportBuilder(maxStations) {}
@@ -246,7 +251,7 @@ void ScheduleBuilder::Line(int number, std::string_view line) {
     }
     const std::optional<double> khz = cdf::FrequencyField(f[0]);
     const double mhz = khz ? *khz / 1000.0 : 0.0;
-    if (!khz || !tuning::ExternalRequestAccepted(mhz)) {
+    if (!khz || !tuning::ReceiverCanTune(mhz)) {
         Skip(number, "the frequency \"" + std::string(f[0].substr(0, 20)) +
                          " kHz\" is not one the receiver can tune");
         return;
@@ -290,6 +295,7 @@ void ScheduleBuilder::Line(int number, std::string_view line) {
     e.notesLength = length;
     e.seen.insert(notes);
     e.lines.push_back(std::move(notes));
+    e.replaced = e.replaced || m_LineReplaced;
 }
 
 cdf::ImportResult ScheduleBuilder::Finish() {
@@ -302,6 +308,7 @@ cdf::ImportResult ScheduleBuilder::Finish() {
             e.station.m_Notes += e.lines[i];
         }
         m_Result.stations.push_back(std::move(e.station));
+        m_Result.replacedStations += e.replaced ? 1 : 0;
     }
     m_Entries.clear();
     m_ByStation.clear();
@@ -312,7 +319,10 @@ cdf::ImportResult ParseFile(std::string_view raw) {
     ScheduleBuilder builder(static_cast<std::size_t>(-1));
     cdf::LineSplitter lines;
     const auto take = [&](int number, std::string_view line) {
-        builder.Line(number, LineToStationText(line));
+        bool replaced = false;
+        const std::string text = LineToStationText(line, &replaced);
+        builder.NextLineReplaced(replaced);
+        builder.Line(number, text);
     };
     lines.Feed(WithoutBom(raw), take);
     lines.Finish(take);

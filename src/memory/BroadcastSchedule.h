@@ -32,8 +32,9 @@ bool IsSchedule(std::string_view bytes);
 bool IsScheduleHeader(std::string_view firstLine);
 
 // One line of a schedule as published in the station texts' own character set: a line
-// that is valid UTF-8 is read as UTF-8, any other as Latin-1.
-std::string LineToStationText(std::string_view line);
+// that is valid UTF-8 is read as UTF-8, any other as Latin-1. replaced, when given, says
+// whether a character the station texts cannot hold became '?'.
+std::string LineToStationText(std::string_view line, bool* replaced = nullptr);
 
 // The lines of a schedule, one at a time in the station texts' character set (the first
 // is its header), as ParseFile describes them. Stations beyond maxStations are left

@@ -51,6 +51,20 @@ QString LeftOut(const cdf::ImportResult& read, const QString& separator) {
                .arg(QString::number(kMaxStationsPerFile), QString::number(read.leftOut));
 }
 
+// The stations whose texts lost characters on the way into the memory file's 8-bit
+// text, as a sentence of its own after separator (or nothing).
+QString Replaced(const cdf::ImportResult& read, const QString& separator) {
+    if (read.replacedStations == 0)
+        return QString();
+    return separator +
+           (read.replacedStations == 1
+                ? QStringLiteral("1 station had characters the memory file cannot hold (it "
+                                 "keeps 8-bit text); they were replaced by ?.")
+                : QStringLiteral("%1 stations had characters the memory file cannot hold (it "
+                                 "keeps 8-bit text); they were replaced by ?.")
+                      .arg(read.replacedStations));
+}
+
 // "12 stations were imported from path; 1 line was skipped:", in the right numbers.
 QString ImportSummary(std::size_t stations, const QString& path, std::size_t skipped) {
     QString text =
@@ -147,13 +161,16 @@ void CMemoryDocument::ImportFile() {
     strFileName = QStringLiteral("NONAME");
     m_DataModified = 1;
     Changed();
-    // A schedule says how much of it came in; a memory file is silent when it was whole.
-    if (read.skippedLines > 0 || read.leftOut > 0 || isSchedule) {
-        m_dialogs->ShowMessage(
-            kAppTitle,
-            ImportSummary(Count(), path, read.skippedLines) + SkippedLines(read) +
-                LeftOut(read, read.skippedLines > 0 ? QStringLiteral("\n\n") : QStringLiteral(" ")),
-            IMemoryDialogs::Icon::Information);
+    // A schedule says how much of it came in; a memory file is silent when it came in
+    // whole and as it was written.
+    if (read.skippedLines > 0 || read.leftOut > 0 || read.replacedStations > 0 || isSchedule) {
+        const QString separator =
+            read.skippedLines > 0 ? QStringLiteral("\n\n") : QStringLiteral(" ");
+        m_dialogs->ShowMessage(kAppTitle,
+                               ImportSummary(Count(), path, read.skippedLines) +
+                                   SkippedLines(read) + LeftOut(read, separator) +
+                                   Replaced(read, separator),
+                               IMemoryDialogs::Icon::Information);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "memory/StationListLogic.h"
 #include "memory/StationRecall.h"
 #include "memory/StationText.h"
+#include "model/TuningRules.h"
 
 namespace {
 
@@ -297,7 +298,7 @@ void CStationWnd::ShowMatchingLines() {
         const QString country = StationTextToQString(s.m_Country);
         if (!line->text.contains(name) || !line->text.contains(country))
             item->setToolTip(country.isEmpty() ? name : name + QStringLiteral(", ") + country);
-        if (!StationTunable(s.m_Frequency)) {
+        if (!tuning::ReceiverCanTune(s.m_Frequency)) {
             // Kept and saved, but the receiver cannot go there: greyed, and never recalled.
             item->setForeground(m_List->palette().color(QPalette::Disabled, QPalette::Text));
             const QString cannot = QStringLiteral("The receiver cannot tune this frequency");

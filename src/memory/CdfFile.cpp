@@ -222,6 +222,7 @@ void CdfBuilder::Line(int number, std::string_view line) {
     s.m_Notes.clear();
     s.m_Reserved = 0;
     m_Result.stations.push_back(std::move(s));
+    m_Result.replacedStations += m_LineReplaced ? 1 : 0;
 }
 
 ImportResult ParseFile(std::string_view bytes) {

@@ -50,9 +50,12 @@ struct ImportResult {
     std::size_t skippedLines = 0;  // all of the lines that gave no station
     // Lines with stations that were left out because a memory file holds no more.
     std::size_t leftOut = 0;
-    // Why the whole file was refused (not text: NUL bytes, or UTF-16 that does not
-    // decode); empty when it was read.
+    // Why the whole file was refused (not text: NUL bytes, binary data, or UTF-16 that
+    // does not decode); empty when it was read.
     std::string refused;
+    // Stations that had characters the memory file's 8-bit text cannot hold, each
+    // replaced by '?'.
+    std::size_t replacedStations = 0;
 };
 
 constexpr std::size_t kShownProblems = 20000;
@@ -65,6 +68,9 @@ class ImportBuilder {
     virtual ~ImportBuilder() = default;
     virtual void Line(int number, std::string_view line) = 0;
     virtual ImportResult Finish() = 0;
+    // Whether the next line had characters replaced by '?' on its way into the station
+    // texts' character set; the stations it gives are counted as such.
+    void NextLineReplaced(bool replaced) { m_LineReplaced = replaced; }
 
   protected:
     // Notes a line that gave no station; the reason is shown to the operator as it
@@ -73,6 +79,7 @@ class ImportBuilder {
     bool Full(std::size_t kept) const { return kept >= m_MaxStations; }
     std::size_t m_MaxStations;
     ImportResult m_Result;
+    bool m_LineReplaced = false;
 };
 
 // The comma-delimited lines. Every non-empty line becomes a station (notes empty),

@@ -15,7 +15,19 @@ constexpr std::size_t kSniffBytes = 4096;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 const std::string kNotText = "the file holds NUL bytes: it is not a text file";
+const std::string kBinary = "the file holds binary data: it is not a text file";
 const std::string kUtf16Unreadable = "UTF-16 text: save it as UTF-8";
+
+// Control characters that text files do have: tab, line feed, form feed, carriage
+// return, and the end-of-file mark old editors left at the end.
+bool TextControl(char16_t u) {
+    return u == 0x09 || u == 0x0A || u == 0x0C || u == 0x0D || u == 0x1A;
+}
+
+// The bytes code page 1252 leaves undefined.
+bool Undefined8Bit(unsigned char c) {
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
 
 enum class Utf16 { No, LittleEndian, BigEndian };
 
@@ -136,14 +148,23 @@ void StationFileReader::Take(std::string_view bytes) {
     const auto line = [this](int number, std::string_view text) { TakeLine(number, text); };
     if (m_Encoding == Encoding::Utf16) {
         m_Utf16Bytes += bytes.size();
-        const QString text =
+        QString text =
             m_Decoder->decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         if (m_Decoder->hasError()) {
             Refuse(kUtf16Unreadable);
             return;
         }
-        if (text.contains(QChar(0))) {
-            Refuse(kNotText);
+        // A pair of surrogates may be cut between two pieces: the first half waits for
+        // the second, so that neither is taken for a character of its own.
+        if (!m_HeldHalf.isNull()) {
+            text.prepend(m_HeldHalf);
+            m_HeldHalf = QChar();
+        }
+        if (!text.isEmpty() && text.back().isHighSurrogate()) {
+            m_HeldHalf = text.back();
+            text.chop(1);
+        }
+        if (!LookAtText(text)) {
             return;
         }
         const QByteArray utf8 = text.toUtf8();
@@ -151,11 +172,84 @@ void StationFileReader::Take(std::string_view bytes) {
                      line);
         return;
     }
-    if (std::memchr(bytes.data(), '\0', bytes.size()) != nullptr) {
-        Refuse(kNotText);
+    if (!LookAtBytes(bytes)) {
         return;
     }
     m_Lines.Feed(bytes, line);
+}
+
+bool StationFileReader::LooksBinary() const {
+    // The undefined bytes count only where the file is read as 8-bit text: in UTF-8
+    // they are parts of characters.
+    const bool eightBit = m_Encoding == Encoding::Bytes && m_BadUtf8 > 0;
+    const std::uint64_t notText = m_NotText + (eightBit ? m_Undefined8Bit : 0);
+    return notText >= kBinaryUnits && notText * kBinaryShare > m_Units;
+}
+
+bool StationFileReader::Count(bool notText) {
+    ++m_Units;
+    m_NotText += notText ? 1 : 0;
+    if (m_Units % kJudgedEvery == 0 && LooksBinary()) {
+        Refuse(kBinary);
+        return false;
+    }
+    return true;
+}
+
+bool StationFileReader::LookAtBytes(std::string_view bytes) {
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0) {
+            Refuse(kNotText);
+            return false;
+        }
+        // UTF-8's structure: a lead byte and the continuation bytes it announces.
+        const bool continuation = c >= 0x80 && c <= 0xBF;
+        if (m_Utf8Continuations > 0 && continuation) {
+            --m_Utf8Continuations;
+        } else {
+            if (m_Utf8Continuations > 0) {
+                ++m_BadUtf8;  // a character cut short
+                m_Utf8Continuations = 0;
+            }
+            if (c >= 0xC2 && c <= 0xDF) {
+                m_Utf8Continuations = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                m_Utf8Continuations = 2;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                m_Utf8Continuations = 3;
+            } else if (c >= 0x80) {
+                ++m_BadUtf8;
+            }
+        }
+        m_Undefined8Bit += Undefined8Bit(c) ? 1 : 0;
+        if (!Count((c < 0x20 && !TextControl(c)) || c == 0x7F)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StationFileReader::LookAtText(const QString& text) {
+    bool high = false;  // the character before was the first half of a pair
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == 0) {
+            Refuse(kNotText);
+            return false;
+        }
+        // Half of a surrogate pair alone is no character.
+        if (ch.isLowSurrogate() != high) {
+            Refuse(kUtf16Unreadable);
+            return false;
+        }
+        high = ch.isHighSurrogate();
+        const bool control = (u < 0x20 && !TextControl(u)) || (u >= 0x7F && u <= 0x9F);
+        if (!Count(control)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void StationFileReader::TakeLine(int number, std::string_view line) {
@@ -164,9 +258,10 @@ void StationFileReader::TakeLine(int number, std::string_view line) {
     }
     // Decoded text arrives as UTF-8 and is kept in the station texts' character set.
     std::string converted;
+    bool replaced = false;
     if (m_Encoding == Encoding::Utf8 || m_Encoding == Encoding::Utf16) {
         converted = QStringToStationText(
-            QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+            QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), &replaced);
         line = converted;
     }
     if (!m_Builder) {
@@ -178,10 +273,11 @@ void StationFileReader::TakeLine(int number, std::string_view line) {
         }
     }
     if (m_Schedule && m_Encoding == Encoding::Bytes) {
-        m_Builder->Line(number, schedule::LineToStationText(line));
-    } else {
-        m_Builder->Line(number, line);
+        converted = schedule::LineToStationText(line, &replaced);
+        line = converted;
     }
+    m_Builder->NextLineReplaced(replaced);
+    m_Builder->Line(number, line);
 }
 
 cdf::ImportResult StationFileReader::Finish() {
@@ -191,9 +287,18 @@ cdf::ImportResult StationFileReader::Finish() {
     if (!Refused()) {
         if (m_Decoder) {
             // A file that ends in the middle of a character.
-            if (m_Utf16Bytes % 2 != 0 || m_Decoder->hasError()) {
+            if (m_Utf16Bytes % 2 != 0 || m_Decoder->hasError() || !m_HeldHalf.isNull()) {
                 Refuse(kUtf16Unreadable);
             }
+        }
+    }
+    if (!Refused()) {
+        // The last stretch, shorter than the ones judged on the way.
+        if (m_Utf8Continuations > 0) {
+            ++m_BadUtf8;
+        }
+        if (LooksBinary()) {
+            Refuse(kBinary);
         }
     }
     if (!Refused()) {

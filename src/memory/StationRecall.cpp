@@ -32,14 +32,10 @@ int RecallFilterNumber(const std::string& filterText) {
     return n == 0 ? 1 : n;
 }
 
-bool StationTunable(double freqMHz) {
-    return tuning::ExternalRequestAccepted(freqMHz);  // false for NaN as well
-}
-
 void RecallStation(IMemoryHost& host, const CurrentStation& station) {
     // A record with a frequency the receiver cannot tune (a damaged or foreign file, an
     // import) stays in the list but is not recalled.
-    if (!StationTunable(station.m_CurFrequency))
+    if (!tuning::ReceiverCanTune(station.m_CurFrequency))
         return;
     ReceiverState& state = host.MemoryReceiverState();
 

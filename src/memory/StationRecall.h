@@ -29,10 +29,8 @@ RecallMode RecallModeForText(const std::string& modeText, const ReceiverState& s
 int RecallFilterNumber(const std::string& filterText);
 
 // The whole recall: band register store, frequency, mode and step, station readout,
-// split off, tuning and mode, filter, then the front panel refresh.
-// Whether a stored frequency is one the receiver tunes. A station outside (from a foreign
-// file or an import: 0, 40 MHz, 148 MHz) is kept and saved with the list, shown as one
-// that cannot be tuned, and never recalled.
-bool StationTunable(double freqMHz);
-
+// split off, tuning and mode, filter, then the front panel refresh. A station the
+// receiver cannot tune (tuning::ReceiverCanTune: from a foreign file or an import, 0,
+// 40 MHz, 148 MHz) is kept and saved with the list, shown as one that cannot be tuned,
+// and never recalled.
 void RecallStation(IMemoryHost& host, const CurrentStation& station);

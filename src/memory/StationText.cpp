@@ -24,11 +24,12 @@ QString StationTextToQString(std::string_view bytes) {
     return s;
 }
 
-std::string QStringToStationText(const QString& text) {
+std::string QStringToStationText(const QString& text, bool* replaced) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar ch : text) {
-        const char16_t u = ch.unicode();
+    bool any = false;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t u = text[at].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
             out.push_back(static_cast<char>(u));
             continue;
@@ -40,7 +41,18 @@ std::string QStringToStationText(const QString& text) {
                 break;
             }
         }
+        if (byte == '?') {
+            any = true;
+            // A character beyond the 16-bit range is a pair of surrogates: one '?'.
+            if (text[at].isHighSurrogate() && at + 1 < text.size() &&
+                text[at + 1].isLowSurrogate()) {
+                ++at;
+            }
+        }
         out.push_back(byte);
+    }
+    if (replaced) {
+        *replaced = any;
     }
     return out;
 }

@@ -8,5 +8,6 @@
 #include <string_view>
 
 QString StationTextToQString(std::string_view bytes);
-// Characters outside the code page become '?'.
-std::string QStringToStationText(const QString& text);
+// Characters outside the code page become '?' (one for a character beyond the 16-bit
+// range, too); replaced, when given, says whether any did.
+std::string QStringToStationText(const QString& text, bool* replaced = nullptr);

@@ -11,9 +11,13 @@ struct NetworkControlSettings {
     // subnets ("192.168.1.20", "192.168.1.0/24"), separated by commas or blanks. Empty:
     // only programs on this computer are served, whatever address is listened on.
     std::string allow;
+    // The protocol's VFO mode: every command that acts on a VFO names it first, for
+    // clients that are set up to name one. Off, as with the common daemon.
+    bool vfoMode = false;
 
     bool operator==(const NetworkControlSettings& o) const {
-        return enabled == o.enabled && address == o.address && port == o.port && allow == o.allow;
+        return enabled == o.enabled && address == o.address && port == o.port && allow == o.allow &&
+               vfoMode == o.vfoMode;
     }
     bool operator!=(const NetworkControlSettings& o) const { return !(*this == o); }
 };

@@ -82,12 +82,19 @@ int VolumeDown(int volume) {
     return std::max(volume - 3, 0);
 }
 
+const TunableRange kTunableRanges[kTunableRangeCount] = {
+    {0.0, 30.0, true}, {49.0, 54.0, true}, {143.0, 148.0, false}};
+
 bool ReceiverCanTune(double f) {
-    return f >= 0.0 && f <= 148.0;  // false for NaN as well
+    // Every comparison is false for NaN.
+    return std::any_of(std::begin(kTunableRanges), std::end(kTunableRanges),
+                       [f](const TunableRange& r) {
+                           return f > r.low && (r.highIncluded ? f <= r.high : f < r.high);
+                       });
 }
 
-bool ExternalRequestAccepted(double f) {
-    return (f > 0.0 && f <= 30.0) || (f > 49.0 && f <= 54.0) || (f > 143.0 && f < 148.0);
+bool WithinPanelReach(double f) {
+    return f >= 0.0 && f <= 148.0;  // false for NaN as well
 }
 
 int BandPlanMode(double f) {

@@ -1,7 +1,8 @@
 #pragma once
 // The arithmetic of the main window's own tuning operations: keyboard tuning with
-// its limits, the step ladder, the volume keys and the frequency ranges and band plan
-// of the external tuning request.
+// its limits, the step ladder, the volume keys, the one rule for the frequencies the
+// receiver can be tuned to from outside, and the band plan of the external tuning
+// request.
 
 #include "model/ReceiverState.h"
 
@@ -24,13 +25,28 @@ double NextSmallerStep(double stepHz);
 int VolumeUp(int volume);
 int VolumeDown(int volume);
 
-// The receiver's whole tuning range, 0 to 148 MHz. A frequency from a file or another
-// program outside it (or not a number at all) is never sent to the receiver.
+// Whether the receiver can be tuned to a frequency that comes from outside the panel
+// (another program over the network or the exchange file, a memory recalled or
+// imported, a reception log read back): 0 < f <= 30, 49 < f <= 54 and 143 < f < 148
+// MHz, its own range and the parts of its 6 m and 2 m converters' windows (49..55 and
+// 143..149 MHz, open at both ends) it is driven in. The panel's own controls have
+// limits of their own. False for NaN and the infinities.
 bool ReceiverCanTune(double freqMHz);
 
-// Frequencies an external tuning request may tune to: 0 < f <= 30, 49 < f <= 54,
-// 143 < f < 148 (MHz).
-bool ExternalRequestAccepted(double freqMHz);
+// The tunable ranges as ReceiverCanTune has them, low to high: each excludes its low
+// end; highIncluded says whether it includes its high end.
+struct TunableRange {
+    double low;
+    double high;
+    bool highIncluded;
+};
+constexpr int kTunableRangeCount = 3;
+extern const TunableRange kTunableRanges[kTunableRangeCount];
+
+// The frequencies the panel's own controls reach (the knob, the keys and the dial:
+// 0 to 148 MHz, the gaps included, since tuning down may enter them): what a saved VFO
+// frequency may be. This is not whether an outside value may be tuned.
+bool WithinPanelReach(double freqMHz);
 
 // The mode codes of the external tuning request.
 enum RequestMode : int {

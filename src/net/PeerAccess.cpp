@@ -116,9 +116,11 @@ bool PeerAccess::Allowed(const QHostAddress& peer) const {
         return true;
     }
     // A program on this computer that reaches the server through one of its own network
-    // addresses (not the loopback) is still a program on this computer.
+    // addresses (not the loopback) is still a program on this computer. Compared as they
+    // are: Qt's tolerant comparison would take an IPv4-compatible ::a.b.c.d for a.b.c.d,
+    // and ::127.0.0.1 for the loopback, though such an address is IPv6 and anybody's.
     for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
-        if (Plain(own).isEqual(address)) {
+        if (Plain(own).isEqual(address, QHostAddress::StrictConversion)) {
             return true;
         }
     }

@@ -6,7 +6,11 @@
 // An IPv4 client is judged only by the IPv4 entries and by IPv4-mapped IPv6 entries
 // ("::ffff:192.168.1.0/120", a prefix of 96 or more, which is that IPv4 subnet); every other
 // IPv6 entry ("::/96", "::/0" included) admits IPv6 clients only. A client that reaches a
-// dual-stack socket as ::ffff:a.b.c.d is an IPv4 client.
+// dual-stack socket as ::ffff:a.b.c.d is an IPv4 client (the system never takes a
+// connection from such an address over IPv6), so ::ffff:127.0.0.1 is the loopback. The
+// old IPv4-compatible form ::a.b.c.d is an IPv6 address like any other: ::127.0.0.1 is
+// neither the loopback nor this computer, and it is served only when a listed IPv6
+// subnet holds it.
 #include <QHostAddress>
 #include <QString>
 #include <utility>

@@ -10,9 +10,9 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QTcpServer>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "net/RigctlSession.h"
 
@@ -52,14 +52,20 @@ QHostAddress PeerOf(int fd) {
     return QHostAddress(reinterpret_cast<const sockaddr*>(&peer));
 }
 
+// The peer as the log names it.
+std::string PeerText(const QHostAddress& peer) {
+    return peer.isNull() ? std::string("(unknown address)") : peer.toString().toStdString();
+}
+
 }  // namespace
 
 struct RigctlServer::Client {
-    Client(uint64_t i, int f, QString p, IRigHost& host, qint64 now)
-        : id(i), fd(f), peer(std::move(p)), session(host), lastLineAt(now) {}
+    Client(uint64_t i, int f, IRigHost& host, bool vfoMode, qint64 now)
+        : id(i), fd(f), session(host, vfoMode), lastLineAt(now) {}
     uint64_t id;
     int fd;
-    QString peer;  // kept: a connection the peer has reset has no peer address any more
+    std::string peer;   // its address, for the log
+    bool told = false;  // its arrival was logged, so its leaving is
     QSocketNotifier* reader = nullptr;
     QSocketNotifier* writer = nullptr;
     RigctlSession session;
@@ -73,13 +79,16 @@ struct RigctlServer::Client {
 };
 
 RigctlServer::RigctlServer(IRigHost& host, QObject* parent)
-    : QObject(parent), m_host(host), m_server(new Listener(this)) {
+    : QObject(parent),
+      m_host(host),
+      m_summaryTimer(new QTimer(this)),
+      m_server(new Listener(this)) {
     static_cast<Listener*>(m_server)->onIncoming = [this](qintptr d) { OnIncoming(d); };
+    m_summaryTimer->setSingleShot(true);
+    connect(m_summaryTimer, &QTimer::timeout, this, [this] { Tell(m_log.Expire(Now())); });
 }
 
 RigctlServer::~RigctlServer() {
-    // Whoever listens may be going too.
-    blockSignals(true);
     Stop();
 }
 
@@ -127,6 +136,7 @@ bool RigctlServer::Start(const NetworkControlSettings& settings, QString* error)
         }
         return false;
     }
+    m_vfoMode = settings.vfoMode;
     if (!m_server->listen(address, static_cast<quint16>(settings.port))) {
         if (error) {
             *error = QStringLiteral("Network control is off: cannot listen on %1 port %2 (%3).")
@@ -142,7 +152,7 @@ bool RigctlServer::Start(const NetworkControlSettings& settings, QString* error)
 void RigctlServer::Stop() {
     m_server->close();
     while (!m_clients.empty()) {
-        Drop(m_clients.back().get());
+        Remove(m_clients.back().get(), std::string(), false);
     }
 }
 
@@ -166,24 +176,27 @@ void RigctlServer::OnIncoming(qintptr descriptor) {
     const int fd = static_cast<int>(descriptor);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (!m_access.Allowed(PeerOf(fd))) {
+    const QHostAddress peer = PeerOf(fd);
+    const qint64 now = Now();
+    if (!m_access.Allowed(peer)) {
         ::close(fd);
+        Tell(m_log.Refused(PeerText(peer), ConnectionLog::Refusal::NotAllowed, kMaxClients, now));
         return;
     }
-    const qint64 now = Now();
     if (static_cast<int>(m_clients.size()) >= kMaxClients) {
         Client* idle = IdleLongest(now);
         if (!idle) {
             ::close(fd);
+            Tell(m_log.Refused(PeerText(peer), ConnectionLog::Refusal::NoPlace, kMaxClients, now));
             return;
         }
-        Drop(idle);
+        Drop(idle, "it was idle and its place went to a new client");
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_clients.push_back(
-        std::make_unique<Client>(m_nextId++, fd, PeerOf(fd).toString(), m_host, now));
+    m_clients.push_back(std::make_unique<Client>(m_nextId++, fd, m_host, m_vfoMode, now));
     Client* client = m_clients.back().get();
+    client->peer = PeerText(peer);
     client->reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     client->writer = new QSocketNotifier(fd, QSocketNotifier::Write, this);
     client->writer->setEnabled(false);
@@ -198,7 +211,19 @@ void RigctlServer::OnIncoming(qintptr descriptor) {
             Pump(c);
         }
     });
-    emit clientConnected(client->peer);
+    Tell(m_log.Connected(client->peer, now, &client->told));
+}
+
+void RigctlServer::Tell(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        emit clientLog(QString::fromStdString(line));
+    }
+    // The summary of a window is due when it ends, whether or not anybody connects then.
+    if (const std::optional<qint64> due = m_log.NextSummaryMs()) {
+        m_summaryTimer->start(static_cast<int>(std::clamp<qint64>(*due - Now(), 0, 3600 * 1000)));
+    } else {
+        m_summaryTimer->stop();
+    }
 }
 
 RigctlServer::Client* RigctlServer::IdleLongest(qint64 now) const {
@@ -270,7 +295,7 @@ bool RigctlServer::HandleLines(Client* client) {
         const qsizetype end = client->in.indexOf('\n');
         if (end < 0 ? client->in.size() > kMaxLineBytes : end > kMaxLineBytes) {
             // A line this long is no command: the connection ends.
-            Drop(client);
+            Drop(client, "it sent a line of more than " + std::to_string(kMaxLineBytes) + " bytes");
             return false;
         }
         if (end < 0) {
@@ -358,14 +383,14 @@ void RigctlServer::Finish(Client* client) {
         }
         drained += static_cast<int>(n);
     }
-    Remove(client);
+    Remove(client, std::string());
 }
 
-void RigctlServer::Drop(Client* client) {
-    Remove(client);
+void RigctlServer::Drop(Client* client, const std::string& reason) {
+    Remove(client, reason);
 }
 
-void RigctlServer::Remove(Client* client) {
+void RigctlServer::Remove(Client* client, const std::string& reason, bool told) {
     const auto it = std::find_if(m_clients.begin(), m_clients.end(),
                                  [client](const auto& c) { return c.get() == client; });
     if (it == m_clients.end()) {
@@ -380,7 +405,9 @@ void RigctlServer::Remove(Client* client) {
         n->deleteLater();
     }
     ::close(owned->fd);
-    emit clientDisconnected(owned->peer);
+    if (told && owned->told) {
+        Tell({ConnectionLog::Disconnected(owned->peer, reason)});
+    }
 }
 
 }  // namespace net

@@ -16,6 +16,10 @@
 // here rather than by QTcpSocket, which closes both directions when the peer ends its
 // sending side and so would lose those answers.
 //
+// Every client taken on, turned away (not allowed, no place) or leaving is told as a
+// line for the log, at a rate that a client connecting in a loop cannot drive up (see
+// ConnectionLog).
+//
 // Each command that changes the receiver is handled in an event-loop pass of its own,
 // like each change the operator makes, so several tunes in one packet are coalesced
 // on a busy line as the panel's are.
@@ -25,13 +29,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/NetworkControlSettings.h"
+#include "net/ConnectionLog.h"
 #include "net/IRigHost.h"
 #include "net/PeerAccess.h"
 
 class QTcpServer;
+class QTimer;
 
 namespace net {
 
@@ -51,8 +58,9 @@ class RigctlServer : public QObject {
     ~RigctlServer() override;
 
     // Listens on the settings' address and port and serves the loopback and the peers of
-    // settings.allow; on failure returns false with a message for the operator in error.
-    // An address is an IP address or "localhost".
+    // settings.allow, in VFO mode when settings.vfoMode says so; on failure returns false
+    // with a message for the operator in error. An address is an IP address or
+    // "localhost".
     bool Start(const NetworkControlSettings& settings, QString* error);
     // Closes every connection and stops listening.
     void Stop();
@@ -67,11 +75,8 @@ class RigctlServer : public QObject {
     void SetClock(std::function<qint64()> nowMs);
 
   signals:
-    // A client was taken on (peer: its address).
-    void clientConnected(const QString& peer);
-    // A client's connection has ended, whichever side ended it (not told when the server
-    // itself goes).
-    void clientDisconnected(const QString& peer);
+    // A line for the log about a client: taken on, turned away or gone.
+    void clientLog(const QString& line);
 
   private:
     struct Client;
@@ -86,15 +91,22 @@ class RigctlServer : public QObject {
     void UpdateNotifiers(Client* client);
     void ContinueLater(Client* client);
     Client* Find(uint64_t id) const;
-    // Ends the connection at once (what is not yet sent is lost).
-    void Drop(Client* client);
+    // Ends the connection at once (what is not yet sent is lost); reason, when not
+    // empty, is told with its leaving.
+    void Drop(Client* client, const std::string& reason = std::string());
     // Ends the connection after its answers: they are with the system, which sends them.
     void Finish(Client* client);
-    void Remove(Client* client);
+    // told: whether its leaving is told (not when the server itself stops).
+    void Remove(Client* client, const std::string& reason, bool told = true);
     qint64 Now() const;
+    // The lines for the log, and the timer for the next summary that will be due.
+    void Tell(const std::vector<std::string>& lines);
 
     IRigHost& m_host;
     PeerAccess m_access;
+    bool m_vfoMode = false;
+    ConnectionLog m_log;
+    QTimer* m_summaryTimer;
     QTcpServer* m_server;
     std::vector<std::unique_ptr<Client>> m_clients;
     uint64_t m_nextId = 1;

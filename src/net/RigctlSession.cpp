@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/FilterTable.h"
+#include "model/TuningRules.h"
 #include "net/RigctlValues.h"
 #include "text/CNumbers.h"
 
@@ -55,11 +56,12 @@ std::string BuildDumpState() {
     line("0");  // protocol version
     line("2");  // model: the network daemon
     line("2");  // ITU region
-    // Receive ranges: start end modes low_power high_power vfo antenna.
-    const char* ranges[][2] = {
-        {"1", "30000000"}, {"50000000", "54000000"}, {"144000000", "148000000"}};
-    for (const auto& r : ranges) {
-        line(text::c_format("%s %s 0x%x -1 -1 0x3 0x1", r[0], r[1], kAllModes));
+    // Receive ranges: start end modes low_power high_power vfo antenna, in whole hertz
+    // inside the ranges the receiver tunes.
+    for (const tuning::TunableRange& r : tuning::kTunableRanges) {
+        const long long low = std::llround(r.low * 1e6) + 1;
+        const long long high = std::llround(r.high * 1e6) - (r.highIncluded ? 0 : 1);
+        line(text::c_format("%lld %lld 0x%x -1 -1 0x3 0x1", low, high, kAllModes));
     }
     line("0 0 0 0 0 0 0");
     // No transmit ranges.
@@ -89,9 +91,12 @@ std::string BuildDumpState() {
     return s;
 }
 
+// Carries out one command on the target VFO; the session's current VFO is the one
+// "V" sets and "v" reads.
 class Dispatcher {
   public:
-    Dispatcher(IRigHost& host, Vfo& vfo) : m_host(host), m_vfo(vfo) {}
+    Dispatcher(IRigHost& host, Vfo& current, Vfo target, bool vfoMode)
+        : m_host(host), m_current(current), m_vfo(target), m_vfoMode(vfoMode) {}
 
     Outcome GetFreq(const Args&) {
         const double hz = std::round(m_host.FrequencyMHz(m_vfo) * 1e6);
@@ -99,7 +104,7 @@ class Dispatcher {
     }
     Outcome SetFreq(const Args& a) {
         double hz = 0.0;
-        if (!ParseStrictDouble(a[0], hz) || !TunableFrequency(hz * 1e-6)) {
+        if (!ParseStrictDouble(a[0], hz) || !tuning::ReceiverCanTune(hz * 1e-6)) {
             return Fail(kRigInvalid);
         }
         return Done(m_host.Tune(m_vfo, hz * 1e-6));
@@ -122,18 +127,16 @@ class Dispatcher {
         const int width = passband == 0 ? NormalPassband(mode) : passband;
         return Done(m_host.SetModeAndFilter(m_vfo, mode, width > 0 ? NearestFilter(width) : 0));
     }
-    Outcome GetVfo(const Args&) { return Values({{"VFO", VfoName(m_vfo)}}); }
+    Outcome GetVfo(const Args&) { return Values({{"VFO", VfoName(m_current)}}); }
     Outcome SetVfo(const Args& a) {
         if (a[0] == "?") {
             return Values({{"", "VFOA VFOB"}});
         }
-        if (a[0] == "VFOA") {
-            m_vfo = Vfo::A;
-        } else if (a[0] == "VFOB") {
-            m_vfo = Vfo::B;
-        } else if (a[0] != "currVFO") {
+        const std::optional<Vfo> vfo = VfoFromProtocolName(a[0], m_current);
+        if (!vfo) {
             return Fail(kRigInvalid);
         }
+        m_current = *vfo;
         return Outcome();
     }
     Outcome GetSplit(const Args&) { return Values({{"Split", "0"}, {"TX VFO", "VFOA"}}); }
@@ -192,7 +195,7 @@ class Dispatcher {
         const bool on = a[1] == "1";
         return Done(on == m_host.Muted() || m_host.SetMuted(on));
     }
-    Outcome ChkVfo(const Args&) { return Values({{"ChkVFO", "0"}}); }
+    Outcome ChkVfo(const Args&) { return Values({{"ChkVFO", m_vfoMode ? "1" : "0"}}); }
     // Off while the line is lost or the receiver does not answer.
     Outcome GetPowerstat(const Args&) {
         return Values({{"Power Status", m_host.Answering() ? "1" : "0"}});
@@ -218,39 +221,42 @@ class Dispatcher {
     static Outcome Done(bool accepted) { return accepted ? Outcome() : Fail(kRigNotAvailable); }
 
     IRigHost& m_host;
-    Vfo& m_vfo;
+    Vfo& m_current;
+    Vfo m_vfo;
+    bool m_vfoMode;
 };
 
 struct Command {
     char shortName;  // 0: long name only
     std::string_view longName;
-    bool isSet;  // a set answers "RPRT 0" in the plain form
-    int minArgs;
+    bool isSet;   // a set answers "RPRT 0" in the plain form
+    bool onVfo;   // in VFO mode, the first argument names the VFO
+    int minArgs;  // without the VFO
     int maxArgs;
     Outcome (Dispatcher::*run)(const Args&);
 };
 
 constexpr Command kCommands[] = {
-    {'f', "get_freq", false, 0, 0, &Dispatcher::GetFreq},
-    {'F', "set_freq", true, 1, 1, &Dispatcher::SetFreq},
-    {'m', "get_mode", false, 0, 0, &Dispatcher::GetMode},
-    {'M', "set_mode", true, 1, 2, &Dispatcher::SetMode},
-    {'v', "get_vfo", false, 0, 0, &Dispatcher::GetVfo},
-    {'V', "set_vfo", true, 1, 1, &Dispatcher::SetVfo},
-    {'s', "get_split_vfo", false, 0, 0, &Dispatcher::GetSplit},
-    {'S', "set_split_vfo", true, 2, 2, &Dispatcher::SetSplit},
-    {'t', "get_ptt", false, 0, 0, &Dispatcher::GetPtt},
-    {'T', "set_ptt", true, 1, 1, &Dispatcher::SetPtt},
-    {'l', "get_level", false, 1, 1, &Dispatcher::GetLevel},
-    {'L', "set_level", true, 1, 2, &Dispatcher::SetLevel},
-    {'u', "get_func", false, 1, 1, &Dispatcher::GetFunc},
-    {'U', "set_func", true, 1, 2, &Dispatcher::SetFunc},
-    {0, "chk_vfo", false, 0, 0, &Dispatcher::ChkVfo},
-    {0, "get_powerstat", false, 0, 0, &Dispatcher::GetPowerstat},
-    {'_', "get_info", false, 0, 0, &Dispatcher::GetInfo},
-    {0, "dump_state", false, 0, 0, &Dispatcher::DumpStateCommand},
-    {'q', "quit", false, 0, 0, &Dispatcher::Quit},
-    {'Q', "quit", false, 0, 0, &Dispatcher::Quit},
+    {'f', "get_freq", false, true, 0, 0, &Dispatcher::GetFreq},
+    {'F', "set_freq", true, true, 1, 1, &Dispatcher::SetFreq},
+    {'m', "get_mode", false, true, 0, 0, &Dispatcher::GetMode},
+    {'M', "set_mode", true, true, 1, 2, &Dispatcher::SetMode},
+    {'v', "get_vfo", false, false, 0, 0, &Dispatcher::GetVfo},
+    {'V', "set_vfo", true, false, 1, 1, &Dispatcher::SetVfo},
+    {'s', "get_split_vfo", false, true, 0, 0, &Dispatcher::GetSplit},
+    {'S', "set_split_vfo", true, true, 2, 2, &Dispatcher::SetSplit},
+    {'t', "get_ptt", false, true, 0, 0, &Dispatcher::GetPtt},
+    {'T', "set_ptt", true, true, 1, 1, &Dispatcher::SetPtt},
+    {'l', "get_level", false, true, 1, 1, &Dispatcher::GetLevel},
+    {'L', "set_level", true, true, 1, 2, &Dispatcher::SetLevel},
+    {'u', "get_func", false, true, 1, 1, &Dispatcher::GetFunc},
+    {'U', "set_func", true, true, 1, 2, &Dispatcher::SetFunc},
+    {0, "chk_vfo", false, false, 0, 0, &Dispatcher::ChkVfo},
+    {0, "get_powerstat", false, false, 0, 0, &Dispatcher::GetPowerstat},
+    {'_', "get_info", false, false, 0, 0, &Dispatcher::GetInfo},
+    {0, "dump_state", false, false, 0, 0, &Dispatcher::DumpStateCommand},
+    {'q', "quit", false, false, 0, 0, &Dispatcher::Quit},
+    {'Q', "quit", false, false, 0, 0, &Dispatcher::Quit},
 };
 
 const Command* FindCommand(std::string_view name) {
@@ -321,11 +327,21 @@ RigReply RigctlSession::Handle(std::string_view line) {
         return reply;
     }
     const Args args(words.begin() + 1, words.end());
-    Dispatcher dispatcher(m_host, m_vfo);
-    const int count = static_cast<int>(args.size());
-    const Outcome outcome = (count < command->minArgs || count > command->maxArgs)
+    // The VFO a command acts on: the one it names in VFO mode, otherwise the current one.
+    Args rest = args;
+    std::optional<Vfo> target = m_vfo;
+    // A question for the values ("M ?") needs no VFO.
+    if (m_vfoMode && command->onVfo && !(rest.size() == 1 && rest.front() == "?")) {
+        target = rest.empty() ? std::nullopt : VfoFromProtocolName(rest.front(), m_vfo);
+        if (!rest.empty()) {
+            rest.erase(rest.begin());
+        }
+    }
+    Dispatcher dispatcher(m_host, m_vfo, target.value_or(m_vfo), m_vfoMode);
+    const int count = static_cast<int>(rest.size());
+    const Outcome outcome = (!target || count < command->minArgs || count > command->maxArgs)
                                 ? Fail(kRigInvalid)
-                                : (dispatcher.*command->run)(args);
+                                : (dispatcher.*command->run)(rest);
     reply.close = outcome.close;
     reply.changed = command->isSet && outcome.error == kRigOk && outcome.records.empty();
     if (outcome.close) {

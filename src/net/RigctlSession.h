@@ -10,6 +10,11 @@
 // preceded by '+', ';', '|' or ',' is answered in the extended form: the command's
 // name and arguments, then "Name: value" records, then "RPRT n"; '+' ends each record
 // with a new line, the others with themselves.
+//
+// In VFO mode (the daemon's "--vfo"), which clients that name a VFO ask for through
+// \chk_vfo, every command that acts on a VFO takes the VFO as its first argument
+// ("F VFOB 7100000", "m currVFO"; VFOA, VFOB, currVFO, Main or Sub) and acts on the one
+// named; \chk_vfo then answers 1.
 #include <string>
 #include <string_view>
 
@@ -36,7 +41,8 @@ class RigctlSession {
     // not available rather than a frozen value.
     static constexpr int64_t kFreshSignalMs = 2000;
 
-    explicit RigctlSession(IRigHost& host) : m_host(host) {}
+    explicit RigctlSession(IRigHost& host, bool vfoMode = false)
+        : m_host(host), m_vfoMode(vfoMode) {}
 
     // One line without its '\n'; a '\r' at its end is ignored.
     RigReply Handle(std::string_view line);
@@ -46,6 +52,7 @@ class RigctlSession {
 
   private:
     IRigHost& m_host;
+    bool m_vfoMode;
     Vfo m_vfo = Vfo::A;
 };
 

@@ -97,8 +97,17 @@ bool ParseStrictInt(std::string_view t, int& value) {
     return true;
 }
 
-bool TunableFrequency(double f) {
-    return (f > 0.0 && f <= 30.0) || (f >= 50.0 && f <= 54.0) || (f >= 144.0 && f <= 148.0);
+std::optional<Vfo> VfoFromProtocolName(std::string_view name, Vfo current) {
+    if (name == "VFOA" || name == "Main") {
+        return Vfo::A;
+    }
+    if (name == "VFOB" || name == "Sub") {
+        return Vfo::B;
+    }
+    if (name == "currVFO") {
+        return current;
+    }
+    return std::nullopt;
 }
 
 const char* ProtocolModeName(char mode) {

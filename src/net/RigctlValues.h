@@ -1,9 +1,12 @@
 #pragma once
 // The conversions between the protocol's values and the receiver's: strict number
-// parsing, the frequencies the receiver can be tuned to, mode names, filter widths,
-// the volume scale and the signal in dB.
+// parsing, VFO and mode names, filter widths, the volume scale and the signal in dB.
+// Which frequencies may be tuned is the receiver's one rule, tuning::ReceiverCanTune.
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "net/IRigHost.h"
 
 namespace net {
 
@@ -13,9 +16,9 @@ bool ParseStrictDouble(std::string_view text, double& value);
 // An optional sign and digits only, within the range of int.
 bool ParseStrictInt(std::string_view text, int& value);
 
-// The windows a typed frequency may lie in: 0 < f <= 30, 50 <= f <= 54 and
-// 144 <= f <= 148 MHz.
-bool TunableFrequency(double freqMHz);
+// The VFO a protocol name stands for: "VFOA" and "Main" for A, "VFOB" and "Sub" for B,
+// "currVFO" for current; nothing for any other name.
+std::optional<Vfo> VfoFromProtocolName(std::string_view name, Vfo current);
 
 // "AM", "USB", "LSB", "CW", "FM", "RTTY" and "AMS" (synchronous AM) for '0'..'6';
 // "" for anything else.

@@ -90,15 +90,9 @@ void NetworkHost::Start() {
         return;
     }
     m_Server = std::make_unique<net::RigctlServer>(*m_Host);
-    connect(m_Server.get(), &net::RigctlServer::clientConnected, this, [this](const QString& peer) {
-        emit notice({Notice::Kind::ClientConnected,
-                     QStringLiteral("network client %1 connected").arg(peer)});
+    connect(m_Server.get(), &net::RigctlServer::clientLog, this, [this](const QString& line) {
+        emit notice({Notice::Kind::NetworkClient, line});
     });
-    connect(m_Server.get(), &net::RigctlServer::clientDisconnected, this,
-            [this](const QString& peer) {
-                emit notice({Notice::Kind::ClientDisconnected,
-                             QStringLiteral("network client %1 disconnected").arg(peer)});
-            });
     QString error;
     if (!m_Server->Start(m_Settings, &error)) {
         m_Server.reset();

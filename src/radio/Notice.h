@@ -23,15 +23,11 @@ struct Notice {
         PortBack,
         PortRetrying,  // an unopened port is looked for again, like a lost one
         NetworkListening,
-        ClientConnected,
-        ClientDisconnected,
+        NetworkClient,  // a network client taken on, turned away or gone
         Saved,
     };
     Kind kind;
     QString text;
-    // The same as one line of a log, where the text was written for a message box;
-    // empty: the text serves both.
-    QString logText = {};
 
     // A problem the operator must be told of (the rest is progress).
     bool IsProblem() const {

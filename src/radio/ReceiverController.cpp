@@ -22,7 +22,7 @@ class ReceiverController::ExchangeTuning : public exchange::IExchangeReceiver {
         return m_C.m_Tuning.ApplyExchangeTune(freq, mode, filter);
     }
     bool TuneByBandPlan(double freq) override {
-        if (!tuning::ExternalRequestAccepted(freq)) {
+        if (!tuning::ReceiverCanTune(freq)) {
             return false;
         }
         m_C.m_Tuning.set_freq(freq, tuning::kRequestByBandPlan);

@@ -236,7 +236,7 @@ void TuningDesk::set_freq(double freq, int mode) {
     EndSweepForOperator();
     // The band being left remembers where it was, even when the request is ignored.
     UpdateHamBandRegisters(m_State.radio_freq, true);
-    if (!tuning::ExternalRequestAccepted(freq)) {
+    if (!tuning::ReceiverCanTune(freq)) {
         return;
     }
     m_State.radio_freq = freq;
@@ -407,7 +407,7 @@ void TuningDesk::TuneTimeStation(double freq) {
 
 bool TuningDesk::ApplyExchangeTune(double freq, std::optional<char> mode,
                                    std::optional<int> filter) {
-    if (!tuning::ExternalRequestAccepted(freq)) {
+    if (!tuning::ReceiverCanTune(freq)) {
         return false;
     }
     // The band being left is stored first, with the mode it had.

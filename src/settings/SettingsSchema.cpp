@@ -81,12 +81,12 @@ Form<T> Integer(IntCheck check = nullptr) {
             [](const T& v) { return FormatInt(static_cast<int>(v)); }};
 }
 
-// A frequency in MHz, "%09.6f". One the receiver cannot tune (or not a number) reads
-// as the default.
+// A frequency in MHz, "%09.6f". One the panel cannot reach (or not a number) reads as
+// the default.
 Form<double> Frequency() {
     return {[](std::string_view text, std::string_view def, const OperatingSettings&) {
                 const double v = text::c_atof(text);
-                return tuning::ReceiverCanTune(v) ? v : text::c_atof(def);
+                return tuning::WithinPanelReach(v) ? v : text::c_atof(def);
             },
             settingsfmt::FormatFrequency};
 }
@@ -553,7 +553,8 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kNetworkControl,  "ADDRESS",                    net.address, OperatingSettings::kNetworkAddressCapacity, TextOrDefault(), MEMBER(network.address), kNetworkPlaces + 2));
     add(Row(S3, kNetworkControl,  "PORT",                       FormatInt(net.port), kValue, Integer<int>(DefaultOutside(1, 65535)), MEMBER(network.port), kNetworkPlaces + 3));
     add(Row(S3, kNetworkControl,  "ALLOW",                      net.allow, OperatingSettings::kNetworkAllowCapacity, Text(), MEMBER(network.allow), kNetworkPlaces + 4));
-    // Effect: the network control server starts when enabled.
+    add(Row(S3, kNetworkControl,  "VFO MODE",                   "0",      kValue, NumberSwitch(),                MEMBER(network.vfoMode),             kNetworkPlaces + 5));
+    // Effect: the network control server starts when enabled, in VFO mode when asked.
     // clang-format on
     for (KeyDescriptor& d : k) {
         d.holdsPath = d.capacity == kWholeValue;

@@ -16,7 +16,7 @@ void SweepEngine::SetWindow(const SweepParameters& p) {
     m_Data.g_pix = p.pix > 0 ? p.pix : 5;
     m_SweepFilter = p.filter;
     const double span = m_Data.Points() * (p.stepHz * 0.000001);
-    m_Data.m_SweepStartFreq = ClampWindowStart(p.startFreq, span);
+    m_Data.m_SweepStartFreq = ClampWindowStart(p.startFreq, span, p.stepHz * 0.000001);
     m_Data.m_SweepEndFreq = m_Data.m_SweepStartFreq + span;
 }
 

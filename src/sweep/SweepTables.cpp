@@ -35,40 +35,51 @@ const char* const kFormatChoices[2] = {"Log", "Linear"};
 const char* const kStyleChoices[2] = {"Solid", "Line"};
 const char* const kCenterChoices[2] = {"Track Receiver", "Manual Setting"};
 
-const Coverage kCoverage[kCoverageCount] = {{0.0, 30.0}, {49.0, 54.0}, {143.0, 148.0}};
+namespace {
 
-const Coverage& CoverageOf(double freq) {
+constexpr double kOneHz = 0.000001;  // MHz
+
+}  // namespace
+
+const tuning::TunableRange& CoverageOf(double freq) {
     int best = 0;
     double bestDistance = INFINITY;
-    for (int i = 0; i < kCoverageCount; ++i) {
-        const Coverage& c = kCoverage[i];
+    for (int i = 0; i < tuning::kTunableRangeCount; ++i) {
+        const tuning::TunableRange& c = tuning::kTunableRanges[i];
         const double d = freq < c.low ? c.low - freq : freq > c.high ? freq - c.high : 0.0;
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
         }
     }
-    return kCoverage[best];
+    return tuning::kTunableRanges[best];
 }
 
 double ClampToCoverage(double freq) {
     if (!std::isfinite(freq)) {
-        return kCoverage[0].low;
+        return tuning::kTunableRanges[0].low + kOneHz;
     }
-    const Coverage& c = CoverageOf(freq);
-    return freq < c.low ? c.low : freq > c.high ? c.high : freq;
+    const tuning::TunableRange& c = CoverageOf(freq);
+    if (freq <= c.low) {
+        return c.low + kOneHz;
+    }
+    if (freq > c.high || (freq == c.high && !c.highIncluded)) {
+        return c.highIncluded ? c.high : c.high - kOneHz;
+    }
+    return freq;
 }
 
-double ClampWindowStart(double start, double span) {
+double ClampWindowStart(double start, double span, double step) {
     if (!std::isfinite(start)) {
-        start = kCoverage[0].low;
+        start = tuning::kTunableRanges[0].low;
     }
-    const Coverage& c = CoverageOf(start + span / 2.0);
+    const tuning::TunableRange& c = CoverageOf(start + span / 2.0);
+    // The window's end is no point of it, so it may reach the range's high end.
     if (start + span > c.high) {
         start = c.high - span;
     }
-    if (start < c.low) {
-        start = c.low;
+    if (start <= c.low) {
+        start = c.low + (step > 0.0 ? step : kOneHz);
     }
     return start;
 }

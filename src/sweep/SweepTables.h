@@ -5,6 +5,8 @@
 // every tune from the plot is kept.
 #include <cstdint>
 
+#include "model/TuningRules.h"
+
 namespace sweep {
 
 // One entry of the range list.
@@ -45,21 +47,18 @@ inline int PointsPerPass(int pix) {
     return pix > 0 ? kColumns / pix : 0;
 }
 
-// The frequency ranges the receiver tunes (MHz): 0..30, 49..54 and 143..148.
-struct Coverage {
-    double low;
-    double high;
-};
-constexpr int kCoverageCount = 3;
-extern const Coverage kCoverage[kCoverageCount];
+// The sweep covers the ranges the receiver tunes (tuning::kTunableRanges: 0 < f <= 30,
+// 49 < f <= 54, 143 < f < 148 MHz), so no point it measures is one the receiver refuses.
 // The range that holds freq, or the nearest one.
-const Coverage& CoverageOf(double freq);
-// freq kept inside the range that holds it (or the nearest).
+const tuning::TunableRange& CoverageOf(double freq);
+// freq kept inside the range that holds it (or the nearest): an end the range leaves
+// out gives the frequency one hertz inside it.
 double ClampToCoverage(double freq);
-// The first point of a window of `span` MHz starting at `start`, moved so that the
-// whole window lies in one covered range (a window wider than the range starts at
-// its low end).
-double ClampWindowStart(double start, double span);
+// The first point of a window of `span` MHz starting at `start`, with points `step` MHz
+// apart up to but not including start + span, moved so that every point lies in one
+// covered range: a window at or below a range's low end (which is left out) starts one
+// step above it, as does a window wider than the range.
+double ClampWindowStart(double start, double span, double step);
 // The start-frequency field's accepted values: 0 < v <= 30, 49 < v <= 54, 143 < v < 149.
 bool ManualCentreAccepted(double v);
 

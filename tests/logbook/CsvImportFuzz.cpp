@@ -1,6 +1,7 @@
 // libFuzzer entry for the log's CSV import (built only with clang and -DVARNEL_FUZZ=ON):
-// any bytes give receptions that the store and every export take: ADI in ASCII with one
-// <EOR> per reception, ADX that an XML reader takes whole, and CSV that reads back the same.
+// any bytes give receptions within the receiver's range that the store and every export
+// take: ADI in ASCII with one <EOR> per reception, ADX that an XML reader takes whole, and
+// CSV that reads back the same.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
+#include "model/TuningRules.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Reception& r : first.receptions) {
         Require(ParseUtc(r.utc).isValid());
         Require(r.frequencyHz > 0);
+        Require(r.frequencyHz > 0 && tuning::WithinPanelReach(static_cast<double>(r.frequencyHz) / 1e6));
         Require(IsModeName(r.mode));
         Require(IsValidSinpo(r.sinpo));
     }

@@ -5,9 +5,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
+#include "model/TunableBoundaries.h"
 
 using namespace logbook;
 
@@ -275,6 +277,23 @@ TEST(LogExportTest, CsvImportSkipsAndNamesRowsThatAreNotReceptions) {
                                       QStringLiteral("line 11: no valid S reading")}));
     EXPECT_FALSE(ParseLogCsv("name,frequency\nWWV,10\n").error.isEmpty());
     EXPECT_FALSE(ParseLogCsv("").error.isEmpty());
+}
+
+// A log takes back whatever the program may have logged: the whole reach of the panel,
+// the gaps of the receiver's coverage included (tuning down enters them).
+TEST(LogExportTest, CsvImportTakesReceptionsAnywhereInTheReceiversRange) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const std::string khz = tunable::KHz(c.mhz, 3);
+        const CsvImport r = ParseLogCsv(
+            QByteArray::fromStdString("UTC,kHz,Mode\n2026-01-01T00:00:00Z," + khz + ",AM\n"));
+        const bool taken = c.mhz > 0.0 && c.mhz <= 148.0;
+        ASSERT_EQ(r.receptions.size(), taken ? 1u : 0u) << khz;
+        if (taken) {
+            EXPECT_EQ(r.receptions[0].frequencyHz, std::llround(c.mhz * 1e6)) << khz;
+        } else {
+            EXPECT_EQ(r.skipped.size(), 1) << khz;
+        }
+    }
 }
 
 TEST(LogExportTest, SReadingsAsListenersReadThem) {

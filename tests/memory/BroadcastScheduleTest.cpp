@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "MemoryTestUtil.h"
+#include "model/TunableBoundaries.h"
 
 namespace {
 
@@ -84,6 +85,23 @@ TEST(BroadcastScheduleTest, ImportsOneMemoryPerStationAndFrequency) {
         lines.push_back(p.line);
     EXPECT_EQ(lines, (std::vector<int>{16, 17, 18, 19}));
     EXPECT_NE(r.skipped[2].reason.find("25:00"), std::string::npos);
+}
+
+TEST(BroadcastScheduleTest, ALineIsImportedExactlyWhenTheReceiverCanTuneItsFrequency) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const std::string khz = tunable::KHz(c.mhz, 2);
+        const cdf::ImportResult r = schedule::ParseFile(
+            "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;\n" + khz + ";0000-0100;;X;Edge\n");
+        ASSERT_EQ(r.stations.size(), c.tunable ? 1u : 0u) << khz;
+        if (c.tunable) {
+            EXPECT_NEAR(r.stations[0].m_Frequency, c.mhz, 1e-9) << khz;
+        } else {
+            ASSERT_EQ(r.skipped.size(), 1u) << khz;
+            EXPECT_NE(r.skipped[0].reason.find("is not one the receiver can tune"),
+                      std::string::npos)
+                << khz;
+        }
+    }
 }
 
 TEST(BroadcastScheduleTest, TheRemarksGiveTheModeOnlyWhenTheyNameOne) {

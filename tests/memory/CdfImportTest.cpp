@@ -192,6 +192,16 @@ TEST_F(CdfImportTest, ImportWordsCountStationsAndSkippedLines) {
          "2 stations were imported from %1; 1 line was skipped:\nLine 4: "},
         {"twobad.csv", header + a + bad + bad, "1 station was imported from %1; 2 lines were "},
         {"whole.cdf", "A, 6.000000,AM,,,English\r\n", ""},
+        // The memory file keeps 8-bit text: what it cannot hold is said.
+        {"cyrillic.cdf",
+         "\xEF\xBB\xBF"
+         "A,7.1\r\n\xd0\xa0\xd0\xb0\xd0\xb4\xd0\xb8\xd0\xbe,9.5\r\n",
+         "2 stations were imported from %1. 1 station had characters the memory file cannot hold "
+         "(it keeps 8-bit text); they were replaced by ?."},
+        {"cyrillic.csv", header + a + "9410;1400-1500;;RUS;\xd0\xa0\xd0\xb0;R;Eu;;1;;\n" + bad,
+         "2 stations were imported from %1; 1 line was skipped:\nLine 4: the time \"2500-2600\" is "
+         "not HHMM-HHMM.\n\n1 station had characters the memory file cannot hold (it keeps 8-bit "
+         "text); they were replaced by ?."},
     };
     for (const Case& c : cases) {
         dialogs->messages.clear();
@@ -288,6 +298,8 @@ TEST_F(CdfImportTest, TextThatIsNotTextIsRefusedAndUtf16IsRead) {
         const char* says;
     } refused[] = {
         {QByteArray("A,7.1\r\nB\0junk,9.5\r\n", 20), "not a text file"},
+        {"A,7.1\r\n" + QByteArray(2000, '\x1b') + "B,9.5\r\n",
+         "the file holds binary data: it is not a text file"},
         {QByteArray("\xFF\xFE"
                     "A\0,\0"
                     "7\0.\0"

@@ -3,7 +3,8 @@
 // schedule, and by the import's reader whole and in pieces. Every station an import
 // gives has a finite frequency (a schedule's one the receiver can tune) and texts a
 // memory file can hold, its schedule notes are read back without trouble, no reason
-// holds a control character, and the pieces give what the whole gives.
+// holds a control character, and the pieces give what the whole gives, refusals and
+// the count of stations with replaced characters included.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pieces.Feed(bytes.substr(at, step));
     const cdf::ImportResult read = pieces.Finish();
     Require(read.stations == whole.stations && read.refused == whole.refused &&
-            read.skippedLines == whole.skippedLines && read.leftOut == whole.leftOut);
+            read.skippedLines == whole.skippedLines && read.leftOut == whole.leftOut &&
+            read.replacedStations == whole.replacedStations);
+    Require(whole.replacedStations <= whole.stations.size());
     std::tm utc{};
     utc.tm_hour = size % 24;
     utc.tm_min = size % 60;

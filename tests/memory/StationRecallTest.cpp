@@ -7,6 +7,7 @@
 
 #include "memory/IMemoryHost.h"
 #include "model/ReceiverState.h"
+#include "model/TunableBoundaries.h"
 
 namespace {
 
@@ -86,6 +87,16 @@ TEST(StationRecall, AFrequencyTheReceiverCannotTuneIsNotRecalled) {
         RecallStation(host, Station("Bad", f, "USB", "2.4 kHz"));
         EXPECT_TRUE(host.calls.isEmpty()) << f;
         EXPECT_EQ(host.state.radio_freq, 7.1);
+    }
+}
+
+TEST(StationRecall, AStationIsRecalledExactlyWhenTheReceiverCanTuneIt) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        FakeHost host;
+        host.state.radio_freq = 7.1;
+        RecallStation(host, Station("Edge", c.mhz, "AM", "6.0 kHz"));
+        EXPECT_EQ(!host.calls.isEmpty(), c.tunable) << c.mhz;
+        EXPECT_EQ(host.state.radio_freq, c.tunable ? c.mhz : 7.1) << c.mhz;
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "model/TunableBoundaries.h"
+
 namespace {
 
 using namespace tuning;
@@ -52,16 +56,38 @@ TEST(TuningRules, VolumeKeysStayInRange) {
     EXPECT_EQ(VolumeDown(20), 17);
 }
 
-TEST(TuningRules, ExternalRequestRanges) {
+TEST(TuningRules, OneRuleSaysWhatTheReceiverCanBeTunedTo) {
     struct Case {
         double f;
         bool accepted;
     };
-    const Case cases[] = {{0.0, false},   {0.001, true},  {30.0, true},  {30.001, false},
-                          {40.0, false},  {49.0, false},  {49.5, true},  {54.0, true},
-                          {54.01, false}, {143.0, false}, {145.0, true}, {148.0, false}};
+    const Case cases[] = {{0.0, false},   {0.001, true},     {30.0, true},      {30.001, false},
+                          {40.0, false},  {49.0, false},     {49.5, true},      {54.0, true},
+                          {54.01, false}, {143.0, false},    {145.0, true},     {148.0, false},
+                          {NAN, false},   {INFINITY, false}, {-INFINITY, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ExternalRequestAccepted(c.f), c.accepted) << c.f;
+        EXPECT_EQ(ReceiverCanTune(c.f), c.accepted) << c.f;
+    }
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        EXPECT_EQ(ReceiverCanTune(c.mhz), c.tunable) << c.mhz;
+        // The ranges say the same, end for end.
+        bool inRange = false;
+        for (const TunableRange& r : kTunableRanges) {
+            inRange = inRange ||
+                      (c.mhz > r.low && (c.mhz < r.high || (r.highIncluded && c.mhz == r.high)));
+        }
+        EXPECT_EQ(inRange, c.tunable) << c.mhz;
+    }
+}
+
+TEST(TuningRules, ThePanelReachesTheGapsThatOutsideValuesMayNotTune) {
+    // A VFO frequency saved after tuning down into a gap, or down to 0, is the operator's.
+    for (double f : {0.0, 40.0, 49.0, 100.0, 148.0}) {
+        EXPECT_TRUE(WithinPanelReach(f)) << f;
+        EXPECT_FALSE(ReceiverCanTune(f)) << f;
+    }
+    for (double f : {-0.000001, 148.000001, double(NAN)}) {
+        EXPECT_FALSE(WithinPanelReach(f)) << f;
     }
 }
 

@@ -206,6 +206,27 @@ TEST_F(NetworkControlTest, UnchangedSettingsKeepTheClientsConnected) {
     EXPECT_EQ(win->Receiver().Network().Settings().allow, "192.168.1.0/24");
 }
 
+TEST_F(NetworkControlTest, InVfoModeAClientNamesTheVfoOfEachCommand) {
+    EXPECT_TRUE(Exchange("\\chk_vfo\n", "0\n"));
+    NetworkControlSettings settings = win->Receiver().Network().Settings();
+    settings.vfoMode = true;
+    win->Receiver().Network().Apply(settings);
+    ASSERT_NE(win->Receiver().Network().Server(), nullptr);
+    EXPECT_TRUE(client->WaitClosed());
+    client = std::make_unique<Client>(win->Receiver().Network().Server()->Port());
+    EXPECT_TRUE(Exchange("\\chk_vfo\nF VFOB 6000000\nf Sub\nF VFOA 7100000\nf VFOA\n",
+                         "1\nRPRT 0\n6000000\nRPRT 0\n7100000\n"));
+    EXPECT_DOUBLE_EQ(win->Receiver().State().Opp_radio_freq, 6.0);
+    EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 7.1);
+    // The settings panel has no field for it, and keeps it through a change of its own.
+    CTransOps* ops = win->Windows().settings;
+    ASSERT_NE(ops, nullptr);
+    ops->NetworkAllowEdit()->setText("10.0.0.0/8");
+    emit ops->NetworkAllowEdit()->editingFinished();
+    EXPECT_EQ(win->Receiver().Network().Settings().allow, "10.0.0.0/8");
+    EXPECT_TRUE(win->Receiver().Network().Settings().vfoMode);
+}
+
 TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
     CTransOps* ops = win->Windows().settings;
     ASSERT_NE(ops, nullptr);

@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 
+#include <vector>
+
 #include "net/PeerAccess.h"
 
 namespace {
@@ -38,6 +40,34 @@ TEST(PeerAccessTest, ThisComputersOwnAddressesAreServed) {
     }
     if (checked == 0)
         GTEST_SKIP() << "this computer has no address besides the loopback";
+}
+
+TEST(PeerAccessTest, AnIPv4CompatibleAddressIsIPv6AndNotThisComputer) {
+    // ::ffff:a.b.c.d is how an IPv4 client shows on a dual-stack socket: it is a.b.c.d.
+    // The old ::a.b.c.d is an IPv6 address that anybody may send from; it is served only
+    // where an IPv6 subnet admits it.
+    net::PeerAccess access;
+    ASSERT_TRUE(access.Parse(QString(), nullptr));
+    std::vector<QHostAddress> ownV4 = {QHostAddress(QHostAddress::LocalHost)};
+    for (const QHostAddress& own : QNetworkInterface::allAddresses()) {
+        if (own.protocol() == QAbstractSocket::IPv4Protocol)
+            ownV4.push_back(own);
+    }
+    for (const QHostAddress& v4 : ownV4) {
+        const quint32 n = v4.toIPv4Address();
+        Q_IPV6ADDR mapped{};
+        Q_IPV6ADDR compatible{};
+        for (int i = 0; i < 4; ++i) {
+            mapped[12 + i] = compatible[12 + i] = static_cast<quint8>(n >> (24 - 8 * i));
+        }
+        mapped[10] = mapped[11] = 0xff;
+        EXPECT_TRUE(access.Allowed(QHostAddress(mapped))) << v4.toString().toStdString();
+        EXPECT_FALSE(access.Allowed(QHostAddress(compatible))) << v4.toString().toStdString();
+    }
+    EXPECT_FALSE(Allowed(access, "::127.0.0.1"));
+    EXPECT_FALSE(Allowed(access, "::7f00:1"));
+    ASSERT_TRUE(access.Parse("::/96", nullptr));
+    EXPECT_TRUE(Allowed(access, "::127.0.0.1"));
 }
 
 TEST(PeerAccessTest, ListedAddressesAndSubnetsAreServed) {

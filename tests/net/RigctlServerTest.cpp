@@ -226,6 +226,55 @@ TEST_F(RigctlServerTest, WithEveryPlaceTakenANewcomerGetsTheIdlestPlace) {
     }
 }
 
+TEST_F(RigctlServerTest, ClientsAreLoggedComingLeavingAndTurnedAwayAtABoundedRate) {
+    qint64 now = 0;
+    server.SetClock([&now] { return now; });
+    std::vector<std::string> lines;
+    QObject::connect(&server, &net::RigctlServer::clientLog,
+                     [&lines](const QString& line) { lines.push_back(line.toStdString()); });
+    const std::string peer = "network client 127.0.0.1";
+    {
+        Client quits(port);
+        quits.Send("q\n");
+        ASSERT_TRUE(quits.WaitClosed());
+        Client tooLong(port);
+        tooLong.Send(std::string(1025, 'x') + "\n");
+        ASSERT_TRUE(tooLong.WaitClosed());
+    }
+    ASSERT_TRUE(RunUntil([&] { return lines.size() == 4; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         peer + " connected", peer + " disconnected", peer + " connected",
+                         peer + " disconnected: it sent a line of more than 1024 bytes"}));
+
+    // Sixteen more within the minute: three more are told, the others counted.
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < net::RigctlServer::kMaxClients; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(RunUntil([&] { return server.ClientCount() == net::RigctlServer::kMaxClients; }));
+    EXPECT_EQ(lines.size(), 7u);
+
+    // A minute on, with every place taken and in use, a newcomer is turned away: the
+    // summary of the minute before, then the refusal.
+    now = net::ConnectionLog::kWindowMs + 1;
+    for (auto& c : clients) {
+        c->Send("f\n");
+        ASSERT_TRUE(c->WaitFor("15000000\n"));
+    }
+    {
+        Client refused(port);
+        ASSERT_TRUE(refused.WaitClosed());
+    }
+    ASSERT_TRUE(RunUntil([&] { return lines.size() == 9; }));
+    EXPECT_EQ(lines[7], "... and 13 more connections from 127.0.0.1 in the last 60 s");
+    EXPECT_EQ(lines[8], peer + " refused: all 16 places are taken and none is idle");
+
+    // Of the sixteen leaving, the three told are told leaving.
+    clients.clear();
+    ASSERT_TRUE(RunUntil([&] { return server.ClientCount() == 0; }));
+    EXPECT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines.back(), peer + " disconnected");
+}
+
 TEST(RigctlServerStartTest, FailuresGiveOneClearMessage) {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     FakeRigHost host;

@@ -71,7 +71,8 @@ struct CheckingHost : net::IRigHost {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckingHost host;
     host.ready = size > 0 && (data[0] & 1);
-    net::RigctlSession session(host);
+    // The second bit chooses the protocol's VFO mode, in which the VFO comes first.
+    net::RigctlSession session(host, size > 0 && (data[0] & 2));
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
     for (size_t end; (end = input.find('\n', start)) != std::string_view::npos;) {

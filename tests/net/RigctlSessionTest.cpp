@@ -1,10 +1,14 @@
 // One connection's side of the protocol: lines in, answers out, against a fake receiver.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/TunableBoundaries.h"
+#include "model/TuningRules.h"
 #include "net/FakeRigHost.h"
 #include "net/RigctlSession.h"
 
@@ -147,6 +151,80 @@ TEST_F(RigctlSessionTest, RefusalsCarryTheProtocolsErrorNumbers) {
     EXPECT_EQ(Ask("\r"), "");
 }
 
+TEST_F(RigctlSessionTest, AFrequencyIsTakenWhenTheReceiverCanTuneIt) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        host.changes.clear();
+        const std::string hz = tunable::Hz(c.mhz);
+        EXPECT_EQ(Ask("F " + hz), c.tunable ? "RPRT 0\n" : "RPRT -1\n") << hz;
+        EXPECT_EQ(host.changes.size(), c.tunable ? 1u : 0u) << hz;
+        if (c.tunable) {
+            EXPECT_EQ(Ask("f"), hz + "\n");
+        }
+    }
+}
+
+// Clients that name a VFO ask for the protocol's VFO mode.
+class RigctlVfoModeTest : public RigctlSessionTest {
+  protected:
+    net::RigctlSession vfoSession{host, true};
+    std::string AskVfo(const std::string& line) { return vfoSession.Handle(line).text; }
+};
+
+TEST_F(RigctlVfoModeTest, EveryCommandOnAVfoNamesItFirst) {
+    EXPECT_EQ(Ask("\\chk_vfo"), "0\n");
+    EXPECT_EQ(AskVfo("\\chk_vfo"), "1\n");
+    EXPECT_EQ(AskVfo("+\\chk_vfo"), "chk_vfo:\nChkVFO: 1\nRPRT 0\n");
+    const Exchange table[] = {
+        {"f VFOA", "15000000\n"},
+        {"f Main", "15000000\n"},
+        {"f VFOB", "9580000\n"},
+        {"\\get_freq Sub", "9580000\n"},
+        {"f currVFO", "15000000\n"},
+        {"m VFOB", "USB\n2850\n"},
+        {"F VFOB 6000000", "RPRT 0\n"},
+        {"\\set_freq VFOA 7100000", "RPRT 0\n"},
+        {"M VFOB LSB 2400", "RPRT 0\n"},
+        {"s VFOA", "0\nVFOA\n"},
+        {"S VFOA 0 VFOA", "RPRT 0\n"},
+        {"t VFOA", "0\n"},
+        {"T VFOA 1", "RPRT -11\n"},
+        {"l VFOA STRENGTH", "0\n"},
+        {"L currVFO AF 0.5", "RPRT 0\n"},
+        {"u VFOA MUTE", "0\n"},
+        {"U VFOA MUTE 1", "RPRT 0\n"},
+        {"+f VFOB", "get_freq: VFOB\nFrequency: 6000000\nRPRT 0\n"},
+        {"M ?", "AM USB LSB CW FM RTTY AMS\n"},
+        {"l VFOA ?", "AF STRENGTH\n"},
+        // The VFO commands themselves, and those on no VFO, take no VFO.
+        {"v", "VFOA\n"},
+        {"V Sub", "RPRT 0\n"},
+        {"v", "VFOB\n"},
+        {"f currVFO", "6000000\n"},
+        {"_", "Test receiver\n"},
+        {"\\get_powerstat", "1\n"},
+        // Without its VFO, or with one it does not know, a command is refused whole.
+        {"f", "RPRT -1\n"},
+        {"F 7100000", "RPRT -1\n"},
+        {"F VFOC 7100000", "RPRT -1\n"},
+        {"M VFOA", "RPRT -1\n"},
+        {"l STRENGTH", "RPRT -1\n"},
+        {"F VFOA 148000000", "RPRT -1\n"},
+    };
+    for (const Exchange& e : table) {
+        EXPECT_EQ(AskVfo(e.line), e.answer) << e.line;
+    }
+    EXPECT_DOUBLE_EQ(host.a.freq, 7.1);
+    EXPECT_DOUBLE_EQ(host.b.freq, 6.0);
+    EXPECT_EQ(host.b.mode, '2');
+    EXPECT_EQ(host.a.mode, '0');
+    const std::vector<std::string> expected = {"tune 6.000000", "tune 7.100000", "mode 2 16",
+                                               "volume 8", "mute 1"};
+    EXPECT_EQ(host.changes, expected);
+    // Outside VFO mode a VFO is no argument.
+    EXPECT_EQ(Ask("f VFOA"), "RPRT -1\n");
+    EXPECT_EQ(Ask("F VFOA 7100000"), "RPRT -1\n");
+}
+
 TEST_F(RigctlSessionTest, PassbandZeroIsTheModesNormalFilter) {
     // After a narrow CW filter, each mode's normal passband, then "no change".
     const struct {
@@ -275,7 +353,20 @@ TEST_F(RigctlSessionTest, DumpStateDescribesAReceiverWithItsRealFilters) {
     }
     ASSERT_EQ(ranges.size(), 3u);
     EXPECT_EQ(ranges[0].substr(0, ranges[0].find(" -1")), "1 30000000 0x23f");
-    EXPECT_EQ(ranges[2].substr(0, ranges[2].find(" -1")), "144000000 148000000 0x23f");
+    EXPECT_EQ(ranges[1].substr(0, ranges[1].find(" -1")), "49000001 54000000 0x23f");
+    EXPECT_EQ(ranges[2].substr(0, ranges[2].find(" -1")), "143000001 147999999 0x23f");
+    // A client keeps to them: what they hold is what the receiver tunes.
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const double hz = std::round(c.mhz * 1e6);
+        bool listed = false;
+        for (const std::string& r : ranges) {
+            double low = 0.0;
+            double high = 0.0;
+            ASSERT_EQ(std::sscanf(r.c_str(), "%lf %lf", &low, &high), 2) << r;
+            listed = listed || (hz >= low && hz <= high);
+        }
+        EXPECT_EQ(listed, c.tunable) << c.mhz;
+    }
     EXPECT_EQ(next(), "0 0 0 0 0 0 0");  // no transmit range
     int steps = 0;
     for (std::string l = next(); l != "0 0" && l != "<end>"; l = next()) {

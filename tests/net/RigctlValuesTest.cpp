@@ -63,15 +63,6 @@ TEST(RigctlValuesTest, NumbersAreParsedStrictly) {
     }
 }
 
-TEST(RigctlValuesTest, TunableWindowsAreThoseOfDirectEntry) {
-    for (double f : {0.000001, 0.1, 15.0, 30.0, 50.0, 52.5, 54.0, 144.0, 148.0}) {
-        EXPECT_TRUE(net::TunableFrequency(f)) << f;
-    }
-    for (double f : {0.0, -1.0, 30.01, 49.99, 54.01, 143.99, 148.01, 1e9}) {
-        EXPECT_FALSE(net::TunableFrequency(f)) << f;
-    }
-}
-
 TEST(RigctlValuesTest, ModesRoundTripWithTheirBits) {
     const struct {
         char mode;

@@ -7,14 +7,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "link/FilterTable.h"
 #include "link/RadioCommands.h"
+#include "memory/StationRecall.h"
+#include "model/TunableBoundaries.h"
 #include "net/RigctlSession.h"
 #include "radio/ReceiverController.h"
+#include "settings/ExchangeRecord.h"
 #include "support/FakeSerialPort.h"
 #include "support/StartupBytes.h"
 
@@ -471,6 +476,61 @@ TEST_F(ReceiverControllerTest, TheExchangeFileIsWatchedOnItsOwnTimer) {
     const QByteArray wire = port->written();
     EXPECT_GE(wire.indexOf("M1\r"), 0);
     EXPECT_GE(wire.indexOf(QByteArray("W") + char(radiolink::FilterCode(5)) + '\r'), 0);
+}
+
+// Whoever asks from outside (a network client, another program through the exchange
+// file, the memory list), the receiver takes the same frequencies.
+TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiverCanTune) {
+    Start();
+    net::RigctlSession client(rx->Network().Host());
+    const auto exchange = [this](char state, const std::array<char, 7>& digits) {
+        QByteArray record(exchange::kRecordSize, ' ');
+        record[0] = state;
+        record.replace(1, 7, QByteArray(digits.data(), 7));
+        record[8] = '0';
+        record[12] = 2;
+        QFile f(dir.filePath("ftran.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(record);
+        f.close();
+        rx->Exchange().Check();
+    };
+    const std::vector<std::pair<const char*, std::function<void(double)>>> origins = {
+        {"network", [&client](double mhz) { client.Handle("F " + tunable::Hz(mhz)); }},
+        {"exchange N",
+         [&exchange](double mhz) { exchange('N', *exchange::ExportFrequencyDigits(mhz)); }},
+        {"exchange Y",
+         [&exchange](double mhz) { exchange('Y', *exchange::ExportFrequencyDigits(mhz)); }},
+        {"memory recall",
+         [this](double mhz) {
+             RecallStation(rx->Tuning(), CurrentStation{"Edge", mhz, "AM", ""});
+         }},
+    };
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const auto digits = exchange::ExportFrequencyDigits(c.mhz);
+        exchange::Record record{};
+        if (digits) {
+            std::copy(digits->begin(), digits->end(), record.begin() + exchange::kFrequencyOffset);
+        }
+        // What the exchange file can say: 10 Hz steps, two digits of MHz.
+        const bool inRecord = digits && exchange::RequestFrequency(record) == c.mhz;
+        for (const auto& [origin, request] : origins) {
+            if (!inRecord && std::string(origin).rfind("exchange", 0) == 0) {
+                continue;
+            }
+            ASSERT_TRUE(rx->Tuning().Tune(9.0, false));
+            request(c.mhz);
+            const double now = rx->State().radio_freq;
+            if (std::string(origin) == "exchange N" && c.tunable) {
+                // The band plan's mode puts the frequency onto its step, as the mode
+                // buttons do.
+                EXPECT_NEAR(now, c.mhz, 0.005) << origin << " " << c.mhz;
+                EXPECT_NE(now, 9.0) << origin << " " << c.mhz;
+            } else {
+                EXPECT_DOUBLE_EQ(now, c.tunable ? c.mhz : 9.0) << origin << " " << c.mhz;
+            }
+        }
+    }
 }
 
 TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {

@@ -251,6 +251,11 @@ TEST(OperatingSettingsNetwork, SectionIsReadWithItsDefaultsAndWrittenBack) {
         const NetworkControlSettings back = ReadFrom(Written(written)).network;
         EXPECT_EQ(back, s) << c.file;
     }
+    // The protocol's VFO mode is off unless it is written.
+    EXPECT_FALSE(ReadFrom("[NETWORK CONTROL]\nENABLED=1\n").network.vfoMode);
+    OperatingSettings vfoMode = ReadFrom("[NETWORK CONTROL]\nVFO MODE=1\n");
+    EXPECT_TRUE(vfoMode.network.vfoMode);
+    EXPECT_TRUE(Written(vfoMode).contains("VFO MODE=1\n"));
 }
 
 // The call-book library's path is read whole, and never written.

@@ -2,9 +2,12 @@
 // column fill, wrap, the threshold stop, the single restore and the mute rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "model/TunableBoundaries.h"
+#include "model/TuningRules.h"
 #include "sweep/SweepEngine.h"
 #include "sweep/SweepTable.h"
 
@@ -277,7 +280,7 @@ TEST_F(SweepEngineTest, ReadingAfterAPlotClickIsNotStoredForTheSweepPoint) {
 
     // A click outside the coverage is kept inside it.
     engine.TuneFromPlot(-3.0);
-    EXPECT_DOUBLE_EQ(state.radio_freq, 0.0);
+    EXPECT_DOUBLE_EQ(state.radio_freq, 0.000001);
 }
 
 TEST_F(SweepEngineTest, RepliesToRequestsMadeBeforeATuneAreNotTakenForThePoint) {
@@ -300,16 +303,37 @@ TEST_F(SweepEngineTest, RepliesToRequestsMadeBeforeATuneAreNotTakenForThePoint) 
 
 TEST_F(SweepEngineTest, WindowIsKeptInsideTheCoverage) {
     struct Case {
-        double start, span, expected;
+        double start, span, step, expected;
     };
-    for (const Case c : {Case{-0.65, 1.5, 0.0}, Case{29.5, 1.5, 28.5}, Case{48.9, 0.3, 49.0},
-                         Case{147.9, 0.3, 147.7}, Case{14.05, 0.3, 14.05}}) {
-        EXPECT_NEAR(sweep::ClampWindowStart(c.start, c.span), c.expected, 1e-9) << c.start;
+    // A range's low end is no frequency the receiver tunes: a window there starts a step
+    // above it. Its high end is (but 148 MHz), and a window's end is no point of it.
+    for (const Case c :
+         {Case{-0.65, 1.5, 0.01, 0.01}, Case{29.5, 1.5, 0.01, 28.5}, Case{48.9, 0.3, 0.005, 49.005},
+          Case{49.0, 0.3, 0.005, 49.005}, Case{53.9, 0.3, 0.005, 53.7},
+          Case{147.9, 0.3, 0.005, 147.7}, Case{14.05, 0.3, 0.005, 14.05}}) {
+        const double start = sweep::ClampWindowStart(c.start, c.span, c.step);
+        EXPECT_NEAR(start, c.expected, 1e-9) << c.start;
+        for (double point = start; point < start + c.span - c.step / 2; point += c.step) {
+            ASSERT_TRUE(tuning::ReceiverCanTune(point)) << c.start << ": " << point;
+        }
     }
     state.radio_freq = 0.1;
     engine.Start({0.1 - 0.75, 10000.0, 2, 1}, false);
-    EXPECT_DOUBLE_EQ(engine.Data().m_SweepStartFreq, 0.0);
-    EXPECT_DOUBLE_EQ(state.radio_freq, 0.0);
+    EXPECT_DOUBLE_EQ(engine.Data().m_SweepStartFreq, 0.01);
+    EXPECT_DOUBLE_EQ(state.radio_freq, 0.01);
+}
+
+TEST(SweepCoverageTest, APlotClickLandsOnAFrequencyTheReceiverTunes) {
+    for (const tunable::Case& c : tunable::kBoundaries) {
+        const double clamped = sweep::ClampToCoverage(c.mhz);
+        EXPECT_TRUE(tuning::ReceiverCanTune(clamped)) << c.mhz << " gave " << clamped;
+        if (c.tunable) {
+            EXPECT_EQ(clamped, c.mhz);
+        }
+    }
+    EXPECT_DOUBLE_EQ(sweep::ClampToCoverage(148.0), 147.999999);
+    EXPECT_DOUBLE_EQ(sweep::ClampToCoverage(49.0), 49.000001);
+    EXPECT_DOUBLE_EQ(sweep::ClampToCoverage(NAN), 0.000001);
 }
 
 TEST_F(SweepEngineTest, ReinitialisationSendsTheMeasuringSetUpAgainAndSettles) {
