@@ -28,6 +28,9 @@ struct Notice {
     };
     Kind kind;
     QString text;
+    // The same as one line of a log, where the text was written for a message box;
+    // empty: the text serves both.
+    QString logText = {};
 
     // A problem the operator must be told of (the rest is progress).
     bool IsProblem() const {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Reception& r : first.receptions) {
         Require(ParseUtc(r.utc).isValid());
         Require(r.frequencyHz > 0);
-        Require(r.frequencyHz > 0 && tuning::WithinPanelReach(static_cast<double>(r.frequencyHz) / 1e6));
+        Require(r.frequencyHz > 0 &&
+                tuning::WithinPanelReach(static_cast<double>(r.frequencyHz) / 1e6));
         Require(IsModeName(r.mode));
         Require(IsValidSinpo(r.sinpo));
     }
