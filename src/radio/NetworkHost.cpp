@@ -15,11 +15,11 @@ char ShownMode(char mode) {
 // The receiver as network control sees it.
 class NetworkHost::RigHost : public net::IRigHost {
   public:
-    RigHost(const ReceiverState& state, const ReceiverPresence& presence, ITuning& tuning,
+    RigHost(const ReceiverState& state, const ReceiverPresence& presence, Submit submit,
             std::string identification)
         : m_S(state),
           m_Presence(presence),
-          m_Tuning(tuning),
+          m_Submit(std::move(submit)),
           m_Identification(std::move(identification)) {}
 
     double FrequencyMHz(net::Vfo vfo) const override {
@@ -41,27 +41,57 @@ class NetworkHost::RigHost : public net::IRigHost {
     std::string Identification() const override { return m_Identification; }
 
     bool Tune(net::Vfo vfo, double freqMHz) override {
-        // As with a frequency typed on the panel, the band being left remembers where
-        // it was.
-        return vfo == net::Vfo::B ? m_Tuning.TuneVfoB(freqMHz) : m_Tuning.Tune(freqMHz, true);
+        receiver::Request r = Request();
+        if (vfo == net::Vfo::B) {
+            r.vfoBFreq = freqMHz;
+        } else {
+            r.vfoAFreq = freqMHz;
+            // As with a frequency typed on the panel, the band being left remembers
+            // where it was.
+            r.storeLeftBand = true;
+        }
+        return m_Submit(r);
     }
     bool SetModeAndFilter(net::Vfo vfo, char mode, int filterNumber) override {
-        return vfo == net::Vfo::B ? m_Tuning.SetVfoBModeAndFilter(mode, filterNumber)
-                                  : m_Tuning.SetModeAndFilter(mode, filterNumber);
+        receiver::Request r = Request();
+        const std::optional<int> filter =
+            filterNumber > 0 ? std::optional<int>(filterNumber) : std::nullopt;
+        if (vfo == net::Vfo::B) {
+            r.vfoBMode = mode;
+            r.vfoBFilter = filter;
+        } else {
+            r.vfoAMode = mode;
+            r.filter = filter;
+        }
+        return m_Submit(r);
     }
-    bool SetVolume(int volume) override { return m_Tuning.SetVolume(volume); }
-    bool SetMuted(bool on) override { return m_Tuning.SetMuted(on); }
+    bool SetVolume(int volume) override {
+        receiver::Request r = Request();
+        r.volume = volume;
+        return m_Submit(r);
+    }
+    bool SetMuted(bool on) override {
+        receiver::Request r = Request();
+        r.muted = on;
+        return m_Submit(r);
+    }
 
   private:
+    static receiver::Request Request() {
+        receiver::Request r;
+        r.origin = receiver::Origin::Network;
+        return r;
+    }
     const ReceiverState& m_S;
     const ReceiverPresence& m_Presence;
-    ITuning& m_Tuning;
+    Submit m_Submit;
     std::string m_Identification;
 };
 
 NetworkHost::NetworkHost(const ReceiverState& state, const ReceiverPresence& presence,
-                         ITuning& tuning, std::string identification)
-    : m_Host(std::make_unique<RigHost>(state, presence, tuning, std::move(identification))) {}
+                         Submit submit, std::string identification)
+    : m_Host(std::make_unique<RigHost>(state, presence, std::move(submit),
+                                       std::move(identification))) {}
 
 NetworkHost::~NetworkHost() {
     m_Server.reset();

@@ -3,13 +3,14 @@
 // answers come from the receiver state; its changes go through the tuning requests,
 // as the operator's do.
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "model/NetworkControlSettings.h"
 #include "model/ReceiverPresence.h"
 #include "model/ReceiverState.h"
-#include "radio/ITuning.h"
+#include "model/Request.h"
 #include "radio/Notice.h"
 
 namespace net {
@@ -22,7 +23,9 @@ namespace radio {
 class NetworkHost : public QObject {
     Q_OBJECT
   public:
-    NetworkHost(const ReceiverState& state, const ReceiverPresence& presence, ITuning& tuning,
+    // Changes go to `submit` as requests from network control.
+    using Submit = std::function<bool(const receiver::Request&)>;
+    NetworkHost(const ReceiverState& state, const ReceiverPresence& presence, Submit submit,
                 std::string identification);
     ~NetworkHost() override;
 

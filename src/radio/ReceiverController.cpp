@@ -19,14 +19,19 @@ class ReceiverController::ExchangeTuning : public exchange::IExchangeReceiver {
     void SetCheckPeriod(int) override {}
     bool TuneWithModeAndFilter(double freq, std::optional<char> mode,
                                std::optional<int> filter) override {
-        return m_C.m_Tuning.ApplyExchangeTune(freq, mode, filter);
+        receiver::Request r;
+        r.origin = receiver::Origin::Exchange;
+        r.vfoAFreq = freq;
+        r.vfoAMode = mode;
+        r.filter = filter;
+        return m_C.Submit(r);
     }
     bool TuneByBandPlan(double freq) override {
-        if (!tuning::ReceiverCanTune(freq)) {
-            return false;
-        }
-        m_C.m_Tuning.set_freq(freq, tuning::kRequestByBandPlan);
-        return true;
+        receiver::Request r;
+        r.origin = receiver::Origin::Exchange;
+        r.vfoAFreq = freq;
+        r.modeByBandPlan = true;
+        return m_C.Submit(r);
     }
     void ShowProblem(const std::string& text) override {
         m_C.Tell({Notice::Kind::ExchangeFileError, QString::fromLocal8Bit(text.c_str())});
@@ -61,8 +66,9 @@ ReceiverController::ReceiverController(Options options)
       m_StartUp(m_State, m_Commander, m_Port.Link(), m_Poll, m_Sweep),
       m_ExchangeTuning(std::make_unique<ExchangeTuning>(*this)),
       m_Exchange(*m_ExchangeTuning),
-      m_Network(m_State, m_Presence, m_Tuning,
-                std::string("Corvane Varnel receiver, ") + kProgramName),
+      m_Network(
+          m_State, m_Presence, [this](const receiver::Request& r) { return Submit(r); },
+          std::string("Corvane Varnel receiver, ") + kProgramName),
       m_SettingsFile(m_Settings, m_State, m_HamBands,
                      InDirectory(options.workingDirectory, QStringLiteral("varnel.ini"))) {
     qRegisterMetaType<radio::Notice>();
@@ -310,6 +316,16 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
     m_Exchange.Stop();
     Link().log().Close();
     return saved;
+}
+
+bool ReceiverController::Submit(const receiver::Request& request) {
+    const ReceiverState before = m_State;
+    const bool taken = m_Tuning.Submit(request);
+    const receiver::ChangeSet changes = receiver::ChangesBetween(before, m_State);
+    if (!changes.Empty()) {
+        emit changed(changes);
+    }
+    return taken;
 }
 
 }  // namespace radio

@@ -29,6 +29,7 @@
 #include "model/NoFrontPanel.h"
 #include "model/ReceiverPresence.h"
 #include "model/ReceiverState.h"
+#include "model/Request.h"
 #include "radio/ExchangeWatcher.h"
 #include "radio/NetworkHost.h"
 #include "radio/Notice.h"
@@ -110,8 +111,15 @@ class ReceiverController : public QObject {
     // The memory list that names the station at the frequency; null: none.
     void SetStationIndex(CMemoryDocument* memory) { m_Tuning.SetStationIndex(memory); }
 
-    // Every request to tune the receiver, whoever asks; the front panel's and the memory
-    // list's host.
+    // The receiver as it now is, for every view to draw.
+    const ReceiverState& Now() const { return m_State; }
+    // A request to change the receiver, whoever asks (network control, the exchange
+    // file, ...): carried out through the tuning path with its guards and rules, then
+    // `changed` tells what it changed. False when the receiver cannot take it yet (see
+    // TuningDesk::Submit).
+    bool Submit(const receiver::Request& request);
+
+    // The tuning path itself; the front panel's and the memory list's host.
     TuningDesk& Tuning() { return m_Tuning; }
 
     // Another origin that tunes the receiver on its own for a while, as the sweep does.
@@ -154,6 +162,8 @@ class ReceiverController : public QObject {
 
   signals:
     void notice(const radio::Notice& notice);
+    // A submitted request changed these parts of the state (Now()).
+    void changed(receiver::ChangeSet changes);
     // The receiver answers, does not answer ("no reply") or its line is away
     // ("disconnected").
     void linkStatusChanged(LinkStatus status);
@@ -194,3 +204,5 @@ class ReceiverController : public QObject {
 };
 
 }  // namespace radio
+
+Q_DECLARE_METATYPE(receiver::ChangeSet)

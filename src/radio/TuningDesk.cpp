@@ -104,6 +104,43 @@ void TuningDesk::ShowStep(double step) {
     }
 }
 
+bool TuningDesk::Submit(const receiver::Request& r) {
+    if (r.origin == receiver::Origin::Exchange) {
+        return SubmitFromExchange(r);
+    }
+    bool taken = true;
+    if (r.vfoAFreq) {
+        taken = Tune(*r.vfoAFreq, r.storeLeftBand) && taken;
+    }
+    if (r.vfoBFreq) {
+        taken = TuneVfoB(*r.vfoBFreq) && taken;
+    }
+    if (r.vfoAMode) {
+        taken = SetModeAndFilter(*r.vfoAMode, r.filter.value_or(0)) && taken;
+    }
+    if (r.vfoBMode) {
+        taken = SetVfoBModeAndFilter(*r.vfoBMode, r.vfoBFilter.value_or(0)) && taken;
+    }
+    if (r.volume) {
+        taken = SetVolume(*r.volume) && taken;
+    }
+    if (r.muted) {
+        taken = SetMuted(*r.muted) && taken;
+    }
+    return taken;
+}
+
+bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
+    if (!r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq)) {
+        return false;
+    }
+    if (r.modeByBandPlan) {
+        set_freq(*r.vfoAFreq, tuning::kRequestByBandPlan);
+        return true;
+    }
+    return ApplyExchangeTune(*r.vfoAFreq, r.vfoAMode, r.filter);
+}
+
 bool TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
     if (!m_State.m_bRadioMode) {
         return false;

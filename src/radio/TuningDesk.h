@@ -14,8 +14,8 @@
 #include "memory/IMemoryHost.h"
 #include "model/IFrontPanel.h"
 #include "model/ReceiverState.h"
+#include "model/Request.h"
 #include "model/TuningChange.h"
-#include "radio/ITuning.h"
 #include "radio/SweepConductor.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
@@ -24,7 +24,7 @@ class CMemoryDocument;
 
 namespace radio {
 
-class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
+class TuningDesk : public IFrontPanelHost, public IMemoryHost {
   public:
     struct Hooks {
         // The front panel gave the keyboard away.
@@ -59,13 +59,11 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     // The receiver is initialised: the origin gives it back to the operator.
     void EndOriginForInitialisation();
 
-    // ---- requests (ITuning) ----
-    bool Tune(double freqMHz, bool storeLeftBand) override;
-    bool TuneVfoB(double freqMHz) override;
-    bool SetModeAndFilter(char mode, int filterNumber) override;
-    bool SetVfoBModeAndFilter(char mode, int filterNumber) override;
-    bool SetVolume(int volume) override;
-    bool SetMuted(bool on) override;
+    // ---- requests ----
+    // A request as a value, whoever asks. False when the receiver cannot take it yet (it
+    // has not been initialised) or, from another program, when the frequency is one the
+    // receiver cannot tune. A mode goes with its filter (none: the filter is kept).
+    bool Submit(const receiver::Request& request);
 
     // ---- the keys and the other origins ----
     void KeyTuneUp();
@@ -154,6 +152,14 @@ class TuningDesk : public ITuning, public IFrontPanelHost, public IMemoryHost {
     void ShowPanelStep(double step) override { ShowStep(step); }
 
   private:
+    // What Submit carries out, one part of the request each.
+    bool Tune(double freqMHz, bool storeLeftBand);
+    bool TuneVfoB(double freqMHz);
+    bool SetModeAndFilter(char mode, int filterNumber);
+    bool SetVfoBModeAndFilter(char mode, int filterNumber);
+    bool SetVolume(int volume);
+    bool SetMuted(bool on);
+    bool SubmitFromExchange(const receiver::Request& request);
     void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
     void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
     void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }

@@ -44,9 +44,18 @@ class ReceiverPanelTest : public ::testing::Test {
     // The receiver tuned there (and to that mode and filter, when given), as any other
     // origin would tune it; the panel shows it.
     void TuneTo(double freq, char mode = 0, int filter = 0) {
-        ASSERT_TRUE(rx->Tuning().Tune(freq, false));
-        if (mode != 0)
-            ASSERT_TRUE(rx->Tuning().SetModeAndFilter(mode, filter));
+        receiver::Request r;
+        r.origin = receiver::Origin::Network;
+        r.vfoAFreq = freq;
+        ASSERT_TRUE(rx->Submit(r));
+        if (mode != 0) {
+            receiver::Request m;
+            m.origin = receiver::Origin::Network;
+            m.vfoAMode = mode;
+            if (filter > 0)
+                m.filter = filter;
+            ASSERT_TRUE(rx->Submit(m));
+        }
         spy->clear();
     }
     bool Lit(ControlId id) { return panel->Button(id)->GetSelected() == 1; }

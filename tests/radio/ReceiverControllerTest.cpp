@@ -213,37 +213,59 @@ TEST_F(ReceiverControllerTest, AReceiverThatNeverAnswersIsNoReplyUntilItsFirstRe
     EXPECT_EQ(ask("\\get_powerstat"), "0\n");
 }
 
+// A request as a value, from another program (network control): each reaches the
+// receiver with its command, and `changed` names what it changed.
+receiver::Request FromNetwork(const std::function<void(receiver::Request&)>& fill) {
+    receiver::Request r;
+    r.origin = receiver::Origin::Network;
+    fill(r);
+    return r;
+}
+
 TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel) {
+    using receiver::ChangeSet;
     struct Case {
         const char* what;
         std::function<bool(radio::ReceiverController&)> request;
         std::function<void(const ReceiverState&)> check;
         QByteArray commands;  // the first byte of every command sent, in order
+        uint32_t changed;     // what `changed` tells (submitted requests only)
+    };
+    auto submit = [](std::function<void(receiver::Request&)> fill) {
+        return [fill](radio::ReceiverController& r) { return r.Submit(FromNetwork(fill)); };
     };
     const Case cases[] = {
-        {"VFO A", [](auto& r) { return r.Tuning().Tune(7.1, true); },
-         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1); }, "N"},
-        {"VFO B is only remembered", [](auto& r) { return r.Tuning().TuneVfoB(9.58); },
-         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 9.58); }, ""},
-        {"mode, filter kept", [](auto& r) { return r.Tuning().SetModeAndFilter('1', 0); },
+        {"VFO A", submit([](auto& r) {
+             r.vfoAFreq = 7.1;
+             r.storeLeftBand = true;
+         }),
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1); }, "N",
+         ChangeSet::Frequency | ChangeSet::Band},  // into the 40 m band's register
+        {"VFO B is only remembered", submit([](auto& r) { r.vfoBFreq = 9.58; }),
+         [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.Opp_radio_freq, 9.58); }, "",
+         ChangeSet::VfoB},
+        {"mode, filter kept", submit([](auto& r) { r.vfoAMode = '1'; }),
          [](const ReceiverState& s) {
              EXPECT_EQ(s.Mode, '1');
              EXPECT_EQ(s.m_FilterNumber, 1);
          },
-         "MN"},
-        {"mode and filter", [](auto& r) { return r.Tuning().SetModeAndFilter('3', 16); },
+         "MN", ChangeSet::Mode},
+        {"mode and filter", submit([](auto& r) {
+             r.vfoAMode = '3';
+             r.filter = 16;
+         }),
          [](const ReceiverState& s) {
              EXPECT_EQ(s.Mode, '3');
              EXPECT_EQ(s.m_FilterNumber, 16);
          },
-         "MNWN"},
-        {"volume", [](auto& r) { return r.Tuning().SetVolume(30); },
-         [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }, "V"},
-        {"mute", [](auto& r) { return r.Tuning().SetMuted(true); },
-         [](const ReceiverState& s) { EXPECT_EQ(s.MuteStatus, 1); }, "VA"},
+         "MNWN", ChangeSet::Mode | ChangeSet::Filter},
+        {"volume", submit([](auto& r) { r.volume = 30; }),
+         [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }, "V", ChangeSet::Volume},
+        {"mute", submit([](auto& r) { r.muted = true; }),
+         [](const ReceiverState& s) { EXPECT_EQ(s.MuteStatus, 1); }, "VA", ChangeSet::Mute},
         {"a mode key brings its step and filter, and the frequency goes onto the step",
          [](auto& r) {
-             r.Tuning().Tune(7.062347, false);
+             r.Submit(FromNetwork([](auto& q) { q.vfoAFreq = 7.062347; }));
              r.Tuning().ChooseMode('2');
              return true;
          },
@@ -255,38 +277,47 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
          },
          // The typed frequency, then the mode with the frequency on its step, then
          // the mode's filter: as the front panel's mode buttons send it.
-         "NMNNW"},
+         "NMNNW", ChangeSet::Frequency | ChangeSet::Band},
         {"another program's request takes the band plan's mode",
          [](auto& r) {
-             r.Tuning().set_freq(14.25, 0);
-             return true;
+             receiver::Request q;
+             q.origin = receiver::Origin::Exchange;
+             q.vfoAFreq = 14.25;
+             q.modeByBandPlan = true;
+             return r.Submit(q);
          },
          [](const ReceiverState& s) {
              EXPECT_DOUBLE_EQ(s.radio_freq, 14.25);
              EXPECT_EQ(s.Mode, '1');
              EXPECT_EQ(s.TuneStep, 10.0);
          },
-         "MNNWN"},
+         "MNNWN",
+         ChangeSet::Frequency | ChangeSet::Mode | ChangeSet::Filter | ChangeSet::Step |
+             ChangeSet::Band},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start("[OPERATING STATUS]\r\nSSBSTEP=10\r\nSSB FILTER POSITION=8\r\n");
         port->clearWritten();
+        uint32_t told = 0;
+        QObject::connect(rx.get(), &radio::ReceiverController::changed,
+                         [&told](receiver::ChangeSet changes) { told |= changes.parts; });
         EXPECT_TRUE(c.request(*rx));
         c.check(rx->State());
         QByteArray firsts;
         for (const QByteArray& w : port->writes())
             firsts.append(w.at(0));
         EXPECT_EQ(firsts, c.commands) << port->written().toHex(' ').toStdString();
+        EXPECT_EQ(told, c.changed);
         rx.reset();
     }
 
     // Before the receiver has been initialised nothing is taken.
     Make();
-    EXPECT_FALSE(rx->Tuning().Tune(7.1, true));
-    EXPECT_FALSE(rx->Tuning().SetModeAndFilter('1', 0));
-    EXPECT_FALSE(rx->Tuning().SetVolume(30));
-    EXPECT_FALSE(rx->Tuning().SetMuted(true));
+    EXPECT_FALSE(rx->Submit(FromNetwork([](auto& r) { r.vfoAFreq = 7.1; })));
+    EXPECT_FALSE(rx->Submit(FromNetwork([](auto& r) { r.vfoAMode = '1'; })));
+    EXPECT_FALSE(rx->Submit(FromNetwork([](auto& r) { r.volume = 30; })));
+    EXPECT_FALSE(rx->Submit(FromNetwork([](auto& r) { r.muted = true; })));
     EXPECT_TRUE(port->written().isEmpty());
 }
 
@@ -439,10 +470,13 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     const HamBandTable& bands = rx->HamBands();
     const int left = FindHamBand(bands, rx->State().radio_freq);
     ASSERT_GE(left, 0);
-    ASSERT_TRUE(rx->Tuning().TuneVfoB(9.58));
+    ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) { r.vfoBFreq = 9.58; })));
     rx->Tuning().RequestSplit(1);
     EXPECT_EQ(rx->State().SplitMode, 1);
-    ASSERT_TRUE(rx->Tuning().Tune(7.1, true));
+    ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) {
+        r.vfoAFreq = 7.1;
+        r.storeLeftBand = true;
+    })));
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
 
@@ -450,7 +484,10 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     EXPECT_EQ(rx->State().SplitMode, 0);
     const int forty = FindHamBand(bands, 7.1);
     ASSERT_GE(forty, 0);
-    ASSERT_TRUE(rx->Tuning().Tune(15.0, true));
+    ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) {
+        r.vfoAFreq = 15.0;
+        r.storeLeftBand = true;
+    })));
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].Frequency, 7.1);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(forty)].OppFrequency, 0.0);
 }
@@ -518,7 +555,7 @@ TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiver
             if (!inRecord && std::string(origin).rfind("exchange", 0) == 0) {
                 continue;
             }
-            ASSERT_TRUE(rx->Tuning().Tune(9.0, false));
+            ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) { r.vfoAFreq = 9.0; })));
             request(c.mhz);
             const double now = rx->State().radio_freq;
             if (std::string(origin) == "exchange N" && c.tunable) {
@@ -535,7 +572,10 @@ TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiver
 
 TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {
     Start("[OPERATING STATUS]\r\nVFO-A FREQUENCY=09.580000\r\n[KEPT]\r\nUNKNOWN=1\r\n");
-    rx->Tuning().Tune(7.1, true);
+    rx->Submit(FromNetwork([](auto& r) {
+        r.vfoAFreq = 7.1;
+        r.storeLeftBand = true;
+    }));
     port->clearWritten();
     QString error;
     EXPECT_TRUE(rx->FinishExit(true, &error));
