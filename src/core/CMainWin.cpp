@@ -373,23 +373,32 @@ void CMainWin::CreateKeys() {
         QKeySequence key;
         std::function<void()> handler;
     };
-    using TD = radio::TuningDesk;
-    auto on = [r](void (RC::*op)()) { return [r, op] { (r->*op)(); }; };
-    auto tune = [r](void (TD::*op)()) { return [r, op] { (r->Tuning().*op)(); }; };
+    // Each key is a request of the keys' own, relative to what the receiver holds.
+    auto key = [r](std::function<void(receiver::Request&)> fill) {
+        return [r, fill] {
+            receiver::Request request;
+            request.origin = receiver::Origin::Keys;
+            fill(request);
+            r->Submit(request);
+        };
+    };
+    auto mode = [key](char code) { return key([code](auto& q) { q.chooseMode = code; }); };
     const Key keys[] = {
         {ID_KEY_EXIT, QKeySequence(Qt::ALT | Qt::Key_X), [this] { OnExit(); }},
-        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), on(&RC::MuteAudio)},
-        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right), tune(&TD::IncreaseVolume)},
-        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left), tune(&TD::DecreaseVolume)},
-        {ID_STEP_UP, QKeySequence(Qt::Key_Up), tune(&TD::IncreaseStep)},
-        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), tune(&TD::DecreaseStep)},
-        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), tune(&TD::KeyTuneUp)},
-        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), tune(&TD::KeyTuneDown)},
-        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), tune(&TD::SetModeAM)},
-        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), tune(&TD::SetModeUSB)},
-        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), tune(&TD::SetModeLSB)},
-        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), tune(&TD::SetModeCW)},
-        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), tune(&TD::SetModeFM)},
+        {ID_MUTE, QKeySequence(Qt::ALT | Qt::Key_M), key([](auto& q) { q.toggleMute = true; })},
+        {ID_VOLUME_UP, QKeySequence(Qt::CTRL | Qt::Key_Right),
+         key([](auto& q) { q.volumeChange = 1; })},
+        {ID_VOLUME_DOWN, QKeySequence(Qt::CTRL | Qt::Key_Left),
+         key([](auto& q) { q.volumeChange = -1; })},
+        {ID_STEP_UP, QKeySequence(Qt::Key_Up), key([](auto& q) { q.stepChange = 1; })},
+        {ID_STEP_DOWN, QKeySequence(Qt::Key_Down), key([](auto& q) { q.stepChange = -1; })},
+        {ID_TUNE_UP, QKeySequence(Qt::Key_Right), key([](auto& q) { q.tuneSteps = 1; })},
+        {ID_TUNE_DOWN, QKeySequence(Qt::Key_Left), key([](auto& q) { q.tuneSteps = -1; })},
+        {ID_MODE_AM, QKeySequence(Qt::ALT | Qt::Key_A), mode('0')},
+        {ID_MODE_USB, QKeySequence(Qt::ALT | Qt::Key_U), mode('1')},
+        {ID_MODE_LSB, QKeySequence(Qt::ALT | Qt::Key_L), mode('2')},
+        {ID_MODE_CW, QKeySequence(Qt::ALT | Qt::Key_C), mode('3')},
+        {ID_MODE_FM, QKeySequence(Qt::ALT | Qt::Key_F), mode('4')},
     };
     // Ctrl+L logs the reception now, wherever the focus is in the program.
     QAction* logNow = AddCommand(ID_LOG_NOW, QStringLiteral("Log Reception"), [this] {

@@ -57,7 +57,10 @@ void CMainWin::CreateSweepPanel() {
     connect(m_Panels.sweep, &CSweepPanel::focusToMainRequested, this, &CMainWin::SetFocusToMain);
     connect(m_Panels.sweep->Plot(), &CSweepWnd::frequencyPicked, this, [this] {
         if (m_Panels.sweep) {
-            m_Receiver->Tuning().TuneFromPlot(m_Panels.sweep->Plot()->GetIndicatorFrequency());
+            receiver::Request r;
+            r.origin = receiver::Origin::Plot;
+            r.vfoAFreq = m_Panels.sweep->Plot()->GetIndicatorFrequency();
+            m_Receiver->Submit(r);
         }
     });
     // The stations of the open memory file are marked in the plot.

@@ -139,18 +139,26 @@ void CMainWin::ShowTimeDialog() {
         return;
     }
     SetFocusToMain();
-    radio::TuningDesk& tuning = m_Receiver->Tuning();
-    tuning.BeginTimeStations();
+    using TS = receiver::Request::TimeStations;
+    radio::ReceiverController* receiver = m_Receiver.get();
+    auto submit = [receiver](TS step, std::optional<double> freq = std::nullopt) {
+        receiver::Request r;
+        r.origin = receiver::Origin::TimeStations;
+        r.timeStations = step;
+        r.vfoAFreq = freq;
+        receiver->Submit(r);
+    };
+    submit(TS::Open);
     CWorldTime dialog(this);
     m_Panels.timeDialog = &dialog;
     connect(&dialog, &CWorldTime::stationChosen, this,
-            [&tuning](double freq) { tuning.TuneTimeStation(freq); });
+            [submit](double freq) { submit(TS::Tune, freq); });
     const int result = dialog.exec();
     m_Panels.timeDialog = nullptr;
     if (m_Exit.accepted) {
         return;  // the program ended while the dialog was open
     }
-    tuning.EndTimeStations(result == 1);
+    submit(result == 1 ? TS::CloseKeeping : TS::CloseReturning);
 }
 
 // ---- the call-sign lookup ----

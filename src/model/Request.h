@@ -49,6 +49,22 @@ struct Request {
     // Another program's tuning by the band plan: the frequency with the mode the band
     // plan gives it, and that mode's step and filter.
     bool modeByBandPlan = false;
+
+    // The keys' changes, relative to what the receiver holds: tuning steps up (1) or
+    // down (-1) from the frequency shown, the next larger (1) or smaller (-1) tuning
+    // step, the volume one notch up (1) or down (-1), the mute switched over, and a mode
+    // with the step and filter its button brings along (unless manual mode is on).
+    int tuneSteps = 0;
+    int stepChange = 0;
+    int volumeChange = 0;
+    bool toggleMute = false;
+    std::optional<char> chooseMode;
+
+    // The time-station list: it opens (AM and filter 1, what the receiver was tuned to
+    // kept), a station is tuned (vfoAFreq), or it closes keeping the station or going
+    // back.
+    enum class TimeStations { None, Open, Tune, CloseKeeping, CloseReturning };
+    TimeStations timeStations = TimeStations::None;
 };
 
 // What a request changed, for the views: each flag a part of the state to draw again.

@@ -85,13 +85,6 @@ void TuningDesk::EndSweepForOperator() {
     m_Sweep.EndForOperator();
 }
 
-void TuningDesk::TuneFromPlot(double freq) {
-    if (!m_Sweep.Active() && m_Origin.active && m_Origin.active() && m_Origin.endForOperator) {
-        m_Origin.endForOperator();
-    }
-    m_Sweep.TuneFromPlot(freq);
-}
-
 void TuningDesk::Carry(const TuningChange& change) {
     CarryTuningChange(m_State, change, m_Commander);
 }
@@ -105,8 +98,29 @@ void TuningDesk::ShowStep(double step) {
 }
 
 bool TuningDesk::Submit(const receiver::Request& r) {
-    if (r.origin == receiver::Origin::Exchange) {
-        return SubmitFromExchange(r);
+    using receiver::Origin;
+    switch (r.origin) {
+        case Origin::Exchange:
+            return SubmitFromExchange(r);
+        case Origin::Keys:
+            SubmitFromKeys(r);
+            return true;
+        case Origin::TimeStations:
+            SubmitFromTimeStations(r);
+            return true;
+        case Origin::Plot:
+            // A click or drag in the sweep plot: during a sweep it moves the sweep's
+            // measuring point; otherwise it is the operator's retune, which ends a survey.
+            if (r.vfoAFreq) {
+                if (!m_Sweep.Active() && m_Origin.active && m_Origin.active() &&
+                    m_Origin.endForOperator) {
+                    m_Origin.endForOperator();
+                }
+                m_Sweep.TuneFromPlot(*r.vfoAFreq);
+            }
+            return true;
+        default:
+            break;
     }
     bool taken = true;
     if (r.vfoAFreq) {
@@ -128,6 +142,48 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         taken = SetMuted(*r.muted) && taken;
     }
     return taken;
+}
+
+void TuningDesk::SubmitFromKeys(const receiver::Request& r) {
+    if (r.tuneSteps != 0) {
+        KeyTune(r.tuneSteps > 0);
+    }
+    if (r.stepChange > 0) {
+        ShowStep(tuning::NextLargerStep(m_State.TuneStep));
+    } else if (r.stepChange < 0) {
+        ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
+    }
+    if (r.volumeChange > 0) {
+        KeyVolume(tuning::VolumeUp(m_State.Volume));
+    } else if (r.volumeChange < 0) {
+        KeyVolume(tuning::VolumeDown(m_State.Volume));
+    }
+    if (r.toggleMute) {
+        MuteAudio();
+    }
+    if (r.chooseMode) {
+        ChooseMode(*r.chooseMode);
+    }
+}
+
+void TuningDesk::SubmitFromTimeStations(const receiver::Request& r) {
+    using TS = receiver::Request::TimeStations;
+    switch (r.timeStations) {
+        case TS::Open:
+            BeginTimeStations();
+            break;
+        case TS::Tune:
+            if (r.vfoAFreq) {
+                TuneTimeStation(*r.vfoAFreq);
+            }
+            break;
+        case TS::CloseKeeping:
+        case TS::CloseReturning:
+            EndTimeStations(r.timeStations == TS::CloseKeeping);
+            break;
+        case TS::None:
+            break;
+    }
 }
 
 bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
@@ -227,14 +283,6 @@ bool TuningDesk::SetMuted(bool on) {
     return true;
 }
 
-void TuningDesk::KeyTuneUp() {
-    KeyTune(true);
-}
-
-void TuningDesk::KeyTuneDown() {
-    KeyTune(false);
-}
-
 void TuningDesk::KeyTune(bool up) {
     EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
@@ -244,22 +292,6 @@ void TuningDesk::KeyTune(bool up) {
     m_View->MoveEncoder(up ? 3 : 4);
     SetRadioFrequencies();
     m_View->ShowFrequency(m_State.radio_freq);
-}
-
-void TuningDesk::IncreaseStep() {
-    ShowStep(tuning::NextLargerStep(m_State.TuneStep));
-}
-
-void TuningDesk::DecreaseStep() {
-    ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
-}
-
-void TuningDesk::IncreaseVolume() {
-    KeyVolume(tuning::VolumeUp(m_State.Volume));
-}
-
-void TuningDesk::DecreaseVolume() {
-    KeyVolume(tuning::VolumeDown(m_State.Volume));
 }
 
 void TuningDesk::KeyVolume(int volume) {

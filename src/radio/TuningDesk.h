@@ -65,32 +65,13 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     // receiver cannot tune. A mode goes with its filter (none: the filter is kept).
     bool Submit(const receiver::Request& request);
 
-    // ---- the keys and the other origins ----
-    void KeyTuneUp();
-    void KeyTuneDown();
-    void IncreaseStep();
-    void DecreaseStep();
-    void IncreaseVolume();
-    void DecreaseVolume();
+    // ---- the other origins ----
     // The operator chooses a mode ('0' AM .. '6' SAM), with the step and filter it
     // brings along (unless manual mode is on).
     void ChooseMode(char code);
-    void SetModeAM() { ChooseMode('0'); }
-    void SetModeUSB() { ChooseMode('1'); }
-    void SetModeLSB() { ChooseMode('2'); }
-    void SetModeCW() { ChooseMode('3'); }
-    void SetModeFM() { ChooseMode('4'); }
     // Another program's request (mode: tuning::kRequest...).
     void set_freq(double freq, int mode);
-    // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
-    // filter 1 (time signals are heard so) and what it was tuned to is kept.
-    void BeginTimeStations();
-    // A time station's button.
-    void TuneTimeStation(double freq);
-    // The list closes: the station chosen is kept, or the receiver goes back to what it
-    // was tuned to.
-    void EndTimeStations(bool keep);
-    // While the list is open: the frequency, mode and filter it goes back to.
+    // While the time-station list is open: the frequency, mode and filter it goes back to.
     struct Tuned {
         double freq;
         char mode;
@@ -105,9 +86,6 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     int FrequencyToIndex(double freq);
     // An operator's retune ends a running sweep or survey first.
     void EndSweepForOperator();
-    // A click or drag in the sweep plot: during a sweep it moves the sweep's measuring
-    // point; otherwise it is the operator's retune, which ends a survey first.
-    void TuneFromPlot(double freq);
     // After every tuning command: the band register the frequency lies in and the
     // station readout.
     void AfterTune();
@@ -160,6 +138,16 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     bool SetVolume(int volume);
     bool SetMuted(bool on);
     bool SubmitFromExchange(const receiver::Request& request);
+    void SubmitFromKeys(const receiver::Request& request);
+    void SubmitFromTimeStations(const receiver::Request& request);
+    // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
+    // filter 1 (time signals are heard so) and what it was tuned to is kept.
+    void BeginTimeStations();
+    // A time station's button.
+    void TuneTimeStation(double freq);
+    // The list closes: the station chosen is kept, or the receiver goes back to what it
+    // was tuned to.
+    void EndTimeStations(bool keep);
     void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
     void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
     void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }

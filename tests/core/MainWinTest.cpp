@@ -29,6 +29,7 @@
 #include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
 #include "settings/ExitPassword.h"
+#include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"
 #include "support/TestApp.h"
@@ -226,7 +227,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     win->Receiver().Tuning().RequestFrequency(29.999);
     win->Receiver().Tuning().RequestStep(5000);
     port->clearWritten();
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
     EXPECT_EQ(panel->values.m_VfoAFreq, 30.0);
     EXPECT_EQ(port->writes().size(), 1u);
@@ -254,7 +255,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     win->Receiver().MuteAudio();
     EXPECT_EQ(panel->mute, 1);
     port->clearWritten();
-    win->Receiver().Tuning().IncreaseVolume();
+    testsupport::VolumeKey(win->Receiver(), 1);
     ASSERT_EQ(port->writes().size(), 3u);
     EXPECT_EQ(port->writes()[0].at(0), 'V');
     EXPECT_EQ(port->writes()[1].at(0), 'A');
@@ -279,7 +280,7 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
 TEST_F(MainWinTest, StepKeysAndTypedDigits) {
     Start();
     win->Receiver().State().TuneStep = 25;
-    win->Receiver().Tuning().IncreaseStep();
+    testsupport::StepKey(win->Receiver(), 1);
     EXPECT_EQ(win->Receiver().State().TuneStep, 50);
     EXPECT_EQ(panel->shownStep, 50);
     QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
@@ -661,7 +662,7 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     SyncPanel();
     port->setWritesStalled(true);
     for (int i = 0; i < 5; ++i) {
-        win->Receiver().Tuning().KeyTuneUp();
+        testsupport::TuneKey(win->Receiver(), 1);
         QTest::qWait(120);
     }
     QTest::qWait(400);  // longer than the wait for clear-to-send

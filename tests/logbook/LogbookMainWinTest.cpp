@@ -18,6 +18,7 @@
 #include "logbook/CReceptionLogWnd.h"
 #include "logbook/ReceptionStore.h"
 #include "logbook/ReceptionTableModel.h"
+#include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(LogbookMainWinTest, ADamagedLogIsNamedOnceLeftAloneAndTheProgramWorksOn) 
 
     // The receiver still follows the operator.
     port->clearWritten();
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_GT(win->Receiver().State().radio_freq, 9.58);
     EXPECT_TRUE(QTest::qWaitFor([&] { return port->written().startsWith('N'); }, 2000));
 }
@@ -123,7 +124,7 @@ TEST_F(LogbookMainWinTest, CtrlLWhileAnotherProgramHoldsTheLogWaitsAndLogsInOrde
               "The reception log is being used by another program; the reception will be logged "
               "when it is free.");
     now = now.addSecs(4);
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     const int64_t second = logbook::HzFromMHz(win->Receiver().State().radio_freq);
     ASSERT_NE(second, 9580000);
     EXPECT_FALSE(Desk().LogReceptionNow());

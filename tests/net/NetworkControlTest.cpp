@@ -18,6 +18,7 @@
 #include "net/RigctlServer.h"
 #include "net/TcpTestClient.h"
 #include "settings/ProfileStore.h"
+#include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
 #include "windows/CTransOps.h"
 
@@ -171,7 +172,7 @@ TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
     panel->values.m_Filter = 30;
     win->Receiver().Tuning().RequestVfos(PanelVfos::Of(panel->values));
     EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_TRUE(Exchange(
         "\\get_freq\n",
         std::to_string(static_cast<long>(win->Receiver().State().radio_freq * 1e6 + 0.5)) + "\n"));
@@ -282,7 +283,7 @@ TEST_F(NetworkControlTest, APortThatCannotBeBoundGivesOneMessageAndTheProgramRun
     win->Receiver().Network().Apply(settings);
     EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
     EXPECT_EQ(dialogs->errors.size(), 1u);
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_FALSE(port->writes().isEmpty());
 }
 

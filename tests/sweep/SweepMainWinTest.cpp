@@ -19,6 +19,7 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "sim/TuningDecoder.h"
+#include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
 #include "sweep/CSweepPanel.h"
 
@@ -250,7 +251,7 @@ TEST_F(SweepMainWinTest, KeyboardTuningEndsTheSweepAndTunesFromTheOperatorsFrequ
     Start();
     PressSweep();
     Replies(8);
-    win->Receiver().Tuning().KeyTuneUp();
+    testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq,
                      14.2 + win->Receiver().State().TuneStep * 1e-6);
