@@ -1,24 +1,40 @@
-# varnel_include_root(<folder>) -> VARNEL_INCLUDE_ROOT
-# Each source folder gets an include root of its own that holds only that folder (a
-# symbolic link build/include-roots/<folder>/<folder> -> src/<folder>). A target sees
-# the folders of the libraries it links and nothing else, so "link/TuningWords.h"
-# compiles where the link layer is linked and an include of a higher layer does not.
-function(varnel_include_root folder)
-  set(root ${CMAKE_BINARY_DIR}/include-roots/${folder})
-  if(NOT EXISTS ${root}/${folder})
-    file(MAKE_DIRECTORY ${root})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+# varnel_source_path(<var>): the path under src/ of the folder being declared, e.g.
+# "receiver/port" for src/receiver/port.
+function(varnel_source_path var)
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(${var} ${path} PARENT_SCOPE)
+endfunction()
+
+# varnel_include_root(<target> <path>) -> VARNEL_INCLUDE_ROOT
+# Each library gets an include root of its own that holds only its folder (a symbolic
+# link build/include-roots/<target>/<path> -> src/<path>). A target sees the folders of
+# the libraries it links and nothing else, so "receiver/protocol/TuningWords.h" compiles
+# where the protocol library is linked and an include of a higher layer does not.
+function(varnel_include_root target path)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+  set(link ${root}/${path})
+  set(source ${PROJECT_SOURCE_DIR}/src/${path})
+  if(IS_SYMLINK ${link})
+    file(READ_SYMLINK ${link} current)
+    if(NOT current STREQUAL source)
+      file(REMOVE ${link})
+    endif()
+  endif()
+  if(NOT EXISTS ${link})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${source} ${link} SYMBOLIC)
   endif()
   set(VARNEL_INCLUDE_ROOT ${root} PARENT_SCOPE)
 endfunction()
 
 # varnel_add_library(<name> SOURCES ... [LIBS ...])
-# A static library of the folder it is declared in. Its headers are included as
-# "<folder>/Header.h"; LIBS are the layers it may use.
+# A static library of the folder it is declared in. Its headers are included by their
+# path under src/ ("receiver/port/SerialLink.h"); LIBS are the layers it may use.
 function(varnel_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  varnel_include_root(${folder})
+  varnel_source_path(path)
+  varnel_include_root(${name} ${path})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${VARNEL_INCLUDE_ROOT})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
@@ -27,8 +43,8 @@ endfunction()
 # varnel_add_interface(<name> [LIBS ...]): a header-only layer (same include rule).
 function(varnel_add_interface name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  varnel_include_root(${folder})
+  varnel_source_path(path)
+  varnel_include_root(${name} ${path})
   add_library(${name} INTERFACE)
   target_include_directories(${name} INTERFACE ${VARNEL_INCLUDE_ROOT})
   target_link_libraries(${name} INTERFACE ${ARG_LIBS})

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "core/CMainWin.h"
-#include "link/RadioCommander.h"
-#include "model/SignalPoll.h"
-#include "model/TuningChange.h"
+#include "receiver/model/SignalPoll.h"
+#include "receiver/model/TuningChange.h"
+#include "receiver/protocol/RadioCommander.h"
 #include "support/MainWinRig.h"
 
 namespace {

@@ -32,9 +32,9 @@
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
 #include "e2e/Ser2netRig.h"
-#include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "support/LineRateRig.h"
 
 namespace {

@@ -37,10 +37,10 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
-#include "link/RadioCommands.h"
 #include "memory/IMemoryDialogs.h"
-#include "model/NetworkControlSettings.h"
 #include "net/RigctlServer.h"
+#include "receiver/model/NetworkControlSettings.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "support/LineRateRig.h"
 
 namespace {

@@ -24,15 +24,15 @@
 #include <vector>
 
 #include "core/IMainDialogs.h"
-#include "link/ISerialPort.h"
 #include "memory/IMemoryDialogs.h"
-#include "model/IFrontPanel.h"
-#include "radio/Notice.h"
-#include "radio/ReceiverController.h"
+#include "receiver/control/Notice.h"
+#include "receiver/control/ReceiverController.h"
+#include "receiver/model/IFrontPanel.h"
+#include "receiver/port/ISerialPort.h"
+#include "receiver/sweep/SweepEngine.h"
 #include "settings/BandList.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
-#include "sweep/SweepEngine.h"
 #include "windows/CHelpWindow.h"
 #include "windows/CallBookLibrary.h"
 

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "core/CMainWin.h"
-#include "model/ClockReadout.h"
+#include "receiver/model/ClockReadout.h"
 
 void CMainWin::OnNotice(const radio::Notice& notice) {
     using Kind = radio::Notice::Kind;

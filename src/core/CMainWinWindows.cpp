@@ -11,13 +11,13 @@
 #include <QToolBar>
 
 #include "core/CMainWin.h"
-#include "link/HexText.h"
+#include "receiver/port/PortChoices.h"
+#include "receiver/protocol/HexText.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 #include "windows/CallBookRecord.h"
-#include "windows/PortChoices.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 
 namespace datahome {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <string>
 
-#include "files/FolderLock.h"
+#include "base/files/FolderLock.h"
 
 namespace datahome {
 

@@ -11,11 +11,11 @@
 #include <QDir>
 #include <QString>
 
+#include "base/files/FolderLock.h"
+#include "base/text/ProgramVersion.h"
 #include "core/DataHome.h"
 #include "core/HeadlessServer.h"
 #include "core/TerminationSignals.h"
-#include "files/FolderLock.h"
-#include "text/ProgramVersion.h"
 
 namespace {
 

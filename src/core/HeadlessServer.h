@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "link/ISerialPort.h"
-#include "radio/ReceiverController.h"
+#include "receiver/control/ReceiverController.h"
+#include "receiver/port/ISerialPort.h"
 
 class HeadlessServer : public QObject {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include <ctime>
 
 #include "core/CMainWin.h"
-#include "link/SignalDecoder.h"
 #include "logbook/CReceptionLogWnd.h"
 #include "logbook/ReceptionStore.h"
 #include "logbook/SurveyEngine.h"
@@ -18,8 +17,9 @@
 #include "memory/QtMemoryDialogs.h"
 #include "memory/StationRecall.h"
 #include "memory/StationText.h"
-#include "model/PanelValues.h"
-#include "sweep/SweepEngine.h"
+#include "receiver/model/PanelValues.h"
+#include "receiver/protocol/SignalDecoder.h"
+#include "receiver/sweep/SweepEngine.h"
 
 namespace {
 

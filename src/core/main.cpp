@@ -19,18 +19,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "base/files/FolderLock.h"
+#include "base/text/ProgramVersion.h"
 #include "core/CApp.h"
 #include "core/CMainWin.h"
 #include "core/DataHome.h"
 #include "core/FrontPanelFactory.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
-#include "files/FolderLock.h"
-#include "link/PortNames.h"
 #include "logbook/ExportCommand.h"
 #include "logbook/ReceptionStore.h"
-#include "radio/ReceiverController.h"
-#include "text/ProgramVersion.h"
+#include "receiver/control/ReceiverController.h"
+#include "receiver/port/PortNames.h"
 
 namespace {
 

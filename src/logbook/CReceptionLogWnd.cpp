@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
 #include "logbook/ReceptionStore.h"

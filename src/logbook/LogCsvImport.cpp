@@ -3,7 +3,7 @@
 #include <array>
 
 #include "logbook/LogExport.h"
-#include "model/TuningRules.h"
+#include "receiver/model/TuningRules.h"
 
 namespace logbook {
 

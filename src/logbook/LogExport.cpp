@@ -4,9 +4,9 @@
 #include <QXmlStreamWriter>
 #include <cstdio>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
+#include "base/text/ProgramVersion.h"
 #include "logbook/AdifText.h"
-#include "text/ProgramVersion.h"
 
 namespace logbook {
 

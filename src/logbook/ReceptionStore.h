@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/HeldFiles.h"
+#include "base/files/HeldFiles.h"
 #include "logbook/Reception.h"
 
 class QSqlDatabase;

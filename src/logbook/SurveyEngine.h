@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
 
 namespace logbook {
 

@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/text/CNumbers.h"
 #include "memory/CMemoryArchive.h"
 #include "memory/StationListLogic.h"
 #include "memory/StationText.h"
-#include "model/TuningRules.h"
-#include "text/CNumbers.h"
+#include "receiver/model/TuningRules.h"
 
 namespace schedule {
 namespace {

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "link/FilterTable.h"
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
+#include "receiver/protocol/FilterTable.h"
 #include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"
 

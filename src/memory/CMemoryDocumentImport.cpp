@@ -2,7 +2,7 @@
 // broadcast schedules in, comma-delimited files out.
 #include <string_view>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 #include "memory/BroadcastSchedule.h"
 #include "memory/CMemoryDocument.h"
 #include "memory/CdfFile.h"

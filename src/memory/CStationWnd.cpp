@@ -19,7 +19,7 @@
 #include "memory/StationListLogic.h"
 #include "memory/StationRecall.h"
 #include "memory/StationText.h"
-#include "model/TuningRules.h"
+#include "receiver/model/TuningRules.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "link/FilterTable.h"
+#include "base/text/CNumbers.h"
 #include "memory/CMemoryArchive.h"
-#include "text/CNumbers.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace cdf {
 namespace {

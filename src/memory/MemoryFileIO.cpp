@@ -1,6 +1,6 @@
 #include "memory/MemoryFileIO.h"
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text/CNumbers.h"
 #include "memory/StationText.h"
-#include "text/CNumbers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "memory/StationRecall.h"
 
-#include "link/FilterTable.h"
 #include "memory/IMemoryHost.h"
 #include "memory/StationText.h"
-#include "model/ReceiverState.h"
-#include "model/TuningRules.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/TuningRules.h"
+#include "receiver/protocol/FilterTable.h"
 
 RecallMode RecallModeForText(const std::string& m, const ReceiverState& s) {
     if (m == "AM")

@@ -32,10 +32,10 @@
 #include <string>
 #include <vector>
 
-#include "model/NetworkControlSettings.h"
 #include "net/ConnectionLog.h"
 #include "net/IRigHost.h"
 #include "net/PeerAccess.h"
+#include "receiver/model/NetworkControlSettings.h"
 
 class QTcpServer;
 class QTimer;

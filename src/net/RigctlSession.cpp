@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "link/FilterTable.h"
-#include "model/TuningRules.h"
+#include "base/text/CNumbers.h"
 #include "net/RigctlValues.h"
-#include "text/CNumbers.h"
+#include "receiver/model/TuningRules.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace net {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "link/FilterTable.h"
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace net {
 

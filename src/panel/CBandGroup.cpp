@@ -1,9 +1,9 @@
 #include "panel/CBandGroup.h"
 
-#include "model/ReceiverState.h"
 #include "panel/CEntryGroup.h"
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/HamBands.h"
 #include "widgets/CBiStateButton.h"
 

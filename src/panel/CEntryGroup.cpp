@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "model/ReceiverState.h"
-#include "model/TuningRules.h"
 #include "panel/CBandGroup.h"
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/TuningRules.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFreqDisplay.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/ReceiverPresence.h"
 #include "panel/CPanelGroup.h"
+#include "receiver/model/ReceiverPresence.h"
 #include "widgets/CScale.h"
 
 class CFreqDisplay;

@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <cstring>
 
-#include "link/FilterTable.h"
-#include "model/ReceiverState.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/protocol/FilterTable.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFilterButton.h"

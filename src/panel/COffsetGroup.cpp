@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <utility>
 
-#include "model/ReceiverState.h"
+#include "base/text/CNumbers.h"
 #include "panel/CEntryGroup.h"
 #include "panel/CModeGroup.h"
 #include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/OperatingSettings.h"
-#include "text/CNumbers.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CFilterControl.h"

@@ -7,9 +7,9 @@
 #include <QString>
 #include <cstddef>
 
-#include "model/IFrontPanel.h"
-#include "model/PanelValues.h"
 #include "panel/PanelControlIds.h"
+#include "receiver/model/IFrontPanel.h"
+#include "receiver/model/PanelValues.h"
 
 struct ReceiverState;
 class CSwlPanel;

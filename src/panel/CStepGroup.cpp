@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/ReceiverState.h"
-#include "model/TuningRules.h"
+#include "base/text/CNumbers.h"
 #include "panel/CEntryGroup.h"
 #include "panel/COffsetGroup.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/TuningRules.h"
 #include "settings/OperatingSettings.h"
-#include "text/CNumbers.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CScale.h"

@@ -15,12 +15,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/ReceiverState.h"
 #include "panel/CBandGroup.h"
 #include "panel/CEntryGroup.h"
 #include "panel/CModeGroup.h"
 #include "panel/COffsetGroup.h"
 #include "panel/CStepGroup.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CBiStateButton.h"

@@ -26,8 +26,8 @@
 #include <memory>
 #include <vector>
 
-#include "model/IFrontPanel.h"
 #include "panel/PanelControlIds.h"
+#include "receiver/model/IFrontPanel.h"
 #include "settings/HamBands.h"
 #include "widgets/CScale.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <algorithm>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
+#include "base/text/CNumbers.h"
 #include "settings/TransferFile.h"
-#include "text/CNumbers.h"
 
 namespace exchange {
 namespace {

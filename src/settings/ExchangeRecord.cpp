@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "link/FilterTable.h"
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace exchange {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
 
 class CProfileStore;
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "model/NetworkControlSettings.h"
-#include "model/ReceiverState.h"
+#include "receiver/model/NetworkControlSettings.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/ExchangeRecord.h"
 #include "settings/HamBands.h"
 #include "settings/SettingsFormats.h"

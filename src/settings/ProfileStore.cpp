@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 
 namespace {
 

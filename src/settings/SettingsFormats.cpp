@@ -1,7 +1,7 @@
 #include "settings/SettingsFormats.h"
 
-#include "link/FilterTable.h"
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace settingsfmt {
 

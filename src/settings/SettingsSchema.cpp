@@ -7,14 +7,14 @@
 #include <type_traits>
 #include <utility>
 
-#include "link/FilterTable.h"
-#include "model/ReceiverState.h"
-#include "model/TuningRules.h"
+#include "base/text/CNumbers.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/TuningRules.h"
+#include "receiver/protocol/FilterTable.h"
 #include "settings/ExitPassword.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsFormats.h"
-#include "text/CNumbers.h"
 
 namespace settingsschema {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/HeldFiles.h"
-#include "files/SafeFiles.h"
+#include "base/files/HeldFiles.h"
+#include "base/files/SafeFiles.h"
 
 namespace exchange {
 namespace {

@@ -8,9 +8,9 @@
 #include <QPalette>
 #include <algorithm>
 
-#include "sweep/SweepTable.h"
-#include "sweep/SweepTables.h"
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
+#include "receiver/sweep/SweepTable.h"
+#include "receiver/sweep/SweepTables.h"
 #include "widgets/ArialFont.h"
 #include "widgets/ControlLooks.h"
 #include "widgets/FileDialogs.h"

@@ -13,9 +13,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
+#include "receiver/sweep/SweepEngine.h"
 #include "sweep/CSweepWnd.h"
-#include "sweep/SweepEngine.h"
 #include "sweep/SweepSettings.h"
 #include "widgets/CNumericEdit.h"
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/ArialFont.h"
 #include "widgets/WidgetAccessibility.h"
 

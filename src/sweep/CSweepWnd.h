@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "sweep/SweepEngine.h"
+#include "receiver/sweep/SweepEngine.h"
 #include "widgets/TextFit.h"
 
 class CSweepWnd : public QWidget, public widgets::ITextLayout {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/WidgetPaint.h"
 
 using widgets::HLine;

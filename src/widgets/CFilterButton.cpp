@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/CFilterDlg.h"
 
 CFilterButton::CFilterButton(QWidget* parent) : CBiStateButton(parent) {}

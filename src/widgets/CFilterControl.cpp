@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/WidgetPaint.h"
 
 using widgets::HLine;

@@ -12,7 +12,7 @@
 #include <QPalette>
 #include <string>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/CNumericEdit.h"
 #include "widgets/WidgetPaint.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/WidgetArt.h"
 #include "widgets/WidgetPaint.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 
 CNumericEdit::CNumericEdit(QWidget* parent, int id) : QLineEdit(parent), m_nID(id) {}
 

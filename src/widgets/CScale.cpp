@@ -10,7 +10,7 @@
 #include <cmath>
 #include <utility>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/WidgetPaint.h"
 
 using widgets::VLine;

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "text/CNumbers.h"
+#include "base/text/CNumbers.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"

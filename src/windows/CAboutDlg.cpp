@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "text/ProgramVersion.h"
+#include "base/text/ProgramVersion.h"
 #include "widgets/DialogUnits.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {

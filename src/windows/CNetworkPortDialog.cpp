@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/NetworkAddress.h"
+#include "receiver/protocol/NetworkAddress.h"
 
 namespace {
 

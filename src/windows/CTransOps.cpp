@@ -13,8 +13,8 @@
 #include <QSlider>
 #include <QStyle>
 
-#include "link/FilterTable.h"
-#include "link/NetworkAddress.h"
+#include "receiver/protocol/FilterTable.h"
+#include "receiver/protocol/NetworkAddress.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/ControlLooks.h"
 #include "windows/CNetworkPortDialog.h"

@@ -22,10 +22,10 @@
 
 #include <QStringList>
 #include <functional>
-#include "model/NetworkControlSettings.h"
+#include "receiver/model/NetworkControlSettings.h"
 #include "windows/CPanelWindow.h"
 
-#include "windows/PortChoices.h"
+#include "receiver/port/PortChoices.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,6 +1,6 @@
 #include "windows/CallBookLibrary.h"
 
-#include "files/HeldFiles.h"
+#include "base/files/HeldFiles.h"
 
 #include <dlfcn.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "link/FilterTable.h"
 #include "memory/CMemoryDocument.h"
+#include "receiver/protocol/FilterTable.h"
 #include "support/MainWinFixture.h"
 
 namespace {

@@ -24,10 +24,10 @@
 #include <QTcpSocket>
 
 #include "core/CMainWin.h"
-#include "link/CPortByName.h"
-#include "link/HexText.h"
-#include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
+#include "receiver/port/CPortByName.h"
+#include "receiver/protocol/HexText.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "settings/ExitPassword.h"
 #include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"

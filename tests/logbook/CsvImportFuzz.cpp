@@ -11,7 +11,7 @@
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
-#include "model/TuningRules.h"
+#include "receiver/model/TuningRules.h"
 
 namespace {
 

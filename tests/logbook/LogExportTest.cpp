@@ -9,7 +9,7 @@
 
 #include "logbook/LogCsvImport.h"
 #include "logbook/LogExport.h"
-#include "model/TunableBoundaries.h"
+#include "receiver/model/TunableBoundaries.h"
 
 using namespace logbook;
 

@@ -14,7 +14,7 @@
 
 #include "LogFileState.h"
 #include "OtherWriter.h"
-#include "files/SafeFiles.h"
+#include "base/files/SafeFiles.h"
 #include "logbook/ReceptionStore.h"
 
 using logbook::Reception;

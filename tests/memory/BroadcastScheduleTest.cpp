@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "MemoryTestUtil.h"
-#include "model/TunableBoundaries.h"
+#include "receiver/model/TunableBoundaries.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "MemoryTestUtil.h"
-#include "link/FilterTable.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace {
 

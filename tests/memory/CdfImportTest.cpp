@@ -15,7 +15,7 @@
 #include "memory/CMemoryDocument.h"
 #include "memory/IMemoryHost.h"
 #include "memory/MemoryFile.h"
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "memory/BroadcastSchedule.h"
 #include "memory/CdfFile.h"
 #include "memory/StationImport.h"
-#include "model/TuningRules.h"
+#include "receiver/model/TuningRules.h"
 
 namespace {
 

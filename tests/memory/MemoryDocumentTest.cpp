@@ -15,7 +15,7 @@
 #include "memory/IMemoryHost.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/StationRecall.h"
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "memory/IMemoryHost.h"
-#include "model/ReceiverState.h"
-#include "model/TunableBoundaries.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/TunableBoundaries.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "core/CMainWin.h"
-#include "link/FilterTable.h"
-#include "link/RadioCommands.h"
 #include "net/RigctlServer.h"
 #include "net/TcpTestClient.h"
+#include "receiver/protocol/FilterTable.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "settings/ProfileStore.h"
 #include "support/MainWinFixture.h"
 #include "windows/CTransOps.h"

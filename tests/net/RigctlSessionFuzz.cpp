@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "link/FilterTable.h"
-#include "model/TuningRules.h"
 #include "net/IRigHost.h"
 #include "net/RigctlSession.h"
+#include "receiver/model/TuningRules.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/TunableBoundaries.h"
-#include "model/TuningRules.h"
 #include "net/FakeRigHost.h"
 #include "net/RigctlSession.h"
+#include "receiver/model/TunableBoundaries.h"
+#include "receiver/model/TuningRules.h"
 
 namespace {
 

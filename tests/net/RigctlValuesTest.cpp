@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "link/FilterTable.h"
 #include "net/RigctlValues.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace {
 

@@ -16,8 +16,6 @@
 #include <cmath>
 #include <memory>
 
-#include "link/FilterTable.h"
-#include "model/ReceiverState.h"
 #include "panel/CBandGroup.h"
 #include "panel/CEntryGroup.h"
 #include "panel/CModeGroup.h"
@@ -25,6 +23,8 @@
 #include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
 #include "panel/PanelControlIds.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/protocol/FilterTable.h"
 #include "settings/HamBands.h"
 #include "settings/OperatingSettings.h"
 #include "support/ModalDialogs.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "model/ReceiverState.h"
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/HamBands.h"
 #include "widgets/CFreqDisplay.h"
 #include "widgets/TextLayoutCheck.h"

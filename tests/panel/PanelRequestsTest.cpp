@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "panel/PanelFixture.h"
-#include "radio/ReceiverController.h"
+#include "receiver/control/ReceiverController.h"
 #include "support/FakeSerialPort.h"
 
 namespace paneltest {

@@ -11,7 +11,7 @@
 
 #include <QByteArray>
 
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
 #include "settings/BandList.h"
 #include "settings/OperatingSettings.h"
 #include "settings/ProfileStore.h"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <vector>
 
+#include "receiver/sweep/SweepTables.h"
 #include "sweep/CSweepPanel.h"
 #include "sweep/CSweepWnd.h"
-#include "sweep/SweepTables.h"
 #include "widgets/ArialFont.h"
 
 namespace {

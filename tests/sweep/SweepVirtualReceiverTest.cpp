@@ -19,8 +19,8 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
-#include "link/RadioCommands.h"
 #include "memory/CMemoryDocument.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
 #include "support/MainWinRig.h"

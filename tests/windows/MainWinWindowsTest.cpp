@@ -22,8 +22,8 @@
 #include <functional>
 
 #include "core/CMainWin.h"
-#include "link/RadioCommands.h"
 #include "memory/CStationWnd.h"
+#include "receiver/protocol/RadioCommands.h"
 #include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
 #include "support/TestApp.h"

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <cstdio>
 
+#include "receiver/port/PortChoices.h"
 #include "settings/OperatingSettings.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CSpecialEdit.h"
@@ -17,7 +18,6 @@
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
 #include "windows/CallBookRecord.h"
-#include "windows/PortChoices.h"
 
 namespace {
 
