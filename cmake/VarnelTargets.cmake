@@ -73,7 +73,7 @@ endfunction()
 
 # varnel_add_fuzz(<name> SOURCES ... [LIBS ...] [DEFINES ...])
 # A libFuzzer program, built only with -DVARNEL_FUZZ=ON (clang); not a test. Run it by
-# hand, e.g. build-fuzz/tests/settings/settings_file_fuzz -max_total_time=60.
+# hand, e.g. build-fuzz/tests/services/settings/settings_file_fuzz -max_total_time=60.
 function(varnel_add_fuzz name)
   if(NOT VARNEL_FUZZ)
     return()

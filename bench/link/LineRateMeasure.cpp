@@ -45,11 +45,11 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
-#include "memory/IMemoryDialogs.h"
 #include "panel/CEntryGroup.h"
 #include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
 #include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/LineRateRig.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CSlider.h"

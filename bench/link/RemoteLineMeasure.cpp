@@ -32,9 +32,9 @@
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
 #include "e2e/Ser2netRig.h"
-#include "memory/IMemoryDialogs.h"
 #include "panel/CSwlPanel.h"
 #include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/LineRateRig.h"
 
 namespace {

@@ -37,10 +37,10 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
-#include "memory/IMemoryDialogs.h"
-#include "net/RigctlServer.h"
 #include "receiver/model/NetworkControlSettings.h"
 #include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
+#include "services/network/RigctlServer.h"
 #include "support/LineRateRig.h"
 
 namespace {

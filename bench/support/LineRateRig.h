@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/IMainDialogs.h"
-#include "memory/IMemoryDialogs.h"
+#include "services/memory/IMemoryDialogs.h"
 
 namespace linerate {
 

@@ -19,10 +19,10 @@
 
 #include "core/LogbookDesk.h"
 #include "core/QtMainDialogs.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "memory/MemoryMenuBinding.h"
 #include "memory/QtMemoryDialogs.h"
+#include "services/memory/CMemoryDocument.h"
 #include "widgets/ArialFont.h"
 #include "widgets/ControlLooks.h"
 #include "widgets/DialogUnits.h"

@@ -24,17 +24,17 @@
 #include <vector>
 
 #include "core/IMainDialogs.h"
-#include "memory/IMemoryDialogs.h"
 #include "receiver/control/Notice.h"
 #include "receiver/control/ReceiverController.h"
 #include "receiver/model/IFrontPanel.h"
 #include "receiver/port/ISerialPort.h"
 #include "receiver/sweep/SweepEngine.h"
-#include "settings/BandList.h"
-#include "settings/HamBands.h"
-#include "settings/OperatingSettings.h"
+#include "services/callbook/CallBookLibrary.h"
+#include "services/memory/IMemoryDialogs.h"
+#include "services/settings/BandList.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
 #include "windows/CHelpWindow.h"
-#include "windows/CallBookLibrary.h"
 
 class QAction;
 class QDockWidget;

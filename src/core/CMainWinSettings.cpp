@@ -8,11 +8,11 @@
 
 #include "core/CMainWin.h"
 #include "core/LogbookDesk.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
-#include "settings/ExitPassword.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/settings/ExitPassword.h"
+#include "services/settings/SweepSettings.h"
 #include "sweep/CSweepPanel.h"
-#include "sweep/SweepSettings.h"
 #include "windows/CTransOps.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "core/CMainWin.h"
-#include "memory/CMemoryDocument.h"
-#include "memory/StationText.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationText.h"
+#include "services/settings/SweepSettings.h"
 #include "sweep/CSweepPanel.h"
-#include "sweep/SweepSettings.h"
 
 void CMainWin::CreateSweepPanel() {
     radio::SweepConductor& sweep = m_Receiver->Sweep();

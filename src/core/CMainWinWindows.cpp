@@ -13,11 +13,11 @@
 #include "core/CMainWin.h"
 #include "receiver/port/PortChoices.h"
 #include "receiver/protocol/HexText.h"
+#include "services/callbook/CallBookRecord.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CMonitorBar.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
-#include "windows/CallBookRecord.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 
 #include "core/CMainWin.h"
 #include "logbook/CReceptionLogWnd.h"
-#include "logbook/ReceptionStore.h"
-#include "logbook/SurveyEngine.h"
-#include "memory/BroadcastSchedule.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/QtMemoryDialogs.h"
-#include "memory/StationRecall.h"
-#include "memory/StationText.h"
 #include "receiver/model/PanelValues.h"
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/logbook/SurveyEngine.h"
+#include "services/memory/BroadcastSchedule.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationRecall.h"
+#include "services/memory/StationText.h"
 
 namespace {
 

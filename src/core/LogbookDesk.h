@@ -20,8 +20,8 @@
 
 #include "logbook/COnAirWnd.h"
 #include "logbook/CReceptionLogWnd.h"
-#include "logbook/Reception.h"
-#include "logbook/SignalAverage.h"
+#include "services/logbook/Reception.h"
+#include "services/logbook/SignalAverage.h"
 
 class CMainWin;
 class IMemoryDialogs;

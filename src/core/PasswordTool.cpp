@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "settings/ExitPassword.h"
+#include "services/settings/ExitPassword.h"
 
 namespace {
 

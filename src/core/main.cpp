@@ -27,10 +27,10 @@
 #include "core/FrontPanelFactory.h"
 #include "core/PasswordTool.h"
 #include "core/TerminationSignals.h"
-#include "logbook/ExportCommand.h"
-#include "logbook/ReceptionStore.h"
 #include "receiver/control/ReceiverController.h"
 #include "receiver/port/PortNames.h"
+#include "services/logbook/ExportCommand.h"
+#include "services/logbook/ReceptionStore.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "logbook/Reception.h"
+#include "services/logbook/Reception.h"
 
 namespace logbook {
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "logbook/OnAir.h"
+#include "services/logbook/OnAir.h"
 
 class QComboBox;
 class QLabel;

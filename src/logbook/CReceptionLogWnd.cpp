@@ -12,11 +12,11 @@
 #include <algorithm>
 
 #include "base/files/SafeFiles.h"
-#include "logbook/LogCsvImport.h"
-#include "logbook/LogExport.h"
-#include "logbook/ReceptionStore.h"
 #include "logbook/ReceptionTableModel.h"
-#include "memory/IMemoryDialogs.h"
+#include "services/logbook/LogCsvImport.h"
+#include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/memory/IMemoryDialogs.h"
 
 namespace logbook {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "logbook/Reception.h"
+#include "services/logbook/Reception.h"
 
 class IMemoryDialogs;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "logbook/Reception.h"
+#include "services/logbook/Reception.h"
 
 namespace logbook {
 

@@ -14,12 +14,12 @@
 #include <QRadioButton>
 
 #include "memory/CEditStationDialog.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/StationListDelegate.h"
-#include "memory/StationListLogic.h"
-#include "memory/StationRecall.h"
-#include "memory/StationText.h"
 #include "receiver/model/TuningRules.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationListLogic.h"
+#include "services/memory/StationRecall.h"
+#include "services/memory/StationText.h"
 
 namespace {
 

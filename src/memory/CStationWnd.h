@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "memory/StationListLogic.h"
-#include "memory/StationRecall.h"
+#include "services/memory/StationListLogic.h"
+#include "services/memory/StationRecall.h"
 
 class CMemoryDocument;
 class QButtonGroup;

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QPointer>
 
-#include "memory/CMemoryDocument.h"
+#include "services/memory/CMemoryDocument.h"
 
 void BindMemoryMenuActions(CMemoryDocument& document, QAction* save, QAction* saveAs) {
     QPointer<QAction> s(save), a(saveAs);

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "memory/IMemoryDialogs.h"
+#include "services/memory/IMemoryDialogs.h"
 
 class QtMemoryDialogs : public IMemoryDialogs {
   public:

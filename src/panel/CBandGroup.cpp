@@ -4,7 +4,7 @@
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "receiver/model/ReceiverState.h"
-#include "settings/HamBands.h"
+#include "services/settings/HamBands.h"
 #include "widgets/CBiStateButton.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "panel/CSwlPanel.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/protocol/FilterTable.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CFilterButton.h"
 #include "widgets/CFilterControl.h"

@@ -12,7 +12,7 @@
 #include "panel/CStepGroup.h"
 #include "panel/CSwlPanel.h"
 #include "receiver/model/ReceiverState.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/CDragit.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CFilterControl.h"

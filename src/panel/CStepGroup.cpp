@@ -11,7 +11,7 @@
 #include "panel/CSwlPanel.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/TuningRules.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CEncoder.h"
 #include "widgets/CScale.h"

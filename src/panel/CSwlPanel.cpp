@@ -21,7 +21,7 @@
 #include "panel/COffsetGroup.h"
 #include "panel/CStepGroup.h"
 #include "receiver/model/ReceiverState.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CBiStateButton.h"
 #include "widgets/CEncoder.h"

@@ -28,7 +28,7 @@
 
 #include "panel/PanelControlIds.h"
 #include "receiver/model/IFrontPanel.h"
-#include "settings/HamBands.h"
+#include "services/settings/HamBands.h"
 #include "widgets/CScale.h"
 
 struct ReceiverState;

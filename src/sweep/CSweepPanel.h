@@ -15,8 +15,8 @@
 
 #include "base/files/SafeFiles.h"
 #include "receiver/sweep/SweepEngine.h"
+#include "services/settings/SweepSettings.h"
 #include "sweep/CSweepWnd.h"
-#include "sweep/SweepSettings.h"
 #include "widgets/CNumericEdit.h"
 
 class CSweepPanel : public QWidget {

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "services/callbook/CallBookLibrary.h"
 #include "widgets/CSpecialEdit.h"
-#include "windows/CallBookLibrary.h"
 
 namespace {
 

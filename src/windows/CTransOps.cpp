@@ -15,7 +15,7 @@
 
 #include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/NetworkAddress.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/ControlLooks.h"
 #include "windows/CNetworkPortDialog.h"
 #include "windows/SettingsPanelRules.h"

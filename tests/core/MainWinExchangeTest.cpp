@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "memory/CMemoryDocument.h"
 #include "receiver/protocol/FilterTable.h"
+#include "services/memory/CMemoryDocument.h"
 #include "support/MainWinFixture.h"
 
 namespace {

@@ -24,11 +24,11 @@
 #include <QTcpSocket>
 
 #include "core/CMainWin.h"
-#include "memory/CMemoryDocument.h"
 #include "receiver/port/CPortByName.h"
 #include "receiver/protocol/HexText.h"
 #include "receiver/protocol/RadioCommands.h"
-#include "settings/ExitPassword.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/settings/ExitPassword.h"
 #include "support/MainWinFixture.h"
 #include "support/StartupBytes.h"
 #include "support/TestApp.h"

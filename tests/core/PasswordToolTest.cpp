@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "settings/ExitPassword.h"
+#include "services/settings/ExitPassword.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "logbook/COnAirWnd.h"
 #include "logbook/CReceptionLogWnd.h"
-#include "logbook/LogExport.h"
-#include "logbook/ReceptionStore.h"
 #include "logbook/ReceptionTableModel.h"
-#include "memory/IMemoryDialogs.h"
+#include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/memory/IMemoryDialogs.h"
 
 using namespace logbook;
 

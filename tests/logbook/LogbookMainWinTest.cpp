@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "LogFileState.h"
-#include "OtherWriter.h"
 #include "core/LogbookDesk.h"
 #include "logbook/COnAirWnd.h"
 #include "logbook/CReceptionLogWnd.h"
-#include "logbook/ReceptionStore.h"
 #include "logbook/ReceptionTableModel.h"
+#include "services/logbook/LogFileState.h"
+#include "services/logbook/OtherWriter.h"
+#include "services/logbook/ReceptionStore.h"
 #include "support/MainWinFixture.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "memory/CEditStationDialog.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "panel/CTuneSel.h"
 #include "panel/PanelControlIds.h"
 #include "receiver/model/ReceiverState.h"
-#include "settings/HamBands.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/settings/HamBands.h"
 #include "sweep/CSweepPanel.h"
 #include "sweep/CSweepWnd.h"
 #include "widgets/AccessibleTree.h"

@@ -25,10 +25,10 @@
 #include <QTest>
 #include <set>
 
-#include "MemoryTestUtil.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/QtMemoryDialogs.h"
 #include "memory/StationListDelegate.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/MemoryTestUtil.h"
 
 namespace {
 

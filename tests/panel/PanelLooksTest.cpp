@@ -8,7 +8,7 @@
 #include "panel/CModeGroup.h"
 #include "panel/CSwlPanel.h"
 #include "receiver/model/ReceiverState.h"
-#include "settings/HamBands.h"
+#include "services/settings/HamBands.h"
 #include "widgets/CFreqDisplay.h"
 #include "widgets/TextLayoutCheck.h"
 

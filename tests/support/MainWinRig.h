@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "memory/IMemoryDialogs.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/FakeFrontPanel.h"
 #include "support/FakeSerialPort.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/CMainWin.h"
-#include "memory/CMemoryDocument.h"
 #include "memory/CStationWnd.h"
 #include "receiver/protocol/RadioCommands.h"
+#include "services/memory/CMemoryDocument.h"
 #include "sim/TuningDecoder.h"
 #include "support/MainWinFixture.h"
 #include "sweep/CSweepPanel.h"

@@ -19,8 +19,8 @@
 
 #include "core/CMainWin.h"
 #include "core/FrontPanelFactory.h"
-#include "memory/CMemoryDocument.h"
 #include "receiver/protocol/RadioCommands.h"
+#include "services/memory/CMemoryDocument.h"
 #include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
 #include "support/MainWinRig.h"

@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
-#include "settings/OperatingSettings.h"
+#include "services/settings/OperatingSettings.h"
 #include "support/TestApp.h"
 #include "windows/CNetworkPortDialog.h"
 #include "windows/CTransOps.h"

@@ -11,13 +11,13 @@
 #include <cstdio>
 
 #include "receiver/port/PortChoices.h"
-#include "settings/OperatingSettings.h"
+#include "services/callbook/CallBookRecord.h"
+#include "services/settings/OperatingSettings.h"
 #include "widgets/ArialFont.h"
 #include "widgets/CSpecialEdit.h"
 #include "windows/CLookupCallWnd.h"
 #include "windows/CTransOps.h"
 #include "windows/CWorldTime.h"
-#include "windows/CallBookRecord.h"
 
 namespace {
 

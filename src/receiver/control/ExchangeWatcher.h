@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "receiver/control/Notice.h"
-#include "settings/ExchangeCheck.h"
+#include "services/exchange/ExchangeCheck.h"
 
 namespace radio {
 

@@ -1,6 +1,6 @@
 #include "receiver/control/NetworkHost.h"
 
-#include "net/RigctlServer.h"
+#include "services/network/RigctlServer.h"
 
 namespace radio {
 

@@ -38,8 +38,8 @@
 #include "receiver/port/SerialLink.h"
 #include "receiver/protocol/RadioCommander.h"
 #include "receiver/protocol/SignalDecoder.h"
-#include "settings/HamBands.h"
-#include "settings/OperatingSettings.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
 
 class CMemoryDocument;
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "receiver/model/ReceiverState.h"
-#include "settings/HamBands.h"
-#include "settings/OperatingSettings.h"
-#include "settings/ProfileStore.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
+#include "services/settings/ProfileStore.h"
 
 namespace radio {
 

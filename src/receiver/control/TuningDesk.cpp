@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "memory/CMemoryDocument.h"
 #include "receiver/model/TuningRules.h"
 #include "receiver/protocol/TuningWords.h"
+#include "services/memory/CMemoryDocument.h"
 
 namespace radio {
 

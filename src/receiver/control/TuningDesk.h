@@ -10,15 +10,15 @@
 #include <functional>
 #include <optional>
 
-#include "memory/IMemoryHost.h"
 #include "receiver/control/ITuning.h"
 #include "receiver/control/SweepConductor.h"
 #include "receiver/model/IFrontPanel.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/TuningChange.h"
 #include "receiver/protocol/RadioCommander.h"
-#include "settings/HamBands.h"
-#include "settings/OperatingSettings.h"
+#include "services/memory/IMemoryHost.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
 
 class CMemoryDocument;
 

@@ -102,7 +102,7 @@ class IFrontPanel {
 
     // ---- settings ----
     // The panel's share of the effects of the settings file after it has been read
-    // (see settings/OperatingSettings.h): volume control, signal meter shown or hidden,
+    // (see services/settings/OperatingSettings.h): volume control, signal meter shown or hidden,
     // step readout, AGC selection, attenuator, filter buttons, cursors, offsets and
     // switches, knob direction, call sign, meter selector, step captions, auxiliary
     // offset. Sends nothing: the receiver is not initialised yet.

@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "memory/StationRecall.h"
-#include "net/RigctlSession.h"
 #include "receiver/control/ReceiverController.h"
 #include "receiver/model/TunableBoundaries.h"
 #include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/RadioCommands.h"
-#include "settings/ExchangeRecord.h"
+#include "services/exchange/ExchangeRecord.h"
+#include "services/memory/StationRecall.h"
+#include "services/network/RigctlSession.h"
 #include "support/FakeSerialPort.h"
 #include "support/StartupBytes.h"
 
