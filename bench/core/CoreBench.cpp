@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "core/CMainWin.h"
+#include "app/desktop/CMainWin.h"
 #include "receiver/model/SignalPoll.h"
 #include "receiver/model/TuningChange.h"
 #include "receiver/protocol/RadioCommander.h"

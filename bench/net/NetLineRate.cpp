@@ -35,8 +35,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/CMainWin.h"
-#include "core/FrontPanelFactory.h"
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/FrontPanelFactory.h"
 #include "receiver/model/NetworkControlSettings.h"
 #include "receiver/protocol/RadioCommands.h"
 #include "services/memory/IMemoryDialogs.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/IMainDialogs.h"
+#include "app/desktop/IMainDialogs.h"
 #include "services/memory/IMemoryDialogs.h"
 
 namespace linerate {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CMainWin.h"
+#include "app/desktop/CMainWin.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "support/FakeFrontPanel.h"
 #include "support/FakeSerialPort.h"

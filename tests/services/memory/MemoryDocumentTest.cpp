@@ -12,10 +12,10 @@
 #include <map>
 
 #include "MemoryTestUtil.h"
-#include "memory/MemoryMenuBinding.h"
 #include "receiver/model/ReceiverState.h"
 #include "services/memory/IMemoryHost.h"
 #include "services/memory/StationRecall.h"
+#include "ui/memory/MemoryMenuBinding.h"
 
 namespace {
 

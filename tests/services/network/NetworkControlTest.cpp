@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "core/CMainWin.h"
+#include "app/desktop/CMainWin.h"
 #include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/RadioCommands.h"
 #include "services/network/RigctlServer.h"
 #include "services/network/TcpTestClient.h"
 #include "services/settings/ProfileStore.h"
 #include "support/MainWinFixture.h"
-#include "windows/CTransOps.h"
+#include "ui/windows/CTransOps.h"
 
 namespace {
 
