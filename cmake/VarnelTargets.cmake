@@ -50,6 +50,45 @@ function(varnel_add_interface name)
   target_link_libraries(${name} INTERFACE ${ARG_LIBS})
 endfunction()
 
+# varnel_narrow_qt_includes(<module>...)
+# Qt's targets all put the folder that holds every Qt module on the include path, so
+# <QtWidgets/QWidget> would compile in a library that links QtCore only. Each module's
+# target gets instead an include root of its own that holds only its folder
+# (build/qt-include-roots/<module>/Qt<module> -> <Qt headers>/Qt<module>), like the
+# program's own folders: a library sees the Qt modules it links and no others.
+function(varnel_narrow_qt_includes)
+  set(headers ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_HEADERS})
+  get_filename_component(headers ${headers} REALPATH)
+  foreach(module IN LISTS ARGN)
+    set(root ${CMAKE_BINARY_DIR}/qt-include-roots/${module})
+    if(NOT EXISTS ${root}/Qt${module})
+      file(MAKE_DIRECTORY ${root})
+      file(CREATE_LINK ${headers}/Qt${module} ${root}/Qt${module} SYMBOLIC)
+    endif()
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    set(narrowed "")
+    foreach(dir IN LISTS dirs)
+      get_filename_component(real ${dir} REALPATH)
+      if(real STREQUAL headers)
+        list(APPEND narrowed ${root})
+      else()
+        list(APPEND narrowed ${dir})
+      endif()
+    endforeach()
+    set_target_properties(Qt6::${module} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${narrowed}")
+  endforeach()
+  # Qt's platform target, which every module links, carries the same folder.
+  get_target_property(dirs Qt6::Platform INTERFACE_INCLUDE_DIRECTORIES)
+  set(narrowed "")
+  foreach(dir IN LISTS dirs)
+    get_filename_component(real ${dir} REALPATH)
+    if(NOT real STREQUAL headers)
+      list(APPEND narrowed ${dir})
+    endif()
+  endforeach()
+  set_target_properties(Qt6::Platform PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${narrowed}")
+endfunction()
+
 # varnel_add_test(<name> SOURCES ... [LIBS ...] [LABEL unit|e2e])
 # One GoogleTest binary registered as one CTest test. Unit tests also run in the
 # sanitizer build; e2e tests start whole programs and run only in the normal build.
