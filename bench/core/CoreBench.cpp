@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "core/CMainWin.h"
-#include "link/RadioCommander.h"
-#include "model/SignalPoll.h"
-#include "model/TuningChange.h"
+#include "app/desktop/CMainWin.h"
+#include "receiver/model/SignalPoll.h"
+#include "receiver/model/TuningChange.h"
+#include "receiver/protocol/RadioCommander.h"
 #include "support/MainWinRig.h"
 
 namespace {

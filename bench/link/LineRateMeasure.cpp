@@ -43,16 +43,16 @@
 #include <optional>
 #include <vector>
 
-#include "core/CMainWin.h"
-#include "core/FrontPanelFactory.h"
-#include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
-#include "panel/CEntryGroup.h"
-#include "panel/CStepGroup.h"
-#include "panel/CSwlPanel.h"
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/FrontPanelFactory.h"
+#include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/LineRateRig.h"
-#include "widgets/CEncoder.h"
-#include "widgets/CSlider.h"
+#include "ui/panel/CEntryGroup.h"
+#include "ui/panel/CStepGroup.h"
+#include "ui/panel/CSwlPanel.h"
+#include "ui/widgets/CEncoder.h"
+#include "ui/widgets/CSlider.h"
 
 namespace {
 

@@ -29,13 +29,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/CMainWin.h"
-#include "core/FrontPanelFactory.h"
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/FrontPanelFactory.h"
 #include "e2e/Ser2netRig.h"
-#include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
-#include "panel/CSwlPanel.h"
+#include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/LineRateRig.h"
+#include "ui/panel/CSwlPanel.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // notch and every sweep step.
 #include <benchmark/benchmark.h>
 
-#include "link/RadioCommands.h"
-#include "link/TuningWords.h"
-#include "model/ReceiverState.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/protocol/RadioCommands.h"
+#include "receiver/protocol/TuningWords.h"
 
 namespace {
 

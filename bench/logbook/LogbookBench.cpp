@@ -29,17 +29,17 @@
 #include <QTest>
 #include <memory>
 
-#include "core/CMainWin.h"
-#include "core/LogbookDesk.h"
-#include "logbook/COnAirWnd.h"
-#include "logbook/CReceptionLogWnd.h"
-#include "logbook/LogExport.h"
-#include "logbook/ReceptionStore.h"
-#include "logbook/ReceptionTableModel.h"
-#include "logbook/SurveyEngine.h"
-#include "memory/CMemoryDocument.h"
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/LogbookDesk.h"
+#include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/logbook/SurveyEngine.h"
+#include "services/memory/CMemoryDocument.h"
 #include "sim/VirtualReceiverHost.h"
 #include "support/MainWinRig.h"
+#include "ui/logbook/COnAirWnd.h"
+#include "ui/logbook/CReceptionLogWnd.h"
+#include "ui/logbook/ReceptionTableModel.h"
 
 namespace {
 

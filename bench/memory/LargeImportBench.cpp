@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "memory/CMemoryDocument.h"
-#include "memory/IMemoryDialogs.h"
-#include "memory/StationImport.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/IMemoryDialogs.h"
+#include "services/memory/StationImport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "memory/MemoryFile.h"
-#include "memory/StationListLogic.h"
+#include "services/memory/MemoryFile.h"
+#include "services/memory/StationListLogic.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <string>
 
-#include "memory/BroadcastSchedule.h"
+#include "services/memory/BroadcastSchedule.h"
 
 namespace {
 

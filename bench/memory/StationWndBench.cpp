@@ -7,8 +7,8 @@
 #include <QString>
 #include <string>
 
-#include "memory/CMemoryDocument.h"
-#include "memory/CStationWnd.h"
+#include "services/memory/CMemoryDocument.h"
+#include "ui/memory/CStationWnd.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <atomic>
 #include <string>
 
-#include "net/FakeRigHost.h"
-#include "net/RigctlServer.h"
-#include "net/RigctlSession.h"
+#include "services/network/FakeRigHost.h"
+#include "services/network/RigctlServer.h"
+#include "services/network/RigctlSession.h"
 
 namespace {
 

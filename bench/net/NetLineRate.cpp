@@ -35,12 +35,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/CMainWin.h"
-#include "core/FrontPanelFactory.h"
-#include "link/RadioCommands.h"
-#include "memory/IMemoryDialogs.h"
-#include "model/NetworkControlSettings.h"
-#include "net/RigctlServer.h"
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/FrontPanelFactory.h"
+#include "receiver/model/NetworkControlSettings.h"
+#include "receiver/protocol/RadioCommands.h"
+#include "services/memory/IMemoryDialogs.h"
+#include "services/network/RigctlServer.h"
 #include "support/LineRateRig.h"
 
 namespace {

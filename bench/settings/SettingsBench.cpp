@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "settings/BandList.h"
-#include "settings/ExitPassword.h"
-#include "settings/HamBands.h"
-#include "settings/OperatingSettings.h"
-#include "settings/ProfileStore.h"
+#include "services/settings/BandList.h"
+#include "services/settings/ExitPassword.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
+#include "services/settings/ProfileStore.h"
 
 namespace {
 

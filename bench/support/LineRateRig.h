@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/IMainDialogs.h"
-#include "memory/IMemoryDialogs.h"
+#include "app/desktop/IMainDialogs.h"
+#include "services/memory/IMemoryDialogs.h"
 
 namespace linerate {
 

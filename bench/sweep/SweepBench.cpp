@@ -43,11 +43,11 @@
 #include <string>
 #include <vector>
 
-#include "core/CMainWin.h"
+#include "app/desktop/CMainWin.h"
 #include "sim/TuningDecoder.h"
 #include "sim/VirtualReceiverHost.h"
 #include "support/MainWinRig.h"
-#include "sweep/CSweepPanel.h"
+#include "ui/sweep/CSweepPanel.h"
 
 namespace {
 

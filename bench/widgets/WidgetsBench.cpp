@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <vector>
 
-#include "widgets/CDragit.h"
-#include "widgets/CMeter.h"
-#include "widgets/CScale.h"
+#include "ui/widgets/CDragit.h"
+#include "ui/widgets/CMeter.h"
+#include "ui/widgets/CScale.h"
 
 namespace {
 

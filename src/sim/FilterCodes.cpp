@@ -1,6 +1,6 @@
 #include "sim/FilterCodes.h"
 
-#include "link/FilterTable.h"
+#include "receiver/protocol/FilterTable.h"
 
 namespace sim {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text/CNumbers.h"
 #include "sim/TcpLineBridge.h"
 #include "sim/VirtualReceiverHost.h"
-#include "text/CNumbers.h"
 
 namespace {
 

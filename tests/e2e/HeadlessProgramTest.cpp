@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "e2e/ProgramFixture.h"
-#include "logbook/ReceptionStore.h"
+#include "services/logbook/ReceptionStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "sim/TuningDecoder.h"
 
-#include "link/TuningWords.h"
+#include "receiver/protocol/TuningWords.h"
 
 #include <gtest/gtest.h>
 

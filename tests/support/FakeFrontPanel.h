@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/IFrontPanel.h"
+#include "receiver/model/IFrontPanel.h"
 
 class FakeFrontPanel : public IFrontPanel {
   public:

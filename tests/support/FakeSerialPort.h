@@ -9,8 +9,8 @@
 #include <QList>
 #include <QString>
 
-#include "link/ISerialPort.h"
-#include "link/ReceiveQueue.h"
+#include "receiver/port/ISerialPort.h"
+#include "receiver/port/ReceiveQueue.h"
 
 namespace radiolink {
 

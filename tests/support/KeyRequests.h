@@ -1,8 +1,8 @@
 #pragma once
 // The main window's keys as the requests they submit: the arrow keys tune one step, Up and
 // Down change the step, Ctrl+Right and Ctrl+Left the volume.
-#include "model/Request.h"
-#include "radio/ReceiverController.h"
+#include "receiver/control/ReceiverController.h"
+#include "receiver/model/Request.h"
 
 namespace testsupport {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CMainWin.h"
-#include "memory/IMemoryDialogs.h"
+#include "app/desktop/CMainWin.h"
+#include "services/memory/IMemoryDialogs.h"
 #include "support/FakeFrontPanel.h"
 #include "support/FakeSerialPort.h"
 

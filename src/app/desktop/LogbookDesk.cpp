@@ -1,0 +1,568 @@
+#include "app/desktop/LogbookDesk.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <algorithm>
+#include <ctime>
+
+#include "app/desktop/CMainWin.h"
+#include "receiver/model/PanelValues.h"
+#include "receiver/protocol/SignalDecoder.h"
+#include "receiver/sweep/SweepEngine.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/logbook/SurveyEngine.h"
+#include "services/memory/BroadcastSchedule.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationRecall.h"
+#include "services/memory/StationText.h"
+#include "ui/logbook/CReceptionLogWnd.h"
+#include "ui/memory/QtMemoryDialogs.h"
+
+namespace {
+
+std::tm BrokenDown(const QDateTime& utc) {
+    const std::time_t t = static_cast<std::time_t>(utc.toSecsSinceEpoch());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
+// How often a log another program holds is tried again.
+constexpr int kRetryMs = 250;
+
+// A reception as the operator knows it, for the messages.
+QString Described(const logbook::Reception& r) {
+    return QStringLiteral("%1 kHz at %2 UTC")
+        .arg(logbook::FormatKHz(r.frequencyHz), r.utc.mid(11, 8));
+}
+
+}  // namespace
+
+// What the survey asks of the receiver and the screen, carried out by the main window.
+class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
+  public:
+    explicit SurveyHost(LogbookDesk& desk) : m_Desk(desk), m_Win(desk.m_Win) {}
+
+    void Begin() { m_FilterSent = -1; }
+    void MuteAudio() override { m_Win.Receiver().MuteAudio(); }
+    void SetMode(char mode) override { m_Win.Receiver().SetMode(mode, mode); }
+    void SetAgcMode(char agc) override { m_Win.Receiver().SetAgcMode(agc); }
+    void SetFilter(int filter) override { m_Win.Receiver().SetFilter(filter); }
+    void TuneStation() override {
+        // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
+        // it hears the station's own frequency; the filter goes only when it changes.
+        radio::ReceiverController& receiver = m_Win.Receiver();
+        receiver.SetMeasuringFrequency();
+        const int filter = receiver.State().m_FilterNumber;
+        if (filter != m_FilterSent) {
+            receiver.SelectFilterOnly(filter);
+            m_FilterSent = filter;
+        }
+    }
+    void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }
+    void RequestReading() override {
+        // One request in flight at a time, so each reply answers the latest tune.
+        if (!m_Win.Receiver().State().m_SMeterHoldOff) {
+            m_Win.Receiver().SMeterTrigger();
+        }
+    }
+    int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
+    void ShowPanelFrequency(double freq) override {
+        if (m_Win.FrontPanel()) {
+            m_Win.FrontPanel()->ShowFrequency(freq);
+        }
+    }
+    void StationMeasured(int index, int level) override {
+        if (m_Desk.m_OnAirPanel && index < static_cast<int>(m_Desk.m_Surveyed.size())) {
+            m_Desk.m_OnAirPanel->SetLevel(m_Desk.m_Surveyed[static_cast<size_t>(index)].position,
+                                          level);
+        }
+    }
+    void SurveyEnded(bool completed) override { m_Desk.SurveyEnded(completed); }
+
+  private:
+    LogbookDesk& m_Desk;
+    CMainWin& m_Win;
+    int m_FilterSent = -1;
+};
+
+LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
+    : QObject(&win),
+      m_Win(win),
+      m_LogPath(std::move(logPath)),
+      m_Dialogs(std::make_unique<QtMemoryDialogs>(&win)),
+      m_Store(std::make_unique<logbook::ReceptionStore>()),
+      m_Now([] { return QDateTime::currentDateTimeUtc(); }) {
+    m_Clock.start();
+    m_Retry.setSingleShot(true);
+    m_Retry.setInterval(kRetryMs);
+    connect(&m_Retry, &QTimer::timeout, this, [this] {
+        if (m_Store->IsOpen() || EnsureOpen()) {
+            WriteWaiting(false);
+        }
+    });
+    m_SurveyHost = std::make_unique<SurveyHost>(*this);
+    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().State(), *m_SurveyHost);
+    // After the decoder and the count of signal requests have seen the reception.
+    connect(&win.Receiver().Link(), &radiolink::SerialLink::replyReceived, this,
+            &LogbookDesk::OnReply);
+}
+
+LogbookDesk::~LogbookDesk() {
+    delete m_LogWindow.data();
+    delete m_OnAirWindow.data();
+}
+
+void LogbookDesk::SetDialogs(std::unique_ptr<IMemoryDialogs> dialogs) {
+    m_Dialogs = std::move(dialogs);
+    delete m_LogWindow.data();  // made again with the new dialogs at its next showing
+}
+
+void LogbookDesk::SetClock(std::function<QDateTime()> now) {
+    m_Now = std::move(now);
+    if (m_OnAirPanel) {
+        m_OnAirPanel->SetClock(m_Now);
+    }
+}
+
+bool LogbookDesk::EnsureOpen(int writeWaitMs) {
+    if (m_Store->IsOpen()) {
+        return true;
+    }
+    // For writing when it can be; a log that can only be read is still shown.
+    const logbook::StoreStatus s =
+        m_Store->Open(m_LogPath, logbook::ReceptionStore::Access::WriteWhenPossible, writeWaitMs);
+    if (s.ok()) {
+        if (m_LogPanel) {
+            m_LogPanel->SetStore(m_Store.get());
+        }
+        return true;
+    }
+    if (m_LogPanel) {
+        m_LogPanel->SetStore(nullptr, s.message);
+    }
+    if (s.code == logbook::StoreStatus::Locked) {
+        // Another program holds a log that needs bringing up to date: it passes.
+        m_Retry.start();
+        return false;
+    }
+    // Said once in a box; afterwards in the log window and the notice.
+    if (!m_ProblemShown) {
+        m_ProblemShown = true;
+        m_Dialogs->ShowMessage(QStringLiteral("Reception Log"), s.message,
+                               IMemoryDialogs::Icon::Warning);
+    }
+    return false;
+}
+
+QMdiSubWindow* LogbookDesk::AddWindow(QWidget* panel, const QSize& size, const QPoint& at) {
+    QMdiSubWindow* sub = m_Win.ClientArea()->addSubWindow(panel, Qt::SubWindow);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowTitle(panel->windowTitle());
+    sub->resize(size);
+    sub->move(at);
+    sub->hide();
+    return sub;
+}
+
+void LogbookDesk::CreateLogWindow() {
+    auto* panel = new logbook::CReceptionLogWnd(*m_Dialogs);
+    m_LogPanel = panel;
+    m_LogWindow = AddWindow(panel, QSize(900, 420), QPoint(40, 140));
+    connect(panel, &logbook::CReceptionLogWnd::logNowRequested, this,
+            [this] { LogReceptionNow(); });
+    if (m_Store->IsOpen()) {
+        panel->SetStore(m_Store.get());
+    } else {
+        EnsureOpen();
+    }
+}
+
+void LogbookDesk::ShowLogWindow() {
+    if (!m_LogWindow) {
+        CreateLogWindow();
+    }
+    m_LogWindow->show();
+    m_LogWindow->raise();
+}
+
+void LogbookDesk::ToggleLogWindow() {
+    if (!m_LogWindow) {
+        CreateLogWindow();
+    }
+    if (m_LogWindow->isVisible()) {
+        m_LogWindow->hide();
+        m_Win.SetFocusToMain();
+        return;
+    }
+    if (!m_Store->IsOpen()) {
+        EnsureOpen();
+    }
+    m_LogWindow->show();
+    m_LogWindow->raise();
+    m_LogPanel->FilterField()->setFocus();
+}
+
+void LogbookDesk::CreateOnAirWindow() {
+    auto provider = [this](const QDateTime& utc) {
+        return logbook::StationsOnAir(m_Win.MemoryDocument()->Stations(), BrokenDown(utc));
+    };
+    auto* panel = new logbook::COnAirWnd(provider);
+    panel->SetClock(m_Now);
+    m_OnAirPanel = panel;
+    m_OnAirWindow = AddWindow(panel, QSize(620, 380), QPoint(80, 180));
+    connect(panel, &logbook::COnAirWnd::tuneRequested, this, &LogbookDesk::TuneOnAir);
+    connect(panel, &logbook::COnAirWnd::surveyRequested, this, [this] { StartSurvey(); });
+    connect(panel, &logbook::COnAirWnd::stopRequested, this, &LogbookDesk::StopSurvey);
+    connect(panel, &logbook::COnAirWnd::logRequested, this, &LogbookDesk::LogMeasured);
+    connect(m_Win.MemoryDocument(), &CMemoryDocument::listChanged, panel,
+            [panel] { panel->Refresh(); });
+}
+
+void LogbookDesk::ToggleOnAirWindow() {
+    if (!m_OnAirWindow) {
+        CreateOnAirWindow();
+    }
+    if (m_OnAirWindow->isVisible()) {
+        m_OnAirWindow->hide();
+        m_Win.SetFocusToMain();
+        return;
+    }
+    m_OnAirPanel->Refresh();
+    m_OnAirWindow->show();
+    m_OnAirWindow->raise();
+}
+
+logbook::Reception LogbookDesk::ReceptionNow() const {
+    const ReceiverState& s = m_Win.Receiver().State();
+    logbook::Reception r;
+    const QDateTime now = m_Now();
+    r.utc = logbook::FormatUtc(now);
+    r.frequencyHz = logbook::HzFromMHz(s.radio_freq);
+    r.mode = logbook::ModeName(s.Mode);
+    // The station the readout names: of the stored stations within 500 Hz, the one the
+    // schedule has on the air now first.
+    const std::tm utc = BrokenDown(now);
+    const StationList& stations = m_Win.MemoryDocument()->Stations();
+    const int at = schedule::FindStationAt(stations, s.radio_freq, utc);
+    if (at >= 0) {
+        const CStation& station = stations[static_cast<size_t>(at)];
+        r.station = StationTextToQString(station.m_Name).trimmed();
+        r.language = StationTextToQString(station.m_Language).trimmed();
+        r.target = logbook::TargetFromNotes(station.m_Notes, utc);
+    }
+    r.signalLevel = m_Average.Average(m_Clock.elapsed());
+    return r;
+}
+
+bool LogbookDesk::LogReceptionNow() {
+    // The moment of the key, however long the reception then waits for the log.
+    logbook::Reception r = ReceptionNow();
+    const bool open = EnsureOpen();
+    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log cannot be used"));
+        return false;
+    }
+    if (open && !m_Store->IsWritable()) {
+        // The window shows the log and says why nothing goes into it.
+        ShowLogWindow();
+        m_LogPanel->ShowStatus(QStringLiteral("The reception was not logged. %1")
+                                   .arg(m_Store->WriteRefusal().message));
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log can only be read"));
+        return false;
+    }
+    m_Waiting.push_back({{r}, false});
+    WriteWaiting(true);
+    return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
+}
+
+int LogbookDesk::WaitingCount() const {
+    int count = 0;
+    for (const Waiting& w : m_Waiting) {
+        count += static_cast<int>(w.receptions.size());
+    }
+    return count;
+}
+
+void LogbookDesk::WriteWaiting(bool justAsked) {
+    while (!m_Waiting.empty()) {
+        if (WriteFirstWaiting(justAsked) == Outcome::Busy) {
+            ShowWaiting(justAsked);
+            m_Retry.start();
+            return;
+        }
+    }
+    if (m_Store->IsOpen()) {
+        m_Retry.stop();
+    }
+}
+
+LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
+    Waiting& first = m_Waiting.front();
+    logbook::StoreStatus s;
+    int added = 0;
+    if (!EnsureOpen(m_FinishWaitMs)) {
+        s = m_Store->OpenStatus();
+    } else if (!m_Store->IsWritable()) {
+        s = m_Store->WriteRefusal();
+    } else if (first.survey) {
+        const logbook::ReceptionStore::AddManyOutcome o = m_Store->AddMany(first.receptions);
+        s = o.status;
+        added = o.added;
+    } else {
+        s = m_Store->Add(first.receptions.front());
+    }
+    if (s.code == logbook::StoreStatus::Locked) {
+        return m_LastOutcome = Outcome::Busy;
+    }
+    const Waiting done = std::move(first);
+    m_Waiting.pop_front();
+    if (!s.ok()) {
+        // Not a matter of waiting: said, with what was not logged.
+        const QString what =
+            done.survey ? QStringLiteral("the survey's %1 readings").arg(done.receptions.size())
+                        : Described(done.receptions.front());
+        const QString text = QStringLiteral("%1 Not logged: %2.").arg(s.message, what);
+        if (m_FinishWaitMs > 0) {
+            m_ExitProblems << text;
+        } else if (done.survey && m_OnAirPanel) {
+            m_OnAirPanel->ShowStatus(text);
+        } else {
+            m_Dialogs->ShowMessage(QStringLiteral("Reception Log"), text,
+                                   IMemoryDialogs::Icon::Warning);
+        }
+        return m_LastOutcome = Outcome::NotLogged;
+    }
+    if (done.survey) {
+        if (m_OnAirPanel) {
+            m_OnAirPanel->ShowStatus(added == 1
+                                         ? QStringLiteral("1 reception logged.")
+                                         : QStringLiteral("%1 receptions logged.").arg(added));
+        }
+        if (m_LogPanel) {
+            m_LogPanel->Reload();
+        }
+        return m_LastOutcome = Outcome::Written;
+    }
+    const logbook::Reception& r = done.receptions.front();
+    if (justAsked) {
+        ShowLogWindow();
+    }
+    if (m_LogPanel) {
+        if (!justAsked) {
+            // With what the other program logged meanwhile.
+            m_LogPanel->Reload();
+        }
+        // The notes open for the reception of the key just pressed, not for one that
+        // waited while the operator went on.
+        m_LogPanel->ShowLogged(r, justAsked && m_Waiting.empty());
+    }
+    if (!justAsked) {
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Logged %1").arg(Described(r)));
+    }
+    return m_LastOutcome = Outcome::Written;
+}
+
+void LogbookDesk::ShowWaiting(bool justAsked) {
+    const int count = WaitingCount();
+    const QString text = count == 1
+                             ? QStringLiteral(
+                                   "The reception log is being used by another program; the "
+                                   "reception will be logged when it is free.")
+                             : QStringLiteral(
+                                   "The reception log is being used by another program; the %1 "
+                                   "receptions waiting will be logged when it is free.")
+                                   .arg(count);
+    const bool keyWaits = !m_Waiting.back().survey;
+    if (justAsked && keyWaits) {
+        ShowLogWindow();
+        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged yet: the log is in use"));
+    }
+    if (m_LogPanel) {
+        m_LogPanel->ShowStatus(text);
+    }
+    const bool surveyWaits =
+        std::any_of(m_Waiting.begin(), m_Waiting.end(), [](const Waiting& w) { return w.survey; });
+    if (surveyWaits && m_OnAirPanel) {
+        m_OnAirPanel->ShowStatus(text);
+    }
+}
+
+QString LogbookDesk::FinishLogging(int waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    m_ExitProblems.clear();
+    while (!m_Waiting.empty()) {
+        m_FinishWaitMs = waitMs - static_cast<int>(clock.elapsed());
+        if (m_FinishWaitMs <= 0) {
+            break;
+        }
+        if (m_Store->IsOpen()) {
+            m_Store->SetWriteWait(m_FinishWaitMs);
+        }
+        WriteFirstWaiting(false);
+    }
+    m_FinishWaitMs = 0;
+    m_Retry.stop();
+    if (m_Store->IsOpen()) {
+        m_Store->SetWriteWait(0);
+    }
+    if (!m_Waiting.empty()) {
+        QStringList what;
+        for (const Waiting& w : m_Waiting) {
+            what << (w.survey ? QStringLiteral("the survey's %1 readings").arg(w.receptions.size())
+                              : Described(w.receptions.front()));
+        }
+        const int count = WaitingCount();
+        m_ExitProblems << QStringLiteral(
+                              "%1 could not be logged because the reception log is being used "
+                              "by another program: %2.")
+                              .arg(count == 1 ? QStringLiteral("A reception")
+                                              : QStringLiteral("%1 receptions").arg(count),
+                                   what.join(QStringLiteral("; ")));
+        m_Waiting.clear();
+    }
+    return m_ExitProblems.join(QLatin1Char(' '));
+}
+
+void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stations) {
+    const bool open = EnsureOpen();
+    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
+        m_OnAirPanel->ShowStatus(m_Store->OpenStatus().message);
+        return;
+    }
+    if (open && !m_Store->IsWritable()) {
+        m_OnAirPanel->ShowStatus(
+            QStringLiteral("Nothing was logged. %1").arg(m_Store->WriteRefusal().message));
+        return;
+    }
+    const QDateTime now = m_Now();
+    std::vector<logbook::Reception> list;
+    for (const logbook::MeasuredStation& m : stations) {
+        logbook::Reception r;
+        r.utc = logbook::FormatUtc(now);
+        r.frequencyHz = logbook::HzFromMHz(m.station.frequencyMHz);
+        r.mode = QStringLiteral("AM");  // as the survey measured
+        r.station = m.station.name.trimmed();
+        r.language = m.station.language.trimmed();
+        r.target = m.station.target;
+        r.signalLevel = m.level;
+        r.notes = QStringLiteral("Survey reading");
+        list.push_back(r);
+    }
+    m_Waiting.push_back({std::move(list), true});
+    WriteWaiting(true);
+}
+
+void LogbookDesk::TuneOnAir(const logbook::OnAirStation& station) {
+    CurrentStation c;
+    c.m_CurName = QStringToStationText(station.name);
+    c.m_CurFrequency = station.frequencyMHz;
+    c.m_CurMode = QStringToStationText(station.mode);
+    c.m_CurFilter = QStringToStationText(station.filter);
+    // As the memory panel's recall does: an operator's retune.
+    m_Win.Receiver().Tuning().EndSweepForOperator();
+    m_Win.MemoryDocument()->OnMemorySelect(c);
+}
+
+void LogbookDesk::OnReply(const QByteArray& bytes) {
+    const radiolink::ReplyClass reply = radiolink::ClassifyReply(
+        reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<int>(bytes.size()));
+    if (!reply.isSignal || !reply.hasSignalValue) {
+        return;
+    }
+    const int level = m_Win.Receiver().State().smeterval;
+    if (m_Survey->Active()) {
+        m_Survey->SignalLevel(level);
+        return;  // the survey's readings are not the operator's signal
+    }
+    if (!m_Win.Receiver().State().m_bSweepActive) {
+        m_Average.Add(m_Clock.elapsed(), level);
+    }
+}
+
+bool LogbookDesk::StartSurvey() {
+    if (m_Survey->Active() || m_Win.Receiver().Sweep().Engine().Active() || !m_OnAirPanel) {
+        if (m_OnAirPanel && m_Win.Receiver().Sweep().Engine().Active()) {
+            m_OnAirPanel->ShowStatus(QStringLiteral("A sweep is running; the survey waits."));
+        }
+        return false;
+    }
+    m_Surveyed = m_OnAirPanel->ListedStations();
+    std::vector<logbook::SurveyPoint> points;
+    for (const logbook::OnAirStation& s : m_Surveyed) {
+        points.push_back({s.frequencyMHz, RecallFilterNumber(QStringToStationText(s.filter))});
+    }
+    m_OnAirPanel->ClearLevels();
+    m_SurveyHost->Begin();
+    m_Average.Clear();
+    if (!m_Survey->Start(std::move(points),
+                         m_Win.Receiver().Settings().preference.bMuteDuringSweep != 0)) {
+        return false;
+    }
+    m_OnAirPanel->SetSurveyRunning(true);
+    m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
+    // Without the signal poll the survey runs it, so a lost reply is asked for again.
+    if (!m_Win.Receiver().State().m_SMeterActive && !m_Win.Receiver().Poll().Running()) {
+        m_SurveyRunsPoll = true;
+        m_Win.Receiver().Poll().Start();
+    }
+    return true;
+}
+
+void LogbookDesk::StopSurvey() {
+    m_Survey->Stop();
+}
+
+bool LogbookDesk::SurveyActive() const {
+    return m_Survey->Active();
+}
+
+void LogbookDesk::EndSurveyForOperator() {
+    m_Survey->Stop();
+}
+
+void LogbookDesk::SurveyEnded(bool completed) {
+    if (m_SurveyRunsPoll) {
+        m_SurveyRunsPoll = false;
+        if (!m_Win.Receiver().State().m_SMeterActive) {
+            m_Win.Receiver().Poll().Stop();
+        }
+    }
+    if (!m_OnAirPanel) {
+        return;
+    }
+    m_OnAirPanel->SetSurveyRunning(false);
+    m_OnAirPanel->SortByLevel();
+    m_OnAirPanel->ShowStatus(completed ? QStringLiteral("Survey done: strongest first.")
+                                       : QStringLiteral("Survey stopped."));
+}
+
+bool LogbookDesk::GuardPanelChange(PanelValues& values) {
+    if (!m_Survey->Active()) {
+        return false;
+    }
+    const ReceiverState& s = m_Win.Receiver().State();
+    const bool retunes = values.m_VfoAFreq != m_Survey->SavedFrequency() ||
+                         values.m_VfoAMode != s.Mode || values.m_VfoBMode != s.OppMode ||
+                         values.m_Filter != m_Survey->SavedFilter() ||
+                         values.m_Agc != m_Survey->SavedAgc() ||
+                         values.m_RitOffset != s.m_RitFreq || values.m_PbtOffset != s.m_PbtFreq ||
+                         values.m_XitOffset != s.m_XitFreq || values.m_RitOn != s.m_RitActive ||
+                         values.m_PbtOn != s.m_PbtActive || values.m_XitOn != s.m_XitActive;
+    if (retunes) {
+        m_Survey->Stop(false);
+        return true;
+    }
+    values.m_VfoAFreq = s.radio_freq;
+    values.m_Filter = s.m_FilterNumber;
+    values.m_Agc = s.AgcMode;
+    return false;
+}
+
+void LogbookDesk::MuteChanged() {
+    m_Survey->OnMuteChanged();
+}

@@ -1,0 +1,59 @@
+#include "app/headless/HeadlessServer.h"
+
+HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
+    radio::ReceiverController::Options receiver;
+    receiver.workingDirectory = options.workingDirectory;
+    receiver.port = std::move(options.port);
+    receiver.simulatorPacing = options.simulatorPacing;
+    // Nobody is there to pick another port: the one named is waited for.
+    receiver.retryUnopenedPort = true;
+    m_Receiver = std::make_unique<radio::ReceiverController>(std::move(receiver));
+    connect(m_Receiver.get(), &radio::ReceiverController::notice, this,
+            [this](const radio::Notice& notice) {
+                const QString& words = notice.logText.isEmpty() ? notice.text : notice.logText;
+                Log(notice.IsProblem() ? QStringLiteral("error: ") + words : words);
+            });
+}
+
+HeadlessServer::~HeadlessServer() = default;
+
+void HeadlessServer::Log(const QString& text) {
+    // One event, one line: the receiver's messages were made for boxes.
+    QString line = text.simplified();
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // Whatever reads the log may have gone: the line is lost, nothing else.
+    std::fprintf(m_Log, "varnel: %s\n", line.toLocal8Bit().constData());
+    std::fflush(m_Log);
+    std::clearerr(m_Log);
+}
+
+bool HeadlessServer::Start() {
+    Log(QStringLiteral("settings from %1").arg(m_Receiver->SettingsPath()));
+    m_Receiver->ReadStartSettings();
+    const radio::SettingsBinding& file = m_Receiver->SettingsFile();
+    if (file.ReadFailed()) {
+        // Nobody is there to choose a port, and the default one is a guess: the program
+        // stops rather than initialise whatever is on that line.
+        Log(QStringLiteral("error: the settings file %1 could not be read (%2); the receiver is "
+                           "not started and the file is left as it is")
+                .arg(file.Path(), file.ReadError()));
+        return false;
+    }
+    m_Receiver->ApplyOperatingStatus();
+    m_Receiver->StartReceiver();
+    if (!m_Receiver->Network().Settings().enabled) {
+        Log(QStringLiteral("network control is off ([NETWORK CONTROL] ENABLED=1 turns it on)"));
+    }
+    return true;
+}
+
+bool HeadlessServer::Finish() {
+    if (m_Finished) {
+        return true;
+    }
+    m_Finished = true;
+    Log(QStringLiteral("ending"));
+    const bool saved = m_Receiver->FinishExit(m_Receiver->MuteWhenNobodyAsks(), nullptr);
+    emit finished();
+    return saved;
+}

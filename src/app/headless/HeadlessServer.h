@@ -1,0 +1,46 @@
+#pragma once
+// The receiver without a window: a computer beside the receiver, with no screen,
+// serves network control and the exchange files. Every notice is one line on standard
+// error; SIGTERM, SIGINT and SIGHUP end the program the accepted way (the receiver
+// muted as configured, the settings saved) with status 0. A port that cannot be
+// opened, or is lost, is looked for again until it is there. A settings file that is
+// there but cannot be read starts nothing: the program ends with status 1.
+#include <QObject>
+#include <QString>
+#include <cstdio>
+#include <memory>
+
+#include "receiver/control/ReceiverController.h"
+#include "receiver/port/ISerialPort.h"
+
+class HeadlessServer : public QObject {
+    Q_OBJECT
+  public:
+    struct Options {
+        QString workingDirectory;                      // empty: the current directory
+        std::unique_ptr<radiolink::ISerialPort> port;  // null: the real port
+        bool simulatorPacing = true;
+        std::FILE* log = stderr;
+    };
+    explicit HeadlessServer(Options options);
+    ~HeadlessServer() override;
+
+    // Reads the settings, opens the port and initialises the receiver. False, with the
+    // reason logged and nothing started, when the settings file is there but cannot be
+    // read.
+    bool Start();
+    // The accepted exit: true when the settings were saved.
+    bool Finish();
+    radio::ReceiverController& Receiver() { return *m_Receiver; }
+
+  signals:
+    // The accepted exit is done; the program may end.
+    void finished();
+
+  private:
+    void Log(const QString& text);
+
+    std::FILE* m_Log;
+    std::unique_ptr<radio::ReceiverController> m_Receiver;
+    bool m_Finished = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The frequency exchange files on a timer of their own: the transfer record another
+// program uses to tune the receiver and to learn its frequency (checked every second,
+// every 250 ms while that program drives with 'Y' records), and the companion
+// transceiver's file ("To OSTREL").
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "receiver/control/Notice.h"
+#include "services/exchange/ExchangeCheck.h"
+
+namespace radio {
+
+class ExchangeWatcher : public QObject {
+    Q_OBJECT
+  public:
+    // receiver carries out the requests; its SetCheckPeriod is not called (the watcher
+    // sets its own timer).
+    explicit ExchangeWatcher(exchange::IExchangeReceiver& receiver);
+
+    // transferPath: the record's path as it is opened, or "NONAME"; exportTime: checks
+    // between two reports of the receiver's frequency.
+    void Configure(const QString& transferPath, int exportTime);
+    void Start();
+    void Stop();
+    // One check of the transfer file (never nested).
+    void Check();
+    // The receiver's frequency and mode into the companion's file at path; a failure
+    // is told as a notice.
+    bool SendToCompanion(const QString& path, double freqMHz, char mode);
+
+    QTimer& Timer() { return m_Timer; }
+    const exchange::ExchangeCheck& State() const { return m_Check; }
+    const QString& TransferPath() const { return m_Path; }
+
+  signals:
+    void notice(const radio::Notice& notice);
+
+  private:
+    class Periodic;
+    exchange::IExchangeReceiver& m_Receiver;
+    exchange::ExchangeCheck m_Check;
+    QTimer m_Timer;
+    QString m_Path = QStringLiteral("NONAME");
+    int m_ExportTime = 0;
+    bool m_Running = false;
+};
+
+}  // namespace radio

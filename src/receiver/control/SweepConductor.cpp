@@ -1,0 +1,179 @@
+#include "receiver/control/SweepConductor.h"
+
+#include <string_view>
+
+#include "receiver/control/PollConductor.h"
+#include "receiver/model/SignalPoll.h"
+#include "receiver/protocol/RadioCommands.h"
+
+namespace radio {
+
+// What the engine asks of the receiver and the views.
+class SweepConductor::Host : public sweep::ISweepHost {
+  public:
+    explicit Host(SweepConductor& c) : m_C(c) {}
+
+    void MuteAudio() override {
+        if (m_C.m_Hooks.toggleMute)
+            m_C.m_Hooks.toggleMute();
+    }
+    void SetFilter(int filter) override { m_C.m_Commander.SetFilter(filter); }
+    void SetMode(char mode) override { m_C.m_Commander.SetMode(mode, mode); }
+    void SetAgcMode(char agc) override { m_C.m_Commander.SetAgcMode(agc); }
+    void TuneMeasuringPoint() override {
+        emit m_C.indicatorMoved(m_C.m_State.radio_freq);
+        m_C.m_Commander.SetMeasuringFrequency();
+    }
+    void SetRadioFrequencies() override { m_C.m_Commander.SetRadioFrequencies(); }
+    int RequestsInFlight() const override { return m_C.RequestsInFlight(); }
+    void RequestReading() override {
+        // One request in flight at a time: with a second one out, every reply would
+        // answer the request sent before the latest tune, and each level would land on
+        // the point after the one it was measured at. The reply to a request already
+        // out (the poll's) is not taken for the sweep.
+        if (!m_C.m_State.m_SMeterHoldOff) {
+            m_C.m_Commander.SMeterTrigger();
+        }
+    }
+    int ThresholdSelection() const override { return m_C.m_Threshold; }
+    void ShowPanelFrequency(double freq) override {
+        if (m_C.m_Hooks.showFrequency)
+            m_C.m_Hooks.showFrequency(freq);
+    }
+    void SweepEnded() override { m_C.Ended(); }
+
+  private:
+    SweepConductor& m_C;
+};
+
+SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& commander,
+                               radiolink::SerialLink& link, PollConductor& poll, Hooks hooks)
+    : m_State(state),
+      m_Commander(commander),
+      m_Link(link),
+      m_Poll(poll),
+      m_Hooks(std::move(hooks)),
+      m_Host(std::make_unique<Host>(*this)),
+      m_Engine(std::make_unique<sweep::SweepEngine>(m_State, *m_Host)) {
+    // The count of unanswered signal requests. The reception slot runs after the reply
+    // has been handled (it is connected after the decoder's), so a sweep reading has
+    // counted itself already.
+    connect(&m_Link, &radiolink::SerialLink::commandWritten, this,
+            [this](const QByteArray& command) {
+                m_Requests.Written(std::string_view(command.constData(), command.size()));
+            });
+    m_Poll.SetBeforeTick([this] { HoldPoll(); });
+}
+
+SweepConductor::~SweepConductor() = default;
+
+void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDuringSweep) {
+    // Never at the same time as another origin: both would tune the receiver.
+    if (m_Engine->Active() || OtherActive()) {
+        return;
+    }
+    // Requests the poll has out are answered first; their replies are not the sweep's.
+    m_Engine->Start(parameters, muteDuringSweep);
+    if (!m_Engine->Active()) {
+        return;
+    }
+    emit started();
+    // The readings come with the signal poll. Without it the sweep runs the poll for
+    // as long as it lasts, so it neither stalls after its first reading nor loses its
+    // way when a reply goes missing.
+    if (!m_State.m_SMeterActive && !m_Poll.Running()) {
+        m_RunsPoll = true;
+        m_Poll.Start();
+    }
+}
+
+void SweepConductor::Stop() {
+    m_Engine->Stop();
+}
+
+void SweepConductor::EndForOperator() {
+    if (m_Engine->Active()) {
+        m_Engine->Stop();
+    }
+}
+
+void SweepConductor::Ended() {
+    if (m_RunsPoll) {
+        m_RunsPoll = false;
+        if (!m_State.m_SMeterActive) {
+            m_Poll.Stop();
+        }
+    }
+    emit ended();
+}
+
+void SweepConductor::SignalLevel(double freq, unsigned int level) {
+    m_Requests.ReadingTaken();
+    m_Engine->SignalLevel(freq, level);
+}
+
+void SweepConductor::TuneFromPlot(double freq) {
+    m_Engine->TuneFromPlot(freq);
+}
+
+void SweepConductor::HoldPoll() {
+    // Another origin takes its readings the same way.
+    if (!m_Engine->Active() && !OtherActive()) {
+        return;
+    }
+    // When the poll repeats its request (no reply for half a second), whatever is
+    // counted as out was lost: the count starts afresh with that repeat. Counting too
+    // few would be worse than waiting, so nothing is forgotten sooner.
+    const bool repeatDue = m_State.g_sent_smeter >= SignalPoll::kRepeatTick - 1;
+    if (repeatDue) {
+        m_Requests.Forget();
+    }
+    if (m_Requests.Out() > 0 && !repeatDue) {
+        // Another request now would keep two in flight for the rest of the sweep,
+        // and every reading would land on the point after its own.
+        m_State.m_SMeterHoldOff = 1;
+    }
+}
+
+void SweepConductor::GuardPanelChange(PanelValues& values) {
+    if (!m_Engine->Active()) {
+        return;
+    }
+    const sweep::SavedReceiver& saved = m_Engine->Saved();
+    const ReceiverState& s = m_State;
+    const bool retunes = values.m_VfoAFreq != saved.freq || values.m_VfoAMode != s.Mode ||
+                         values.m_VfoBMode != s.OppMode || values.m_Filter != saved.filter ||
+                         values.m_Agc != saved.agc || values.m_RitOffset != s.m_RitFreq ||
+                         values.m_PbtOffset != s.m_PbtFreq || values.m_XitOffset != s.m_XitFreq ||
+                         values.m_RitOn != s.m_RitActive || values.m_PbtOn != s.m_PbtActive ||
+                         values.m_XitOn != s.m_XitActive;
+    if (retunes) {
+        // The operator takes the receiver back: the sweep ends, and the change then
+        // applies to the operator's own settings. The panel already shows it.
+        m_Engine->Stop(false);
+        return;
+    }
+    // Volume, line level, squelch, step and VFO B: the sweep's point, filter and AGC
+    // are not the operator's to change.
+    values.m_VfoAFreq = s.radio_freq;
+    values.m_Filter = s.m_FilterNumber;
+    values.m_Agc = s.AgcMode;
+}
+
+void SweepConductor::MuteChanged() {
+    m_Engine->OnMuteChanged();
+}
+
+void SweepConductor::BeginReinitialize() {
+    m_Engine->BeginReinitialize();
+}
+
+void SweepConductor::AfterReinitialize() {
+    m_Engine->AfterReinitialize();
+    if (m_Engine->Active() && m_RunsPoll && !m_Poll.Running()) {
+        m_State.m_SMeterHoldOff = 0;
+        m_Poll.Start();
+    }
+}
+
+}  // namespace radio

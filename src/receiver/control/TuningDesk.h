@@ -1,0 +1,198 @@
+#pragma once
+// The one tuning path: every request to change what the receiver is tuned to and how
+// it sounds, whoever asks (the front panel, the keys, a recalled memory, a band
+// button, another program's exchange file, a network client, a time station), with
+// the rules that go with it: the guards of the origins that tune on their own (the
+// sweep, the survey), the mode presets and step rounding, the band registers and the
+// station readout. It changes the state, has the commander send what the change calls
+// for in the receiver's order, and tells the view what the receiver now holds. It
+// builds no bytes and opens no dialog.
+#include <functional>
+#include <optional>
+
+#include "receiver/control/SweepConductor.h"
+#include "receiver/model/IFrontPanel.h"
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/Request.h"
+#include "receiver/model/TuningChange.h"
+#include "receiver/protocol/RadioCommander.h"
+#include "services/memory/IMemoryHost.h"
+#include "services/settings/HamBands.h"
+#include "services/settings/OperatingSettings.h"
+
+class CMemoryDocument;
+
+namespace radio {
+
+class TuningDesk : public IFrontPanelHost, public IMemoryHost {
+  public:
+    struct Hooks {
+        // The front panel gave the keyboard away.
+        std::function<void()> focusToView;
+        // Command 556: the frequency and mode to the companion transceiver's file.
+        std::function<void()> sendToCompanion;
+    };
+
+    // `view` is the receiver's current view (never null: a panel or none).
+    TuningDesk(ReceiverState& state, HamBandTable& hamBands, OperatingSettings& settings,
+               radiolink::RadioCommander& commander, SweepConductor& sweep, IFrontPanel*& view,
+               Hooks hooks);
+
+    // Shows the whole state on the view; what the view reports meanwhile is its own
+    // echo and changes nothing.
+    void FillView();
+    // The memory list that names the station at the frequency; null: none.
+    void SetStationIndex(CMemoryDocument* memory) { m_Memory = memory; }
+
+    // Another origin that tunes the receiver on its own for a while, as the sweep does
+    // (the survey): it is ended when the operator retunes or the receiver is initialised,
+    // sees an operator's request first (true: it took care of it, the sweep's guard is
+    // not asked), hears of the mute, holds the poll while it runs, and no sweep starts
+    // then.
+    struct TuningOrigin {
+        std::function<bool()> active;
+        std::function<void()> endForOperator;
+        std::function<bool(PanelValues&)> guardPanelChange;
+        std::function<void()> muteChanged;
+    };
+    void SetTuningOrigin(TuningOrigin origin);
+    // The receiver is initialised: the origin gives it back to the operator.
+    void EndOriginForInitialisation();
+
+    // ---- requests ----
+    // A request as a value, whoever asks. False when the receiver cannot take it yet (it
+    // has not been initialised) or, from another program, when the frequency is one the
+    // receiver cannot tune. A mode goes with its filter (none: the filter is kept).
+    bool Submit(const receiver::Request& request);
+
+    // ---- the other origins ----
+    // The operator chooses a mode ('0' AM .. '6' SAM), with the step and filter it
+    // brings along (unless manual mode is on).
+    void ChooseMode(char code);
+    // Another program's request (mode: tuning::kRequest...).
+    void set_freq(double freq, int mode);
+    // While the time-station list is open: the frequency, mode and filter it goes back to.
+    struct Tuned {
+        double freq;
+        char mode;
+        int filter;
+    };
+    const std::optional<Tuned>& TimeStationsReturn() const { return m_TimeStationsReturn; }
+    // A 'Y' record: the frequency, then the mode and filter given.
+    bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
+    // Band registers: in-band test, store, g_current_band, band buttons.
+    void UpdateHamBandRegisters(double freq, bool store);
+    // Names the stored station at freq.
+    int FrequencyToIndex(double freq);
+    // An operator's retune ends a running sweep or survey first.
+    void EndSweepForOperator();
+    // After every tuning command: the band register the frequency lies in and the
+    // station readout.
+    void AfterTune();
+
+    // ---- the front panel's requests (IFrontPanelHost) ----
+    void MuteAudio() override;
+    void SetFocusToMain() override;
+    void SendFreqToOstrel() override;
+    void RequestMode(char mode) override;
+    void RequestManualMode(int on) override;
+    void RequestBand(int band) override;
+    void RequestFrequency(double freq) override;
+    void RequestStep(double step) override;
+    void RequestFilter(int filterNumber) override;
+    void RequestAgc(int agc) override;
+    void RequestVfos(const PanelVfos& vfos) override;
+    void RequestSplit(int on) override;
+    void RequestVolume(int volume) override;
+    void RequestLineLevel(int level) override;
+    void RequestOffsets(const PanelOffsets& offsets) override;
+    void OnPanelVfoBFilter(int filterNumber) override;
+    void OnPanelMeterSelected(int preference, int meter) override;
+    void OnPanelTxAudio(int on) override;
+    void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
+                                  int filter) override;
+    void OnPanelFilterButton(int position, int filterNumber) override;
+
+    // ---- the memory list's recall (IMemoryHost) ----
+    ReceiverState& MemoryReceiverState() override { return m_State; }
+    void StoreBandRegister() override;
+    void ShowStationReadout(const QString& text) override { m_View->SetStationName(text); }
+    bool PanelSplitOn() const override { return m_View->SplitOn(); }
+    void PostPanelSplitToggle() override { m_View->PostSplitToggle(); }
+    void SetRadioFrequencies() override { m_Commander.SetRadioFrequencies(); }
+    void SetMode(char mode, char transmitMode) override { m_Commander.SetMode(mode, transmitMode); }
+    void SetFilter(int filterNumber) override { m_Commander.SetFilter(filterNumber); }
+    void CheckFilterHighlite(int filterNumber) override {
+        m_View->CheckFilterHighlite(filterNumber);
+    }
+    void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
+                       char vfoBMode) override;
+    void ShowPanelStep(double step) override { ShowStep(step); }
+
+  private:
+    // What Submit carries out, one part of the request each.
+    bool Tune(double freqMHz, bool storeLeftBand);
+    bool TuneVfoB(double freqMHz);
+    bool SetModeAndFilter(char mode, int filterNumber);
+    bool SetVfoBModeAndFilter(char mode, int filterNumber);
+    bool SetVolume(int volume);
+    bool SetMuted(bool on);
+    bool SubmitFromExchange(const receiver::Request& request);
+    void SubmitFromKeys(const receiver::Request& request);
+    void SubmitFromTimeStations(const receiver::Request& request);
+    // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
+    // filter 1 (time signals are heard so) and what it was tuned to is kept.
+    void BeginTimeStations();
+    // A time station's button.
+    void TuneTimeStation(double freq);
+    // The list closes: the station chosen is kept, or the receiver goes back to what it
+    // was tuned to.
+    void EndTimeStations(bool keep);
+    void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
+    void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
+    void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
+    // The arrow keys' tuning step up or down, and the volume keys' new volume.
+    void KeyTune(bool up);
+    void KeyVolume(int volume);
+    // What an operator's request passes first: nothing while the view is being filled
+    // (what it reports then is its own echo), the guards of the origins that tune on
+    // their own, and nothing before the receiver is initialised. `values` are the
+    // view's with the request in them: a change that retunes ends a sweep or survey,
+    // otherwise the guards put back the frequency, filter and AGC the sweep holds.
+    // True: the request is carried out, as `values` then say; `held` tells whether a
+    // sweep or survey goes on and keeps the receiver's frequency, filter and AGC.
+    bool AdmitOperatorRequest(PanelValues& values, bool* held = nullptr);
+    // A change of frequency, modes or filter in the receiver's order.
+    void Carry(const TuningChange& change);
+    // The step on the view, and the receiver's step unless the view is being filled.
+    void ShowStep(double step);
+    // A mode chosen from freq (MHz) on, with its presets unless manual mode is on:
+    // the frequency rounded to the mode's step, the step (0: none), the mode's filter
+    // button (0: none) and the filter it holds.
+    struct ModeSelection {
+        char mode;
+        double freq;
+        double step;
+        int filterPosition;
+        int filter;
+    };
+    bool PlanMode(char code, double freq, ModeSelection* m) const;
+    void CarryMode(const ModeSelection& m, bool held);
+    // The view shows the frequency, mode, step and filter the receiver holds.
+    void ShowTuning();
+
+    ReceiverState& m_State;
+    HamBandTable& m_HamBands;
+    OperatingSettings& m_Settings;
+    radiolink::RadioCommander& m_Commander;
+    SweepConductor& m_Sweep;
+    IFrontPanel*& m_View;
+    Hooks m_Hooks;
+    TuningOrigin m_Origin;
+    CMemoryDocument* m_Memory = nullptr;
+    int32_t m_LastMemoryCell = 0;
+    bool m_FillingView = false;
+    std::optional<Tuned> m_TimeStationsReturn;
+};
+
+}  // namespace radio

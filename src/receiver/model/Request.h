@@ -1,0 +1,101 @@
+#pragma once
+// A request to change the receiver, as a value: who asks and what is to change. Every
+// origin (the front panel, the keys, a recalled memory, another program over the network
+// or through the exchange file, the time-station list, the sweep plot, and later the web
+// panel and the schedule) builds one and hands it to the receiver, which applies its
+// guards once (an initialised receiver; a sweep or survey that holds it), its rules (the
+// mode presets, the band registers) and sends the commands in the receiver's order.
+// What changed comes back as a ChangeSet, for every view to redraw from the state.
+#include <cstdint>
+#include <optional>
+
+#include "receiver/model/ReceiverState.h"
+
+namespace receiver {
+
+enum class Origin {
+    Panel,
+    Keys,
+    Memory,
+    Network,
+    Exchange,
+    TimeStations,
+    Plot,
+    Web,
+    Schedule,
+};
+
+struct Request {
+    Origin origin = Origin::Panel;
+
+    // VFO A's frequency, MHz. The band register of the band being left remembers where
+    // it was when storeLeftBand is set (a typed or requested frequency, not a knob step).
+    std::optional<double> vfoAFreq;
+    bool storeLeftBand = false;
+    // VFO B is only remembered; the receiver has one tuner.
+    std::optional<double> vfoBFreq;
+    // A mode as it stands, without the step and filter the mode's buttons bring along
+    // (a recalled memory, another program): '0' AM .. '6' SAM.
+    std::optional<char> vfoAMode;
+    std::optional<char> vfoBMode;
+    // The filter number (1..34).
+    std::optional<int> filter;
+    // VFO B's filter, remembered until the VFOs are exchanged.
+    std::optional<int> vfoBFilter;
+    // 0..63.
+    std::optional<int> volume;
+    std::optional<bool> muted;
+
+    // Another program's tuning by the band plan: the frequency with the mode the band
+    // plan gives it, and that mode's step and filter.
+    bool modeByBandPlan = false;
+
+    // The keys' changes, relative to what the receiver holds: tuning steps up (1) or
+    // down (-1) from the frequency shown, the next larger (1) or smaller (-1) tuning
+    // step, the volume one notch up (1) or down (-1), the mute switched over, and a mode
+    // with the step and filter its button brings along (unless manual mode is on).
+    int tuneSteps = 0;
+    int stepChange = 0;
+    int volumeChange = 0;
+    bool toggleMute = false;
+    std::optional<char> chooseMode;
+
+    // The time-station list: it opens (AM and filter 1, what the receiver was tuned to
+    // kept), a station is tuned (vfoAFreq), or it closes keeping the station or going
+    // back.
+    enum class TimeStations { None, Open, Tune, CloseKeeping, CloseReturning };
+    TimeStations timeStations = TimeStations::None;
+};
+
+// What a request changed, for the views: each flag a part of the state to draw again.
+struct ChangeSet {
+    enum Part : uint32_t {
+        None = 0,
+        Frequency = 1u << 0,  // VFO A's frequency
+        Mode = 1u << 1,
+        Filter = 1u << 2,
+        VfoB = 1u << 3,  // VFO B's frequency, mode or filter
+        Step = 1u << 4,
+        Agc = 1u << 5,
+        Offsets = 1u << 6,  // RIT, XIT, PBT, squelch
+        Volume = 1u << 7,
+        Mute = 1u << 8,
+        LineLevel = 1u << 9,
+        Band = 1u << 10,  // the band register the frequency lies in
+        Split = 1u << 11,
+        ManualMode = 1u << 12,
+    };
+    uint32_t parts = None;
+
+    bool Has(Part p) const { return (parts & p) != 0; }
+    bool Empty() const { return parts == None; }
+    ChangeSet& operator|=(const ChangeSet& other) {
+        parts |= other.parts;
+        return *this;
+    }
+};
+
+// The parts in which `after` differs from `before`.
+ChangeSet ChangesBetween(const ReceiverState& before, const ReceiverState& after);
+
+}  // namespace receiver

@@ -1,0 +1,334 @@
+#include "receiver/port/CNetworkSerialPort.h"
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
+namespace radiolink {
+
+CNetworkSerialPort::CNetworkSerialPort(NetworkAddress::Protocol protocol, QObject* parent)
+    : ISerialPort(parent), protocol_(protocol), socket_(this) {
+    clock_.start();
+    connect(&socket_, &QTcpSocket::connected, this, &CNetworkSerialPort::OnConnected);
+    connect(&socket_, &QTcpSocket::readyRead, this, &CNetworkSerialPort::OnReadyRead);
+    connect(&socket_, &QTcpSocket::errorOccurred, this, &CNetworkSerialPort::OnSocketError);
+    connect(&socket_, &QTcpSocket::disconnected, this, &CNetworkSerialPort::OnDisconnected);
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(kConnectTimeoutMs);
+    connect(&connectTimer_, &QTimer::timeout, this, &CNetworkSerialPort::OnConnectTimeout);
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, &CNetworkSerialPort::Connect);
+}
+
+CNetworkSerialPort::~CNetworkSerialPort() {
+    // The socket's signals must not reach a half-destroyed port.
+    disconnect(&socket_, nullptr, this, nullptr);
+    close();
+}
+
+ISerialPort::OpenResult CNetworkSerialPort::open(const QString& address) {
+    close();
+    const std::optional<NetworkAddress> parsed = ParseNetworkAddress(address);
+    if (!parsed || parsed->protocol != protocol_) {
+        return OpenResult::NoSuchPort;
+    }
+    address_ = *parsed;
+    wanted_ = true;
+    lostTold_ = false;
+    lastFailure_.clear();
+    retryMs_ = kFirstRetryMs;
+    errorWord_ = 0;
+    Connect();
+    return OpenResult::Ok;
+}
+
+void CNetworkSerialPort::close() {
+    ++generation_;  // a loss still on its way is not told
+    ++attempt_;
+    wanted_ = false;
+    connected_ = false;
+    connectTimer_.stop();
+    retryTimer_.stop();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        socket_.abort();
+    }
+    held_.clear();
+    received_.Clear();
+}
+
+void CNetworkSerialPort::Connect() {
+    if (!wanted_) {
+        return;
+    }
+    ++attempt_;
+    connected_ = false;
+    held_.clear();
+    received_.Clear();
+    ResetSession();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        socket_.abort();
+    }
+    // Resolution and connecting run in the background; connected() or errorOccurred()
+    // tells how it went.
+    connectTimer_.start();
+    socket_.connectToHost(QString::fromStdString(address_.host), address_.port);
+}
+
+void CNetworkSerialPort::ConfigureSocket() {
+    // Every command goes out as soon as it is handed over.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const qintptr fd = socket_.socketDescriptor();
+    if (fd < 0) {
+        return;
+    }
+    // A server that vanished without closing (power cut, cable pulled) is noticed by
+    // keep-alive probes when the line is quiet, and by unacknowledged data otherwise.
+    const int idle = kKeepAliveIdleS, interval = kKeepAliveIntervalS, probes = kKeepAliveProbes;
+    const unsigned int unacknowledged = kUnacknowledgedMs;
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    ::setsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_USER_TIMEOUT, &unacknowledged,
+                 sizeof unacknowledged);
+}
+
+void CNetworkSerialPort::OnConnected() {
+    connectTimer_.stop();
+    if (!wanted_) {
+        socket_.abort();
+        return;
+    }
+    ConfigureSocket();
+    connected_ = true;
+    lostTold_ = false;
+    lastFailure_.clear();
+    lineFreeAtNs_ = 0;
+    Notice(QStringLiteral("%1: connected").arg(Where()));
+    const QByteArray greeting = Greeting();
+    if (!greeting.isEmpty()) {
+        socket_.write(greeting);
+    }
+    emit portReturned();
+}
+
+void CNetworkSerialPort::OnReadyRead() {
+    const QByteArray chunk = socket_.readAll();
+    if (!connected_ || chunk.isEmpty()) {
+        return;
+    }
+    QByteArray data;
+    QByteArray reply;
+    QStringList notices;
+    const bool heldBefore = LineHeldOff();
+    Unwrap(chunk, data, reply, notices);
+    if (!reply.isEmpty()) {
+        socket_.write(reply);
+    }
+    for (const QString& n : notices) {
+        Notice(QStringLiteral("%1: %2").arg(Where(), n));
+    }
+    if (heldBefore && !LineHeldOff()) {
+        SendHeld();
+    }
+    if (data.isEmpty()) {
+        return;
+    }
+    // The receiver answers: the line works, and a later loss starts the retries afresh.
+    retryMs_ = kFirstRetryMs;
+    const bool complete = received_.Append(data);
+    if (received_.TakeOverflow()) {
+        errorWord_ |= ErrorReceiveOverflow;
+    }
+    if (complete) {
+        emit eventCharacterReceived();
+    }
+}
+
+void CNetworkSerialPort::OnSocketError(QAbstractSocket::SocketError error) {
+    if (!wanted_) {
+        return;
+    }
+    QString reason = socket_.errorString();
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        reason = QStringLiteral("closed by the server");
+    }
+    Fail(reason);
+}
+
+void CNetworkSerialPort::OnDisconnected() {
+    if (wanted_ && connected_) {
+        Fail(QStringLiteral("closed by the server"));
+    }
+}
+
+void CNetworkSerialPort::OnConnectTimeout() {
+    if (!wanted_ || connected_) {
+        return;
+    }
+    Fail(QStringLiteral("no answer within %1 s").arg(kConnectTimeoutMs / 1000));
+}
+
+void CNetworkSerialPort::dropConnection() {
+    if (wanted_ && connected_) {
+        Fail(QStringLiteral("the receiver does not answer"));
+    }
+}
+
+void CNetworkSerialPort::Fail(const QString& reason) {
+    if (!wanted_ || retryTimer_.isActive()) {
+        return;  // already given up; the next attempt is due
+    }
+    const bool wasConnected = connected_;
+    connected_ = false;
+    connectTimer_.stop();
+    held_.clear();
+    received_.Clear();
+    if (socket_.state() != QAbstractSocket::UnconnectedState) {
+        // Not from inside the socket's own signal: abort() there would re-enter it.
+        const quint64 attempt = attempt_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                if (attempt == attempt_ && !connected_) {
+                    socket_.abort();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    // Quietly: the same failure again and again is told once.
+    if (wasConnected || reason != lastFailure_) {
+        Notice(QStringLiteral("%1: %2").arg(Where(), reason));
+        lastFailure_ = reason;
+    }
+    if (wasConnected) {
+        errorWord_ |= ErrorIo;
+    }
+    if (!lostTold_) {
+        lostTold_ = true;
+        const quint64 generation = generation_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == generation_ && !connected_) {
+                    emit portLost();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    ScheduleRetry();
+}
+
+void CNetworkSerialPort::ScheduleRetry() {
+    retryTimer_.start(retryMs_);
+    retryMs_ = std::min(retryMs_ * 2, kLongestRetryMs);
+}
+
+void CNetworkSerialPort::Notice(const QString& text) {
+    emit notice(text);
+}
+
+bool CNetworkSerialPort::isOpen() const {
+    return wanted_ && connected_;
+}
+
+qint64 CNetworkSerialPort::write(const char* data, qint64 count) {
+    if (!isOpen() || count < 0 || (data == nullptr && count > 0)) {
+        return -1;
+    }
+    // The same limit as a local port's transmit queue: while the receiver holds the
+    // line off, commands beyond it are dropped rather than sent long after their time.
+    if (bytesToWrite() + count > kQueueSize) {
+        errorWord_ |= ErrorTransmitFull;
+        return -1;
+    }
+    const qint64 now = NowNs();
+    lineFreeAtNs_ = std::max(lineFreeAtNs_, now) + count * byteTimeNs();
+    if (LineHeldOff() || !held_.isEmpty()) {
+        held_.append(data, count);
+        return count;
+    }
+    const QByteArray wire = Wrap(data, count);
+    if (socket_.write(wire) != wire.size()) {
+        errorWord_ |= ErrorIo;
+        return -1;
+    }
+    return count;
+}
+
+void CNetworkSerialPort::SendHeld() {
+    if (held_.isEmpty() || !isOpen()) {
+        return;
+    }
+    const QByteArray bytes = held_;
+    held_.clear();
+    socket_.write(Wrap(bytes.constData(), bytes.size()));
+}
+
+qint64 CNetworkSerialPort::bytesToWrite() const {
+    if (!isOpen()) {
+        return 0;
+    }
+    return held_.size() + socket_.bytesToWrite();
+}
+
+void CNetworkSerialPort::drain(int timeoutMs) {
+    // The server puts the bytes on its line at the line's pace; closing before it has
+    // would cut off the last command (the mute at exit).
+    QElapsedTimer waited;
+    waited.start();
+    while (isOpen() && held_.isEmpty() && waited.elapsed() < timeoutMs) {
+        const int left = static_cast<int>(timeoutMs - waited.elapsed());
+        if (socket_.bytesToWrite() > 0) {
+            socket_.waitForBytesWritten(std::min(left, 50));
+            continue;
+        }
+        const qint64 lineLeftMs = (lineFreeAtNs_ - NowNs()) / 1'000'000;
+        if (lineLeftMs <= 0) {
+            return;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(lineLeftMs, left) + 1));
+    }
+}
+
+QByteArray CNetworkSerialPort::read(qint64 maxBytes) {
+    return received_.Take(maxBytes);
+}
+
+void CNetworkSerialPort::flushReceive() {
+    received_.Clear();
+    if (isOpen()) {
+        const QByteArray purge = PurgeRequest(1);
+        if (!purge.isEmpty()) {
+            socket_.write(purge);
+        }
+    }
+}
+
+void CNetworkSerialPort::flushTransmit() {
+    held_.clear();
+    lineFreeAtNs_ = 0;
+    if (isOpen()) {
+        const QByteArray purge = PurgeRequest(2);
+        if (!purge.isEmpty()) {
+            socket_.write(purge);
+        }
+    }
+}
+
+int CNetworkSerialPort::takeErrorWord() {
+    const int w = errorWord_;
+    errorWord_ = 0;
+    return w;
+}
+
+bool CNetworkSerialPort::takeEventFlag() {
+    return received_.TakeEventFlag();
+}
+
+}  // namespace radiolink

@@ -1,0 +1,137 @@
+#pragma once
+// The reception log on disk: an SQLite database ("receptions.db" next to the settings
+// file) in write-ahead-log mode, so a reception is either wholly in the log once it is
+// committed or not at all, whenever the program is killed. Every change is one
+// transaction; values always travel as bound parameters.
+//
+// The file carries its schema version in a table of its own, and an older file is
+// brought up to date when it is opened for writing. What a file is (ours, another
+// program's, a newer version's, damaged) is found out on a read-only connection that
+// changes nothing on disk, neither the file nor its -wal and -shm: a file that is refused
+// stays exactly as it was. Only then is it opened for writing. A log that cannot be
+// written (a read-only file or folder, another user's) can still be opened for reading.
+//
+// No file of the database is ever opened here other than through SQLite: the locks
+// SQLite holds are the process's, and closing any other descriptor of the file would
+// drop them all. For the same reason a store that only reads a log nothing else has open
+// (read as it lies, on a connection that takes no locks) is not kept open beside another
+// store of the same file in this process.
+#include <QSqlError>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "base/files/HeldFiles.h"
+#include "services/logbook/Reception.h"
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace logbook {
+
+struct StoreStatus {
+    enum Code { Ok, NotOpen, Locked, ReadOnly, Corrupt, NewerVersion, OtherError };
+    Code code = Ok;
+    QString message;  // for the operator, in words; empty when Ok
+    bool ok() const { return code == Ok; }
+};
+
+class ReceptionStore {
+  public:
+    // The schema this program writes. Version 1 is the first log; version 2 adds the
+    // index by time and frequency that the list order and the import's duplicate
+    // check use.
+    static constexpr int kSchemaVersion = 2;
+
+    enum class Access {
+        ReadWrite,          // written (created when missing); refused when it cannot be
+        ReadOnly,           // only read: nothing is created, brought up to date or locked
+        WriteWhenPossible,  // written when it can be, otherwise read (IsWritable says which)
+    };
+
+    ReceptionStore();
+    ~ReceptionStore();
+    ReceptionStore(const ReceptionStore&) = delete;
+    ReceptionStore& operator=(const ReceptionStore&) = delete;
+
+    // Opens (or creates) the log at path for writing. writeWaitMs: how long a change
+    // (and bringing an old file up to date) waits for another program that is writing
+    // the log before it gives up with Locked.
+    StoreStatus Open(const QString& path, int writeWaitMs = 2000) {
+        return Open(path, Access::ReadWrite, writeWaitMs);
+    }
+    StoreStatus Open(const QString& path, Access access, int writeWaitMs = 2000);
+    void Close();
+    bool IsOpen() const { return m_Open; }
+    // Open and the changes can be written.
+    bool IsWritable() const { return m_Open && m_Writable; }
+    // Why an open log can only be read, as a sentence (Ok while writable or closed).
+    const StoreStatus& WriteRefusal() const { return m_WriteRefusal; }
+    const QString& Path() const { return m_Path; }
+    // The outcome of the last Open (Ok while open).
+    const StoreStatus& OpenStatus() const { return m_OpenStatus; }
+    // Changes the wait of writeWaitMs while the log is open (the exit waits a while
+    // for another program that holds the log; the window never does).
+    void SetWriteWait(int ms) { m_WriteWaitMs = ms; }
+
+    // Every reception, oldest first (ties in the order they were logged).
+    std::vector<Reception> All() const;
+    std::optional<Reception> Find(int64_t id) const;
+    int Count() const;
+
+    // Adds a reception; its id is set from the store.
+    StoreStatus Add(Reception& reception);
+    // Replaces the stored reception of the same id.
+    StoreStatus Update(const Reception& reception);
+    // Removes a reception; removed receives it as it was (for an undo).
+    StoreStatus Remove(int64_t id, Reception* removed = nullptr);
+    // Puts a removed reception back under its old id.
+    StoreStatus Restore(const Reception& reception);
+
+    struct AddManyOutcome {
+        StoreStatus status;
+        int added = 0;
+        int duplicates = 0;  // already in the log (same time, frequency, mode, station)
+    };
+    // Adds receptions in one transaction (all or none), skipping those the log holds
+    // already and repeats within the list itself.
+    AddManyOutcome AddMany(std::vector<Reception> receptions);
+
+  private:
+    StoreStatus OpenFile(Access access);
+    StoreStatus OpenForReading();
+    StoreStatus OpenForWriting();
+    StoreStatus Connect(const QString& name, const QString& options);
+    StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
+    StoreStatus Migrate(int fromVersion);
+    void Disconnect();
+    StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
+                            const QString& detail = QString()) const;
+    StoreStatus OpenFailure(const QSqlError& error) const;
+    StoreStatus WriteFailure(const QString& what, const QSqlError& error) const;
+    StoreStatus Write(const std::function<bool()>& body, const QString& what);
+    bool SetBusyTimeout(int ms);
+
+    bool Ran(QSqlQuery& query);
+
+    QSqlError m_BodyError;  // why the last write's statement failed
+    QString m_Connection;
+    QString m_Path;
+    bool m_Open = false;
+    bool m_Writable = false;
+    int m_Version = 0;  // of the open file; 0: no tables yet
+    int m_WriteWaitMs = 2000;
+    StoreStatus m_OpenStatus{StoreStatus::NotOpen, QString()};
+    StoreStatus m_WriteRefusal;
+    QString m_ReadOnlyBecause;  // the reason in WriteRefusal, for the messages of changes
+    // While the engine may have the file open, the program's own readers and writers
+    // leave it and its companions alone (opening them would drop the engine's locks).
+    safefile::HeldFile m_Held;
+};
+
+// The log's file in a folder: "receptions.db".
+QString LogPathIn(const QString& folder);
+
+}  // namespace logbook

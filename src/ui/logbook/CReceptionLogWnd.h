@@ -1,0 +1,86 @@
+#pragma once
+// The "Reception Log" window: the log as a table that sorts by any column, a filter
+// field (every typed word must match), edits in place, delete with a question and an
+// undo of the last delete, logging now, export (ADIF or CSV) and import of the log's
+// own CSV. The store belongs to the caller; the window shows it and writes through it.
+// A store that can only be read is shown and exported, with the reason in the status
+// line and nothing offered that would write.
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "services/logbook/Reception.h"
+
+class IMemoryDialogs;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace logbook {
+
+class ReceptionStore;
+class ReceptionTableModel;
+
+class CReceptionLogWnd : public QWidget {
+    Q_OBJECT
+  public:
+    CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The store to show (null: none, the window says so); problem is shown when the
+    // store could not be opened (for a store that can only be read, why not).
+    void SetStore(ReceptionStore* store, const QString& problem = QString());
+    // Reads the whole log again.
+    void Reload();
+    // A reception just logged: shown, selected, and with openNotes the notes open for
+    // typing (not for one that waited for the log while the operator went on).
+    void ShowLogged(const Reception& reception, bool openNotes = true);
+    // A sentence in the status line.
+    void ShowStatus(const QString& text);
+
+    void SetFilterText(const QString& text);
+    // Deletes the selected receptions after the question.
+    void DeleteSelected();
+    void UndoDelete();
+    bool CanUndo() const { return !m_Deleted.empty(); }
+    // Export and import through the dialogs; the paths are asked for when empty.
+    void Export(QString path = QString());
+    void Import(QString path = QString());
+
+    // The clock of the export's header (tests fix it).
+    void SetClock(std::function<QDateTime()> now) { m_Now = std::move(now); }
+
+    QTableView* Table() const { return m_Table; }
+    ReceptionTableModel* Model() const { return m_Model; }
+    QLineEdit* FilterField() const { return m_FilterField; }
+    QLabel* StatusLine() const { return m_Status; }
+    QPushButton* LogNowButton() const { return m_LogNow; }
+    QPushButton* DeleteButton() const { return m_Delete; }
+    QPushButton* UndoButton() const { return m_Undo; }
+
+  signals:
+    // "Log Now" was pressed: the main window logs the reception as Ctrl+L does.
+    void logNowRequested();
+
+  private:
+    bool Writable() const;
+    void UpdateButtons();
+    std::vector<int64_t> SelectedIds() const;
+
+    IMemoryDialogs& m_Dialogs;
+    ReceptionStore* m_Store = nullptr;
+    ReceptionTableModel* m_Model = nullptr;
+    QTableView* m_Table = nullptr;
+    QLineEdit* m_FilterField = nullptr;
+    QLabel* m_Status = nullptr;
+    QPushButton* m_LogNow = nullptr;
+    QPushButton* m_Delete = nullptr;
+    QPushButton* m_Undo = nullptr;
+    QPushButton* m_Export = nullptr;
+    QPushButton* m_Import = nullptr;
+    // The receptions of the last delete, for the undo.
+    std::vector<Reception> m_Deleted;
+    std::function<QDateTime()> m_Now = [] { return QDateTime::currentDateTimeUtc(); };
+};
+
+}  // namespace logbook

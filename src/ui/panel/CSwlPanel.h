@@ -1,0 +1,204 @@
+#pragma once
+// The front panel: the on-screen face of the receiver, a view. It keeps what it
+// shows (one PanelValues) and never talks to the receiver nor writes its state: every
+// action of the operator is one request to its host (the receiver), which carries it
+// out and tells the panel what to show; the panel emits changed() (command 1213) with
+// each request and with each change of its own controls.
+//
+// The panel is a shell around five control groups, each owning its widgets and
+// behaviour and laid out from its own tables:
+//   CModeGroup    modes, manual mode, filter buttons, passband graphic, AGC
+//   CStepGroup    tuning step, step buttons, step dialog, the knobs
+//   CBandGroup    band buttons, band registers, scratch pad, band bottom
+//   COffsetGroup  RIT, XIT, PBT, squelch, AUX, drag controls, VFO B's mode, A = B,
+//                 A / B, knob lock, split
+//   CEntryGroup   the VFO A and B readouts with their typed entry, dial scale,
+//                 sliders, memory buttons, mute, transceiver toggles, meter
+//                 selector, signal meter, clocks, station and call-sign readouts
+// The shell owns the face itself: geometry, painting, dragging by the free face,
+// focus, hiding on close, the typed-digit shortcut and the notification.
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "receiver/model/IFrontPanel.h"
+#include "services/settings/HamBands.h"
+#include "ui/panel/PanelControlIds.h"
+#include "ui/widgets/CScale.h"
+
+struct ReceiverState;
+struct OperatingSettings;
+class QMdiSubWindow;
+class CBiStateButton;
+class CModeGroup;
+class CStepGroup;
+class CBandGroup;
+class COffsetGroup;
+class CEntryGroup;
+class CPanelGroup;
+
+class CSwlPanel : public QWidget, public IFrontPanel {
+    Q_OBJECT
+  public:
+    // Everything the panel needs from outside besides the receiver state and the band
+    // registers: the scale factors and fonts the main window created and a few settings
+    // flags. ApplySettings fills in the ones the settings file gives later.
+    struct Options {
+        float scx = 1.0f;        // "RADIO WINDOW" "SCALEX"
+        float scy = 1.0f;        // "RADIO WINDOW" "SCALEY"
+        bool g_frscale = false;  // "VARIABLE FREQUENCY SCALE": the dial zoom follows the step
+        bool g_QUOR = false;     // "QUOR": the second hand cursor over the clickable controls
+        int g_rit_scale = 8;     // "RIT_SCALE", zoom of the RIT drag control
+        int g_pbt_scale = 8;     // "PBT_SCALE", zoom of the PBT drag control
+        QFont m_FreqFont, m_MiniFont, m_TimeFont, m_SmallFont, m_TinyFont, m_MicroFont;
+        Options();
+    };
+
+    // state: read for the step and mode presets, the current band and VFO B's filter;
+    // hamBands: the 33 band registers the band buttons recall and store; host: told of
+    // every change (null: nobody listens). All must outlive the panel.
+    CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const Options& options,
+              IFrontPanelHost* host, QWidget* parent = nullptr);
+    ~CSwlPanel() override;
+
+    static constexpr int lx = 44;  // design x of the panel's left edge
+
+    // Design units to pixels.
+    QRect crecta(int x1, int y1, int x2, int y2) const;
+    QSize DesignClientSize() const;  // the client size the main window gives the panel
+
+    // ---- settings ------------------------------------------------------------------
+    // Stage 2 of the start-up reading: the scale factors and the variable dial scale,
+    // needed before the panel is created.
+    static void ApplyWindowSettings(Options& options, const OperatingSettings& settings);
+    void ApplySettings(const OperatingSettings& settings) override;
+    void CaptureSettings(OperatingSettings& settings) const override;
+
+    // ---- what the main window reads and pushes (IFrontPanel) -----------------------
+    QWidget* Widget() override { return this; }
+    PanelValues Values() const override { return m_Values; }
+    bool SplitOn() const override { return m_Values.m_Split == 1; }
+    void EnableNotifications() override;
+    void ShowFrequency(double freq) override;
+    void ShowMode(char mode) override;
+    void ShowFilter(int filterNumber) override;
+    void ShowVfoBFrequency(double freq) override;
+    void ShowVfoBMode(char mode) override;
+    void ShowStep(double step) override;
+    void SetVolume(int volume) override;
+    void SetLineLevel(int level) override;
+    void SetMute(int on) override;
+    void ShowSignal(int32_t signal, int32_t peak) override;
+    void ShowOffsets(const PanelOffsets& offsets) override;
+    void ShowLinkStatus(LinkStatus status) override;
+    void SetClocks(const QString& local, const QString& utc) override;
+    void ClearBandButtons() override;
+    void SetStationName(const QString& name) override;
+    void CheckFilterHighlite(int filterNumber) override;
+    void ShowFilterButton(int position, int filterNumber) override;
+    void ShowManualMode(bool on) override;
+    // The passband graphic's filter choice: filter n, its buttons lit, asked of the
+    // receiver.
+    void SetFilterX(int filterNumber);
+    // The mode buttons, pressed in software.
+    void SetModeAM();
+    void SetModeUSB();
+    void SetModeLSB();
+    void SetModeCW();
+    void SetModeFM();
+    void MoveEncoder(int direction) override;
+    void StartFrequencyEntry(QChar ch) override;
+    void PostSplitToggle() override;
+    void ToOstrel(bool withTransferButton) override;
+    void SetSwitchButtons(bool sql, bool rit, bool pbt) override;
+
+    // The named ranges of the band file, drawn on the dial scale.
+    void SetBandDefinitions(std::vector<ScaleBand> bands);
+    // The memory panel that "Recall" brings forward.
+    void SetStationWindow(QWidget* stationPanel) { m_pStationPanel = stationPanel; }
+    QWidget* StationWindow() const { return m_pStationPanel; }
+
+    // Runs the command of a control id, as its button (or remote key) does; false when
+    // the id is none of the panel's commands.
+    bool OnCommand(ControlId id);
+
+    // ---- for the groups ------------------------------------------------------------
+    // The values behind the controls. A change made here directly shows at the
+    // control's next refresh.
+    PanelValues& EditValues() { return m_Values; }
+    const ReceiverState& State() const { return m_State; }
+    HamBandTable& HamBands() { return m_HamBands; }
+    IFrontPanelHost& Host() { return *m_pHost; }
+    Options& PanelOptions() { return m_Options; }
+    const Options& PanelOptions() const { return m_Options; }
+    void Register(ControlId id, QWidget* widget);
+    // changed() for a change of the panel's own controls, once the receiver's first
+    // fill came.
+    void ChangeNotifyParent();
+    // An operator's request is about to go to the host: true (and the change signal)
+    // once the panel reports its changes, false before.
+    bool BeginRequest();
+    void SetFocusToParent();
+    void SetHandCursors();  // hand cursor over the clickable controls (g_QUOR: the other)
+
+    CModeGroup& Modes() { return *m_Modes; }
+    CStepGroup& Steps() { return *m_Steps; }
+    CBandGroup& Bands() { return *m_Bands; }
+    COffsetGroup& Offsets() { return *m_Offsets; }
+    CEntryGroup& Entry() { return *m_Entry; }
+
+    // ---- widgets, for the main window and for tests -------------------------------
+    QWidget* Child(ControlId id) const;  // nullptr when absent
+    CBiStateButton* Button(ControlId id) const;
+    QString ReadoutText(ControlId id) const;
+
+  signals:
+    void changed();                  // 1213: the panel changed or asked for a change
+    void muteRequested();            // 114
+    void ostrelTransferRequested();  // 556
+    void timeStationsRequested();    // 3231
+    // "Store": the station sheet is to be opened pre-filled with these values.
+    void addStationRequested(double frequency, const QString& modeName, const QString& filterName);
+    void memoryWindowRequested();  // "Recall"
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* DragTarget();
+    void RefreshPbt();
+    std::vector<CPanelGroup*> Groups() const;
+
+    Options m_Options;
+    const ReceiverState& m_State;
+    HamBandTable& m_HamBands;
+    IFrontPanelHost* m_pHost;  // never null: without a host, one that ignores everything
+    bool m_HasHost;            // without one, the focus goes to the panel's own window
+    PanelValues m_Values;
+    bool m_NotifyEnabled = false;
+
+    std::unique_ptr<CModeGroup> m_Modes;
+    std::unique_ptr<CStepGroup> m_Steps;
+    std::unique_ptr<CBandGroup> m_Bands;
+    std::unique_ptr<COffsetGroup> m_Offsets;
+    std::unique_ptr<CEntryGroup> m_Entry;
+    std::map<ControlId, QWidget*> m_Children;  // every control by its id
+    QWidget* m_pStationPanel = nullptr;
+
+    bool m_Dragging = false;
+    QPoint m_DragStartGlobal;
+    QPoint m_DragStartPos;
+    QMdiSubWindow* m_SubWindow = nullptr;
+};

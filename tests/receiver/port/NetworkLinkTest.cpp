@@ -1,0 +1,153 @@
+// The link on a network port against a scripted server: the connection is made in the
+// background and made again after a loss, and the clear-to-send state a telnet server
+// reports holds the output as a local port's handshake does.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include "receiver/port/CRfc2217SerialPort.h"
+#include "receiver/port/CTcpSerialPort.h"
+#include "receiver/port/SerialLink.h"
+
+using namespace radiolink;
+
+namespace {
+
+void Spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// What the server has received so far, read within ms.
+QByteArray Collect(QTcpSocket* peer, QByteArray& in, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        in += peer->readAll();
+    }
+    return in;
+}
+
+TEST(NetworkLink, ConnectsInTheBackgroundAndAgainAfterALossQuietly) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    ReceiverState state;
+    CTcpSerialPort tcp;
+    SerialLink link(tcp, state);
+    QSignalSpy lost(&link, &SerialLink::portLost);
+    QSignalSpy returned(&link, &SerialLink::portReturned);
+    QSignalSpy notices(&tcp, &ISerialPort::notice);
+
+    // Nobody listens yet: the open returns at once, the loss is told once.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(link.Open(QStringLiteral("tcp://localhost:%1").arg(port)).ok());
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_EQ(state.idCommDev, -1);
+    EXPECT_FALSE(link.isOpen());
+    link.Send("?\r", 2);  // shown and logged, not written: nothing breaks
+    ASSERT_TRUE(lost.count() > 0 || lost.wait(3500));
+    EXPECT_TRUE(link.watching());
+    Spin(2500);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(notices.count(), 1);  // the same refusal is told once
+    EXPECT_EQ(tcp.retryIntervalMs(), CNetworkSerialPort::kLongestRetryMs);
+
+    // The server appears: within the longest interval the line is back.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
+    clock.restart();
+    ASSERT_TRUE(returned.count() > 0 || returned.wait(CNetworkSerialPort::kLongestRetryMs + 1000));
+    EXPECT_LT(clock.elapsed(), CNetworkSerialPort::kLongestRetryMs + 500);
+    EXPECT_EQ(state.idCommDev, 0);
+    EXPECT_FALSE(link.watching());
+    ASSERT_TRUE(server.hasPendingConnections() || server.waitForNewConnection(1000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    link.Send("?\r", 2);
+    QByteArray in;
+    EXPECT_EQ(Collect(peer, in, 100), "?\r");
+
+    // It answers, then goes away: lost once more, and the first retry comes quickly.
+    peer->write("VER\r");
+    Spin(50);
+    peer->abort();
+    ASSERT_TRUE(lost.count() > 1 || lost.wait(1000));
+    EXPECT_EQ(state.idCommDev, -1);
+    clock.restart();
+    ASSERT_TRUE(returned.count() > 1 || returned.wait(2000));
+    EXPECT_LT(clock.elapsed(), CNetworkSerialPort::kFirstRetryMs + 300);
+
+    // Closing ends the attempts.
+    link.Close();
+    server.close();
+    Spin(600);
+    EXPECT_EQ(lost.count(), 2);
+    EXPECT_FALSE(link.watching());
+}
+
+TEST(NetworkLink, ATelnetServersClearToSendHoldsTheOutput) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    ReceiverState state;
+    CRfc2217SerialPort telnet;
+    SerialLink link(telnet, state);
+    QSignalSpy returned(&link, &SerialLink::portReturned);
+    QStringList shown;
+    QObject::connect(&link, &SerialLink::sentText, [&shown](const QString& t) { shown << t; });
+    ASSERT_TRUE(link.Open(QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.serverPort())).ok());
+    ASSERT_TRUE(server.waitForNewConnection(3000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    ASSERT_TRUE(returned.count() > 0 || returned.wait(1000));
+    QByteArray in;
+    Collect(peer, in, 50);
+    EXPECT_TRUE(in.startsWith(QByteArray::fromHex("fffb00fffd00"))) << in.toHex(' ').toStdString();
+
+    // The server takes the option and reports clear-to-send raised.
+    peer->write(
+        QByteArray::fromHex("fffd2c"
+                            "fffa2c6b10fff0"));
+    Collect(peer, in, 50);
+    EXPECT_TRUE(in.contains(QByteArray::fromHex("fffa2c01000004b0fff0")));  // 1200 baud asked
+    in.clear();
+    link.Send(
+        "N]\xbf!\xff"
+        "UO\r",
+        8);
+    EXPECT_EQ(Collect(peer, in, 150), QByteArray("N]\xbf!\xff\xffUO\r"));
+
+    // Held off: the command waits in the port, then is given up after 255 ms.
+    peer->write(QByteArray::fromHex("fffa2c6b01fff0"));
+    Spin(50);
+    in.clear();
+    link.Send("X\r", 2);
+    Spin(100);
+    EXPECT_EQ(telnet.bytesToWrite(), 2);
+    Collect(peer, in, SerialLink::kCtsTimeoutMs + 100);
+    EXPECT_FALSE(in.contains("X\r"));
+    EXPECT_EQ(telnet.bytesToWrite(), 0);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.back(), QStringLiteral("58 0D dropped"));
+
+    // Raised again: what comes next goes out, the stale command never does.
+    peer->write(QByteArray::fromHex("fffa2c6b11fff0"));
+    Spin(50);
+    link.Send("?\r", 2);
+    Collect(peer, in, 150);
+    EXPECT_TRUE(in.contains("?\r"));
+    EXPECT_FALSE(in.contains("X\r"));
+    link.Close();
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// The reception log on disk: what goes in comes back exactly, old files are brought up
+// to date, a file the program cannot use is left exactly as it was, one it cannot write
+// is read, and one another program is writing is read and written once it is free.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "LogFileState.h"
+#include "OtherWriter.h"
+#include "base/files/SafeFiles.h"
+#include "services/logbook/ReceptionStore.h"
+
+using logbook::Reception;
+using logbook::ReceptionStore;
+using logbook::StoreStatus;
+
+namespace {
+
+Reception Sample(const QString& utc, int64_t hz, const QString& station) {
+    Reception r;
+    r.utc = utc;
+    r.frequencyHz = hz;
+    r.mode = QStringLiteral("AM");
+    r.station = station;
+    r.language = QStringLiteral("E");
+    r.target = QStringLiteral("Eu");
+    r.signalLevel = 1900;
+    r.sinpo = QStringLiteral("45444");
+    r.notes = QStringLiteral("Interval signal,\nthen news; \"clear\" — ünïcode");
+    return r;
+}
+
+// Runs statements on a database of its own connection (a fixture of another program
+// or an older version of this one).
+void RunSql(const QString& path, const QStringList& statements) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fx"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& s : statements) {
+            ASSERT_TRUE(q.exec(s)) << s.toStdString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fx"));
+}
+
+class LogStoreTest : public ::testing::Test {
+  protected:
+    QString Path() const { return dir.filePath(QStringLiteral("receptions.db")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(LogStoreTest, ReceptionsComeBackExactlyAcrossAReopenAndChangesStick) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        Reception a =
+            Sample(QStringLiteral("2026-12-26T12:00:00Z"), 9580000, QStringLiteral("R Australia"));
+        Reception b =
+            Sample(QStringLiteral("2026-12-25T23:59:59Z"), 14230500, QStringLiteral("DL1ABC"));
+        b.signalLevel.reset();
+        b.sinpo.clear();
+        for (Reception* r : {&a, &b}) {
+            const StoreStatus added = store.Add(*r);
+            ASSERT_TRUE(added.ok()) << added.message.toStdString();
+        }
+        EXPECT_GT(a.id, 0);
+        EXPECT_NE(a.id, b.id);
+        a.notes = QStringLiteral("edited");
+        ASSERT_TRUE(store.Update(a).ok());
+    }
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok());
+    const std::vector<Reception> all = store.All();
+    ASSERT_EQ(all.size(), 2u);
+    // Oldest first; nothing lost or rounded on the way.
+    EXPECT_EQ(all[0].station, QStringLiteral("DL1ABC"));
+    EXPECT_EQ(all[0].frequencyHz, 14230500);
+    EXPECT_FALSE(all[0].signalLevel.has_value());
+    EXPECT_EQ(all[1].notes, QStringLiteral("edited"));
+    EXPECT_EQ(all[1].signalLevel, 1900);
+    Reception expected =
+        Sample(QStringLiteral("2026-12-26T12:00:00Z"), 9580000, QStringLiteral("R Australia"));
+    expected.id = all[1].id;
+    expected.notes = QStringLiteral("edited");
+    EXPECT_EQ(all[1], expected);
+
+    // A delete and its undo give the same row back under its own id.
+    Reception removed;
+    ASSERT_TRUE(store.Remove(all[1].id, &removed).ok());
+    EXPECT_EQ(store.Count(), 1);
+    EXPECT_EQ(removed, all[1]);
+    ASSERT_TRUE(store.Restore(removed).ok());
+    EXPECT_EQ(store.Find(removed.id), removed);
+
+    // Stored as the file format promises: whole hertz, UTC text, WAL journal.
+    QSqlDatabase check =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+    check.setDatabaseName(Path());
+    ASSERT_TRUE(check.open());
+    {
+        QSqlQuery c(check);
+        ASSERT_TRUE(c.exec(
+            QStringLiteral("SELECT typeof(frequency_hz), utc FROM receptions ORDER BY utc")));
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.value(0).toString(), QStringLiteral("integer"));
+        EXPECT_EQ(c.value(1).toString(), QStringLiteral("2026-12-25T23:59:59Z"));
+        ASSERT_TRUE(c.exec(QStringLiteral("PRAGMA journal_mode")));
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.value(0).toString(), QStringLiteral("wal"));
+        ASSERT_TRUE(c.exec(QStringLiteral("SELECT version FROM schema_version")));
+        ASSERT_TRUE(c.next());
+        EXPECT_EQ(c.value(0).toInt(), ReceptionStore::kSchemaVersion);
+    }
+    check.close();
+    check = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+// While the store has the log open, the program's own file readers and writers leave it
+// and its companions alone: opening one would drop the engine's locks on the log.
+TEST_F(LogStoreTest, AnOpenLogIsOffLimitsToTheProgramsOtherFileReadersAndWriters) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok()) << store.OpenStatus().message.toStdString();
+        Reception r = Sample(QStringLiteral("2026-12-26T19:30:05Z"), 9580000,
+                             QStringLiteral("Radio Australia"));
+        ASSERT_TRUE(store.Add(r).ok());
+        for (const QString& path : {Path(), Path() + QStringLiteral("-wal")}) {
+            QByteArray bytes;
+            EXPECT_FALSE(safefile::ReadRegularFile(path, 1 << 24, bytes).ok());
+            EXPECT_FALSE(safefile::WriteFileAtomically(path, "memory file").ok());
+        }
+        EXPECT_EQ(store.All().size(), 1u);
+    }
+    QByteArray bytes;
+    EXPECT_TRUE(safefile::ReadRegularFile(Path(), 1 << 24, bytes).ok());
+}
+
+TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
+    RunSql(Path(),
+           {
+               QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)"),
+               QStringLiteral("INSERT INTO schema_version VALUES (1)"),
+               QStringLiteral("CREATE TABLE receptions (id INTEGER PRIMARY KEY, utc TEXT NOT NULL,"
+                              " frequency_hz INTEGER NOT NULL, mode TEXT NOT NULL, station TEXT "
+                              "NOT NULL DEFAULT '',"
+                              " language TEXT NOT NULL DEFAULT '', target TEXT NOT NULL DEFAULT '',"
+                              " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT "
+                              "NOT NULL DEFAULT '')"),
+               QStringLiteral("INSERT INTO receptions (utc, frequency_hz, mode, station) VALUES"
+                              " ('2025-01-02T03:04:05Z', 6070000, 'AM', 'CFRX')"),
+           });
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok()) << store.OpenStatus().message.toStdString();
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.All()[0].station, QStringLiteral("CFRX"));
+    store.Close();
+    RunSql(Path(),
+           {QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'receptions_by_time'")});
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v"));
+    db.setDatabaseName(Path());
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT (SELECT version FROM schema_version),"
+            " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time')")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+        EXPECT_EQ(q.value(1).toInt(), 1);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+// Files the program must not use: each gives one sentence and stays byte for byte, with
+// its -wal and -shm, also when another program left changes unmerged in the -wal.
+TEST_F(LogStoreTest, UnusableFilesAreReportedAndLeftUntouched) {
+    auto ourLog = [](const QString& path) {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(path).ok());
+        Reception r =
+            Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+        ASSERT_TRUE(store.Add(r).ok());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        StoreStatus::Code code;
+        const char* words;
+        bool unmerged;  // the fixture leaves changes in the -wal
+    };
+    const QString newer = QStringLiteral("UPDATE schema_version SET version = 99");
+    const QStringList contacts = {QStringLiteral("CREATE TABLE contacts (call TEXT)"),
+                                  QStringLiteral("INSERT INTO contacts VALUES ('DL1ABC')")};
+    const Case cases[] = {
+        {"newer",
+         [&](const QString& path) {
+             ourLog(path);
+             RunSql(path, {newer});
+         },
+         StoreStatus::NewerVersion, "newer version", false},
+        {"newer-unmerged",
+         [&](const QString& path) {
+             ourLog(path);
+             testsupport::OtherWriter::RunAndVanish(path, {newer});
+         },
+         StoreStatus::NewerVersion, "newer version", true},
+        {"garbage",
+         [](const QString& path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
+         },
+         StoreStatus::Corrupt, "damaged", false},
+        {"foreign", [&](const QString& path) { RunSql(path, contacts); }, StoreStatus::Corrupt,
+         "damaged", false},
+        {"foreign-unmerged",
+         [&](const QString& path) { testsupport::OtherWriter::RunAndVanish(path, contacts); },
+         StoreStatus::Corrupt, "damaged", true},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
+         StoreStatus::Corrupt, "not a file", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".db"));
+        c.make(path);
+        ASSERT_EQ(QFileInfo(path + QStringLiteral("-wal")).size() > 0, c.unmerged);
+        const std::string before = testsupport::LogFileState(path);
+        for (ReceptionStore::Access access :
+             {ReceptionStore::Access::ReadWrite, ReceptionStore::Access::WriteWhenPossible,
+              ReceptionStore::Access::ReadOnly}) {
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, access, 100);
+            EXPECT_EQ(s.code, c.code) << s.message.toStdString();
+            EXPECT_TRUE(s.message.startsWith(
+                QStringLiteral("The reception log %1 cannot be opened: ").arg(path)))
+                << s.message.toStdString();
+            EXPECT_TRUE(s.message.contains(QLatin1String(c.words))) << s.message.toStdString();
+            EXPECT_FALSE(store.IsOpen());
+            // Nothing goes in while it is closed, and the refusal says why.
+            Reception r =
+                Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            EXPECT_FALSE(store.Add(r).ok());
+            EXPECT_EQ(store.Add(r).message, s.message);
+        }
+        EXPECT_EQ(testsupport::LogFileState(path), before);
+    }
+}
+
+// A log the program may not write (a read-only file or folder), or opens only to read:
+// every reception is read, the changes in an unmerged -wal included, nothing can be
+// written, the messages say why, and the files stay exactly as they were.
+TEST_F(LogStoreTest, ALogThatCannotBeWrittenIsReadAndLeftExactlyAsItWas) {
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions folderReadOnly =
+        readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    struct Case {
+        const char* what;
+        bool unmerged;  // the second reception is only in the -wal
+        bool fileReadOnly, folderReadOnly;
+        ReceptionStore::Access access;
+        const char* because;  // in the messages
+    };
+    const Case cases[] = {
+        {"file", false, true, false, ReceptionStore::Access::WriteWhenPossible,
+         "the file is read-only"},
+        {"file-unmerged", true, true, false, ReceptionStore::Access::WriteWhenPossible,
+         "the file is read-only"},
+        {"folder", false, false, true, ReceptionStore::Access::WriteWhenPossible,
+         "is not writable"},
+        {"reading", true, false, false, ReceptionStore::Access::ReadOnly, "reading only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString path = logbook::LogPathIn(folder);
+        {
+            ReceptionStore store;
+            ASSERT_TRUE(store.Open(path).ok());
+            Reception r =
+                Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            ASSERT_TRUE(store.Add(r).ok());
+            if (!c.unmerged) {
+                r = Sample(QStringLiteral("2026-01-02T00:00:00Z"), 10000000,
+                           QStringLiteral("WWVH"));
+                ASSERT_TRUE(store.Add(r).ok());
+            }
+        }
+        if (c.unmerged) {
+            ASSERT_TRUE(testsupport::OtherWriter::RunAndVanish(
+                path,
+                {QStringLiteral("INSERT INTO receptions (utc, frequency_hz, mode, station)"
+                                " VALUES ('2026-01-02T00:00:00Z', 10000000, 'AM', 'WWVH')")}));
+        }
+        if (c.fileReadOnly) {
+            for (const QString& file : QDir(folder).entryList(QDir::Files))
+                QFile::setPermissions(QDir(folder).filePath(file), readOnly);
+        }
+        if (c.folderReadOnly) {
+            QFile::setPermissions(folder, folderReadOnly);
+        }
+        const std::string before = testsupport::LogFileState(path);
+        {
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, c.access, 0);
+            ASSERT_TRUE(s.ok()) << s.message.toStdString();
+            EXPECT_FALSE(store.IsWritable());
+            EXPECT_EQ(store.WriteRefusal().code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(store.WriteRefusal().message.contains(path));
+            EXPECT_TRUE(store.WriteRefusal().message.contains(QLatin1String(c.because)))
+                << store.WriteRefusal().message.toStdString();
+            const std::vector<Reception> all = store.All();
+            ASSERT_EQ(all.size(), 2u);
+            EXPECT_EQ(all[1].station, QStringLiteral("WWVH"));
+            Reception r =
+                Sample(QStringLiteral("2026-01-03T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+            const StoreStatus added = store.Add(r);
+            EXPECT_EQ(added.code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(added.message.startsWith(
+                QLatin1String("The reception was not logged: the reception log ")))
+                << added.message.toStdString();
+            EXPECT_TRUE(added.message.contains(QLatin1String(c.because)));
+            EXPECT_EQ(store.Update(all[0]).code, StoreStatus::ReadOnly);
+            EXPECT_EQ(store.Count(), 2);
+        }
+        if (c.access != ReceptionStore::Access::ReadOnly) {
+            // Asked to write, the program is told why it cannot.
+            ReceptionStore store;
+            const StoreStatus s = store.Open(path, 0);
+            EXPECT_EQ(s.code, StoreStatus::ReadOnly);
+            EXPECT_TRUE(s.message.contains(QLatin1String(c.because))) << s.message.toStdString();
+        }
+        EXPECT_EQ(testsupport::LogFileState(path), before);
+        QFile::setPermissions(folder, folderReadOnly | QFile::WriteOwner);
+    }
+}
+
+// Another program in the middle of writing the log: the log opens and reads what is
+// committed, a change says in words that it waits for the other program (at once, with
+// no wait asked for), and goes in once the other program is done.
+TEST_F(LogStoreTest, ALogAnotherProgramIsWritingIsReadAndChangesGoInWhenItIsFree) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        Reception r =
+            Sample(QStringLiteral("2026-01-01T00:00:00Z"), 5000000, QStringLiteral("WWV"));
+        ASSERT_TRUE(store.Add(r).ok());
+    }
+    testsupport::OtherWriter other;
+    ASSERT_TRUE(other.Hold(Path()));
+    ReceptionStore store;
+    const StoreStatus s = store.Open(Path(), ReceptionStore::Access::WriteWhenPossible, 0);
+    ASSERT_TRUE(s.ok()) << s.message.toStdString();
+    EXPECT_TRUE(store.IsWritable());
+    EXPECT_EQ(store.Count(), 1);
+    Reception ours =
+        Sample(QStringLiteral("2026-12-27T00:00:00Z"), 9580000, QStringLiteral("R Australia"));
+    const StoreStatus added = store.Add(ours);
+    EXPECT_EQ(added.code, StoreStatus::Locked);
+    EXPECT_EQ(added.message.toStdString(),
+              "The reception was not logged: the reception log is being used by another program.");
+    EXPECT_EQ(store.Count(), 1);
+    ASSERT_TRUE(other.Release());
+    ASSERT_TRUE(store.Add(ours).ok());
+    const std::vector<Reception> all = store.All();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].station, QStringLiteral("WWV"));
+    EXPECT_EQ(all[1].station, QStringLiteral("Station 0"));  // the other program's
+    EXPECT_EQ(all[2], ours);
+}
+
+TEST_F(LogStoreTest, AddManySkipsWhatTheLogHoldsAndIsAllOrNothing) {
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok());
+    Reception known =
+        Sample(QStringLiteral("2026-03-01T10:00:00Z"), 9580000, QStringLiteral("R A"));
+    ASSERT_TRUE(store.Add(known).ok());
+    std::vector<Reception> incoming = {
+        Sample(QStringLiteral("2026-03-01T10:00:00Z"), 9580000, QStringLiteral("R A")),  // known
+        Sample(QStringLiteral("2026-03-01T10:00:00Z"), 9580000, QStringLiteral("R B")),  // new
+        Sample(QStringLiteral("2026-03-01T10:00:00Z"), 9580000, QStringLiteral("R B")),  // repeat
+        Sample(QStringLiteral("2026-03-01T10:00:01Z"), 9580000, QStringLiteral("R A")),  // new
+    };
+    incoming[0].notes = QStringLiteral("different remarks do not make it another reception");
+    const ReceptionStore::AddManyOutcome o = store.AddMany(incoming);
+    ASSERT_TRUE(o.status.ok());
+    EXPECT_EQ(o.added, 2);
+    EXPECT_EQ(o.duplicates, 2);
+    EXPECT_EQ(store.Count(), 3);
+    // The same import again adds nothing.
+    EXPECT_EQ(store.AddMany(incoming).added, 0);
+    EXPECT_EQ(store.Count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The log window on a real store: find by words, sort, edit in place with checks,
+// delete with the question and undo, export of what is found, import of the log's own
+// CSV without doubles.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/memory/IMemoryDialogs.h"
+#include "ui/logbook/COnAirWnd.h"
+#include "ui/logbook/CReceptionLogWnd.h"
+#include "ui/logbook/ReceptionTableModel.h"
+
+using namespace logbook;
+
+namespace {
+
+struct ScriptedDialogs : IMemoryDialogs {
+    Answer answer = Answer::Yes;
+    QString path;
+    QString saveFilter;
+    QStringList questions, messages;
+    QString GetOpenFileName(const QString&, const QString&) override { return path; }
+    QString GetSaveFileName(const QString&, const QString& filter) override {
+        saveFilter = filter;
+        return path;
+    }
+    Answer AskYesNoCancel(const QString& text) override {
+        questions << text;
+        return answer;
+    }
+    void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
+};
+
+class LogWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.Open(dir.filePath(QStringLiteral("receptions.db"))).ok());
+        struct Row {
+            const char* utc;
+            int64_t hz;
+            const char* station;
+            const char* language;
+            const char* notes;
+        };
+        const Row rows[] = {
+            {"2026-12-01T18:00:00Z", 9580000, "Radio Australia", "English", "strong, fading"},
+            {"2026-12-02T06:30:00Z", 6070000, "CFRX Toronto", "English", "weak"},
+            {"2026-12-03T21:15:00Z", 15400000, "BBC", "English", "relay Ascension"},
+            {"2026-12-04T20:00:00Z", 11955000, "Radio Taiwan", "Deutsch", "strong QRM"},
+        };
+        for (const Row& r : rows) {
+            Reception rec;
+            rec.utc = QString::fromLatin1(r.utc);
+            rec.frequencyHz = r.hz;
+            rec.mode = QStringLiteral("AM");
+            rec.station = QString::fromLatin1(r.station);
+            rec.language = QString::fromLatin1(r.language);
+            rec.notes = QString::fromLatin1(r.notes);
+            rec.signalLevel = static_cast<int>(r.hz / 10000);
+            ASSERT_TRUE(store.Add(rec).ok());
+        }
+        wnd.SetStore(&store);
+        wnd.resize(900, 400);
+        wnd.show();
+    }
+    QStringList Stations() const {
+        QStringList shown;
+        for (int r = 0; r < wnd.Model()->rowCount(); ++r)
+            shown << wnd.Model()->index(r, ReceptionTableModel::kStation).data().toString();
+        return shown;
+    }
+    void SelectStation(const QString& name) {
+        for (int r = 0; r < wnd.Model()->rowCount(); ++r)
+            if (wnd.Model()->index(r, ReceptionTableModel::kStation).data() == name)
+                wnd.Table()->selectRow(r);
+    }
+
+    QTemporaryDir dir;
+    ReceptionStore store;
+    ScriptedDialogs dialogs;
+    CReceptionLogWnd wnd{dialogs};
+};
+
+TEST_F(LogWindowTest, EveryTypedWordMustMatchAndColumnsSortByValue) {
+    struct Case {
+        const char* typed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"", {"Radio Australia", "CFRX Toronto", "BBC", "Radio Taiwan"}},
+        {"strong", {"Radio Australia", "Radio Taiwan"}},
+        {"STRONG radio english", {"Radio Australia"}},
+        {"9580", {"Radio Australia"}},     // the kHz text
+        {"2026-12-02", {"CFRX Toronto"}},  // the date
+        {"strong weak", {}},
+    };
+    for (const Case& c : cases) {
+        QTest::keyClick(wnd.FilterField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(wnd.FilterField(), Qt::Key_Delete);
+        QTest::keyClicks(wnd.FilterField(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(Stations(), c.shown) << c.typed;
+    }
+    wnd.SetFilterText(QString());
+    // By frequency as a number (6070 before 9580 before 11955), then by S.
+    wnd.Table()->sortByColumn(ReceptionTableModel::kKHz, Qt::AscendingOrder);
+    EXPECT_EQ(Stations(), (QStringList{"CFRX Toronto", "Radio Australia", "Radio Taiwan", "BBC"}));
+    wnd.Table()->sortByColumn(ReceptionTableModel::kS, Qt::DescendingOrder);
+    EXPECT_EQ(Stations().front(), QStringLiteral("BBC"));
+}
+
+TEST_F(LogWindowTest, EditsInPlaceAreCheckedAndStoredAtOnce) {
+    wnd.Table()->sortByColumn(ReceptionTableModel::kUtc, Qt::AscendingOrder);
+    struct Case {
+        int column;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {ReceptionTableModel::kSinpo, "45444", true},
+        {ReceptionTableModel::kSinpo, "46444", false},
+        {ReceptionTableModel::kSinpo, "4544", false},
+        {ReceptionTableModel::kKHz, "9580.5", true},
+        {ReceptionTableModel::kKHz, "abc", false},
+        {ReceptionTableModel::kMode, "sam", true},
+        {ReceptionTableModel::kMode, "PSK", false},
+        {ReceptionTableModel::kUtc, "2026-12-01 18:05:00", true},
+        {ReceptionTableModel::kUtc, "2026-13-01 18:05:00", false},
+        {ReceptionTableModel::kNotes, "two\nlines", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Reception before = *store.Find(wnd.Model()->At(0).id);
+        const bool ok = wnd.Model()->setData(wnd.Model()->index(0, c.column),
+                                             QString::fromLatin1(c.typed), Qt::EditRole);
+        EXPECT_EQ(ok, c.accepted);
+        const Reception after = *store.Find(before.id);
+        if (c.accepted) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(after, wnd.Model()->At(0));
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_FALSE(wnd.StatusLine()->text().isEmpty());
+        }
+    }
+    const Reception edited = *store.Find(wnd.Model()->At(0).id);
+    EXPECT_EQ(edited.sinpo, QStringLiteral("45444"));
+    EXPECT_EQ(edited.frequencyHz, 9580500);
+    EXPECT_EQ(edited.mode, QStringLiteral("SAM"));
+    EXPECT_EQ(edited.utc, QStringLiteral("2026-12-01T18:05:00Z"));
+    EXPECT_EQ(edited.notes, QStringLiteral("two\nlines"));
+    // The S reading is the receiver's and is not edited.
+    EXPECT_FALSE(wnd.Model()->flags(wnd.Model()->index(0, ReceptionTableModel::kS)) &
+                 Qt::ItemIsEditable);
+}
+
+TEST_F(LogWindowTest, DeleteAsksAndUndoPutsTheReceptionsBack) {
+    const std::vector<Reception> original = store.All();
+    SelectStation(QStringLiteral("BBC"));
+    dialogs.answer = IMemoryDialogs::Answer::No;
+    wnd.DeleteButton()->click();
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(store.Count(), 4);
+    EXPECT_FALSE(wnd.UndoButton()->isEnabled());
+
+    dialogs.answer = IMemoryDialogs::Answer::Yes;
+    wnd.Table()->selectAll();
+    wnd.DeleteButton()->click();
+    EXPECT_TRUE(dialogs.questions.last().contains(QLatin1String("4 selected")));
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(wnd.Model()->rowCount(), 0);
+    ASSERT_TRUE(wnd.UndoButton()->isEnabled());
+    wnd.UndoButton()->click();
+    EXPECT_EQ(store.All(), original);
+    EXPECT_EQ(wnd.Model()->rowCount(), 4);
+    EXPECT_FALSE(wnd.UndoButton()->isEnabled());
+}
+
+TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
+    wnd.SetFilterText(QStringLiteral("strong"));
+    const QString adi = dir.filePath(QStringLiteral("found.adi"));
+    wnd.Export(adi);
+    QFile f(adi);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("<EOR>"), 2);
+    EXPECT_TRUE(bytes.contains("<NAME:15>Radio Australia"));
+    // The dialog offers ADX beside ADI and CSV.
+    dialogs.path = dir.filePath(QStringLiteral("found.adx"));
+    wnd.Export();
+    for (const char* pattern : {"(*.adi)", "(*.adx)", "(*.csv)"}) {
+        EXPECT_TRUE(dialogs.saveFilter.contains(QLatin1String(pattern))) << pattern;
+    }
+    QFile x(dialogs.path);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    const QByteArray xml = x.readAll();
+    EXPECT_TRUE(xml.startsWith("<?xml"));
+    EXPECT_EQ(xml.count("<RECORD>"), 2);
+    EXPECT_TRUE(xml.contains("<NAME_INTL>Radio Australia</NAME_INTL>"));
+
+    wnd.SetFilterText(QString());
+    const QString csv = dir.filePath(QStringLiteral("all.csv"));
+    wnd.Export(csv);
+    // One reception of another log joins the file; the other four are ours already.
+    QFile c(csv);
+    ASSERT_TRUE(c.open(QIODevice::Append));
+    c.write("2026-12-05T10:00:00Z,5000.000,AM,WWV,,,,,,\r\nnot,a,reception\r\n");
+    c.close();
+    wnd.Import(csv);
+    EXPECT_EQ(store.Count(), 5);
+    EXPECT_EQ(wnd.Model()->rowCount(), 5);
+    EXPECT_TRUE(wnd.StatusLine()->text().startsWith(
+        QStringLiteral("1 receptions imported, 4 already in the log. 1 rows skipped (line 7:")))
+        << wnd.StatusLine()->text().toStdString();
+    // A file that is not a log is refused as a whole.
+    QFile other(dir.filePath(QStringLiteral("other.csv")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("name,frequency\r\nWWV,10\r\n");
+    other.close();
+    wnd.Import(other.fileName());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(store.Count(), 5);
+}
+
+// A note of hundreds of thousands of characters, of one to four bytes each in UTF-8 and
+// with the CSV's own quotes, commas and line ends in it, comes into the log whole.
+TEST_F(LogWindowTest, AHugeNoteIsImportedWhole) {
+    const QString piece = QStringLiteral("Fading, \"QSB\"\r\nä € \U0001F4FB ");
+    const QString note = piece.repeated(720000 / 20 + 1);
+    ASSERT_GT(note.toUcs4().size(), 720000);
+    Reception r;
+    r.utc = QStringLiteral("2026-12-05T10:00:00Z");
+    r.frequencyHz = 5000000;
+    r.mode = QStringLiteral("AM");
+    r.station = QStringLiteral("WWV");
+    r.notes = note;
+    const QString csv = dir.filePath(QStringLiteral("huge.csv"));
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToCsv({r}));
+    f.close();
+    wnd.Import(csv);
+    EXPECT_TRUE(dialogs.messages.isEmpty())
+        << dialogs.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(wnd.StatusLine()->text().startsWith(QStringLiteral("1 receptions imported")))
+        << wnd.StatusLine()->text().toStdString();
+    const std::vector<Reception> all = store.All();
+    ASSERT_EQ(all.size(), 5u);
+    const Reception& back = all.back();
+    EXPECT_EQ(back.station, QStringLiteral("WWV"));
+    EXPECT_EQ(back.notes.size(), note.size());
+    EXPECT_TRUE(back.notes == note);
+}
+
+}  // namespace
+
+namespace {
+
+// The on-air window follows the clock: at each new minute it reads the list again.
+TEST(OnAirWindowTest, RefreshesAtTheNextMinuteAndFiltersByWords) {
+    QDateTime now(QDate(2026, 12, 26), QTime(19, 59, 59, 850), Qt::UTC);
+    auto provider = [](const QDateTime& utc) {
+        std::vector<OnAirStation> list;
+        OnAirStation a;
+        a.name = QStringLiteral("Evening Service");
+        a.frequencyMHz = 9.58;
+        a.target = QStringLiteral("Eu");
+        a.minutesLeft = 60 - utc.time().minute();
+        list.push_back(a);
+        if (utc.time().hour() >= 20) {
+            OnAirStation b;
+            b.position = 1;
+            b.name = QStringLiteral("Night Service");
+            b.frequencyMHz = 6.07;
+            b.target = QStringLiteral("NAm");
+            b.minutesLeft = 120;
+            list.push_back(b);
+        }
+        return list;
+    };
+    COnAirWnd wnd(provider);
+    wnd.SetClock([&now] { return now; });
+    ASSERT_EQ(wnd.RowCount(), 1);
+    EXPECT_EQ(wnd.StationAt(0).minutesLeft, 1);
+    now = now.addMSecs(200);  // 20:00:00.050
+    EXPECT_TRUE(QTest::qWaitFor([&] { return wnd.RowCount() == 2; }, 2000));
+    // By frequency, the night service first; the filter keeps what matches every word.
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Night Service"));
+    wnd.SetFilterText(QStringLiteral("service eu"));
+    ASSERT_EQ(wnd.RowCount(), 1);
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Evening Service"));
+    // Only the listed stations are surveyed, and readings rank them.
+    wnd.SetFilterText(QString());
+    wnd.SetLevel(0, 2900);
+    wnd.SetLevel(1, 700);
+    wnd.SortByLevel();
+    EXPECT_EQ(wnd.StationAt(0).name, QStringLiteral("Evening Service"));
+    EXPECT_EQ(wnd.LevelTextAt(0), QStringLiteral("S9+10"));
+    EXPECT_EQ(wnd.MeasuredFrom(LevelOfSText(QStringLiteral("S5"))).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include "services/settings/OperatingSettings.h"
+#include "support/TestApp.h"
+#include "ui/windows/CNetworkPortDialog.h"
+#include "ui/windows/CTransOps.h"
+#include "ui/windows/SettingsPanelRules.h"
+
+namespace {
+
+using testsupport::App;
+
+TEST(SettingsPanelRules, HourCorrectionIsCheckedAndShownSigned) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"-5", -5},
+        {"+9", 9},
+        {" 3 ", 3},
+        {"0", 0},
+        {"23", 23},
+        {"-23", -23},
+        {"24", std::nullopt},
+        {"-100", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"5h", std::nullopt},
+        {"+-1", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& [text, hours] : cases) {
+        EXPECT_EQ(panelrules::ParseHourCorrection(QString::fromLatin1(text)), hours) << text;
+    }
+    EXPECT_EQ(panelrules::FormatHourCorrection(9), "+9");
+    EXPECT_EQ(panelrules::FormatHourCorrection(0), "+0");
+    EXPECT_EQ(panelrules::FormatHourCorrection(-5), "-5");
+}
+
+TEST(SettingsPanelRules, StoredChoices) {
+    EXPECT_EQ(panelrules::MuteChoiceIndex(2), 2);
+    EXPECT_EQ(panelrules::MuteChoiceIndex(3), -1);
+    EXPECT_EQ(panelrules::MuteChoiceIndex(-1), -1);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("mode")), 2);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("Tuning Sel")), 1);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QStringLiteral("Nothing")), 0);
+    EXPECT_EQ(panelrules::FunctionKeyIndex(QString()), 0);
+}
+
+class TransOpsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        App();
+        panel.LoadPortList(portchoices::BuildPortChoices(
+            8, QStringLiteral("SIM"),
+            {{QStringLiteral("/dev/serial/by-id/usb-X-if00"), QStringLiteral("Adapter")}}));
+        panel.SetSelectedCommPort(QStringLiteral("SIM"));
+        panel.ShowPage(1);
+        panel.show();
+    }
+    int Row(const QString& name) {
+        for (int i = 0; i < panel.PortList()->count(); ++i) {
+            if (panel.PortList()->item(i)->data(Qt::UserRole).toString() == name)
+                return i;
+        }
+        return -1;
+    }
+    void ClickRow(int row) {
+        QListWidget* list = panel.PortList();
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    CTransOps panel;
+};
+
+TEST_F(TransOpsTest, PagesShowTheirOwnControls) {
+    EXPECT_EQ(panel.windowTitle(), "Transceiver Settings");
+    EXPECT_TRUE(panel.PortList()->isVisible());
+    EXPECT_FALSE(panel.HourEdit()->isVisible());
+    panel.PageList()->setCurrentRow(0);
+    EXPECT_FALSE(panel.PortList()->isVisible());
+    EXPECT_TRUE(panel.HourEdit()->isVisible());
+    EXPECT_TRUE(panel.SweepMuteCheck()->isVisible());
+    EXPECT_EQ(panel.HourEdit()->geometry(), QRect(260, 20, 50, 20));
+    EXPECT_EQ(panel.PageList()->geometry(), QRect(5, 20, 95, 160));
+    // The companion controls are never shown.
+    ASSERT_NE(panel.HiddenSlider(388), nullptr);
+    EXPECT_FALSE(panel.HiddenSlider(388)->isVisible());
+    EXPECT_FALSE(panel.FunctionKeyList(0)->isVisible());
+}
+
+TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+    EXPECT_EQ(panel.PortText(), "SIM");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    EXPECT_EQ(changed.count(), 0);
+
+    // Another entry: chosen once, one report.
+    ClickRow(Row(QStringLiteral("/dev/serial/by-id/usb-X-if00")));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.TakeChosenPort(), "/dev/serial/by-id/usb-X-if00");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    // The same entry again (after a failed opening, say) is chosen again.
+    ClickRow(Row(QStringLiteral("/dev/serial/by-id/usb-X-if00")));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(panel.TakeChosenPort(), "/dev/serial/by-id/usb-X-if00");
+    // Keys move the choice too.
+    panel.PortList()->setFocus();
+    QTest::keyClick(panel.PortList(), Qt::Key_End);
+    EXPECT_EQ(panel.TakeChosenPort(), "SIM");
+
+    // Refilling the list (devices come and go) keeps the port and chooses nothing.
+    panel.SetSelectedCommPort(QStringLiteral("COM9"));
+    panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("COM9"), {}));
+    EXPECT_EQ(panel.PortText(), "COM9");
+    EXPECT_EQ(panel.PortList()->currentItem()->text(), "COM9");
+    EXPECT_FALSE(panel.TakeChosenPort());
+    // A port no entry fits selects nothing and is kept.
+    panel.SetSelectedCommPort(QStringLiteral("LPT1"));
+    EXPECT_EQ(panel.PortList()->currentRow(), -1);
+    EXPECT_EQ(panel.PortText(), "LPT1");
+}
+
+// A stable device name wider than the list keeps its end (the adapter's serial number)
+// in sight, shortened before it; the whole name and description are its tooltip.
+TEST_F(TransOpsTest, LongDeviceNamesKeepTheirSerialNumberInSight) {
+    const QString longName =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    panel.LoadPortList(portchoices::BuildPortChoices(
+        2, QStringLiteral("SIM"), {{longName, QStringLiteral("FT232R USB UART (FTDI)")}}));
+    const QListWidgetItem* item = panel.PortList()->item(Row(longName));
+    ASSERT_NE(item, nullptr);
+    const QString shown = item->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("_A50285BI-if00-port0"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(panel.PortList()->font()).horizontalAdvance(shown),
+              panel.PortList()->viewport()->width());
+    EXPECT_TRUE(item->toolTip().startsWith(longName));
+    EXPECT_TRUE(item->toolTip().contains(QStringLiteral("FTDI")));
+    // Short ones stay whole, with their descriptions.
+    EXPECT_EQ(panel.PortList()->item(Row(QStringLiteral("SIM")))->text(),
+              QStringLiteral("SIM  \u2013  built-in virtual receiver"));
+}
+
+// Any device path or address can be typed under the list; Enter chooses it.
+TEST_F(TransOpsTest, ATypedDevicePathIsChosenWithEnter) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    QLineEdit* edit = panel.PortEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "SIM");  // the port in use
+    for (const char* typed : {"/dev/pts/7", "  /dev/ttyUSB3 ", "tcp://shack.local:7000"}) {
+        edit->setFocus();
+        edit->setText(QString::fromLatin1(typed));
+        EXPECT_FALSE(panel.TakeChosenPort());  // nothing until Enter
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(panel.TakeChosenPort(), QString::fromLatin1(typed).trimmed()) << typed;
+    }
+    EXPECT_EQ(changed.count(), 3);
+    // A typed name of an entry selects that entry too; an empty field chooses nothing.
+    edit->setText(QStringLiteral("com2"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("COM2")));
+    edit->clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(panel.TakeChosenPort(), "com2");
+    EXPECT_FALSE(panel.TakeChosenPort());
+}
+
+TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    panel.ShowPage(0);
+    panel.SetHourCorrection(9);
+    EXPECT_EQ(panel.HourEdit()->text(), "+9");
+    struct Case {
+        const char* typed;
+        int hours;
+        const char* shown;
+        int reports;
+    };
+    const Case cases[] = {
+        {"-5", -5, "-5", 1}, {"abc", -5, "-5", 0}, {"30", -5, "-5", 0}, {"7", 7, "+7", 1}};
+    for (const Case& c : cases) {
+        changed.clear();
+        panel.HourEdit()->setText(QString::fromLatin1(c.typed));
+        emit panel.HourEdit()->editingFinished();
+        EXPECT_EQ(panel.HourCorrection(), c.hours) << c.typed;
+        EXPECT_EQ(panel.HourEdit()->text(), c.shown) << c.typed;
+        EXPECT_EQ(changed.count(), c.reports) << c.typed;
+    }
+
+    panel.SetMuteChoice(7);
+    EXPECT_EQ(panel.MuteList()->currentIndex(), -1);
+    EXPECT_FALSE(panel.MuteChoice());
+    panel.SetMuteChoice(2);
+    EXPECT_EQ(panel.MuteList()->currentText(), "Ask");
+    EXPECT_EQ(panel.MuteChoice(), 2);
+}
+
+TEST_F(TransOpsTest, SettingsTravelThroughThePanel) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    OperatingSettings settings;
+    settings.status.KeyerSpeed = 25;
+    settings.status.KeyerWeight = 100;
+    settings.status.iAuxTxHang = 40;
+    settings.preference.tavroFunctionKeys = {"mode", "", "Bogus"};
+    settings.preference.hamCallPath = "/srv/callbook/";
+    settings.preference.bMuteDuringSweep = 0;
+    panel.ApplySettings(settings);
+    EXPECT_EQ(changed.count(), 0);  // filling the panel reports nothing
+    EXPECT_EQ(panel.HiddenSlider(388)->value(), 15);
+    EXPECT_EQ(panel.HiddenSlider(393)->value(), 20);
+    EXPECT_EQ(panel.HiddenSlider(1404)->value(), 40);
+    EXPECT_EQ(panel.HamCallPath(), "/srv/callbook/");
+    EXPECT_FALSE(panel.MuteDuringSweep());
+
+    OperatingSettings saved;
+    panel.CaptureSettings(saved);
+    EXPECT_EQ(saved.preference.tavroFunctionKeys,
+              (std::array<std::string, 3>{"Mode Selections", "Tuning Steps", "Tuning Steps"}));
+    EXPECT_EQ(saved.preference.hamCallPath, "/srv/callbook/");
+    EXPECT_EQ(saved.preference.bMuteDuringSweep, 0);
+}
+
+TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    NetworkControlSettings settings;
+    settings.allow = "192.168.1.0/24";
+    panel.SetNetworkControl(settings);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(panel.NetworkCheck()->isChecked());
+    EXPECT_EQ(panel.NetworkAddressEdit()->text(), "127.0.0.1");
+    EXPECT_EQ(panel.NetworkPortEdit()->text(), "4532");
+    EXPECT_EQ(panel.NetworkAllowEdit()->text(), "192.168.1.0/24");
+    // The controls lie inside the page's frame, clear of the port list.
+    const QRect frame(QPoint(105, 5), QPoint(panel.width() - 6, panel.height() - 6));
+    const QWidget* controls[] = {panel.NetworkCheck(), panel.NetworkPortEdit(),
+                                 panel.NetworkAddressEdit(), panel.NetworkAllowEdit()};
+    for (const QWidget* w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(frame.contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(w->geometry().intersects(panel.PortList()->geometry()))
+            << w->objectName().toStdString();
+    }
+    panel.ShowPage(0);
+    EXPECT_FALSE(panel.NetworkCheck()->isVisible());
+    panel.ShowPage(1);
+
+    QTest::mouseClick(panel.NetworkCheck(), Qt::LeftButton);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(panel.NetworkControl().enabled);
+    const struct {
+        const char* address;
+        const char* port;
+        const char* expectAddress;
+        const char* shownPort;
+        int expectPort;
+        int reports;
+    } cases[] = {
+        {"0.0.0.0", "14532", "0.0.0.0", "14532", 14532, 2},
+        {"  ", "0", "127.0.0.1", "14532", 14532, 1},  // empty: the loopback
+        {"::1", "65536", "::1", "14532", 14532, 1},
+        {"192.168.1.5", " 4533 ", "192.168.1.5", "4533", 4533, 2},
+    };
+    for (const auto& c : cases) {
+        changed.clear();
+        panel.NetworkAddressEdit()->setText(QString::fromLatin1(c.address));
+        emit panel.NetworkAddressEdit()->editingFinished();
+        panel.NetworkPortEdit()->setText(QString::fromLatin1(c.port));
+        emit panel.NetworkPortEdit()->editingFinished();
+        EXPECT_EQ(changed.count(), c.reports) << c.address;
+        EXPECT_EQ(panel.NetworkPortEdit()->text(), c.shownPort) << c.port;
+        const NetworkControlSettings s = panel.NetworkControl();
+        EXPECT_TRUE(s.enabled);
+        EXPECT_EQ(s.address, c.expectAddress) << c.address;
+        EXPECT_EQ(s.port, c.expectPort) << c.port;
+        EXPECT_EQ(s.allow, "192.168.1.0/24");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkPortDialog, TheFieldsMakeAnAddressOrNone) {
+    App();
+    struct Row {
+        int protocol;  // 0 RFC 2217, 1 raw TCP
+        const char* host;
+        const char* port;
+        const char* address;  // empty: none, OK disabled
+    };
+    const Row rows[] = {
+        {0, "receiver-pi", "3000", "rfc2217://receiver-pi:3000"},
+        {1, " 192.168.1.20 ", "2001", "tcp://192.168.1.20:2001"},
+        {0, "fd00::20", "3000", "rfc2217://[fd00::20]:3000"},  // brackets added
+        {1, "[::1]", "4000", "tcp://[::1]:4000"},
+        {0, "", "3000", ""},
+        {0, "receiver pi", "3000", ""},
+        {0, "receiver-pi", "", ""},
+        {0, "receiver-pi", "0", ""},
+        {1, "fd00::zz", "3000", ""},
+    };
+    for (const Row& r : rows) {
+        CNetworkPortDialog dialog(QString{});
+        dialog.ProtocolList()->setCurrentIndex(r.protocol);
+        dialog.HostEdit()->setText(QString::fromLatin1(r.host));
+        dialog.PortEdit()->setText(QString::fromLatin1(r.port));
+        const QString wanted = QString::fromLatin1(r.address);
+        EXPECT_EQ(dialog.Address().value_or(QString()), wanted) << r.host << " " << r.port;
+        EXPECT_EQ(dialog.Buttons()->button(QDialogButtonBox::Ok)->isEnabled(), !wanted.isEmpty())
+            << r.host << " " << r.port;
+    }
+    // It starts from the address given.
+    CNetworkPortDialog dialog(QStringLiteral("tcp://[fd00::7]:2001"));
+    EXPECT_EQ(dialog.ProtocolList()->currentIndex(), 1);
+    EXPECT_EQ(dialog.HostEdit()->text(), "[fd00::7]");
+    EXPECT_EQ(dialog.PortEdit()->text(), "2001");
+}
+
+TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
+    OperatingSettings settings;
+    settings.interfaceSection.networkPorts =
+        "tcp://shed:2001 not-an-address rfc2217://[fd00::7]:3000";
+    panel.ApplySettings(settings);
+    panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("SIM"), {}));
+    // The entry comes first; the ports used before are listed among the others.
+    EXPECT_EQ(panel.PortList()->item(0)->text(), CTransOps::kNetworkReceiverEntry);
+    EXPECT_GE(Row(QStringLiteral("tcp://shed:2001")), 1);
+    EXPECT_GE(Row(QStringLiteral("rfc2217://[fd00::7]:3000")), 1);
+    EXPECT_EQ(panel.NetworkPorts(), QStringList({"tcp://shed:2001", "rfc2217://[fd00::7]:3000"}));
+
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    std::vector<QString> offered;
+    std::optional<QString> answer;
+    panel.SetNetworkPortAsker([&](const QString& current) {
+        offered.push_back(current);
+        return answer;
+    });
+    // Cancelled: nothing chosen, the port in use stays selected.
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0], "tcp://shed:2001");  // the one used last
+    EXPECT_FALSE(panel.TakeChosenPort());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+
+    // An address given: chosen, selected, remembered first.
+    answer = QStringLiteral("rfc2217://receiver-pi:3000");
+    ClickRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(panel.PortText(), "rfc2217://receiver-pi:3000");
+    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("rfc2217://receiver-pi:3000")));
+    // Moving onto the entry with the keys asks nothing; Enter does.
+    panel.PortList()->setFocus();
+    QTest::keyClick(panel.PortList(), Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(offered.size(), 2u);
+    answer.reset();
+    QTest::keyClick(panel.PortList(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[2], "rfc2217://receiver-pi:3000");  // the one in use
+
+    // A port used before chosen from the list moves to the front; the list is kept.
+    ClickRow(Row(QStringLiteral("rfc2217://[fd00::7]:3000")));
+    EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://[fd00::7]:3000");
+    OperatingSettings captured;
+    panel.CaptureSettings(captured);
+    EXPECT_EQ(captured.interfaceSection.networkPorts,
+              "rfc2217://[fd00::7]:3000 rfc2217://receiver-pi:3000 tcp://shed:2001");
+}
+
+}  // namespace
