@@ -207,10 +207,11 @@ TEST_F(WindowLooks, DigitsAndCapitalsAreReadableAndSiblingCaptionsShareASize) {
         QApplication::processEvents();
         for (const wtest::ShownText& t : wtest::ShownTexts(*w)) {
             const int h = wtest::CapitalHeight(t.text, t.font);
-            if (h > 0)
+            if (h > 0) {
                 EXPECT_GE(h, 7) << w->metaObject()->className() << ": \"" << t.text.toStdString()
                                 << "\" in " << t.font.family().toStdString() << " "
                                 << t.font.pixelSize() << " px";
+            }
         }
     }
 

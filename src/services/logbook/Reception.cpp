@@ -129,9 +129,13 @@ int LevelOfSText(const QString& text) {
     if (m.captured(2).isEmpty()) {
         return m.captured(1).toInt() * kPerDoubling;
     }
-    // The first level whose whole dB above S9 reach the step.
-    const int db = m.captured(2).toInt();
-    return kS9 + (db * kPerDoubling + 5) / 6;
+    // The first level whose whole dB above S9 reach the step; a reading beyond what the
+    // log's signal level holds (0..65535) is no reading, so that it cannot come back from
+    // an export as a level the import refuses.
+    bool ok = false;
+    const qint64 db = m.captured(2).toLongLong(&ok);
+    const qint64 level = kS9 + (db * kPerDoubling + 5) / 6;
+    return ok && db <= 100000 && level <= 65535 ? static_cast<int>(level) : 0;
 }
 
 }  // namespace logbook

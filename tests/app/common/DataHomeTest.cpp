@@ -86,8 +86,9 @@ TEST(DataHome, AFolderAfterHomeIsAMistakeButQtsOwnOptionsAreNot) {
     for (const Case& c : cases) {
         std::string message;
         EXPECT_EQ(datahome::StrayHomeFolder(c.next, &message), c.stray) << (c.next ? c.next : "-");
-        if (c.stray)
+        if (c.stray) {
             EXPECT_NE(message.find(std::string("VARNEL_HOME=") + c.next), std::string::npos);
+        }
     }
 }
 

@@ -118,8 +118,9 @@ TEST_F(SafeFilesTest, WritesThroughLinksToWhereTheyLead) {
                                 QFile::encodeName(Path(link)).constData()),
                       0);
         }
-        if (c.existing)
+        if (c.existing) {
             ASSERT_TRUE(safefile::WriteFileAtomically(Path(c.existing), "old").ok());
+        }
         const QString first = Path(c.links.front().first);
         ASSERT_TRUE(safefile::WriteFileAtomically(first, "new").ok());
         EXPECT_EQ(Contents(Path(c.written)), "new");

@@ -196,8 +196,9 @@ TEST(PortNames, OpenFailureLogLinesSayWhichDeviceAndWhyInOneLine) {
         const SerialLink::OpenOutcome o = link.Open(c.name);
         ASSERT_FALSE(o.ok()) << c.name.toStdString();
         EXPECT_EQ(o.logLine, c.line) << c.name.toStdString();
-        if (!c.box.isEmpty())
+        if (!c.box.isEmpty()) {
             EXPECT_EQ(o.message, c.box) << c.name.toStdString();
+        }
     }
     EXPECT_EQ(OpenFailureLogLine(OpenResult::NoSuchPort, "COM9", "/dev/ttyS4711"),
               "port COM9 (/dev/ttyS4711) cannot be opened: does not exist");

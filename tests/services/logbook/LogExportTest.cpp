@@ -312,6 +312,13 @@ TEST(LogExportTest, SReadingsAsListenersReadThem) {
         EXPECT_EQ(SText(low), QString::fromLatin1(c.text));
         EXPECT_NE(SText(low - 1), QString::fromLatin1(c.text)) << c.text;
     }
+    // A reading beyond what the log's level holds is none: it would come back from an
+    // export as a level the import refuses, and the reception would be lost there.
+    for (const char* beyond : {"S0+10152", "S9+1500", "S9+99999999999999999999"})
+        EXPECT_EQ(LevelOfSText(QString::fromLatin1(beyond)), 0) << beyond;
+    const CsvImport r = ParseLogCsv("UTC,kHz,Mode,S\n2026-01-01T00:00:00Z,9580,AM,S0+10152\n");
+    EXPECT_TRUE(r.receptions.empty());
+    EXPECT_EQ(r.skipped.size(), 1);
 }
 
 TEST(LogExportTest, AdiIsAsciiByItsLengthsAndAdxKeepsTheWholeText) {
