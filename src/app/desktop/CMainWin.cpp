@@ -367,7 +367,6 @@ void CMainWin::CreateKeys() {
     // The keys work wherever the focus is inside the main window, so the arrow keys keep
     // tuning after a click on a panel; a text field that edits with them keeps them.
     radio::ReceiverController* r = m_Receiver.get();
-    using RC = radio::ReceiverController;
     struct Key {
         int id;
         QKeySequence key;

@@ -319,13 +319,30 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
 }
 
 bool ReceiverController::Submit(const receiver::Request& request) {
-    const ReceiverState before = m_State;
     const bool taken = m_Tuning.Submit(request);
-    const receiver::ChangeSet changes = receiver::ChangesBetween(before, m_State);
-    if (!changes.Empty()) {
-        emit changed(changes);
-    }
+    ReportChanges();
     return taken;
+}
+
+void ReceiverController::ReportChanges() {
+    const receiver::ChangeSet changes = receiver::ChangesBetween(m_Reported, m_State);
+    if (changes.Empty()) {
+        return;
+    }
+    m_Reported = m_State;
+    emit changed(changes);
+}
+
+void ReceiverController::connectNotify(const QMetaMethod& signal) {
+    QObject::connect(&m_ChangeWatch, &QTimer::timeout, this, &ReceiverController::ReportChanges,
+                     Qt::UniqueConnection);
+    if (signal == QMetaMethod::fromSignal(&ReceiverController::changed) &&
+        !m_ChangeWatch.isActive()) {
+        // From the first listener on, what origins change without a request (the front
+        // panel's own, the sweep's and the survey's measuring) is told as well, soon after.
+        m_Reported = m_State;
+        m_ChangeWatch.start(kChangeWatchMs);
+    }
 }
 
 }  // namespace radio

@@ -14,8 +14,10 @@
 // the views must show goes out through the view interface (IFrontPanel, nothing when
 // there is none) and the signals. Problems are notices: nothing here opens a dialog or
 // waits for an answer.
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -162,7 +164,8 @@ class ReceiverController : public QObject {
 
   signals:
     void notice(const radio::Notice& notice);
-    // A submitted request changed these parts of the state (Now()).
+    // These parts of the state (Now()) changed: at once for a submitted request, and
+    // within kChangeWatchMs for a change any other way, once anybody listens.
     void changed(receiver::ChangeSet changes);
     // The receiver answers, does not answer ("no reply") or its line is away
     // ("disconnected").
@@ -174,8 +177,15 @@ class ReceiverController : public QObject {
     // The front panel gave the keyboard away.
     void focusToViewRequested();
 
+  public:
+    static constexpr int kChangeWatchMs = 50;
+
+  protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
   private:
     class ExchangeTuning;
+    void ReportChanges();
     void Tell(const radio::Notice& notice);
     void OpenPort();
     void OnLinkStatus(LinkStatus status);
@@ -201,6 +211,9 @@ class ReceiverController : public QObject {
     NetworkHost m_Network;
     SettingsBinding m_SettingsFile;
     std::vector<Notice> m_Unheard;
+    // What `changed` has told so far, and the look for changes made without a request.
+    ReceiverState m_Reported;
+    QTimer m_ChangeWatch;
 };
 
 }  // namespace radio

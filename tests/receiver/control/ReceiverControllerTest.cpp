@@ -321,6 +321,25 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
     EXPECT_TRUE(port->written().isEmpty());
 }
 
+// A change made without a request (the front panel's own, today) is told too, soon
+// after, once anybody listens; a request's at once.
+TEST_F(ReceiverControllerTest, EveryChangeIsToldWhetherOrNotItCameAsARequest) {
+    Start("");
+    std::vector<uint32_t> told;
+    QObject::connect(rx.get(), &radio::ReceiverController::changed,
+                     [&told](receiver::ChangeSet c) { told.push_back(c.parts); });
+    rx->Tuning().RequestStep(10.0);  // the panel's step buttons: nothing goes out
+    EXPECT_TRUE(told.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 5000));
+    EXPECT_EQ(told, std::vector<uint32_t>{receiver::ChangeSet::Step});
+    told.clear();
+    EXPECT_TRUE(rx->Submit(FromNetwork([](auto& r) { r.volume = 40; })));
+    EXPECT_EQ(told, std::vector<uint32_t>{receiver::ChangeSet::Volume});
+    // Nothing new: nothing told.
+    QTest::qWait(3 * radio::ReceiverController::kChangeWatchMs);
+    EXPECT_EQ(told.size(), 1u);
+}
+
 // The operator's requests from a view: each sends the one command its change calls
 // for, or none when nothing the receiver hears changes, and keeps the state.
 TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
