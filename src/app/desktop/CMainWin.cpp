@@ -108,7 +108,10 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
                                                         ? std::move(m_Env.memoryDialogs)
                                                         : std::make_unique<QtMemoryDialogs>(this);
     m_Memory = std::make_unique<CMemoryDocument>(std::move(memoryDialogs));
-    m_Memory->SetHost(&m_Receiver->Tuning());
+    // A recall is a request like any other origin's, read against what the receiver
+    // now is.
+    radio::ReceiverController* rx = m_Receiver.get();
+    m_Memory->SetReceiver(&rx->Now(), [rx](const receiver::Request& r) { return rx->Submit(r); });
 
     connect(&m_ClockTimer, &QTimer::timeout, this, &CMainWin::OnClockTimer);
     m_NoticeTimer.setSingleShot(true);
@@ -513,7 +516,6 @@ void CMainWin::CreatePanels() {
                        settings.windows.memory.location, m_Panels.memory->windowTitle());
     connect(m_Panels.memory, &CStationWnd::memorySelect, this, [this] {
         if (m_Panels.memory) {
-            m_Receiver->Tuning().EndSweepForOperator();
             m_Memory->OnMemorySelect(m_Panels.memory->CurrentStationData());
         }
     });

@@ -463,8 +463,7 @@ void LogbookDesk::TuneOnAir(const logbook::OnAirStation& station) {
     c.m_CurFrequency = station.frequencyMHz;
     c.m_CurMode = QStringToStationText(station.mode);
     c.m_CurFilter = QStringToStationText(station.filter);
-    // As the memory panel's recall does: an operator's retune.
-    m_Win.Receiver().Tuning().EndSweepForOperator();
+    // As the memory panel's recall does: an operator's retune, which ends a survey.
     m_Win.MemoryDocument()->OnMemorySelect(c);
 }
 

@@ -44,8 +44,6 @@
 #include "services/settings/HamBands.h"
 #include "services/settings/OperatingSettings.h"
 
-class CMemoryDocument;
-
 namespace radio {
 
 class ReceiverController : public QObject {
@@ -110,18 +108,19 @@ class ReceiverController : public QObject {
     bool HasView() const { return m_View != &m_NoView; }
     // Shows the whole state on the view.
     void FillView() { m_Tuning.FillView(); }
-    // The memory list that names the station at the frequency; null: none.
-    void SetStationIndex(CMemoryDocument* memory) { m_Tuning.SetStationIndex(memory); }
+    // The stored stations that name the station at the frequency (the memory list, not
+    // owned); null: none.
+    void SetStationIndex(const receiver::IStationIndex* index) { m_Tuning.SetStationIndex(index); }
 
     // The receiver as it now is, for every view to draw.
     const ReceiverState& Now() const { return m_State; }
     // A request to change the receiver, whoever asks (network control, the exchange
-    // file, ...): carried out through the tuning path with its guards and rules, then
-    // `changed` tells what it changed. False when the receiver cannot take it yet (see
-    // TuningDesk::Submit).
+    // file, the memory list, ...): carried out through the tuning path with its guards
+    // and rules, then `changed` tells what it changed. False when the receiver cannot
+    // take it yet (see TuningDesk::Submit).
     bool Submit(const receiver::Request& request);
 
-    // The tuning path itself; the front panel's and the memory list's host.
+    // The tuning path itself; the front panel's host.
     TuningDesk& Tuning() { return m_Tuning; }
 
     // Another origin that tunes the receiver on its own for a while, as the sweep does.

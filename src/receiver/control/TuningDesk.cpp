@@ -4,7 +4,7 @@
 
 #include "receiver/model/TuningRules.h"
 #include "receiver/protocol/TuningWords.h"
-#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationText.h"
 
 namespace radio {
 
@@ -102,6 +102,8 @@ bool TuningDesk::Submit(const receiver::Request& r) {
     switch (r.origin) {
         case Origin::Exchange:
             return SubmitFromExchange(r);
+        case Origin::Memory:
+            return SubmitFromMemory(r);
         case Origin::Keys:
             SubmitFromKeys(r);
             return true;
@@ -195,6 +197,45 @@ bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
         return true;
     }
     return ApplyExchangeTune(*r.vfoAFreq, r.vfoAMode, r.filter);
+}
+
+bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
+    if (!r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq)) {
+        return false;
+    }
+    // A recall is the operator's retune: a sweep or survey gives the receiver back.
+    EndSweepForOperator();
+    // The band being left remembers where it was, before the frequency changes.
+    UpdateHamBandRegisters(m_State.radio_freq, true);
+    m_View->ClearBandButtons();
+    m_State.radio_freq = *r.vfoAFreq;
+    if (r.vfoAMode) {
+        m_State.Mode = *r.vfoAMode;
+    }
+    // Shown before the tuning command, whose station index may name another station
+    // stored within 500 Hz.
+    if (r.stationName) {
+        m_View->SetStationName(StationTextToQString(*r.stationName));
+    }
+    // A recalled station is always listened to on VFO A alone.
+    if (m_View->SplitOn()) {
+        m_View->PostSplitToggle();
+    }
+    // The tuning words go out first, then the mode, then the filter with its own
+    // tuning command: the order the memory list has always sent.
+    SetRadioFrequencies();
+    SetMode(m_State.Mode, m_State.Mode);
+    if (r.filter) {
+        m_State.m_FilterNumber = static_cast<int16_t>(*r.filter);
+        SetFilter(*r.filter);
+        m_View->CheckFilterHighlite(*r.filter);
+    }
+    PushPanelData(m_State.radio_freq, m_State.Mode, 0.0, m_State.m_FilterNumber,
+                  m_State.Opp_radio_freq, 0);
+    if (r.step) {
+        ShowStep(*r.step);
+    }
+    return true;
 }
 
 bool TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
@@ -508,8 +549,13 @@ void TuningDesk::UpdateHamBandRegisters(double freq, bool store) {
     }
 }
 
-int TuningDesk::FrequencyToIndex(double freq) {
-    return m_Memory ? m_Memory->FrequencyToIndex(freq) : -1;
+void TuningDesk::FrequencyToIndex(double freq) {
+    if (!m_StationIndex) {
+        return;
+    }
+    if (const std::optional<QString> readout = m_StationIndex->StationReadoutAt(freq)) {
+        m_View->SetStationName(*readout);
+    }
 }
 
 // ---- the front panel's host ----
@@ -677,13 +723,6 @@ void TuningDesk::OnPanelTxAudio(int on) {
 void TuningDesk::OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
                                           int filter) {
     ::StoreBandRegister(m_HamBands, band, freq, vfoBFreq, mode, static_cast<int16_t>(filter));
-}
-
-// ---- the memory list's host ----
-
-void TuningDesk::StoreBandRegister() {
-    UpdateHamBandRegisters(m_State.radio_freq, true);
-    m_View->ClearBandButtons();
 }
 
 void TuningDesk::PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,

@@ -12,19 +12,17 @@
 
 #include "receiver/control/SweepConductor.h"
 #include "receiver/model/IFrontPanel.h"
+#include "receiver/model/IStationIndex.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/Request.h"
 #include "receiver/model/TuningChange.h"
 #include "receiver/protocol/RadioCommander.h"
-#include "services/memory/IMemoryHost.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/OperatingSettings.h"
 
-class CMemoryDocument;
-
 namespace radio {
 
-class TuningDesk : public IFrontPanelHost, public IMemoryHost {
+class TuningDesk : public IFrontPanelHost {
   public:
     struct Hooks {
         // The front panel gave the keyboard away.
@@ -41,8 +39,9 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     // Shows the whole state on the view; what the view reports meanwhile is its own
     // echo and changes nothing.
     void FillView();
-    // The memory list that names the station at the frequency; null: none.
-    void SetStationIndex(CMemoryDocument* memory) { m_Memory = memory; }
+    // The stored stations that name the station at the frequency (not owned); null:
+    // none.
+    void SetStationIndex(const receiver::IStationIndex* index) { m_StationIndex = index; }
 
     // Another origin that tunes the receiver on its own for a while, as the sweep does
     // (the survey): it is ended when the operator retunes or the receiver is initialised,
@@ -82,8 +81,9 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
     // Band registers: in-band test, store, g_current_band, band buttons.
     void UpdateHamBandRegisters(double freq, bool store);
-    // Names the stored station at freq.
-    int FrequencyToIndex(double freq);
+    // Names the stored station at freq (MHz) in the view's station readout; with no
+    // stored stations the readout keeps what it shows.
+    void FrequencyToIndex(double freq);
     // An operator's retune ends a running sweep or survey first.
     void EndSweepForOperator();
     // After every tuning command: the band register the frequency lies in and the
@@ -113,22 +113,6 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
                                   int filter) override;
     void OnPanelFilterButton(int position, int filterNumber) override;
 
-    // ---- the memory list's recall (IMemoryHost) ----
-    ReceiverState& MemoryReceiverState() override { return m_State; }
-    void StoreBandRegister() override;
-    void ShowStationReadout(const QString& text) override { m_View->SetStationName(text); }
-    bool PanelSplitOn() const override { return m_View->SplitOn(); }
-    void PostPanelSplitToggle() override { m_View->PostSplitToggle(); }
-    void SetRadioFrequencies() override { m_Commander.SetRadioFrequencies(); }
-    void SetMode(char mode, char transmitMode) override { m_Commander.SetMode(mode, transmitMode); }
-    void SetFilter(int filterNumber) override { m_Commander.SetFilter(filterNumber); }
-    void CheckFilterHighlite(int filterNumber) override {
-        m_View->CheckFilterHighlite(filterNumber);
-    }
-    void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                       char vfoBMode) override;
-    void ShowPanelStep(double step) override { ShowStep(step); }
-
   private:
     // What Submit carries out, one part of the request each.
     bool Tune(double freqMHz, bool storeLeftBand);
@@ -138,6 +122,7 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     bool SetVolume(int volume);
     bool SetMuted(bool on);
     bool SubmitFromExchange(const receiver::Request& request);
+    bool SubmitFromMemory(const receiver::Request& request);
     void SubmitFromKeys(const receiver::Request& request);
     void SubmitFromTimeStations(const receiver::Request& request);
     // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
@@ -166,6 +151,12 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     void Carry(const TuningChange& change);
     // The step on the view, and the receiver's step unless the view is being filled.
     void ShowStep(double step);
+    // Pushes these values into the view; a zero argument leaves that value alone.
+    void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
+                       char vfoBMode);
+    void SetRadioFrequencies() { m_Commander.SetRadioFrequencies(); }
+    void SetMode(char mode, char transmitMode) { m_Commander.SetMode(mode, transmitMode); }
+    void SetFilter(int filterNumber) { m_Commander.SetFilter(filterNumber); }
     // A mode chosen from freq (MHz) on, with its presets unless manual mode is on:
     // the frequency rounded to the mode's step, the step (0: none), the mode's filter
     // button (0: none) and the filter it holds.
@@ -189,7 +180,7 @@ class TuningDesk : public IFrontPanelHost, public IMemoryHost {
     IFrontPanel*& m_View;
     Hooks m_Hooks;
     TuningOrigin m_Origin;
-    CMemoryDocument* m_Memory = nullptr;
+    const receiver::IStationIndex* m_StationIndex = nullptr;
     int32_t m_LastMemoryCell = 0;
     bool m_FillingView = false;
     std::optional<Tuned> m_TimeStationsReturn;

@@ -8,6 +8,7 @@
 // What changed comes back as a ChangeSet, for every view to redraw from the state.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "receiver/model/ReceiverState.h"
 
@@ -42,6 +43,11 @@ struct Request {
     std::optional<int> filter;
     // VFO B's filter, remembered until the VFOs are exchanged.
     std::optional<int> vfoBFilter;
+    // The tuning step (Hz) the request brings: a recalled memory's mode preset.
+    std::optional<double> step;
+    // The station's name for the panel's readout, in the memory's 8-bit text as it is
+    // stored (a recalled memory).
+    std::optional<std::string> stationName;
     // 0..63.
     std::optional<int> volume;
     std::optional<bool> muted;

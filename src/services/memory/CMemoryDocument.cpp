@@ -1,7 +1,6 @@
 #include "services/memory/CMemoryDocument.h"
 
 #include "services/memory/BroadcastSchedule.h"
-#include "services/memory/IMemoryHost.h"
 #include "services/memory/StationListLogic.h"
 #include "services/memory/StationRecall.h"
 
@@ -271,19 +270,18 @@ bool CMemoryDocument::QueryExit() {
 
 // ---- tuning ----
 
-int CMemoryDocument::FrequencyToIndex(double freq) {
+std::optional<QString> CMemoryDocument::StationReadoutAt(double freqMHz) const {
     if (m_obPtr.empty())
-        return -1;
+        return std::nullopt;
     const std::time_t now = m_now();
     std::tm utc{};
     gmtime_r(&now, &utc);
-    const int position = schedule::FindStationAt(m_obPtr, freq, utc);
-    if (m_host)
-        m_host->ShowStationReadout(StationReadoutText(m_obPtr, position));
-    return position;
+    return StationReadoutText(m_obPtr, schedule::FindStationAt(m_obPtr, freqMHz, utc));
 }
 
-void CMemoryDocument::OnMemorySelect(const CurrentStation& station) {
-    if (m_host)
-        RecallStation(*m_host, station);
+bool CMemoryDocument::OnMemorySelect(const CurrentStation& station) {
+    if (!m_state || !m_submit)
+        return false;
+    const std::optional<receiver::Request> request = RecallRequest(station, *m_state);
+    return request && m_submit(*request);
 }

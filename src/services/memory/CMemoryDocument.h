@@ -1,23 +1,26 @@
 #pragma once
 // The current memory list and its file: the main window's file commands (start-up
 // load, Open, Close/New, Save, Save As), the exit question, the list changes of the
-// memory panel and the station at a tuned frequency. CMainWin owns one and forwards
-// its menu commands here.
+// memory panel, the recall of a station and the station at a tuned frequency (the
+// receiver's station index). CMainWin owns one and forwards its menu commands here.
 #include <QObject>
 #include <QString>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "receiver/model/IStationIndex.h"
+#include "receiver/model/Request.h"
 #include "services/memory/CStation.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "services/memory/MemoryFile.h"
 #include "services/memory/MemoryFileIO.h"
 
-class IMemoryHost;
 struct CurrentStation;
+struct ReceiverState;
 
-class CMemoryDocument : public QObject {
+class CMemoryDocument : public QObject, public receiver::IStationIndex {
     Q_OBJECT
   public:
     // dialogs shows the questions, messages and file dialogs (QtMemoryDialogs in the
@@ -74,18 +77,24 @@ class CMemoryDocument : public QObject {
     bool SaveAsEnabled() const { return !m_obPtr.empty(); }
 
     // ---- tuning ----
-    // The host that the station readout and the recall go to (not owned).
-    void SetHost(IMemoryHost* host) { m_host = host; }
-    // CMainWin::FrequencyToIndex: names the first stored station within 500 Hz of freq
-    // in the front panel's readout (blanks when none) and returns its position, or -1.
-    // Of several stations within 500 Hz, the first that its imported schedule puts on
-    // the air now (UTC) is named instead. With an empty list it returns -1 and leaves
-    // the readout alone.
-    int FrequencyToIndex(double freq);
+    // Where a recall goes: the receiver's state the mode presets are read from and the
+    // function a recall request is submitted to (neither owned; both null: none).
+    using Submit = std::function<bool(const receiver::Request&)>;
+    void SetReceiver(const ReceiverState* state, Submit submit) {
+        m_state = state;
+        m_submit = std::move(submit);
+    }
+    // CMainWin::FrequencyToIndex, as the receiver's station index: the name of the
+    // first stored station within 500 Hz of freqMHz (blanks when none). Of several
+    // stations within 500 Hz, the first that its imported schedule puts on the air now
+    // (UTC) is named instead. Nothing with an empty list.
+    std::optional<QString> StationReadoutAt(double freqMHz) const override;
     // The clock that decides which station is on the air (the computer's own by default).
     void SetClock(std::function<std::time_t()> now) { m_now = std::move(now); }
-    // CMainWin::OnMemorySelect: tunes the receiver to the memory panel's current station.
-    void OnMemorySelect(const CurrentStation& station);
+    // CMainWin::OnMemorySelect: asks the receiver for the memory panel's current
+    // station. False when nothing was asked (a station the receiver cannot tune, no
+    // receiver) or the receiver did not take it.
+    bool OnMemorySelect(const CurrentStation& station);
 
   signals:
     // The list was replaced or changed; the memory panel rebuilds its lines.
@@ -108,7 +117,8 @@ class CMemoryDocument : public QObject {
 
     std::unique_ptr<IMemoryDialogs> m_dialogs;
     std::unique_ptr<IMemoryFileIO> m_io;
-    IMemoryHost* m_host = nullptr;
+    const ReceiverState* m_state = nullptr;
+    Submit m_submit;
     std::function<std::time_t()> m_now = [] { return std::time(nullptr); };
     StationList m_obPtr;
     int m_DataModified = 0;

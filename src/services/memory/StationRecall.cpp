@@ -3,8 +3,6 @@
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/TuningRules.h"
 #include "receiver/protocol/FilterTable.h"
-#include "services/memory/IMemoryHost.h"
-#include "services/memory/StationText.h"
 
 RecallMode RecallModeForText(const std::string& m, const ReceiverState& s) {
     if (m == "AM")
@@ -32,34 +30,19 @@ int RecallFilterNumber(const std::string& filterText) {
     return n == 0 ? 1 : n;
 }
 
-void RecallStation(IMemoryHost& host, const CurrentStation& station) {
+std::optional<receiver::Request> RecallRequest(const CurrentStation& station,
+                                               const ReceiverState& now) {
     // A record with a frequency the receiver cannot tune (a damaged or foreign file, an
     // import) stays in the list but is not recalled.
     if (!tuning::ReceiverCanTune(station.m_CurFrequency))
-        return;
-    ReceiverState& state = host.MemoryReceiverState();
-
-    host.StoreBandRegister();  // still at the frequency being left
-    state.radio_freq = station.m_CurFrequency;
-
-    const RecallMode preset = RecallModeForText(station.m_CurMode, state);
-    state.Mode = preset.mode;
-
-    host.ShowStationReadout(StationTextToQString(station.m_CurName));
-
-    // A recalled station is always listened to on VFO A alone.
-    if (host.PanelSplitOn())
-        host.PostPanelSplitToggle();
-
-    host.SetRadioFrequencies();
-    host.SetMode(state.Mode, state.Mode);
-
-    const int filter = RecallFilterNumber(station.m_CurFilter);
-    state.m_FilterNumber = static_cast<int16_t>(filter);
-    host.SetFilter(filter);
-    host.CheckFilterHighlite(filter);
-
-    host.PushPanelData(state.radio_freq, state.Mode, 0.0, state.m_FilterNumber,
-                       state.Opp_radio_freq, 0);
-    host.ShowPanelStep(preset.step);
+        return std::nullopt;
+    const RecallMode preset = RecallModeForText(station.m_CurMode, now);
+    receiver::Request r;
+    r.origin = receiver::Origin::Memory;
+    r.vfoAFreq = station.m_CurFrequency;
+    r.vfoAMode = preset.mode;
+    r.filter = RecallFilterNumber(station.m_CurFilter);
+    r.step = preset.step;
+    r.stationName = station.m_CurName;
+    return r;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Tuning the receiver to a stored station (the memory-select notification of the
-// memory panel, CMainWin::OnMemorySelect).
+// memory panel, CMainWin::OnMemorySelect): what the station asks of the receiver.
+#include <optional>
 #include <string>
 
+#include "receiver/model/Request.h"
+
 struct ReceiverState;
-class IMemoryHost;
 
 // The memory panel's current station: copies of one list entry's fields.
 struct CurrentStation {
@@ -28,9 +30,11 @@ RecallMode RecallModeForText(const std::string& modeText, const ReceiverState& s
 // a text that names no filter gives filter 1.
 int RecallFilterNumber(const std::string& filterText);
 
-// The whole recall: band register store, frequency, mode and step, station readout,
-// split off, tuning and mode, filter, then the front panel refresh. A station the
-// receiver cannot tune (tuning::ReceiverCanTune: from a foreign file or an import, 0,
-// 40 MHz, 148 MHz) is kept and saved with the list, shown as one that cannot be tuned,
-// and never recalled.
-void RecallStation(IMemoryHost& host, const CurrentStation& station);
+// The recall as a request from the memory list: the station's frequency, its mode and
+// filter, the mode's preset step (from `now`) and its name for the readout. The
+// receiver carries it out as one recall (the band left stored, split off, tuning, mode
+// and filter). Nothing for a station the receiver cannot tune (tuning::ReceiverCanTune:
+// from a foreign file or an import, 0, 40 MHz, 148 MHz): it is kept and saved with the
+// list, shown as one that cannot be tuned, and never recalled.
+std::optional<receiver::Request> RecallRequest(const CurrentStation& station,
+                                               const ReceiverState& now);

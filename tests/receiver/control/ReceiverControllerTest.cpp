@@ -14,10 +14,12 @@
 #include <vector>
 
 #include "receiver/control/ReceiverController.h"
+#include "receiver/model/PanelValues.h"
 #include "receiver/model/TunableBoundaries.h"
 #include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/RadioCommands.h"
 #include "services/exchange/ExchangeRecord.h"
+#include "services/memory/CMemoryDocument.h"
 #include "services/memory/StationRecall.h"
 #include "services/network/RigctlSession.h"
 #include "support/FakeSerialPort.h"
@@ -386,8 +388,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
          [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
          [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
         {"the VFOs exchanged: each mode that changed, then the tuning words",
-         [](radio::TuningDesk& t) {
-             t.RequestVfos({9.58, 15.0, '3', '2', t.MemoryReceiverState().m_FilterNumber});
+         [this](radio::TuningDesk& t) {
+             t.RequestVfos({9.58, 15.0, '3', '2', rx->State().m_FilterNumber});
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::ModeCommand('3')) +
@@ -400,8 +402,8 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
              EXPECT_EQ(s.OppMode, '2');
          }},
         {"the VFOs exchanged with another filter: modes, filter, tuning words",
-         [](radio::TuningDesk& t) {
-             t.RequestVfos({9.58, 15.0, '3', t.MemoryReceiverState().Mode, 7});
+         [this](radio::TuningDesk& t) {
+             t.RequestVfos({9.58, 15.0, '3', rx->State().Mode, 7});
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::TuneCommand(s)) +
@@ -559,7 +561,9 @@ TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiver
          [&exchange](double mhz) { exchange('Y', *exchange::ExportFrequencyDigits(mhz)); }},
         {"memory recall",
          [this](double mhz) {
-             RecallStation(rx->Tuning(), CurrentStation{"Edge", mhz, "AM", ""});
+             if (const auto r = RecallRequest(CurrentStation{"Edge", mhz, "AM", ""}, rx->Now())) {
+                 rx->Submit(*r);
+             }
          }},
     };
     for (const tunable::Case& c : tunable::kBoundaries) {
@@ -587,6 +591,130 @@ TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiver
             }
         }
     }
+}
+
+// A front panel that reads back what the receiver holds, as none does, with a split
+// switch of its own, and records what the receiver shows on it.
+class RecordingView : public IFrontPanel {
+  public:
+    explicit RecordingView(const ReceiverState& state) : m_State(state) {}
+    bool split = false;
+    QStringList calls;
+
+    QWidget* Widget() override { return nullptr; }
+    PanelValues Values() const override { return PanelValuesOf(m_State); }
+    bool SplitOn() const override { return split; }
+    void EnableNotifications() override { calls << "EnableNotifications"; }
+    void ShowFrequency(double f) override { calls << QString("ShowFrequency %1").arg(f); }
+    void ShowMode(char m) override { calls << QString("ShowMode %1").arg(m); }
+    void ShowFilter(int n) override { calls << QString("ShowFilter %1").arg(n); }
+    void ShowVfoBFrequency(double f) override { calls << QString("ShowVfoBFrequency %1").arg(f); }
+    void ShowVfoBMode(char m) override { calls << QString("ShowVfoBMode %1").arg(m); }
+    void ShowStep(double step) override { calls << QString("ShowStep %1").arg(step); }
+    void SetVolume(int) override {}
+    void SetLineLevel(int) override {}
+    void SetMute(int) override {}
+    void ShowSignal(int32_t, int32_t) override {}
+    void SetClocks(const QString&, const QString&) override {}
+    void ClearBandButtons() override { calls << "ClearBandButtons"; }
+    void SetStationName(const QString& name) override { calls << "Station " + name; }
+    void CheckFilterHighlite(int n) override { calls << QString("CheckFilterHighlite %1").arg(n); }
+    void ShowFilterButton(int, int) override {}
+    void ShowManualMode(bool) override {}
+    void MoveEncoder(int) override {}
+    void StartFrequencyEntry(QChar) override {}
+    void PostSplitToggle() override { calls << "PostSplitToggle"; }
+    void ApplySettings(const OperatingSettings&) override {}
+    void CaptureSettings(OperatingSettings&) const override {}
+    void ToOstrel(bool) override {}
+    void SetSwitchButtons(bool, bool, bool) override {}
+
+  private:
+    const ReceiverState& m_State;
+};
+
+// A station recalled from the memory list, wired as the main window wires it: the band
+// left is stored, the station named, split switched off, then the tuning words, the
+// mode, and the filter with its own tuning words ("N M N W"), as the list has always
+// sent them; the station index has the last word on the readout.
+TEST_F(ReceiverControllerTest, AMemoryRecallSendsTheTuningWordsModeAndFilterAsItAlwaysHas) {
+    Start("[OPERATING STATUS]\r\nSSBSTEP=50\r\n");
+    RecordingView view(rx->Now());
+    view.split = true;
+    rx->SetView(&view);
+    CMemoryDocument memory(nullptr);
+    memory.SetReceiver(&rx->Now(), [this](const receiver::Request& r) { return rx->Submit(r); });
+    rx->SetStationIndex(&memory);
+    // Another station stored first, within 500 Hz: the readout names it after the tune.
+    StationList stations(2);
+    stations[0].m_Name = "R Free";
+    stations[0].m_Frequency = 9.4104;
+    stations[1].m_Name = "Caf\xe9 9410";  // the memory's 8-bit text
+    stations[1].m_Frequency = 9.41;
+    memory.ReplaceStations(stations);
+
+    ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) {
+        r.vfoAFreq = 15.1234;
+        r.vfoBFreq = 3.5;
+    })));
+    const ReceiverState before = rx->State();
+    const int left = FindHamBand(rx->HamBands(), before.radio_freq);
+    ASSERT_GE(left, 0);
+    port->clearWritten();
+    view.calls.clear();
+    uint32_t told = 0;
+    QObject::connect(rx.get(), &radio::ReceiverController::changed,
+                     [&told](receiver::ChangeSet changes) { told |= changes.parts; });
+
+    ASSERT_TRUE(memory.OnMemorySelect(CurrentStation{stations[1].m_Name, 9.41, "USB", "2.4 kHz"}));
+
+    const ReceiverState& s = rx->State();
+    EXPECT_DOUBLE_EQ(s.radio_freq, 9.41);
+    EXPECT_EQ(s.Mode, '1');
+    EXPECT_EQ(s.m_FilterNumber, 16);
+    EXPECT_EQ(s.TuneStep, 50.0);
+    EXPECT_DOUBLE_EQ(rx->HamBands()[static_cast<size_t>(left)].Frequency, 15.1234);
+    // The first tuning words are built before the filter changes.
+    ReceiverState first = s;
+    first.m_FilterNumber = before.m_FilterNumber;
+    ASSERT_NE(first.m_FilterNumber, 16);
+    auto bytes = [](const radiolink::RadioCommand& c) {
+        return QByteArray(reinterpret_cast<const char*>(c.data()), c.size());
+    };
+    EXPECT_EQ(port->written(),
+              bytes(radiolink::TuneCommand(first)) + bytes(radiolink::ModeCommand('1')) +
+                  bytes(radiolink::TuneCommand(s)) + bytes(radiolink::FilterCommand(16)))
+        << port->written().toHex(' ').toStdString();
+    const QStringList shown = {
+        "ClearBandButtons",  // the band left
+        "Station Caf\u00e9 9410",
+        "PostSplitToggle",
+        // The first tuning words: the band register the station lies in, and the
+        // station index names the first station stored near it.
+        "ClearBandButtons",
+        "Station R Free",
+        "CheckFilterHighlite 16",
+        "EnableNotifications",
+        "ShowMode 1",
+        "ShowFrequency 9.41",
+        "ShowFilter 16",
+        "ShowVfoBFrequency 3.5",
+        "ShowStep 50",
+    };
+    EXPECT_EQ(view.calls.join(", ").toStdString(), shown.join(", ").toStdString());
+    const uint32_t expected = receiver::ChangeSet::Frequency | receiver::ChangeSet::Mode |
+                              receiver::ChangeSet::Filter | receiver::ChangeSet::Step;
+    EXPECT_EQ(told & expected, expected);
+
+    // One the receiver cannot tune sends nothing and changes nothing.
+    port->clearWritten();
+    view.calls.clear();
+    EXPECT_FALSE(memory.OnMemorySelect(CurrentStation{"Far", 40.0, "USB", "2.4 kHz"}));
+    EXPECT_TRUE(port->written().isEmpty());
+    EXPECT_TRUE(view.calls.isEmpty());
+    EXPECT_DOUBLE_EQ(rx->State().radio_freq, 9.41);
+    rx->SetStationIndex(nullptr);
+    rx->SetView(nullptr);
 }
 
 TEST_F(ReceiverControllerTest, TheAcceptedExitMutesSavesAndSaysSo) {

@@ -12,9 +12,7 @@
 #include <sys/stat.h>
 
 #include "MemoryTestUtil.h"
-#include "receiver/model/ReceiverState.h"
 #include "services/memory/CMemoryDocument.h"
-#include "services/memory/IMemoryHost.h"
 #include "services/memory/MemoryFile.h"
 
 namespace {
@@ -219,23 +217,6 @@ TEST_F(CdfImportTest, ImportWordsCountStationsAndSkippedLines) {
     }
 }
 
-// The readout's host: what the front panel would show.
-struct ReadoutHost : IMemoryHost {
-    ReceiverState state;
-    QStringList readouts;
-    ReceiverState& MemoryReceiverState() override { return state; }
-    void StoreBandRegister() override {}
-    void ShowStationReadout(const QString& t) override { readouts << t; }
-    bool PanelSplitOn() const override { return false; }
-    void PostPanelSplitToggle() override {}
-    void SetRadioFrequencies() override {}
-    void SetMode(char, char) override {}
-    void SetFilter(int) override {}
-    void CheckFilterHighlite(int) override {}
-    void PushPanelData(double, char, double, int, double, char) override {}
-    void ShowPanelStep(double) override {}
-};
-
 TEST_F(CdfImportTest, ABroadcastScheduleIsImportedAndNamesTheStationOnTheAir) {
     QFile sample(QStringLiteral(VARNEL_MEMORY_TEST_DATA "/schedule-sample.csv"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
@@ -249,14 +230,11 @@ TEST_F(CdfImportTest, ABroadcastScheduleIsImportedAndNamesTheStationOnTheAir) {
         << dialogs->messages[0].toStdString();
     EXPECT_TRUE(dialogs->messages[0].contains("Line 18: the time \"25:00\""));
 
-    ReadoutHost host;
-    doc.SetHost(&host);
     // Wednesday 24 June 2026, 14:30 and 00:30 UTC.
     doc.SetClock([] { return std::time_t{1782311400}; });
-    doc.FrequencyToIndex(6.0);
+    EXPECT_EQ(doc.StationReadoutAt(6.0), QStringLiteral("R Romania Int."));
     doc.SetClock([] { return std::time_t{1782261000}; });
-    doc.FrequencyToIndex(6.0);
-    EXPECT_EQ(host.readouts, (QStringList{"R Romania Int.", "R Habana Cuba"}));
+    EXPECT_EQ(doc.StationReadoutAt(6.0), QStringLiteral("R Habana Cuba"));
 }
 
 // A schedule of 100,000 lines: read in pieces off the window's thread, it gives the

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "MemoryTestUtil.h"
 #include "receiver/model/ReceiverState.h"
-#include "services/memory/IMemoryHost.h"
 #include "services/memory/StationRecall.h"
 #include "ui/memory/MemoryMenuBinding.h"
 
@@ -388,38 +388,51 @@ TEST_F(MemoryDocumentTest, ListChangesMarkTheListModified) {
     EXPECT_EQ(changed.count(), 4);
 }
 
-// The readout and recall reach the host.
-class ReadoutHost : public IMemoryHost {
-  public:
-    ReceiverState state;
-    QStringList readouts;
-    int tunings = 0;
-    ReceiverState& MemoryReceiverState() override { return state; }
-    void StoreBandRegister() override {}
-    void ShowStationReadout(const QString& t) override { readouts << t; }
-    bool PanelSplitOn() const override { return false; }
-    void PostPanelSplitToggle() override {}
-    void SetRadioFrequencies() override { ++tunings; }
-    void SetMode(char, char) override {}
-    void SetFilter(int) override {}
-    void CheckFilterHighlite(int) override {}
-    void PushPanelData(double, char, double, int, double, char) override {}
-    void ShowPanelStep(double) override {}
-};
-
-TEST_F(MemoryDocumentTest, FrequencyToIndexNamesTheStation) {
-    ReadoutHost host;
-    doc.SetHost(&host);
-    EXPECT_EQ(doc.FrequencyToIndex(10.0), -1);
-    EXPECT_TRUE(host.readouts.isEmpty());  // empty list: readout left alone
+// The document as the receiver's station index: the readout's text for a frequency,
+// nothing with no stations.
+TEST_F(MemoryDocumentTest, TheStationIndexNamesTheStationAtAFrequency) {
+    const receiver::IStationIndex& index = doc;
+    EXPECT_EQ(index.StationReadoutAt(10.0), std::nullopt);  // the readout is left alone
     doc.ReplaceStations(two);
-    EXPECT_EQ(doc.FrequencyToIndex(5.9752), 1);
-    EXPECT_EQ(doc.FrequencyToIndex(7.0), -1);
-    EXPECT_EQ(host.readouts, (QStringList{"BBC", "           "}));
+    EXPECT_EQ(index.StationReadoutAt(5.9752), QStringLiteral("BBC"));
+    EXPECT_EQ(index.StationReadoutAt(10.0), QStringLiteral("WWV"));
+    EXPECT_EQ(index.StationReadoutAt(7.0), QStringLiteral("           "));  // none near
+    doc.FreeStationMemory();
+    EXPECT_EQ(index.StationReadoutAt(5.975), std::nullopt);
+}
 
-    doc.OnMemorySelect(CurrentStation{"WWV", 10.0, "AM", ""});
-    EXPECT_EQ(host.state.radio_freq, 10.0);
-    EXPECT_EQ(host.state.m_FilterNumber, 1);
+// A recall is a request handed to the receiver, read against its state as it is then;
+// the document changes nothing itself.
+TEST_F(MemoryDocumentTest, ARecallIsSubmittedWithTheReceiversPresets) {
+    std::vector<receiver::Request> submitted;
+    bool take = true;
+    // Before the main window connects a receiver nothing is asked.
+    EXPECT_FALSE(doc.OnMemorySelect(CurrentStation{"WWV", 10.0, "AM", ""}));
+
+    ReceiverState now;
+    now.ssbstep = 50;
+    doc.SetReceiver(&now, [&](const receiver::Request& r) {
+        submitted.push_back(r);
+        return take;
+    });
+    EXPECT_TRUE(doc.OnMemorySelect(CurrentStation{"BBC", 9.41, "USB", "2.4 kHz"}));
+    now.ssbstep = 1000;  // the step is the one the receiver has when the station is recalled
+    take = false;        // a receiver that does not take it (not initialised yet)
+    EXPECT_FALSE(doc.OnMemorySelect(CurrentStation{"Ute", 7.05, "LSB", ""}));
+    // One the receiver cannot tune never leaves the list.
+    EXPECT_FALSE(doc.OnMemorySelect(CurrentStation{"Far", 40.0, "AM", ""}));
+
+    ASSERT_EQ(submitted.size(), 2u);
+    EXPECT_EQ(submitted[0].origin, receiver::Origin::Memory);
+    EXPECT_EQ(submitted[0].vfoAFreq, 9.41);
+    EXPECT_EQ(submitted[0].vfoAMode, '1');
+    EXPECT_EQ(submitted[0].filter, 16);
+    EXPECT_EQ(submitted[0].step, 50.0);
+    EXPECT_EQ(submitted[0].stationName, "BBC");
+    EXPECT_EQ(submitted[1].step, 1000.0);
+    EXPECT_EQ(submitted[1].filter, 1);
+    EXPECT_EQ(now.radio_freq, ReceiverState().radio_freq);
+    EXPECT_EQ(doc.DataModified(), 0);
 }
 
 // The real files: saved atomically, read back, missing files recognised.

@@ -2,102 +2,78 @@
 
 #include <gtest/gtest.h>
 
-#include <QStringList>
 #include <cmath>
+#include <string>
 
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/TunableBoundaries.h"
-#include "services/memory/IMemoryHost.h"
 
 namespace {
 
-// Records every call, with the state as it was at that moment.
-class FakeHost : public IMemoryHost {
-  public:
-    ReceiverState state;
-    bool split = false;
-    QStringList calls;
-
-    ReceiverState& MemoryReceiverState() override { return state; }
-    void StoreBandRegister() override {
-        calls << QString("StoreBandRegister %1").arg(state.radio_freq);
-    }
-    void ShowStationReadout(const QString& text) override { calls << "Readout " + text; }
-    bool PanelSplitOn() const override { return split; }
-    void PostPanelSplitToggle() override { calls << "PostSplitToggle"; }
-    void SetRadioFrequencies() override {
-        calls << QString("SetRadioFrequencies %1 %2").arg(state.radio_freq).arg(state.Mode);
-    }
-    void SetMode(char mode, char transmitMode) override {
-        calls << QString("SetMode %1 %2").arg(mode).arg(transmitMode);
-    }
-    void SetFilter(int n) override {
-        calls << QString("SetFilter %1 (state %2)").arg(n).arg(state.m_FilterNumber);
-    }
-    void CheckFilterHighlite(int n) override { calls << QString("CheckFilterHighlite %1").arg(n); }
-    void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
-                       char vfoBMode) override {
-        calls << QString("PushPanelData %1 %2 %3 %4 %5 %6")
-                     .arg(freq)
-                     .arg(mode)
-                     .arg(step)
-                     .arg(filter)
-                     .arg(vfoBFreq)
-                     .arg(int(vfoBMode));
-    }
-    void ShowPanelStep(double step) override { calls << QString("ShowPanelStep %1").arg(step); }
-};
-
-CurrentStation Station(const char* name, double f, const char* mode, const char* filter) {
-    return CurrentStation{name, f, mode, filter};
+// The steps of the modes' presets, each its own so a mix-up shows.
+ReceiverState Presets() {
+    ReceiverState s;
+    s.amstep = 5000;
+    s.cwstep = 11;
+    s.ssbstep = 12;
+    s.samstep = 13;
+    s.rttystep = 14;
+    s.fmstep = 15;
+    return s;
 }
 
-TEST(StationRecall, CallsTheHostInOrder) {
-    FakeHost host;
-    host.state.radio_freq = 7.1;
-    host.state.Opp_radio_freq = 3.5;
-    host.state.ssbstep = 50;
-    host.split = true;
-    RecallStation(host, Station("BBC", 9.41, "USB", "2.4 kHz"));
-    EXPECT_EQ(host.calls, (QStringList{
-                              "StoreBandRegister 7.1",
-                              "Readout BBC",
-                              "PostSplitToggle",
-                              "SetRadioFrequencies 9.41 1",
-                              "SetMode 1 1",
-                              "SetFilter 16 (state 16)",
-                              "CheckFilterHighlite 16",
-                              "PushPanelData 9.41 1 0 16 3.5 0",
-                              "ShowPanelStep 50",
-                          }));
-    EXPECT_EQ(host.state.radio_freq, 9.41);
-    EXPECT_EQ(host.state.Mode, '1');
-    EXPECT_EQ(host.state.m_FilterNumber, 16);
-
-    host.calls.clear();
-    host.split = false;  // split off: no toggle
-    RecallStation(host, Station("X", 5.0, "AM", "6.0 kHz"));
-    EXPECT_FALSE(host.calls.contains("PostSplitToggle"));
-}
-
-TEST(StationRecall, AFrequencyTheReceiverCannotTuneIsNotRecalled) {
-    for (double f : {-1.0, 0.0, 40.0, 148.0, 148.5, 2.0e6, std::nan("")}) {
-        FakeHost host;
-        host.state.radio_freq = 7.1;
-        RecallStation(host, Station("Bad", f, "USB", "2.4 kHz"));
-        EXPECT_TRUE(host.calls.isEmpty()) << f;
-        EXPECT_EQ(host.state.radio_freq, 7.1);
+// A station becomes one request from the memory list: its frequency, the mode and
+// preset step of its mode text, the filter of its filter text and its name as stored.
+TEST(StationRecall, AStationIsAskedForWithItsModeFilterStepAndName) {
+    const ReceiverState now = Presets();
+    struct Case {
+        CurrentStation station;
+        char mode;
+        int filter;
+        double step;
+    };
+    const Case cases[] = {
+        {{"BBC", 9.41, "USB", "2.4 kHz"}, '1', 16, 12},
+        {{"R Romania", 6.0, "AM", "6.0 kHz"}, '0', 2, 5000},
+        {{"Beacon", 14.1, "CW", "300 Hz"}, '3', 34, 11},
+        {{"Ute", 7.05, "LSB", ""}, '2', 1, 12},
+        {{"DRM", 15.0, "SAM", "8.0 kHz"}, '6', 1, 13},
+        {{"DWD", 10.1008, "RTTY", "6.0 kHz"}, '5', 2, 14},
+        {{"Repeater", 145.5, "FM", "6.0 kHz"}, '4', 2, 15},
+        // A mode text the list does not know is AM with 10 Hz, whatever AM's preset.
+        {{"Odd", 5.0, "usb", "6.0 kHz"}, '0', 2, 10},
+        {{"Empty", 5.0, "", ""}, '0', 1, 10},
+        // The name goes as stored, its 8-bit text untouched.
+        {{std::string("Caf\xe9 \x80", 6), 7.3, "AM", "6.0 kHz"}, '0', 2, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station.m_CurName);
+        const std::optional<receiver::Request> r = RecallRequest(c.station, now);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->origin, receiver::Origin::Memory);
+        EXPECT_EQ(r->vfoAFreq, c.station.m_CurFrequency);
+        EXPECT_EQ(r->vfoAMode, c.mode);
+        EXPECT_EQ(r->filter, c.filter);
+        EXPECT_EQ(r->step, c.step);
+        EXPECT_EQ(r->stationName, c.station.m_CurName);
+        // Nothing else: VFO B, the volume and the band plan are the receiver's own.
+        EXPECT_FALSE(r->vfoBFreq || r->vfoBMode || r->vfoBFilter || r->volume || r->muted);
+        EXPECT_FALSE(r->storeLeftBand || r->modeByBandPlan);
     }
 }
 
-TEST(StationRecall, AStationIsRecalledExactlyWhenTheReceiverCanTuneIt) {
+// A station the receiver cannot tune (from a foreign file or an import) asks nothing.
+TEST(StationRecall, AStationIsAskedForExactlyWhenTheReceiverCanTuneIt) {
+    const ReceiverState now = Presets();
     for (const tunable::Case& c : tunable::kBoundaries) {
-        FakeHost host;
-        host.state.radio_freq = 7.1;
-        RecallStation(host, Station("Edge", c.mhz, "AM", "6.0 kHz"));
-        EXPECT_EQ(!host.calls.isEmpty(), c.tunable) << c.mhz;
-        EXPECT_EQ(host.state.radio_freq, c.tunable ? c.mhz : 7.1) << c.mhz;
+        const auto r = RecallRequest(CurrentStation{"Edge", c.mhz, "AM", "6.0 kHz"}, now);
+        EXPECT_EQ(r.has_value(), c.tunable) << c.mhz;
+        if (r) {
+            EXPECT_EQ(r->vfoAFreq, c.mhz);
+        }
     }
+    for (double f : {std::nan(""), HUGE_VAL, -HUGE_VAL, 2.0e6})
+        EXPECT_FALSE(RecallRequest(CurrentStation{"Bad", f, "USB", "2.4 kHz"}, now)) << f;
 }
 
 TEST(StationRecall, ModeTextsAndTheirPresetSteps) {
