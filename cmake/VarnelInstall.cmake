@@ -68,3 +68,8 @@ install(CODE "
   message(STATUS \"Installing: \${unit}\")
   configure_file(\"${VARNEL_SYSTEMD_TEMPLATE}\" \"\${unit}\" @ONLY)
 ")
+
+# The manual pages, one per program.
+foreach(page varnel varnel-headless varnel-sim)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()

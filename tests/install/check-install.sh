@@ -47,6 +47,9 @@ unit="$prefix/lib/systemd/user/varnel-headless.service"
 [ -f "$unit" ] || fail "no systemd user unit"
 grep -qx "ExecStart=$prefix/bin/varnel --headless --home" "$unit" || fail "the user unit does not start the installed program without a window"
 grep -qx 'WantedBy=default.target' "$unit" || fail "the user unit cannot be enabled"
+for page in varnel varnel-headless varnel-sim; do
+  [ -f "$prefix/share/man/man1/$page.1" ] || fail "no manual page for $page"
+done
 # The installed program answers from an unrelated folder.
 (cd / && "$prefix/bin/varnel" --help | grep -q -- '--home') || fail "installed varnel does not run"
 (cd / && "$prefix/bin/varnel" --version | grep -q '^varnel ') || fail "installed varnel does not give its version"
