@@ -5,6 +5,9 @@
 include(GNUInstallDirs)
 
 set(VARNEL_APP_ID org.varnel.Varnel)
+# AppStream wants its component id in lower case; the desktop entry and the icons keep
+# the name the window announces (QGuiApplication::setDesktopFileName).
+set(VARNEL_COMPONENT_ID org.varnel.varnel)
 set(VARNEL_DESKTOP_DIR ${PROJECT_SOURCE_DIR}/resources/desktop)
 set(VARNEL_ICON_SIZES 16 22 24 32 48 64 128 256)
 
@@ -44,9 +47,9 @@ if(VARNEL_SCREENSHOT_BASE_URL)
   endforeach()
   string(APPEND VARNEL_METAINFO_SCREENSHOTS "  </screenshots>\n")
 endif()
-configure_file(${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.metainfo.xml.in
-               ${CMAKE_BINARY_DIR}/${VARNEL_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/${VARNEL_APP_ID}.metainfo.xml
+configure_file(${VARNEL_DESKTOP_DIR}/${VARNEL_COMPONENT_ID}.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/${VARNEL_COMPONENT_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${VARNEL_COMPONENT_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${VARNEL_DESKTOP_DIR}/${VARNEL_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -65,3 +68,8 @@ install(CODE "
   message(STATUS \"Installing: \${unit}\")
   configure_file(\"${VARNEL_SYSTEMD_TEMPLATE}\" \"\${unit}\" @ONLY)
 ")
+
+# The manual pages, one per program.
+foreach(page varnel varnel-headless varnel-sim)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()

@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "base/text/CNumbers.h"
+#include "base/text/ProgramVersion.h"
 #include "sim/TcpLineBridge.h"
 #include "sim/VirtualReceiverHost.h"
 
 namespace {
 
 const char kHelp[] =
-    "Usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--listen [ADDRESS:]PORT]\n"
-    "                  [--trace] [--help]\n"
+    "usage: varnel-sim [--no-pacing] [--seed N] [--link PATH] [--listen [ADDRESS:]PORT]\n"
+    "                  [--trace] [--help] [--version]\n"
     "\n"
     "A virtual Corvane Varnel receiver on a pseudo-terminal. The first line on\n"
     "standard output is the device path to open as the serial port. It answers the\n"
@@ -31,7 +32,6 @@ const char kHelp[] =
     "time stations, broadcast and amateur signals, \"?\\r\" gets its version text, and\n"
     "it sends its \"DSP\" banner when switched on.\n"
     "\n"
-    "Options:\n"
     "  --no-pacing  take and send bytes as fast as they come (default: no faster\n"
     "               than a 1200 baud line, 10 bits a byte)\n"
     "  --seed N     seed of the readings' random variation (default 1)\n"
@@ -48,7 +48,8 @@ const char kHelp[] =
     "               error, as \"command SECONDS HEX\": the moment its last byte\n"
     "               had crossed the line (seconds of the monotonic clock) and its\n"
     "               bytes in hexadecimal\n"
-    "  --help       show this text\n"
+    "  --help       print this text\n"
+    "  --version    print the program's version\n"
     "\n"
     "Lines on standard input:\n"
     "  off     switch the receiver off: no replies at all\n"
@@ -147,6 +148,9 @@ int parseArguments(int argc, char** argv, sim::VirtualReceiverHost::Options& opt
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::cout << kHelp;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "varnel-sim " << text::ProgramVersion() << "\n";
             return 0;
         } else if (arg == "--no-pacing") {
             options.pacing = false;

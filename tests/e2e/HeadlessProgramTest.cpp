@@ -348,6 +348,29 @@ TEST_F(HeadlessProgramTest, TheLogSaysWhatKeepsThePortShutInItsOwnWords) {
     }
 }
 
+// Network control is what the program serves: a port another program holds ends it with
+// status 1 after saying why, the receiver and the settings ended as at any exit, so the
+// service manager's restart rule applies (a missing serial port is waited for instead).
+TEST_F(HeadlessProgramTest, NetworkControlOnAPortThatIsTakenEndsWithAnError) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
+    WriteSettings("[INTERFACE]\r\nCOMPORT=SIM\r\n[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=" +
+                  QByteArray::number(holder.serverPort()) + "\r\n");
+    program.setWorkingDirectory(dir.path());
+    program.start(e2e::ProgramPath(), {QStringLiteral("--headless")});
+    ASSERT_TRUE(program.waitForFinished(15000)) << "still running with nothing to serve";
+    const QByteArray log = program.readAllStandardError();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("varnel: error: network control cannot be served"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QByteArray::number(holder.serverPort()))) << "names the port";
+    EXPECT_TRUE(log.contains("settings saved")) << log.toStdString();
+    EXPECT_TRUE(ReadFile("varnel.ini").contains("VFO-A FREQUENCY="));
+    for (const QByteArray& line : log.trimmed().split('\n'))
+        EXPECT_TRUE(line.startsWith("varnel: ")) << line.toStdString();
+}
+
 TEST_F(HeadlessProgramTest, HelpAndVersionSayWhatTheyShould) {
     struct Case {
         QStringList args;

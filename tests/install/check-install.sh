@@ -27,7 +27,7 @@ for s in 16 22 24 32 48 64 128 256; do
   size="$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')"
   [ "$size" = "${s}x${s}" ] || fail "the ${s}x${s} icon is $size"
 done
-metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+metainfo="$prefix/share/metainfo/org.varnel.varnel.metainfo.xml"
 [ -f "$metainfo" ] || fail "no AppStream metadata"
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream release is not the program's version $version"
@@ -37,7 +37,7 @@ else
   echo "desktop-file-validate not installed: desktop entry checked by hand only"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo" >/dev/null || fail "AppStream metadata not valid"
+  appstreamcli validate --pedantic --no-net "$metainfo" >/dev/null || fail "AppStream metadata not valid: $(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1)"
 else
   echo "appstreamcli not installed: metadata not validated"
 fi
@@ -47,6 +47,9 @@ unit="$prefix/lib/systemd/user/varnel-headless.service"
 [ -f "$unit" ] || fail "no systemd user unit"
 grep -qx "ExecStart=$prefix/bin/varnel --headless --home" "$unit" || fail "the user unit does not start the installed program without a window"
 grep -qx 'WantedBy=default.target' "$unit" || fail "the user unit cannot be enabled"
+for page in varnel varnel-headless varnel-sim; do
+  [ -f "$prefix/share/man/man1/$page.1" ] || fail "no manual page for $page"
+done
 # The installed program answers from an unrelated folder.
 (cd / && "$prefix/bin/varnel" --help | grep -q -- '--home') || fail "installed varnel does not run"
 (cd / && "$prefix/bin/varnel" --version | grep -q '^varnel ') || fail "installed varnel does not give its version"

@@ -622,7 +622,8 @@ void CMainWin::Help(int topic) {
         m_Panels.help = new CHelpWindow(this);
     }
     if (topic == 0) {
-        m_Panels.help->ShowContents();
+        // "Receiver Controls" (F1) opens the page it names.
+        m_Panels.help->Show(QUrl(QStringLiteral("qrc:/help/controls.html")));
     } else {
         m_Panels.help->ShowTopic(topic);
     }

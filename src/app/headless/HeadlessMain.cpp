@@ -20,7 +20,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: varnel --headless [--home] [--help] [--version]\n"
+    "usage: varnel-headless [--home] [--help] [--version]\n"
+    "       varnel --headless [--home]\n"
     "\n"
     "The Corvane Varnel receiver without a window: reads varnel.ini in the working\n"
     "directory, opens its port, initialises and polls the receiver, serves network\n"

@@ -12,6 +12,8 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
             [this](const radio::Notice& notice) {
                 const QString& words = notice.logText.isEmpty() ? notice.text : notice.logText;
                 Log(notice.IsProblem() ? QStringLiteral("error: ") + words : words);
+                if (notice.kind == radio::Notice::Kind::NetworkPortError)
+                    m_NetworkFailed = true;
             });
 }
 
@@ -41,6 +43,16 @@ bool HeadlessServer::Start() {
     }
     m_Receiver->ApplyOperatingStatus();
     m_Receiver->StartReceiver();
+    if (m_NetworkFailed) {
+        // Serving network control is what this program is for: ended with an error, a
+        // service manager starts it again later, when the port may be free or the
+        // address there. The receiver and the settings end as at any exit.
+        Log(
+            QStringLiteral("error: network control cannot be served as varnel.ini asks, so "
+                           "the program ends"));
+        Finish();
+        return false;
+    }
     if (!m_Receiver->Network().Settings().enabled) {
         Log(QStringLiteral("network control is off ([NETWORK CONTROL] ENABLED=1 turns it on)"));
     }

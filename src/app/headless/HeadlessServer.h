@@ -4,7 +4,8 @@
 // error; SIGTERM, SIGINT and SIGHUP end the program the accepted way (the receiver
 // muted as configured, the settings saved) with status 0. A port that cannot be
 // opened, or is lost, is looked for again until it is there. A settings file that is
-// there but cannot be read starts nothing: the program ends with status 1.
+// there but cannot be read starts nothing, and network control that cannot listen ends
+// the program as at any exit: either way with status 1.
 #include <QObject>
 #include <QString>
 #include <cstdio>
@@ -26,8 +27,8 @@ class HeadlessServer : public QObject {
     ~HeadlessServer() override;
 
     // Reads the settings, opens the port and initialises the receiver. False, with the
-    // reason logged and nothing started, when the settings file is there but cannot be
-    // read.
+    // reason logged, when the settings file is there but cannot be read (nothing is
+    // started) or network control cannot listen (the accepted exit is made).
     bool Start();
     // The accepted exit: true when the settings were saved.
     bool Finish();
@@ -43,4 +44,5 @@ class HeadlessServer : public QObject {
     std::FILE* m_Log;
     std::unique_ptr<radio::ReceiverController> m_Receiver;
     bool m_Finished = false;
+    bool m_NetworkFailed = false;
 };

@@ -20,9 +20,9 @@ class CHelpWindow : public QWidget {
     static QUrl TopicUrl(int topic);
 
     QTextBrowser* Browser() const { return m_Browser; }
-
-  private:
+    // One page of the help, shown and brought forward.
     void Show(const QUrl& url);
 
+  private:
     QTextBrowser* m_Browser = nullptr;
 };
