@@ -249,9 +249,7 @@ void CMainWin::OnCreate() {
         QString::fromLatin1(LinkStatusText(m_Receiver->Presence().Status())));
     // The poll keeps its rhythm from here: the ticks due while the window was being
     // built are not made up in a burst.
-    if (m_Receiver->Poll().Running()) {
-        m_Receiver->Poll().Start();
-    }
+    m_Receiver->Poll().RestartRhythm();
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {

@@ -505,11 +505,8 @@ bool LogbookDesk::StartSurvey() {
     }
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
-    // Without the signal poll the survey runs it, so a lost reply is asked for again.
-    if (!m_Win.Receiver().State().m_SMeterActive && !m_Win.Receiver().Poll().Running()) {
-        m_SurveyRunsPoll = true;
-        m_Win.Receiver().Poll().Start();
-    }
+    // The readings come with the signal poll, which also asks again for a lost reply.
+    m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
     return true;
 }
 
@@ -526,12 +523,7 @@ void LogbookDesk::EndSurveyForOperator() {
 }
 
 void LogbookDesk::SurveyEnded(bool completed) {
-    if (m_SurveyRunsPoll) {
-        m_SurveyRunsPoll = false;
-        if (!m_Win.Receiver().State().m_SMeterActive) {
-            m_Win.Receiver().Poll().Stop();
-        }
-    }
+    m_Win.Receiver().Poll().Release(radio::PollOwner::Survey);
     if (!m_OnAirPanel) {
         return;
     }

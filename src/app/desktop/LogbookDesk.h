@@ -127,5 +127,4 @@ class LogbookDesk : public QObject {
     std::unique_ptr<SurveyHost> m_SurveyHost;
     std::unique_ptr<logbook::SurveyEngine> m_Survey;
     std::vector<logbook::OnAirStation> m_Surveyed;
-    bool m_SurveyRunsPoll = false;
 };

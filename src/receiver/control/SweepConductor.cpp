@@ -62,7 +62,7 @@ SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& 
             [this](const QByteArray& command) {
                 m_Requests.Written(std::string_view(command.constData(), command.size()));
             });
-    m_Poll.SetBeforeTick([this] { HoldPoll(); });
+    m_Poll.SetBeforeTick([this] { HoldBackRequest(); });
 }
 
 SweepConductor::~SweepConductor() = default;
@@ -78,13 +78,9 @@ void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDu
         return;
     }
     emit started();
-    // The readings come with the signal poll. Without it the sweep runs the poll for
-    // as long as it lasts, so it neither stalls after its first reading nor loses its
-    // way when a reply goes missing.
-    if (!m_State.m_SMeterActive && !m_Poll.Running()) {
-        m_RunsPoll = true;
-        m_Poll.Start();
-    }
+    // The readings come with the signal poll: the sweep holds it for as long as it
+    // lasts.
+    m_Poll.Hold(PollOwner::Sweep);
 }
 
 void SweepConductor::Stop() {
@@ -98,12 +94,7 @@ void SweepConductor::EndForOperator() {
 }
 
 void SweepConductor::Ended() {
-    if (m_RunsPoll) {
-        m_RunsPoll = false;
-        if (!m_State.m_SMeterActive) {
-            m_Poll.Stop();
-        }
-    }
+    m_Poll.Release(PollOwner::Sweep);
     emit ended();
 }
 
@@ -116,7 +107,7 @@ void SweepConductor::TuneFromPlot(double freq) {
     m_Engine->TuneFromPlot(freq);
 }
 
-void SweepConductor::HoldPoll() {
+void SweepConductor::HoldBackRequest() {
     // Another origin takes its readings the same way.
     if (!m_Engine->Active() && !OtherActive()) {
         return;
@@ -170,10 +161,6 @@ void SweepConductor::BeginReinitialize() {
 
 void SweepConductor::AfterReinitialize() {
     m_Engine->AfterReinitialize();
-    if (m_Engine->Active() && m_RunsPoll && !m_Poll.Running()) {
-        m_State.m_SMeterHoldOff = 0;
-        m_Poll.Start();
-    }
 }
 
 }  // namespace radio
