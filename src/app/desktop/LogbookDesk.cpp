@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/PanelValues.h"
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
@@ -537,22 +538,13 @@ bool LogbookDesk::GuardPanelChange(PanelValues& values) {
     if (!m_Survey->Active()) {
         return false;
     }
-    const ReceiverState& s = m_Win.Receiver().State();
-    const bool retunes = values.m_VfoAFreq != m_Survey->SavedFrequency() ||
-                         values.m_VfoAMode != s.Mode || values.m_VfoBMode != s.OppMode ||
-                         values.m_Filter != m_Survey->SavedFilter() ||
-                         values.m_Agc != m_Survey->SavedAgc() ||
-                         values.m_RitOffset != s.m_RitFreq || values.m_PbtOffset != s.m_PbtFreq ||
-                         values.m_XitOffset != s.m_XitFreq || values.m_RitOn != s.m_RitActive ||
-                         values.m_PbtOn != s.m_PbtActive || values.m_XitOn != s.m_XitActive;
-    if (retunes) {
-        m_Survey->Stop(false);
-        return true;
+    if (!tuning::TakesReceiverBack(
+            values, m_Win.Receiver().State(),
+            {m_Survey->SavedFrequency(), m_Survey->SavedFilter(), m_Survey->SavedAgc()})) {
+        return false;
     }
-    values.m_VfoAFreq = s.radio_freq;
-    values.m_Filter = s.m_FilterNumber;
-    values.m_Agc = s.AgcMode;
-    return false;
+    m_Survey->Stop(false);
+    return true;
 }
 
 void LogbookDesk::MuteChanged() {

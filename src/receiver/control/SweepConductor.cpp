@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "receiver/control/PollConductor.h"
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/SignalPoll.h"
 #include "receiver/protocol/RadioCommands.h"
 
@@ -131,24 +132,10 @@ void SweepConductor::GuardPanelChange(PanelValues& values) {
         return;
     }
     const sweep::SavedReceiver& saved = m_Engine->Saved();
-    const ReceiverState& s = m_State;
-    const bool retunes = values.m_VfoAFreq != saved.freq || values.m_VfoAMode != s.Mode ||
-                         values.m_VfoBMode != s.OppMode || values.m_Filter != saved.filter ||
-                         values.m_Agc != saved.agc || values.m_RitOffset != s.m_RitFreq ||
-                         values.m_PbtOffset != s.m_PbtFreq || values.m_XitOffset != s.m_XitFreq ||
-                         values.m_RitOn != s.m_RitActive || values.m_PbtOn != s.m_PbtActive ||
-                         values.m_XitOn != s.m_XitActive;
-    if (retunes) {
-        // The operator takes the receiver back: the sweep ends, and the change then
-        // applies to the operator's own settings. The panel already shows it.
+    if (tuning::TakesReceiverBack(values, m_State, {saved.freq, saved.filter, saved.agc})) {
+        // The sweep ends; the panel already shows the change.
         m_Engine->Stop(false);
-        return;
     }
-    // Volume, line level, squelch, step and VFO B: the sweep's point, filter and AGC
-    // are not the operator's to change.
-    values.m_VfoAFreq = s.radio_freq;
-    values.m_Filter = s.m_FilterNumber;
-    values.m_Agc = s.AgcMode;
 }
 
 void SweepConductor::MuteChanged() {
