@@ -76,12 +76,10 @@ class LogbookDesk : public QObject {
     void MuteChanged();
 
     logbook::ReceptionStore* Store() const { return m_Store.get(); }
-    logbook::SurveyEngine& Survey() const { return *m_Survey; }
     logbook::CReceptionLogWnd* LogPanel() const { return m_LogPanel; }
     logbook::COnAirWnd* OnAirPanel() const { return m_OnAirPanel; }
     QMdiSubWindow* LogWindow() const { return m_LogWindow; }
     QMdiSubWindow* OnAirWindow() const { return m_OnAirWindow; }
-    const QString& LogPath() const { return m_LogPath; }
 
   private:
     class SurveyHost;
