@@ -507,7 +507,9 @@ bool LogbookDesk::StartSurvey() {
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
     // The readings come with the signal poll, which also asks again for a lost reply.
-    m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
+    if (m_Survey->Active()) {
+        m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
+    }
     return true;
 }
 
