@@ -15,7 +15,6 @@ class CApp : public QApplication {
     // mouse button, whichever comes first.
     void BeginStartupInterval();
     void EndStartupInterval();
-    bool StartupIntervalRunning() const { return m_StartupRunning; }
 
     static constexpr int kStartupIntervalMs = 2000;
 

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/desktop/CommandIds.h"
 #include "app/desktop/LogbookDesk.h"
 #include "app/desktop/QtMainDialogs.h"
 #include "services/memory/CMemoryDocument.h"
@@ -39,47 +40,6 @@ void YieldTo(const CMainWin::Environment& env) {
     if (env.yieldToReceiver)
         env.yieldToReceiver();
 }
-
-// Command ids of the menu, the keys and the control bar.
-enum Command : int {
-    ID_FILE_NEW = 40016,
-    ID_FILE_OPEN = 500,
-    ID_FILE_CLOSE = 501,
-    ID_FILE_SAVE = 502,
-    ID_FILE_SAVEAS = 503,
-    ID_FILE_IMPORT = 557,
-    ID_FILE_EXPORT = 558,
-    ID_FILE_QUIT = 505,
-    ID_KEY_EXIT = 115,
-    ID_VIEW_RADIO = 40010,
-    ID_VIEW_MEMORIES = 40013,
-    ID_VIEW_SPECTRUM = 40012,
-    ID_VIEW_SETTINGS = 40021,
-    ID_VIEW_SETTINGS_BAR = 513,
-    ID_VIEW_TOPMOST = 40009,
-    ID_VIEW_CONTROLBAR = 40015,
-    ID_VIEW_MONITOR = 40017,
-    ID_VIEW_TIME = 3231,
-    ID_VIEW_CALL = 506,
-    ID_VIEW_LOG = 40101,
-    ID_VIEW_ONAIR = 40102,
-    ID_LOG_NOW = 40103,
-    ID_HELP_CONTENTS = 508,
-    ID_HELP_TROUBLE = 510,
-    ID_HELP_ABOUT = 511,
-    ID_MUTE = 114,
-    ID_VOLUME_UP = 223,
-    ID_VOLUME_DOWN = 222,
-    ID_STEP_UP = 128,
-    ID_STEP_DOWN = 127,
-    ID_TUNE_UP = 150,
-    ID_TUNE_DOWN = 117,
-    ID_MODE_AM = 100,
-    ID_MODE_USB = 101,
-    ID_MODE_LSB = 102,
-    ID_MODE_CW = 103,
-    ID_MODE_FM = 105,
-};
 
 // The troubleshooting page of the help.
 constexpr int kTroubleshootingTopic = 508;
@@ -252,9 +212,7 @@ void CMainWin::OnCreate() {
         QString::fromLatin1(LinkStatusText(m_Receiver->Presence().Status())));
     // The poll keeps its rhythm from here: the ticks due while the window was being
     // built are not made up in a burst.
-    if (m_Receiver->Poll().Running()) {
-        m_Receiver->Poll().Start();
-    }
+    m_Receiver->Poll().RestartRhythm();
 }
 
 QAction* CMainWin::AddCommand(int id, const QString& text, std::function<void()> handler) {

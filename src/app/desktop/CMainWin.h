@@ -114,7 +114,6 @@ class CMainWin : public QMainWindow {
 
     // The receiver the window shows.
     radio::ReceiverController& Receiver() { return *m_Receiver; }
-    const BandList& BandDefinitions() const { return m_BandList; }
     // The front panel the factory made; null when there is none.
     IFrontPanel* FrontPanel() const { return m_pSwlPanel; }
     CMemoryDocument* MemoryDocument() const { return m_Memory.get(); }
@@ -153,7 +152,6 @@ class CMainWin : public QMainWindow {
     void ShowTimeDialog();
     // Command 367: the settings panel changed.
     void OnTxOpsPanelChanged();
-    const callbook::CallBookLibrary& CallBook() const { return m_CallBook; }
 
     // ---- reception log and survey ----
     // The log, its windows and the survey; null before the panels are made.
@@ -173,7 +171,6 @@ class CMainWin : public QMainWindow {
     void SetFocusToMain();
     // A character typed while the main window has the focus.
     bool OnChar(QChar ch);
-    bool AlwaysOnTop() const { return m_bAlwaysOnTop; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "app/desktop/CMainWin.h"
+#include "app/desktop/CommandIds.h"
 #include "receiver/port/PortChoices.h"
 #include "receiver/protocol/HexText.h"
 #include "services/callbook/CallBookRecord.h"
@@ -20,10 +21,6 @@
 #include "ui/windows/CWorldTime.h"
 
 namespace {
-
-enum : int {
-    ID_VIEW_CALL = 506,
-};
 
 // The settings page that holds the port list.
 constexpr int kInterfacePage = 1;

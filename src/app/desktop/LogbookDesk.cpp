@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/PanelValues.h"
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
@@ -504,10 +505,9 @@ bool LogbookDesk::StartSurvey() {
     }
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
-    // Without the signal poll the survey runs it, so a lost reply is asked for again.
-    if (!m_Win.Receiver().State().m_SMeterActive && !m_Win.Receiver().Poll().Running()) {
-        m_SurveyRunsPoll = true;
-        m_Win.Receiver().Poll().Start();
+    // The readings come with the signal poll, which also asks again for a lost reply.
+    if (m_Survey->Active()) {
+        m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
     }
     return true;
 }
@@ -525,12 +525,7 @@ void LogbookDesk::EndSurveyForOperator() {
 }
 
 void LogbookDesk::SurveyEnded(bool completed) {
-    if (m_SurveyRunsPoll) {
-        m_SurveyRunsPoll = false;
-        if (!m_Win.Receiver().State().m_SMeterActive) {
-            m_Win.Receiver().Poll().Stop();
-        }
-    }
+    m_Win.Receiver().Poll().Release(radio::PollOwner::Survey);
     if (!m_OnAirPanel) {
         return;
     }
@@ -544,22 +539,13 @@ bool LogbookDesk::GuardPanelChange(PanelValues& values) {
     if (!m_Survey->Active()) {
         return false;
     }
-    const ReceiverState& s = m_Win.Receiver().State();
-    const bool retunes = values.m_VfoAFreq != m_Survey->SavedFrequency() ||
-                         values.m_VfoAMode != s.Mode || values.m_VfoBMode != s.OppMode ||
-                         values.m_Filter != m_Survey->SavedFilter() ||
-                         values.m_Agc != m_Survey->SavedAgc() ||
-                         values.m_RitOffset != s.m_RitFreq || values.m_PbtOffset != s.m_PbtFreq ||
-                         values.m_XitOffset != s.m_XitFreq || values.m_RitOn != s.m_RitActive ||
-                         values.m_PbtOn != s.m_PbtActive || values.m_XitOn != s.m_XitActive;
-    if (retunes) {
-        m_Survey->Stop(false);
-        return true;
+    if (!tuning::TakesReceiverBack(
+            values, m_Win.Receiver().State(),
+            {m_Survey->SavedFrequency(), m_Survey->SavedFilter(), m_Survey->SavedAgc()})) {
+        return false;
     }
-    values.m_VfoAFreq = s.radio_freq;
-    values.m_Filter = s.m_FilterNumber;
-    values.m_Agc = s.AgcMode;
-    return false;
+    m_Survey->Stop(false);
+    return true;
 }
 
 void LogbookDesk::MuteChanged() {

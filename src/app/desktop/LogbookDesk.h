@@ -76,12 +76,10 @@ class LogbookDesk : public QObject {
     void MuteChanged();
 
     logbook::ReceptionStore* Store() const { return m_Store.get(); }
-    logbook::SurveyEngine& Survey() const { return *m_Survey; }
     logbook::CReceptionLogWnd* LogPanel() const { return m_LogPanel; }
     logbook::COnAirWnd* OnAirPanel() const { return m_OnAirPanel; }
     QMdiSubWindow* LogWindow() const { return m_LogWindow; }
     QMdiSubWindow* OnAirWindow() const { return m_OnAirWindow; }
-    const QString& LogPath() const { return m_LogPath; }
 
   private:
     class SurveyHost;
@@ -127,5 +125,4 @@ class LogbookDesk : public QObject {
     std::unique_ptr<SurveyHost> m_SurveyHost;
     std::unique_ptr<logbook::SurveyEngine> m_Survey;
     std::vector<logbook::OnAirStation> m_Surveyed;
-    bool m_SurveyRunsPoll = false;
 };

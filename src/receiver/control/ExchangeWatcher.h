@@ -31,8 +31,6 @@ class ExchangeWatcher : public QObject {
     bool SendToCompanion(const QString& path, double freqMHz, char mode);
 
     QTimer& Timer() { return m_Timer; }
-    const exchange::ExchangeCheck& State() const { return m_Check; }
-    const QString& TransferPath() const { return m_Path; }
 
   signals:
     void notice(const radio::Notice& notice);

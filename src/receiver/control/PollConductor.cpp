@@ -19,11 +19,74 @@ void PollConductor::Tick() {
     }
 }
 
-void PollConductor::Start() {
-    m_Timer.start(m_State.meter_time);
+bool PollConductor::MayHold(PollOwner owner) const {
+    if (m_Ended) {
+        return false;
+    }
+    switch (owner) {
+        case PollOwner::SMeter:
+            // With signal polling off the meter is hidden and asks for nothing.
+            return m_State.m_SMeterActive != 0;
+        case PollOwner::Sweep:
+        case PollOwner::Survey:
+            // Their readings come only with the poll: without it they would stall after
+            // the first one, or wait for ever on a reply that went missing.
+            return true;
+    }
+    return false;
 }
 
-void PollConductor::Stop() {
+void PollConductor::Hold(PollOwner owner) {
+    if (HeldBy(owner) || !MayHold(owner)) {
+        return;
+    }
+    const bool first = !Held();
+    m_Owners |= Bit(owner);
+    if (first && !m_Paused) {
+        m_Timer.start(m_State.meter_time);
+    }
+}
+
+void PollConductor::Release(PollOwner owner) {
+    if (!HeldBy(owner)) {
+        return;
+    }
+    m_Owners &= ~Bit(owner);
+    if (!Held()) {
+        m_Timer.stop();
+    }
+}
+
+void PollConductor::ReviewOwners() {
+    for (PollOwner owner : {PollOwner::SMeter, PollOwner::Sweep, PollOwner::Survey}) {
+        if (HeldBy(owner) && !MayHold(owner)) {
+            Release(owner);
+        }
+    }
+}
+
+void PollConductor::Pause() {
+    m_Paused = true;
+    m_Timer.stop();
+}
+
+void PollConductor::Resume() {
+    m_Paused = false;
+    if (Held()) {
+        m_State.m_SMeterHoldOff = 0;
+        m_Timer.start(m_State.meter_time);
+    }
+}
+
+void PollConductor::RestartRhythm() {
+    if (m_Timer.isActive()) {
+        m_Timer.start(m_State.meter_time);
+    }
+}
+
+void PollConductor::End() {
+    m_Ended = true;
+    m_Owners = 0;
     m_Timer.stop();
 }
 

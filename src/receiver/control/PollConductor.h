@@ -3,6 +3,10 @@
 // signal level, and the silence rule (a receiver that stops answering is initialised
 // again once it answers). Before each tick a hook may hold the request back (a sweep
 // waiting for its reading).
+//
+// The poll has owners: the operator's signal meter and the origins that measure (a
+// sweep, a survey) each hold it for as long as they need its readings, and it runs
+// while anyone holds it. One owner giving it back leaves it running for the others.
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -11,6 +15,12 @@
 #include "receiver/model/SignalPoll.h"
 
 namespace radio {
+
+enum class PollOwner : unsigned {
+    SMeter,  // the operator's signal meter, while signal polling is on ("SMETER ACTIVE")
+    Sweep,   // a running sweep: its readings come with the poll
+    Survey,  // a running survey, likewise
+};
 
 class PollConductor : public QObject {
     Q_OBJECT
@@ -22,18 +32,46 @@ class PollConductor : public QObject {
     void SetAfterTick(std::function<void()> hook) { m_AfterTick = std::move(hook); }
     // One tick of the poll, as the timer gives it.
     void Tick();
-    // Starts the timer at the receiver's meter_time.
-    void Start();
-    void Stop();
+
+    // The owner takes the poll; refused when it may not hold it (MayHold). The first
+    // owner starts the timer at the receiver's meter_time; one more changes nothing,
+    // so the poll keeps its rhythm.
+    void Hold(PollOwner owner);
+    // The owner gives the poll back; the last one stops it.
+    void Release(PollOwner owner);
+    bool HeldBy(PollOwner owner) const { return (m_Owners & Bit(owner)) != 0; }
+    bool Held() const { return m_Owners != 0; }
+    // The owners that may no longer hold the poll give it back (signal polling was
+    // switched off).
+    void ReviewOwners();
+
+    // The receiver is being initialised: no request goes out meanwhile, whoever holds
+    // the poll. Resume lets it run again from a fresh tick if anyone holds it, with no
+    // request counted as outstanding: the receiver has been told everything anew.
+    void Pause();
+    void Resume();
+    // The next tick a whole period from now, if the poll runs: ticks that fell due
+    // while the program was busy are not made up in a burst.
+    void RestartRhythm();
+    // The program ends: the poll stops, whoever holds it, and nobody takes it again.
+    void End();
+
     bool Running() const { return m_Timer.isActive(); }
     // Told on every tick that finds the receiver silent (see SignalPoll).
     void SetSilenceHook(std::function<void()> hook) { m_Poll.SetSilenceHook(std::move(hook)); }
     QTimer& Timer() { return m_Timer; }
 
   private:
+    static unsigned Bit(PollOwner owner) { return 1u << static_cast<unsigned>(owner); }
+    // Who may hold the poll, the one place that says so.
+    bool MayHold(PollOwner owner) const;
+
     ReceiverState& m_State;
     SignalPoll m_Poll;
     QTimer m_Timer;
+    unsigned m_Owners = 0;
+    bool m_Paused = false;
+    bool m_Ended = false;
     std::function<void()> m_BeforeTick;
     std::function<void()> m_AfterTick;
 };

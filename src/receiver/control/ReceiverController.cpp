@@ -119,7 +119,7 @@ ReceiverController::ReceiverController(Options options)
 ReceiverController::~ReceiverController() {
     // Clients are served from the state, which goes below.
     m_Network.Stop();
-    m_Poll.Stop();
+    m_Poll.End();
     m_Exchange.Stop();
     m_Port.Close();
 }
@@ -184,9 +184,8 @@ void ReceiverController::ApplyOperatingStatus() {
     // filter buttons, cursors, offsets and switches, call sign, meter selector, step
     // captions, auxiliary offset.
     m_View->ApplySettings(m_Settings);
-    if (!m_State.m_SMeterActive) {
-        m_Poll.Stop();
-    }
+    // With signal polling off the operator's meter gives the poll back.
+    m_Poll.ReviewOwners();
     // The port is not open yet: the filter's commands are logged, not sent. The filter
     // is applied as soon as "TX FILTER" is read, and the RIT and PBT offsets and switches
     // come later in the file's order, so its tuning command is built without them.
@@ -310,7 +309,7 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
         if (saveError)
             *saveError = error;
     }
-    m_Poll.Stop();
+    m_Poll.End();
     m_Network.Stop();
     m_Port.Close(2000);
     m_Exchange.Stop();

@@ -104,8 +104,6 @@ class ReceiverController : public QObject {
     // ---- views ----
     // The front panel, or null for none; the receiver shows its changes there.
     void SetView(IFrontPanel* view);
-    IFrontPanel& View() { return *m_View; }
-    bool HasView() const { return m_View != &m_NoView; }
     // Shows the whole state on the view.
     void FillView() { m_Tuning.FillView(); }
     // The stored stations that name the station at the frequency (the memory list, not

@@ -17,7 +17,7 @@ void StartUpSequence::SetLevelHooks(std::function<void()> afterLine,
 }
 
 void StartUpSequence::InitializeRadio() {
-    m_Poll.Stop();
+    m_Poll.Pause();
     if (m_Before) {
         m_Before();
     }
@@ -41,10 +41,10 @@ void StartUpSequence::InitializeRadio() {
                     m_AfterVolume();
             });
     }
-    if (m_State.m_SMeterActive) {
-        m_State.m_SMeterHoldOff = 0;
-        m_Poll.Start();
-    }
+    // From here the receiver answers: the operator's meter polls it (when signal
+    // polling is on), and a sweep that goes on gets its readings again.
+    m_Poll.Hold(PollOwner::SMeter);
+    m_Poll.Resume();
     m_State.m_bRadioMode = 1;
     m_Sweep.AfterReinitialize();
 }

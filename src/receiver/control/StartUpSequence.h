@@ -1,7 +1,7 @@
 #pragma once
 // The receiver's start-up and re-initialisation: the whole current state sent again
 // (after a power-up banner, a silence, a returned line or a new port), with the poll
-// stopped meanwhile and a running sweep held.
+// paused meanwhile and a running sweep held.
 #include <QObject>
 #include <functional>
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "receiver/control/PollConductor.h"
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/SignalPoll.h"
 #include "receiver/protocol/RadioCommands.h"
 
@@ -62,7 +63,7 @@ SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& 
             [this](const QByteArray& command) {
                 m_Requests.Written(std::string_view(command.constData(), command.size()));
             });
-    m_Poll.SetBeforeTick([this] { HoldPoll(); });
+    m_Poll.SetBeforeTick([this] { HoldBackRequest(); });
 }
 
 SweepConductor::~SweepConductor() = default;
@@ -78,13 +79,9 @@ void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDu
         return;
     }
     emit started();
-    // The readings come with the signal poll. Without it the sweep runs the poll for
-    // as long as it lasts, so it neither stalls after its first reading nor loses its
-    // way when a reply goes missing.
-    if (!m_State.m_SMeterActive && !m_Poll.Running()) {
-        m_RunsPoll = true;
-        m_Poll.Start();
-    }
+    // The readings come with the signal poll: the sweep holds it for as long as it
+    // lasts.
+    m_Poll.Hold(PollOwner::Sweep);
 }
 
 void SweepConductor::Stop() {
@@ -98,12 +95,7 @@ void SweepConductor::EndForOperator() {
 }
 
 void SweepConductor::Ended() {
-    if (m_RunsPoll) {
-        m_RunsPoll = false;
-        if (!m_State.m_SMeterActive) {
-            m_Poll.Stop();
-        }
-    }
+    m_Poll.Release(PollOwner::Sweep);
     emit ended();
 }
 
@@ -116,7 +108,7 @@ void SweepConductor::TuneFromPlot(double freq) {
     m_Engine->TuneFromPlot(freq);
 }
 
-void SweepConductor::HoldPoll() {
+void SweepConductor::HoldBackRequest() {
     // Another origin takes its readings the same way.
     if (!m_Engine->Active() && !OtherActive()) {
         return;
@@ -140,24 +132,10 @@ void SweepConductor::GuardPanelChange(PanelValues& values) {
         return;
     }
     const sweep::SavedReceiver& saved = m_Engine->Saved();
-    const ReceiverState& s = m_State;
-    const bool retunes = values.m_VfoAFreq != saved.freq || values.m_VfoAMode != s.Mode ||
-                         values.m_VfoBMode != s.OppMode || values.m_Filter != saved.filter ||
-                         values.m_Agc != saved.agc || values.m_RitOffset != s.m_RitFreq ||
-                         values.m_PbtOffset != s.m_PbtFreq || values.m_XitOffset != s.m_XitFreq ||
-                         values.m_RitOn != s.m_RitActive || values.m_PbtOn != s.m_PbtActive ||
-                         values.m_XitOn != s.m_XitActive;
-    if (retunes) {
-        // The operator takes the receiver back: the sweep ends, and the change then
-        // applies to the operator's own settings. The panel already shows it.
+    if (tuning::TakesReceiverBack(values, m_State, {saved.freq, saved.filter, saved.agc})) {
+        // The sweep ends; the panel already shows the change.
         m_Engine->Stop(false);
-        return;
     }
-    // Volume, line level, squelch, step and VFO B: the sweep's point, filter and AGC
-    // are not the operator's to change.
-    values.m_VfoAFreq = s.radio_freq;
-    values.m_Filter = s.m_FilterNumber;
-    values.m_Agc = s.AgcMode;
 }
 
 void SweepConductor::MuteChanged() {
@@ -170,10 +148,6 @@ void SweepConductor::BeginReinitialize() {
 
 void SweepConductor::AfterReinitialize() {
     m_Engine->AfterReinitialize();
-    if (m_Engine->Active() && m_RunsPoll && !m_Poll.Running()) {
-        m_State.m_SMeterHoldOff = 0;
-        m_Poll.Start();
-    }
 }
 
 }  // namespace radio

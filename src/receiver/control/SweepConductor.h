@@ -1,7 +1,7 @@
 #pragma once
 // The spectrum sweep as the receiver side conducts it: the engine, the commands it
 // asks for, the count of unanswered signal requests (from the bytes the link hands
-// the port), the poll the sweep runs when polling is off, and the guards that keep a
+// the port), its hold on the signal poll while it runs, and the guards that keep a
 // running sweep and the operator's changes from breaking each other.
 #include <QObject>
 #include <functional>
@@ -76,7 +76,7 @@ class SweepConductor : public QObject {
     class Host;
     // Before each poll tick: while a sweep waits for a reply, the poll sends no other
     // request (its own repeat for a lost reply aside).
-    void HoldPoll();
+    void HoldBackRequest();
     void Ended();
 
     ReceiverState& m_State;
@@ -87,8 +87,6 @@ class SweepConductor : public QObject {
     std::unique_ptr<Host> m_Host;
     std::unique_ptr<sweep::SweepEngine> m_Engine;
     sweep::SignalRequests m_Requests;
-    // The sweep runs the signal poll itself when polling is off, for its own readings.
-    bool m_RunsPoll = false;
     int m_Threshold = 0;
     std::function<bool()> m_OtherActive;
 };

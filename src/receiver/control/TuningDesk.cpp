@@ -328,8 +328,7 @@ void TuningDesk::KeyTune(bool up) {
     EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = m_View->Values().m_VfoAFreq;
-    m_State.radio_freq = up ? tuning::KeyTuneUpResult(base, m_State.TuneStep)
-                            : tuning::KeyTuneDownResult(base, m_State.TuneStep);
+    m_State.radio_freq = tuning::TunedBySteps(base, m_State.TuneStep, up ? 1 : -1);
     m_View->MoveEncoder(up ? 3 : 4);
     SetRadioFrequencies();
     m_View->ShowFrequency(m_State.radio_freq);

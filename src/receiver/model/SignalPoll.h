@@ -11,8 +11,8 @@
 
 class SignalPoll {
   public:
-    // initializeRadio: the whole receiver initialisation (CMainWin::InitializeRadio).
-    // smeterTrigger: sets m_SMeterHoldOff and sends "X\r" (CMainWin::SMeterTrigger).
+    // initializeRadio: the whole receiver initialisation.
+    // smeterTrigger: the signal request; sets m_SMeterHoldOff and sends "X\r".
     SignalPoll(ReceiverState& state, std::function<void()> initializeRadio,
                std::function<void()> smeterTrigger);
 

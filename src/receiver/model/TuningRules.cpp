@@ -1,6 +1,7 @@
 #include "receiver/model/TuningRules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -8,14 +9,13 @@ namespace tuning {
 
 namespace {
 
-constexpr double kLadder[] = {1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000};
-constexpr int kLadderSize = static_cast<int>(std::size(kLadder));
+constexpr int kLadderSize = static_cast<int>(std::size(kStepLadder));
 
-// The index of the ladder interval [kLadder[i], kLadder[i + 1]) holding step; steps
+// The index of the ladder interval [kStepLadder[i], kStepLadder[i + 1]) holding step; steps
 // below the first rung count as the first interval.
 int LadderInterval(double step) {
     int i = 0;
-    while (i + 1 < kLadderSize && step >= kLadder[i + 1]) {
+    while (i + 1 < kLadderSize && step >= kStepLadder[i + 1]) {
         ++i;
     }
     return i;
@@ -57,21 +57,31 @@ double LimitUpwardTuning(double f) {
     return f;
 }
 
-double KeyTuneUpResult(double baseMHz, double stepHz) {
-    return LimitUpwardTuning(baseMHz + stepHz * 0.000001);
-}
-
-double KeyTuneDownResult(double baseMHz, double stepHz) {
-    const double f = baseMHz - stepHz * 0.000001;
+double TunedBySteps(double baseMHz, double stepHz, int count) {
+    const double f = baseMHz + stepHz * 0.000001 * count;
+    if (count > 0) {
+        return LimitUpwardTuning(f);
+    }
     return f < 0.0 ? 0.0 : f;
 }
 
 double NextLargerStep(double stepHz) {
-    return kLadder[std::min(LadderInterval(stepHz) + 1, kLadderSize - 1)];
+    return kStepLadder[std::min(LadderInterval(stepHz) + 1, kLadderSize - 1)];
 }
 
 double NextSmallerStep(double stepHz) {
-    return kLadder[std::max(LadderInterval(stepHz) - 1, 0)];
+    return kStepLadder[std::max(LadderInterval(stepHz) - 1, 0)];
+}
+
+double NextStepInCycle(double stepHz) {
+    const double whole = std::trunc(stepHz);
+    for (int i = 0; i < kLadderSize; ++i) {
+        const double compared = i >= kLadderSize - 2 ? stepHz : whole;
+        if (compared == kStepLadder[i]) {
+            return kStepLadder[i == 0 ? kLadderSize - 1 : i - 1];
+        }
+    }
+    return stepHz;
 }
 
 int VolumeUp(int volume) {

@@ -8,18 +8,24 @@
 
 namespace tuning {
 
-// Keyboard tuning: base (MHz) plus or minus one step (Hz). Tuning up never lands above
+// Tuning by steps (the keys one at a time, the knob 1, 10 or 100): base (MHz) plus
+// count steps of stepHz, down for a negative count. Tuning up never lands above
 // 148 MHz or in the gaps between the bands the receiver covers (30..49 and 54..143 MHz,
 // bounds exclusive): such a result becomes 30.0. Tuning down stops at 0.0.
-double KeyTuneUpResult(double baseMHz, double stepHz);
+double TunedBySteps(double baseMHz, double stepHz, int count);
 // The upward limit on its own: above 148 MHz or inside a gap becomes 30.0.
 double LimitUpwardTuning(double freqMHz);
-double KeyTuneDownResult(double baseMHz, double stepHz);
 
-// The step ladder 1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000 Hz:
-// the next value above / below the ladder interval the step lies in.
+// The receiver's tuning steps (Hz), smallest first.
+inline constexpr int kStepLadder[] = {1,    5,    10,   50,    100,   500,
+                                      1000, 2500, 5000, 10000, 50000, 100000};
+// The next value above / below the ladder interval the step lies in (the step keys).
 double NextLargerStep(double stepHz);
 double NextSmallerStep(double stepHz);
+// The step one rung down the ladder, from its foot back to the top (the remote step
+// key), compared on the whole Hz, the two largest exactly; a step that is not on the
+// ladder stays as it is.
+double NextStepInCycle(double stepHz);
 
 // Volume keys: three steps up or down, kept within 0..63.
 int VolumeUp(int volume);

@@ -66,7 +66,7 @@ std::string BuildDumpState() {
     line("0 0 0 0 0 0 0");
     // No transmit ranges.
     line("0 0 0 0 0 0 0");
-    for (int step : {1, 5, 10, 50, 100, 500, 1000, 2500, 5000, 10000, 50000, 100000}) {
+    for (int step : tuning::kStepLadder) {
         line(text::c_format("0x%x %d", kAllModes, step));
     }
     line("0 0");

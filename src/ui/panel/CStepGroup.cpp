@@ -166,18 +166,8 @@ void CStepGroup::ShowQuickStepBox() {
 }
 
 void CStepGroup::NextStep() {
-    static const int kCycle[] = {100000, 50000, 10000, 5000, 2500, 1000, 500, 100, 50, 10, 5, 1};
-    const int n = sizeof(kCycle) / sizeof(kCycle[0]);
     double& step = Values().m_Step;
-    const double truncated = std::trunc(step);
-    for (int i = 0; i < n; ++i) {
-        // The two largest steps must match exactly, the others on the whole Hz.
-        const double compared = i < 2 ? step : truncated;
-        if (compared == kCycle[i]) {
-            step = kCycle[(i + 1) % n];
-            break;
-        }
-    }
+    step = tuning::NextStepInCycle(step);
     ChooseStep(step);
 }
 
@@ -194,9 +184,7 @@ void CStepGroup::TurnKnob(int zone) {
 
 void CStepGroup::TuneUp(int count) {
     PanelValues& v = Values();
-    // Upward tuning stays inside 0-30, 49-54 and 143-148 MHz; leaving a window
-    // upward lands on 30 MHz.
-    v.m_VfoAFreq = tuning::LimitUpwardTuning(v.m_VfoAFreq + v.m_Step * 0.000001 * count);
+    v.m_VfoAFreq = tuning::TunedBySteps(v.m_VfoAFreq, v.m_Step, count);
     m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
     m_TuningKnob->MoveEncoder(3);
     RequestFrequency();
@@ -204,9 +192,7 @@ void CStepGroup::TuneUp(int count) {
 
 void CStepGroup::TuneDown(int count) {
     PanelValues& v = Values();
-    v.m_VfoAFreq -= v.m_Step * 0.000001 * count;
-    if (v.m_VfoAFreq < 0.0)
-        v.m_VfoAFreq = 0.0;
+    v.m_VfoAFreq = tuning::TunedBySteps(v.m_VfoAFreq, v.m_Step, -count);
     m_Panel.Entry().ShowFreq(v.m_VfoAFreq);
     m_TuningKnob->MoveEncoder(4);
     RequestFrequency();

@@ -10,41 +10,64 @@ namespace {
 
 using namespace tuning;
 
-TEST(TuningRules, KeyboardTuningLimits) {
-    EXPECT_DOUBLE_EQ(KeyTuneUpResult(29.999, 5000), 30.0);
-    EXPECT_DOUBLE_EQ(KeyTuneUpResult(53.999, 5000), 30.0);
-    EXPECT_DOUBLE_EQ(KeyTuneUpResult(147.999, 5000), 30.0);
-    EXPECT_DOUBLE_EQ(KeyTuneUpResult(14.0, 1000), 14.001);
-    EXPECT_DOUBLE_EQ(KeyTuneUpResult(52.0, 5000), 52.005);
-    EXPECT_DOUBLE_EQ(KeyTuneDownResult(0.003, 5000), 0.0);
-    // Tuning down has no other limit: it may enter the gaps.
-    EXPECT_DOUBLE_EQ(KeyTuneDownResult(49.001, 5000), 48.996);
+TEST(TuningRules, TuningByStepsLimits) {
+    struct Case {
+        double base, stepHz;
+        int count;
+        double tuned;
+    };
+    const Case cases[] = {
+        {29.999, 5000, 1, 30.0},
+        {53.999, 5000, 1, 30.0},
+        {147.999, 5000, 1, 30.0},
+        {14.0, 1000, 1, 14.001},
+        {52.0, 5000, 1, 52.005},
+        {0.003, 5000, -1, 0.0},
+        // Tuning down has no other limit: it may enter the gaps.
+        {49.001, 5000, -1, 48.996},
+        // The knob's notches of 10 and 100 steps.
+        {29.95, 1000, 100, 30.0},
+        {29.9, 1000, 100, 30.0},
+        {143.5, 1000, 100, 143.6},
+        {147.99, 10000, 10, 30.0},
+        {49.5, 10000, -100, 48.5},
+        {0.5, 1000, -1000, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(TunedBySteps(c.base, c.stepHz, c.count), c.tuned)
+            << c.base << " " << c.count;
+    }
 }
 
 TEST(TuningRules, StepLadder) {
+    // cycled: the remote key's one rung down, round from the foot to the top.
     struct Case {
-        double step, larger, smaller;
+        double step, larger, smaller, cycled;
     };
     const Case cases[] = {
-        {0.5, 5, 1},
-        {1, 5, 1},
-        {4, 5, 1},
-        {5, 10, 1},
-        {25, 50, 5},
-        {10, 50, 5},
-        {99, 100, 10},
-        {100, 500, 50},
-        {1000, 2500, 500},
-        {2500, 5000, 1000},
-        {5000, 10000, 2500},
-        {10000, 50000, 5000},
-        {50000, 100000, 10000},
-        {100000, 100000, 50000},
-        {250000, 100000, 50000},
+        {0.5, 5, 1, 0.5},
+        {1, 5, 1, 100000},
+        {4, 5, 1, 4},
+        {5, 10, 1, 1},
+        {25, 50, 5, 25},
+        {10, 50, 5, 5},
+        {10.7, 50, 5, 5},
+        {99, 100, 10, 99},
+        {100, 500, 50, 50},
+        {1000, 2500, 500, 500},
+        {2500, 5000, 1000, 1000},
+        {5000, 10000, 2500, 2500},
+        {10000, 50000, 5000, 5000},
+        {50000, 100000, 10000, 10000},
+        {50000.5, 100000, 10000, 50000.5},
+        {100000, 100000, 50000, 50000},
+        {100000.5, 100000, 50000, 100000.5},
+        {250000, 100000, 50000, 250000},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextLargerStep(c.step), c.larger) << c.step;
         EXPECT_EQ(NextSmallerStep(c.step), c.smaller) << c.step;
+        EXPECT_EQ(NextStepInCycle(c.step), c.cycled) << c.step;
     }
 }
 
