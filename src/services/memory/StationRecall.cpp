@@ -5,20 +5,18 @@
 #include "receiver/protocol/FilterTable.h"
 
 RecallMode RecallModeForText(const std::string& m, const ReceiverState& s) {
-    if (m == "AM")
-        return {'0', static_cast<double>(s.amstep)};
-    if (m == "CW")
-        return {'3', static_cast<double>(s.cwstep)};
-    if (m == "USB")
-        return {'1', static_cast<double>(s.ssbstep)};
-    if (m == "LSB")
-        return {'2', static_cast<double>(s.ssbstep)};
-    if (m == "SAM")
-        return {'6', static_cast<double>(s.samstep)};
-    if (m == "RTTY")
-        return {'5', static_cast<double>(s.rttystep)};
-    if (m == "FM")
-        return {'4', static_cast<double>(s.fmstep)};
+    struct Text {
+        const char* text;
+        char code;
+    };
+    static const Text kTexts[] = {{"AM", '0'},  {"CW", '3'},   {"USB", '1'}, {"LSB", '2'},
+                                  {"SAM", '6'}, {"RTTY", '5'}, {"FM", '4'}};
+    for (const Text& t : kTexts) {
+        tuning::ModePreset preset;
+        // The mode's preset step, the one rule the mode buttons use too.
+        if (m == t.text && tuning::ModePresetOf(s, t.code, &preset))
+            return {t.code, static_cast<double>(preset.stepHz)};
+    }
     return {'0', 10.0};
 }
 
