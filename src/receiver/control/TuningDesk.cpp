@@ -217,7 +217,9 @@ bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
     if (r.vfoBFreq) {
         // A typed VFO B frequency goes with both VFOs, as the panel's VFO B readout asks.
         m_View->ShowVfoBFrequency(*r.vfoBFreq);
-        RequestVfos(PanelVfos::Of(m_View->Values()));
+        PanelVfos vfos = PanelVfos::Of(m_View->Values());
+        vfos.vfoBFreq = *r.vfoBFreq;  // also without a panel to show it
+        RequestVfos(vfos);
     }
     if (r.chooseMode) {
         ChooseMode(*r.chooseMode);
