@@ -31,6 +31,7 @@
 #include "receiver/port/PortNames.h"
 #include "services/logbook/ExportCommand.h"
 #include "services/logbook/ReceptionStore.h"
+#include "services/web/WebPanelServer.h"
 
 namespace {
 
@@ -215,6 +216,26 @@ int ExportLog(const Arguments& args, int argc, char** argv) {
     return logbook::RunExportLog(logbook::LogPathIn(folder), target, stdout, stderr);
 }
 
+// The web panel when [WEB PANEL] enables it: the same receiver in a browser. A panel
+// that cannot start says why and the window goes on without it.
+std::unique_ptr<web::WebPanelServer> StartWebPanel(CMainWin& window) {
+    const WebPanelSettings& settings = window.Receiver().Settings().web;
+    if (!settings.enabled) {
+        return nullptr;
+    }
+    auto panel = std::make_unique<web::WebPanelServer>(window.Receiver());
+    QObject::connect(panel.get(), &web::WebPanelServer::logLine, [](const QString& line) {
+        std::fprintf(stderr, "varnel: %s\n", qPrintable(line));
+    });
+    QString error;
+    if (!panel->Start(settings, &error)) {
+        QMessageBox::warning(&window, QStringLiteral("Corvane Radio Control Panel"),
+                             QStringLiteral("The web panel is not served: %1.").arg(error));
+        return nullptr;
+    }
+    return panel;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,6 +311,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
+    // Goes before the window, whose receiver it shows.
+    const std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.
     if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(

@@ -56,6 +56,17 @@ bool HeadlessServer::Start() {
     if (!m_Receiver->Network().Settings().enabled) {
         Log(QStringLiteral("network control is off ([NETWORK CONTROL] ENABLED=1 turns it on)"));
     }
+    const WebPanelSettings& web = m_Receiver->Settings().web;
+    if (web.enabled) {
+        m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
+        connect(m_Web.get(), &web::WebPanelServer::logLine, this, &HeadlessServer::Log);
+        QString error;
+        if (!m_Web->Start(web, &error)) {
+            // The receiver and network control go on serving without it.
+            Log(QStringLiteral("error: ") + error);
+            m_Web.reset();
+        }
+    }
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The receiver without a window: a computer beside the receiver, with no screen,
-// serves network control and the exchange files. Every notice is one line on standard
-// error; SIGTERM, SIGINT and SIGHUP end the program the accepted way (the receiver
+// serves network control, the exchange files and, when enabled, the web panel. Every notice is one
+// line on standard error; SIGTERM, SIGINT and SIGHUP end the program the accepted way (the receiver
 // muted as configured, the settings saved) with status 0. A port that cannot be
 // opened, or is lost, is looked for again until it is there. A settings file that is
 // there but cannot be read starts nothing, and network control that cannot listen ends
@@ -13,6 +13,7 @@
 
 #include "receiver/control/ReceiverController.h"
 #include "receiver/port/ISerialPort.h"
+#include "services/web/WebPanelServer.h"
 
 class HeadlessServer : public QObject {
     Q_OBJECT
@@ -43,6 +44,8 @@ class HeadlessServer : public QObject {
 
     std::FILE* m_Log;
     std::unique_ptr<radio::ReceiverController> m_Receiver;
+    // The web panel when [WEB PANEL] enables it; it goes before the receiver it shows.
+    std::unique_ptr<web::WebPanelServer> m_Web;
     bool m_Finished = false;
     bool m_NetworkFailed = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "receiver/model/TuningRules.h"
+#include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/TuningWords.h"
 #include "services/memory/StationText.h"
 
@@ -110,6 +111,8 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         case Origin::TimeStations:
             SubmitFromTimeStations(r);
             return true;
+        case Origin::Web:
+            return SubmitFromWeb(r);
         case Origin::Plot:
             // A click or drag in the sweep plot: during a sweep it moves the sweep's
             // measuring point; otherwise it is the operator's retune, which ends a survey.
@@ -186,6 +189,70 @@ void TuningDesk::SubmitFromTimeStations(const receiver::Request& r) {
         case TS::None:
             break;
     }
+}
+
+bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
+    if (!m_State.m_bRadioMode) {
+        return false;
+    }
+    // The browser is not trusted: every value is checked before anything changes.
+    const auto tunable = [](const std::optional<double>& f) {
+        return !f || tuning::ReceiverCanTune(*f);
+    };
+    if (!tunable(r.vfoAFreq) || !tunable(r.vfoBFreq) ||
+        (r.filter && (*r.filter < 1 || *r.filter >= radiolink::kFilterRows)) ||
+        (r.agc && (*r.agc < '1' || *r.agc > '3')) ||
+        (r.band && (*r.band < 0 || *r.band >= kHamBandCount)) ||
+        (r.volume && (*r.volume < 0 || *r.volume >= radiolink::kVolumeLevels)) ||
+        (r.chooseMode && (*r.chooseMode < '0' || *r.chooseMode > '6'))) {
+        return false;
+    }
+    if (r.band) {
+        // A band button: the band being left keeps where it was, then the register.
+        StoreBandRegister();
+        RequestBand(*r.band);
+    }
+    if (r.vfoAFreq) {
+        // A typed frequency: the band being left is stored, as the readout's entry does.
+        Tune(*r.vfoAFreq, true);
+    }
+    if (r.vfoBFreq) {
+        // A typed VFO B frequency goes with both VFOs, as the panel's VFO B readout asks.
+        m_View->ShowVfoBFrequency(*r.vfoBFreq);
+        PanelVfos vfos = PanelVfos::Of(m_View->Values());
+        vfos.vfoBFreq = *r.vfoBFreq;  // also without a panel to show it
+        RequestVfos(vfos);
+    }
+    if (r.chooseMode) {
+        ChooseMode(*r.chooseMode);
+    }
+    if (r.filter) {
+        m_View->ShowFilter(*r.filter);
+        m_View->CheckFilterHighlite(*r.filter);
+        RequestFilter(*r.filter);
+    }
+    if (r.agc) {
+        RequestAgc(*r.agc);
+    }
+    if (r.volume) {
+        m_View->SetVolume(*r.volume);
+        RequestVolume(*r.volume);
+    }
+    if (r.muted && *r.muted != (m_State.MuteStatus != 0)) {
+        MuteAudio();
+    }
+    if (r.toggleMute) {
+        MuteAudio();
+    }
+    if (r.tuneSteps != 0) {
+        KeyTune(r.tuneSteps > 0);
+    }
+    if (r.stepChange > 0) {
+        ShowStep(tuning::NextLargerStep(m_State.TuneStep));
+    } else if (r.stepChange < 0) {
+        ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
+    }
+    return true;
 }
 
 bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {

@@ -125,6 +125,10 @@ class TuningDesk : public IFrontPanelHost {
     bool SubmitFromMemory(const receiver::Request& request);
     void SubmitFromKeys(const receiver::Request& request);
     void SubmitFromTimeStations(const receiver::Request& request);
+    // The web panel: each part carried out as the desktop panel's own control asks for
+    // it, so the receiver gets the same bytes. False when the receiver is not
+    // initialised or a value is out of range (nothing is then changed).
+    bool SubmitFromWeb(const receiver::Request& request);
     // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
     // filter 1 (time signals are heard so) and what it was tuned to is kept.
     void BeginTimeStations();

@@ -51,12 +51,18 @@ struct Request {
     // 0..63.
     std::optional<int> volume;
     std::optional<bool> muted;
+    // The AGC as the panel's buttons set it: '1' slow, '2' medium, '3' fast.
+    std::optional<char> agc;
+    // A band button: the band register to recall (0 .. kHamBandCount - 1), the band
+    // being left stored first.
+    std::optional<int> band;
 
     // Another program's tuning by the band plan: the frequency with the mode the band
     // plan gives it, and that mode's step and filter.
     bool modeByBandPlan = false;
 
-    // The keys' changes, relative to what the receiver holds: tuning steps up (1) or
+    // The keys' changes (and the web panel's, which has the same buttons), relative to
+    // what the receiver holds: tuning steps up (1) or
     // down (-1) from the frequency shown, the next larger (1) or smaller (-1) tuning
     // step, the volume one notch up (1) or down (-1), the mute switched over, and a mode
     // with the step and filter its button brings along (unless manual mode is on).

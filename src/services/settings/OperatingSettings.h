@@ -25,6 +25,7 @@
 #include "services/exchange/ExchangeRecord.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/SettingsFormats.h"
+#include "services/settings/WebPanelSettings.h"
 
 class CProfileStore;
 
@@ -197,6 +198,10 @@ struct OperatingSettings {
     // number, non-zero is on; written 0/1), "ADDRESS" (63 characters; empty stays the
     // loopback), "PORT" (1..65535, else 4532), "ALLOW" (511 characters). All saved.
     NetworkControlSettings network;
+    // [WEB PANEL], written after network control: "ENABLED" (0/1), "ADDRESS" (as network
+    // control's), "PORT" (1..65535, else 8532), "PASSWORD" (a salted hash, read whole),
+    // "CERTIFICATE" and "KEY" (file paths, read whole). All saved.
+    WebPanelSettings web;
     // What reading found worth telling the operator (a path longer than the system
     // takes), in reading order; not saved.
     std::vector<std::string> problems;

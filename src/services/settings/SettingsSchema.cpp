@@ -302,6 +302,7 @@ const std::string kMemoryWindow = "MEMORY WINDOW";
 const std::string kRadioWindow = "RADIO WINDOW";
 const std::string kLookupWindow = "LOOKUP WINDOW";
 const std::string kNetworkControl = "NETWORK CONTROL";
+const std::string kWebPanel = "WEB PANEL";
 
 template <typename T, typename Member>
 KeyDescriptor Row(Stage stage, const std::string& section, const std::string& key,
@@ -343,6 +344,7 @@ constexpr int kFilterButtonPlaces = 3000;  // "FILTER n": 3000 + n
 constexpr int kRegisterPlaces = 10000;     // register i, key j: 10000 + 10 i + j
 constexpr int kFunctionKeyPlaces = 20000;  // "Tavro FUNCTION KEY n": 20000 + n
 constexpr int kNetworkPlaces = 30000;      // [NETWORK CONTROL]: after everything else
+constexpr int kWebPanelPlaces = 31000;     // [WEB PANEL]: after network control
 
 void AddFilterButtons(std::vector<KeyDescriptor>& keys) {
     for (size_t i = 0; i < PreferenceSection::kDefaultFilterButtons.size(); ++i) {
@@ -555,6 +557,14 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kNetworkControl,  "ALLOW",                      net.allow, OperatingSettings::kNetworkAllowCapacity, Text(), MEMBER(network.allow), kNetworkPlaces + 4));
     add(Row(S3, kNetworkControl,  "VFO MODE",                   "0",      kValue, NumberSwitch(),                MEMBER(network.vfoMode),             kNetworkPlaces + 5));
     // Effect: the network control server starts when enabled, in VFO mode when asked.
+    const WebPanelSettings web;
+    add(Row(S3, kWebPanel,        "ENABLED",                    "0",      kValue, NumberSwitch(),                MEMBER(web.enabled),                 kWebPanelPlaces + 1));
+    add(Row(S3, kWebPanel,        "ADDRESS",                    web.address, OperatingSettings::kNetworkAddressCapacity, TextOrDefault(), MEMBER(web.address), kWebPanelPlaces + 2));
+    add(Row(S3, kWebPanel,        "PORT",                       FormatInt(web.port), kValue, Integer<int>(DefaultOutside(1, 65535)), MEMBER(web.port), kWebPanelPlaces + 3));
+    add(Row(S3, kWebPanel,        "PASSWORD",                   "",       kWholeValue, Text(),                        MEMBER(web.password),                kWebPanelPlaces + 4));
+    add(Row(S3, kWebPanel,        "CERTIFICATE",                "",       kWholeValue, Text(),                        MEMBER(web.certificate),             kWebPanelPlaces + 5));
+    add(Row(S3, kWebPanel,        "KEY",                        "",       kWholeValue, Text(),                        MEMBER(web.key),                     kWebPanelPlaces + 6));
+    // Effect: the programs serve the web panel when enabled (services/web).
     // clang-format on
     for (KeyDescriptor& d : k) {
         d.holdsPath = d.capacity == kWholeValue;

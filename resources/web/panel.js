@@ -1,0 +1,132 @@
+// The web panel: one more view of the receiver. It draws what the program sends and
+// asks for one change a message; the program checks every value.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  let socket = null;
+  let state = {};
+  let editing = { freq: false, vfob: false };
+
+  const send = (change) => {
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(change));
+  };
+
+  // "9.41" is MHz, "9410" kHz, as on the desktop readout.
+  const parseFrequency = (text) => {
+    const t = text.trim().replace(",", ".");
+    if (!/^\d+(\.\d*)?$|^\.\d+$/.test(t)) return null;
+    let f = parseFloat(t);
+    if (f >= 1000) f *= 0.001;
+    return f > 0 ? f : null;
+  };
+  const showFrequency = (f) => f.toFixed(6);
+
+  const enterFrequency = (input, key) => {
+    const f = parseFrequency(input.value);
+    if (f === null) {
+      $("freq-error").textContent = "That is not a frequency.";
+      return;
+    }
+    $("freq-error").textContent = "";
+    send({ [key]: f });
+  };
+
+  const pressButtons = (box, current) => {
+    for (const b of box.children) b.setAttribute("aria-pressed", String(b.dataset.value === String(current)));
+  };
+
+  const hello = (m) => {
+    const make = (box, items, key, label, value) => {
+      box.replaceChildren();
+      for (const item of items) {
+        const b = document.createElement("button");
+        b.type = "button";
+        b.textContent = label(item);
+        b.dataset.value = String(value(item));
+        b.setAttribute("aria-pressed", "false");
+        b.addEventListener("click", () => send({ [key]: value(item) }));
+        box.appendChild(b);
+      }
+    };
+    make($("modes"), m.modes, "mode", (x) => x, (x) => x);
+    make($("agcs"), m.agcs, "agc", (x) => x, (x) => x);
+    make($("bands"), m.bands, "band", (x) => x.name, (x) => x.band);
+    const filter = $("filter");
+    filter.replaceChildren();
+    for (const f of m.filters) {
+      const o = document.createElement("option");
+      o.value = String(f.number);
+      o.textContent = f.number + ": " + f.text;
+      filter.appendChild(o);
+    }
+  };
+
+  const draw = (s) => {
+    state = s;
+    if (!editing.freq) $("freq").value = showFrequency(s.freq);
+    if (!editing.vfob) $("vfob").value = s.vfoB > 0 ? showFrequency(s.vfoB) : "";
+    pressButtons($("modes"), s.mode);
+    pressButtons($("agcs"), s.agc);
+    pressButtons($("bands"), s.band);
+    $("filter").value = String(s.filter);
+    $("volume").value = String(s.volume);
+    $("mute").setAttribute("aria-pressed", String(s.muted));
+    $("step").textContent = "Step " + (s.step >= 1000 ? s.step / 1000 + " kHz" : s.step + " Hz");
+  };
+
+  const meter = (m) => {
+    const el = $("meter");
+    const text = m.link ? m.link : m.text;
+    el.setAttribute("aria-valuenow", String(m.value));
+    el.setAttribute("aria-valuetext", text);
+    $("meter-bar").style.width = (m.value / 19) * 100 + "%";
+    $("meter-text").textContent = text;
+    $("link").textContent = m.link;
+  };
+
+  const connect = () => {
+    const scheme = location.protocol === "https:" ? "wss:" : "ws:";
+    socket = new WebSocket(scheme + "//" + location.host + "/socket");
+    socket.addEventListener("message", (e) => {
+      const m = JSON.parse(e.data);
+      if (m.type === "hello") hello(m);
+      else if (m.type === "state") draw(m);
+      else if (m.type === "meter") meter(m);
+      else if (m.type === "error") $("freq-error").textContent = m.text;
+    });
+    socket.addEventListener("close", (e) => {
+      $("link").textContent = "disconnected";
+      // A session that ended goes back to the login; a lost connection is tried again.
+      if (e.code === 1008) location.reload();
+      else setTimeout(connect, 2000);
+    });
+  };
+
+  const bindEntry = (input, key, flag) => {
+    input.addEventListener("focus", () => { editing[flag] = true; });
+    input.addEventListener("blur", () => { editing[flag] = false; draw(state); });
+    input.addEventListener("keydown", (e) => {
+      if (e.key === "Enter") { e.preventDefault(); enterFrequency(input, key); input.select(); }
+      else if (key === "freq" && e.key === "ArrowUp") { e.preventDefault(); send({ tune: 1 }); }
+      else if (key === "freq" && e.key === "ArrowDown") { e.preventDefault(); send({ tune: -1 }); }
+      else if (e.key === "Escape") { input.blur(); }
+    });
+  };
+
+  document.addEventListener("DOMContentLoaded", () => {
+    bindEntry($("freq"), "freq", "freq");
+    bindEntry($("vfob"), "vfoB", "vfob");
+    $("freq").addEventListener("wheel", (e) => {
+      e.preventDefault();
+      send({ tune: e.deltaY < 0 ? 1 : -1 });
+    }, { passive: false });
+    $("up").addEventListener("click", () => send({ tune: 1 }));
+    $("down").addEventListener("click", () => send({ tune: -1 }));
+    $("larger").addEventListener("click", () => send({ step: 1 }));
+    $("smaller").addEventListener("click", () => send({ step: -1 }));
+    $("filter").addEventListener("change", (e) => send({ filter: Number(e.target.value) }));
+    $("volume").addEventListener("change", (e) => send({ volume: Number(e.target.value) }));
+    $("mute").addEventListener("click", () => send({ mute: !state.muted }));
+    connect();
+  });
+})();

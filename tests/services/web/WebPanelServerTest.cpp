@@ -1,0 +1,378 @@
+// The web panel's server on the loopback, with the protocols a browser speaks (HTTP
+// through QNetworkAccessManager, a QWebSocket), in front of a controller on the fake
+// port: the login, the state arriving and following the receiver, requests giving the
+// bytes the desktop panel's own controls give, and the refusals.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTemporaryDir>
+#include <QWebSocket>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "receiver/control/ReceiverController.h"
+#include "services/settings/ExitPassword.h"
+#include "services/web/PageMessages.h"
+#include "services/web/WebPanelServer.h"
+#include "support/FakeSerialPort.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool RunUntil(const std::function<bool()>& done,
+              std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    const auto end = Clock::now() + timeout;
+    while (!done()) {
+        if (Clock::now() > end) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// A receiver on the fake port, started and initialised.
+struct Rig {
+    explicit Rig(const QString& dir) {
+        radio::ReceiverController::Options options;
+        options.workingDirectory = dir;
+        auto fake = std::make_unique<radiolink::FakeSerialPort>();
+        port = fake.get();
+        options.port = std::move(fake);
+        rx = std::make_unique<radio::ReceiverController>(std::move(options));
+        rx->ReadStartSettings();
+        rx->ApplyOperatingStatus();
+        rx->StartReceiver();
+        port->clearWritten();
+    }
+    radiolink::FakeSerialPort* port = nullptr;
+    std::unique_ptr<radio::ReceiverController> rx;
+};
+
+// A page's socket: every message it got, and how it ended.
+struct Page {
+    Page(quint16 port, const QString& origin, const QByteArray& cookie = {}) : socket(origin) {
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& m) {
+            got.push_back(QJsonDocument::fromJson(m.toUtf8()).object());
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
+        QObject::connect(&socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+                         [this] { closed = true; });
+        QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket").arg(port)));
+        if (!cookie.isEmpty()) {
+            request.setRawHeader("Cookie", cookie);
+        }
+        socket.open(request);
+    }
+    int Count(const QString& type) const {
+        int n = 0;
+        for (const QJsonObject& m : got) {
+            n += m["type"].toString() == type;
+        }
+        return n;
+    }
+    QJsonObject Last(const QString& type) const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it) {
+            if ((*it)["type"].toString() == type) {
+                return *it;
+            }
+        }
+        return {};
+    }
+    void Send(const char* json) { socket.sendTextMessage(QString::fromUtf8(json)); }
+    QWebSocket socket;
+    std::vector<QJsonObject> got;
+    bool closed = false;
+};
+
+struct Reply {
+    int status = 0;
+    QByteArray body;
+    QByteArray cookie;
+    QByteArray location;
+};
+
+class WebPanelServerTest : public ::testing::Test {
+  protected:
+    void StartServer(const std::string& password = {}) {
+        server = std::make_unique<web::WebPanelServer>(*rig.rx, [this] { return now; });
+        QObject::connect(server.get(), &web::WebPanelServer::logLine,
+                         [this](const QString& l) { log += l + '\n'; });
+        WebPanelSettings s;
+        s.enabled = true;
+        s.port = 0;
+        s.password = password;
+        QString error;
+        ASSERT_TRUE(server->Start(s, &error)) << error.toStdString();
+        origin = QStringLiteral("http://127.0.0.1:%1").arg(server->Port());
+    }
+    Reply Http(const QByteArray& method, const QString& path, const QByteArray& body = {},
+               const QByteArray& cookie = {}, const QByteArray& requestOrigin = {}) {
+        QNetworkRequest request(QUrl(origin + path));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        if (!cookie.isEmpty()) {
+            request.setRawHeader("Cookie", cookie);
+        }
+        if (!requestOrigin.isEmpty()) {
+            request.setRawHeader("Origin", requestOrigin);
+        }
+        QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+        EXPECT_TRUE(RunUntil([reply] { return reply->isFinished(); }));
+        Reply r{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                reply->readAll(), reply->rawHeader("Set-Cookie"), reply->rawHeader("Location")};
+        reply->deleteLater();
+        return r;
+    }
+    // Logs in and gives the cookie to send.
+    QByteArray LogIn(const QByteArray& password) {
+        const Reply r = Http("POST", "/login", "password=" + password);
+        EXPECT_EQ(r.status, 303) << r.body.toStdString();
+        return r.cookie.left(r.cookie.indexOf(';'));
+    }
+    // A page that has the first state: hello, state and meter, in that order.
+    bool Opened(Page& page) {
+        return RunUntil([&] { return page.got.size() >= 3 || page.closed; }) &&
+               page.got.size() >= 3 && page.got[0]["type"] == "hello" &&
+               page.got[1]["type"] == "state" && page.got[2]["type"] == "meter";
+    }
+
+    QTemporaryDir dir;
+    Rig rig{dir.path()};
+    web::WebSessions::Clock::time_point now = web::WebSessions::Clock::now();
+    std::unique_ptr<web::WebPanelServer> server;
+    QNetworkAccessManager network;
+    QString origin;
+    QString log;
+};
+
+TEST_F(WebPanelServerTest, WithoutAPasswordThisComputerGetsThePageAndTheLiveState) {
+    StartServer();
+    const Reply index = Http("GET", "/");
+    EXPECT_EQ(index.status, 200);
+    EXPECT_TRUE(index.body.contains("<label for=\"freq\">Frequency</label>"));
+    EXPECT_TRUE(index.body.contains("role=\"meter\" aria-label=\"Signal\""));
+    EXPECT_FALSE(index.body.contains("/logout")) << "no session, nothing to log out of";
+    EXPECT_EQ(Http("GET", "/panel.js").status, 200);
+    EXPECT_EQ(Http("GET", "/nothing").status, 404);
+
+    Page page(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    EXPECT_EQ(page.got[1]["freq"].toDouble(), rig.rx->Now().radio_freq);
+    EXPECT_EQ(page.got[0]["bands"].toArray().size(), 31);
+
+    // A change made elsewhere (a network client) reaches the page.
+    receiver::Request r;
+    r.origin = receiver::Origin::Network;
+    r.vfoAFreq = 7.1;
+    ASSERT_TRUE(rig.rx->Submit(r));
+    ASSERT_TRUE(RunUntil([&] { return page.Last("state")["freq"].toDouble() == 7.1; }));
+
+    // The meter follows the receiver's readings and its silence.
+    rig.port->feed(QByteArray::fromHex("5802000d"));
+    ASSERT_TRUE(RunUntil([&] { return page.Last("meter")["text"].toString() == "S9 +6 dB"; }))
+        << page.Last("meter")["text"].toString().toStdString();
+}
+
+// Each change from the page against the same change made with the desktop panel's own
+// host calls on a second receiver: the same bytes on the wire, and the same state.
+TEST_F(WebPanelServerTest, APageRequestGivesThePanelsBytes) {
+    StartServer();
+    Page page(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    QTemporaryDir otherDir;
+    Rig panel(otherDir.path());
+    struct Case {
+        const char* message;
+        std::function<void(radio::TuningDesk&, const ReceiverState&)> asThePanelDoes;
+    };
+    const Case cases[] = {
+        {R"({"freq": 9.41})",
+         [](radio::TuningDesk& d, const ReceiverState& s) {
+             // The readout's entry: the band being left stored, then the frequency.
+             d.OnPanelStoreBandRegister(-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber);
+             d.RequestFrequency(9.41);
+         }},
+        {R"({"mode": "USB"})",
+         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestMode('1'); }},
+        {R"({"filter": 7})",
+         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestFilter(7); }},
+        {R"({"agc": "Fast"})",
+         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestAgc('3'); }},
+        {R"({"band": 21})",
+         [](radio::TuningDesk& d, const ReceiverState& s) {
+             d.OnPanelStoreBandRegister(-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber);
+             d.RequestBand(21);
+         }},
+        {R"({"volume": 40})",
+         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestVolume(40); }},
+        {R"({"mute": true})", [](radio::TuningDesk& d, const ReceiverState&) { d.MuteAudio(); }},
+        {R"({"mute": false})", [](radio::TuningDesk& d, const ReceiverState&) { d.MuteAudio(); }},
+        {R"({"vfoB": 9.5})",
+         [](radio::TuningDesk& d, const ReceiverState& s) {
+             d.RequestVfos({s.radio_freq, 9.5, s.Mode, s.OppMode, s.m_FilterNumber});
+         }},
+    };
+    for (const Case& c : cases) {
+        rig.port->clearWritten();
+        panel.port->clearWritten();
+        const size_t before = page.got.size();
+        page.Send(c.message);
+        c.asThePanelDoes(panel.rx->Tuning(), panel.rx->Now());
+        ASSERT_TRUE(RunUntil([&] {
+            return page.got.size() > before && !rig.port->written().isEmpty();
+        })) << c.message;
+        RunUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(rig.port->written().toHex(' ').toStdString(),
+                  panel.port->written().toHex(' ').toStdString())
+            << c.message;
+        EXPECT_EQ(receiver::ChangesBetween(rig.rx->Now(), panel.rx->Now()).parts, 0u) << c.message;
+        EXPECT_EQ(page.Last("state")["freq"].toDouble(), rig.rx->Now().radio_freq) << c.message;
+    }
+    // The step up and a larger step go as the keys do.
+    receiver::Request keys;
+    keys.origin = receiver::Origin::Keys;
+    keys.tuneSteps = 1;
+    rig.port->clearWritten();
+    panel.port->clearWritten();
+    page.Send(R"({"tune": 1})");
+    panel.rx->Submit(keys);
+    ASSERT_TRUE(RunUntil([&] { return !rig.port->written().isEmpty(); }));
+    EXPECT_EQ(rig.port->written(), panel.port->written());
+    EXPECT_EQ(rig.rx->Now().radio_freq, panel.rx->Now().radio_freq);
+
+    // A value out of range changes nothing and says why.
+    rig.port->clearWritten();
+    page.Send(R"({"freq": 35})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("error") == 1; }));
+    EXPECT_TRUE(rig.port->written().isEmpty());
+}
+
+TEST_F(WebPanelServerTest, WithAPasswordEveryClientLogsInFirst) {
+    StartServer(HashExitPassword("copper wire", 1000));
+    const Reply login = Http("GET", "/");
+    EXPECT_EQ(login.status, 200);
+    EXPECT_TRUE(login.body.contains("<label for=\"password\">Password</label>"));
+    EXPECT_TRUE(login.body.contains(">Log in</button>"));
+    EXPECT_FALSE(login.body.contains("Frequency"));
+
+    const Reply wrong = Http("POST", "/login", "password=copper+wires");
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_TRUE(wrong.body.contains("Wrong password"));
+    EXPECT_TRUE(wrong.cookie.isEmpty());
+    EXPECT_TRUE(log.contains("wrong password from 127.0.0.1"));
+    EXPECT_FALSE(log.contains("copper")) << log.toStdString();
+
+    const Reply right = Http("POST", "/login", "password=copper+wire");
+    ASSERT_EQ(right.status, 303);
+    EXPECT_EQ(right.location, "/");
+    EXPECT_TRUE(right.cookie.startsWith("varnel_session="));
+    EXPECT_TRUE(right.cookie.contains("; HttpOnly"));
+    EXPECT_TRUE(right.cookie.contains("; SameSite=Strict"));
+    EXPECT_TRUE(right.cookie.contains("; Max-Age=43200"));
+    EXPECT_FALSE(right.cookie.contains("Secure")) << "plain HTTP";
+    const QByteArray cookie = right.cookie.left(right.cookie.indexOf(';'));
+    const Reply panelPage = Http("GET", "/", {}, cookie);
+    EXPECT_TRUE(panelPage.body.contains("Frequency"));
+    EXPECT_TRUE(panelPage.body.contains("/logout"));
+
+    Page page(server->Port(), origin, cookie);
+    ASSERT_TRUE(Opened(page));
+
+    // The logout ends the session and closes its pages.
+    EXPECT_EQ(Http("POST", "/logout", {}, cookie).status, 303);
+    ASSERT_TRUE(RunUntil([&] { return page.closed; }));
+    EXPECT_FALSE(Http("GET", "/", {}, cookie).body.contains("Frequency"));
+}
+
+TEST_F(WebPanelServerTest, SocketsWithoutTheSessionOrFromAnotherSiteGetNothing) {
+    StartServer(HashExitPassword("copper wire", 1000));
+    const Reply right = Http("POST", "/login", "password=copper+wire");
+    const QByteArray cookie = right.cookie.left(right.cookie.indexOf(';'));
+    struct Case {
+        const char* what;
+        QString origin;
+        QByteArray cookie;
+    };
+    const Case cases[] = {
+        {"no cookie", origin, {}},
+        {"a made-up session", origin, "varnel_session=" + QByteArray(64, 'a')},
+        {"another site", QStringLiteral("http://example.com"), cookie},
+        {"another port of this host", QStringLiteral("http://127.0.0.1:1"), cookie},
+        {"no origin", QString(), cookie},
+    };
+    for (const Case& c : cases) {
+        Page page(server->Port(), c.origin, c.cookie);
+        ASSERT_TRUE(RunUntil([&] { return page.closed; })) << c.what;
+        EXPECT_TRUE(page.got.empty()) << c.what;
+    }
+    for (const char* reason : {"not logged in", "a page of another site"}) {
+        EXPECT_TRUE(log.contains(QLatin1String("turned away: ") + QLatin1String(reason))) << reason;
+    }
+    // A login posted by another site is refused, as are logins at speed.
+    EXPECT_EQ(Http("POST", "/login", "password=copper+wire", {}, "http://example.com").status, 403);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Http("POST", "/login", "password=guess").status, 401);
+    }
+    EXPECT_EQ(Http("POST", "/login", "password=copper+wire").status, 429);
+    EXPECT_TRUE(log.contains("too many logins from 127.0.0.1"));
+
+    // A page with its session: a message beyond the bound closes it.
+    Page page(server->Port(), origin, cookie);
+    ASSERT_TRUE(Opened(page));
+    page.socket.sendTextMessage(QString(web::kMaxPageMessageBytes + 1, QLatin1Char(' ')));
+    ASSERT_TRUE(RunUntil([&] { return page.closed; }));
+    // The session ends while a page is open: the page is closed.
+    Page second(server->Port(), origin, cookie);
+    ASSERT_TRUE(Opened(second));
+    now += web::WebSessions::kLifetime;
+    ASSERT_TRUE(RunUntil([&] { return second.closed; }));
+}
+
+TEST_F(WebPanelServerTest, ThePanelRefusesToStartWhereItWouldBeUnsafeOrCannot) {
+    web::WebPanelServer s(*rig.rx);
+    struct Case {
+        const char* address;
+        std::string password, certificate, key;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"0.0.0.0", "", "", "", "only with a PASSWORD"},
+        {"::", "", "", "", "only with a PASSWORD"},
+        {"192.168.1.300", "x", "", "", "is not an IP address"},
+        {"127.0.0.1", "", "/etc/hostname", "", "both a CERTIFICATE and its KEY"},
+        {"127.0.0.1", "", "/nonexistent/cert.pem", "/nonexistent/key.pem", "cannot be read"},
+        {"127.0.0.1", "", "/etc/hostname", "/etc/hostname", "holds no PEM certificate"},
+    };
+    for (const Case& c : cases) {
+        WebPanelSettings settings;
+        settings.address = c.address;
+        settings.port = 0;
+        settings.password = c.password;
+        settings.certificate = c.certificate;
+        settings.key = c.key;
+        QString error;
+        EXPECT_FALSE(s.Start(settings, &error)) << c.address;
+        EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+        EXPECT_FALSE(s.Running());
+    }
+    // A port in use.
+    StartServer();
+    WebPanelSettings busy;
+    busy.port = server->Port();
+    QString error;
+    EXPECT_FALSE(s.Start(busy, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("cannot listen"))) << error.toStdString();
+}
+
+}  // namespace
