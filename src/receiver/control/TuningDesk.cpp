@@ -209,7 +209,8 @@ bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
     }
     if (r.band) {
         // A band button: the band being left keeps where it was, then the register.
-        StoreBandRegister();
+        UpdateHamBandRegisters(m_State.radio_freq, true);
+        m_View->ClearBandButtons();
         RequestBand(*r.band);
     }
     if (r.vfoAFreq) {
