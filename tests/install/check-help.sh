@@ -17,6 +17,14 @@ for window in "Reception Log" "On the Air" "Survey" "Ctrl+L" "Network control" "
   grep -qF -- "<b>$window</b>" <<<"$help" || grep -qiF -- "<h2>$window" <<<"$help" || grep -qiF -- "$window" <<<"$help" ||
     { echo "FAIL: nothing in the help on $window" >&2; status=1; }
 done
+# Every labelled control of the front panel (the band buttons' numbers are described as a
+# column).
+panel="$(grep -ohE '\{Id::[A-Za-z0-9]+, "[^"]+"' "$src"/src/ui/panel/*.cpp | sed 's/.*, "//;s/"$//' |
+  grep -vE '^[0-9]+$' | sort -u)"
+while IFS= read -r caption; do
+  [ -n "$caption" ] || continue
+  grep -qF -- "$caption" <<<"$help" || { echo "FAIL: the panel's \"$caption\" has no help" >&2; status=1; }
+done <<<"$panel"
 for absent in XIT SQL; do
   if grep -qw "$absent" <<<"$help"; then echo "FAIL: the help describes $absent, which the panel does not have" >&2; status=1; fi
 done
