@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 #include "base/text/CNumbers.h"
 #include "receiver/port/PortNames.h"
@@ -35,6 +36,16 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     connect(&pacer_, &QTimer::timeout, this, &SerialLink::Pump);
     returnTimer_.setInterval(kReturnCheckMs);
     connect(&returnTimer_, &QTimer::timeout, this, &SerialLink::LookForReturn);
+    resendTimer_.setSingleShot(true);
+    resendTimer_.setInterval(kResendMs);
+    connect(&resendTimer_, &QTimer::timeout, this, [this] {
+        if (missing_.isEmpty() || state_.idCommDev < 0 || !port_.isOpen()) {
+            return;
+        }
+        StartTurn();
+        RequeueMissing();
+        Pump();
+    });
 }
 
 void SerialLink::setClock(std::function<qint64()> nowNs) {
@@ -117,6 +128,11 @@ void SerialLink::Send(const void* bytes, int count) {
         return;
     }
     StartTurn();
+    if (block_ == 0) {
+        // What a hold of clear-to-send kept from the receiver goes first; a newer value of
+        // the same kind replaces it as it would any waiting command.
+        RequeueMissing();
+    }
     QList<QByteArray> dropped;
     queue_.Push(command, turn_, dropped, block_);
     for (const QByteArray& d : dropped) {
@@ -130,6 +146,8 @@ void SerialLink::Send(const void* bytes, int count) {
 SerialLink::Block::Block(SerialLink& link) : link_(link) {
     if (link_.blockDepth_++ == 0) {
         link_.block_ = ++link_.lastBlock_;
+        // The initialisation carries the receiver's whole state.
+        link_.missing_.clear();
     }
 }
 
@@ -162,8 +180,48 @@ void SerialLink::DropWaiting() {
     pacer_.stop();
     lineBusy_ = false;
     inFlight_.clear();
+    // A flush, a lost or returned port or a close: the receiver is initialised afresh
+    // (or gone), so nothing is owed to it.
+    missing_.clear();
+    resendTimer_.stop();
     for (const QByteArray& d : queue_.TakeAll()) {
         ShowDropped(d);
+    }
+}
+
+void SerialLink::RememberMissing(const QList<QByteArray>& givenUp) {
+    for (const QByteArray& c : givenUp) {
+        const TransmitQueue::Kind kind = TransmitQueue::KindOf(c);
+        if (kind == TransmitQueue::Kind::Request) {
+            continue;  // the poll asks again
+        }
+        if (kind == TransmitQueue::Kind::Replaceable) {
+            // The receiver keeps one value of each kind: the newest is what it lacks.
+            missing_.erase(std::remove_if(missing_.begin(), missing_.end(),
+                                          [&c](const QByteArray& m) {
+                                              return m.at(0) == c.at(0) &&
+                                                     TransmitQueue::KindOf(m) ==
+                                                         TransmitQueue::Kind::Replaceable;
+                                          }),
+                           missing_.end());
+        }
+        missing_.append(c);
+    }
+}
+
+void SerialLink::RequeueMissing() {
+    if (missing_.isEmpty()) {
+        return;
+    }
+    resendTimer_.stop();
+    const QList<QByteArray> owed = std::exchange(missing_, {});
+    for (const QByteArray& m : owed) {
+        QList<QByteArray> dropped;
+        // A turn of their own (0, no handler's), so that whatever is sent now replaces them.
+        queue_.Push(m, 0, dropped, 0);
+        for (const QByteArray& d : dropped) {
+            ShowDropped(d);
+        }
     }
 }
 
@@ -243,10 +301,27 @@ void SerialLink::OnTransmitTimeout() {
     }
     port_.flushTransmit();
     linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
+    QList<QByteArray> givenUp;
     for (qsizetype i = unsent; i < inFlight_.size(); ++i) {
         ShowDropped(inFlight_[i]);
+        givenUp.append(inFlight_[i]);
     }
-    DropWaiting();
+    const QList<QByteArray> owedBefore = std::exchange(missing_, {});
+    pacer_.stop();
+    lineBusy_ = false;
+    inFlight_.clear();
+    for (const QByteArray& d : queue_.TakeAll()) {
+        ShowDropped(d);
+        givenUp.append(d);
+    }
+    // What the receiver never got must not leave it behind the program's state: the
+    // newest value of each kind goes out again once the line takes commands, with the
+    // next command or, when none comes, on the retry.
+    missing_ = owedBefore;
+    RememberMissing(givenUp);
+    if (!missing_.isEmpty()) {
+        resendTimer_.start();
+    }
 }
 
 void SerialLink::OnCommNotify() {

@@ -120,6 +120,9 @@ class SerialLink : public QObject {
     // How often the driver is looked at while it holds more than the line could have
     // taken (clear-to-send off).
     static constexpr int kStallCheckMs = 5;
+    // After a hold of clear-to-send, how long the commands it kept from the receiver wait
+    // for another command to go out with before they are tried again on their own.
+    static constexpr int kResendMs = 300;
     // The marker of a command that never went on the wire.
     static constexpr const char* kDroppedMarker = " dropped";
 
@@ -148,6 +151,10 @@ class SerialLink : public QObject {
     void ShowDropped(const QByteArray& command);
     void DropWaiting();
     void OnTransmitTimeout();
+    // The commands a hold of clear-to-send kept from the receiver, kept to be sent again,
+    // and put back in the queue.
+    void RememberMissing(const QList<QByteArray>& givenUp);
+    void RequeueMissing();
     void Arm(qint64 delayNs);
     void StartTurn();
     qint64 Now() const;
@@ -160,6 +167,10 @@ class SerialLink : public QObject {
     TransmitQueue queue_;
     QTimer pacer_;
     QTimer returnTimer_;
+    // What the receiver is owed after a hold of clear-to-send, and the retry that sends it
+    // when no other command comes.
+    QList<QByteArray> missing_;
+    QTimer resendTimer_;
     QElapsedTimer clock_;
     std::function<qint64()> now_;
     uint64_t turn_ = 0;

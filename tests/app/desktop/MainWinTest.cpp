@@ -679,7 +679,11 @@ TEST_F(MainWinTest, NothingStaleGoesOutAfterClearToSendWasHeldOff) {
     // sends it with the filter), and the initialisation is all there.
     qsizetype at = written.indexOf("?\r");
     ASSERT_GE(at, 0) << written.toHex(' ').toStdString();
-    EXPECT_LE(at, 2) << "only a signal request of the last 255 ms may come first";
+    // Before the initialisation only a signal request of the last 255 ms, or the current
+    // tuning the receiver was owed, may come.
+    QByteArray before = written.left(at);
+    before.replace(now, "").replace("X\r", "");
+    EXPECT_TRUE(before.isEmpty()) << written.toHex(' ').toStdString();
     for (qsizetype n = written.indexOf('N'); n >= 0; n = written.indexOf('N', n + 8))
         EXPECT_EQ(written.mid(n, 8), now) << written.toHex(' ').toStdString();
     EXPECT_TRUE(written.contains(now));

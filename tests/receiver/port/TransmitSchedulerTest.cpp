@@ -212,7 +212,10 @@ TEST_F(Scheduler, TheNewestTuneGoesAtTheLastMomentAndBeforeAWaitingRequest) {
     }
 }
 
-TEST_F(Scheduler, ClearToSendHeldOffDiscardsWhatWaitedAfter255Ms) {
+// What a hold kept from the receiver is not forgotten: once the line takes commands
+// again, the newest value of each kind goes out before the next command (a request is
+// not repeated: the poll asks again), so the receiver is not left behind the program.
+TEST_F(Scheduler, ClearToSendHeldOffGivesUpAfter255MsAndSendsWhatTheReceiverLacksLater) {
     port.setWritesStalled(true);  // the receiver holds clear-to-send off
     QSignalSpy shown(&link, &SerialLink::sentText);
     Send(Cmd('N', 1));
@@ -222,20 +225,55 @@ TEST_F(Scheduler, ClearToSendHeldOffDiscardsWhatWaitedAfter255Ms) {
     Advance(60);
     EXPECT_EQ(link.queuedCommands(), 0);
     port.setWritesStalled(false);
-    EXPECT_TRUE(port.written().isEmpty());  // nothing stale goes out
+    EXPECT_TRUE(port.written().isEmpty());  // nothing goes out by itself at once
     EXPECT_EQ(port.takeErrorWord(), 0);     // the link reports it, not the port
     ASSERT_EQ(shown.count(), 3);
     EXPECT_EQ(shown[1][0].toString(), "4E 00 00 00 00 00 01 0D dropped");
     EXPECT_EQ(shown[2][0].toString(), "4D 31 0D dropped");
-    // The next command goes out, and the log's status word tells of the time-out.
+    // The next command brings what the receiver lacks first, and the log's status word
+    // tells of the time-out.
     QTemporaryDir dir;
     ASSERT_TRUE(link.log().Open(dir.filePath("comms.txt")));
     Send("X\r");
-    EXPECT_EQ(port.written(), "X\r");
+    for (int i = 0; i < 10; ++i)
+        Advance(30);
+    EXPECT_EQ(port.written(), Cmd('N', 1) + Cmd('M', '1') + "X\r");
     link.log().Close();
     QFile f(dir.filePath("comms.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("R< 58 0D \r\r\nR< Com Stat Before: 512\r\r\n"));
+    EXPECT_TRUE(
+        f.readAll().contains("R< 4E 00 00 00 00 00 01 0D \r\r\nR< Com Stat Before: 512\r\r\n"));
+
+    // A newer value of a kind the receiver lacks replaces the one it was owed, and an
+    // initialisation (which carries the whole state) settles what was owed.
+    struct Case {
+        const char* what;
+        std::function<void()> after;
+        QByteArray wire;
+    } cases[] = {
+        {"a newer tune replaces the owed one", [&] { Send(Cmd('N', 3)); },
+         Cmd('M', '2') + Cmd('N', 3)},
+        {"an initialisation settles it",
+         [&] {
+             SerialLink::Block init(link);
+             Send("?\r");
+         },
+         "?\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        port.clearWritten();
+        port.setWritesStalled(true);
+        Send(Cmd('N', 2));
+        Send(Cmd('M', '2'));
+        Advance(67 + 300);
+        port.setWritesStalled(false);
+        port.clearWritten();
+        c.after();
+        for (int i = 0; i < 10; ++i)
+            Advance(30);
+        EXPECT_EQ(port.written().toHex(' '), c.wire.toHex(' '));
+    }
 }
 
 // The initialisation is one block: it goes to the port whole as soon as the line is
