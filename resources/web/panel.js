@@ -62,6 +62,7 @@
   };
 
   const draw = (s) => {
+    if (s.freq === undefined) return;  // nothing heard from the receiver yet
     state = s;
     if (!editing.freq) $("freq").value = showFrequency(s.freq);
     if (!editing.vfob) $("vfob").value = s.vfoB > 0 ? showFrequency(s.vfoB) : "";
@@ -103,10 +104,17 @@
   };
 
   const bindEntry = (input, key, flag) => {
-    input.addEventListener("focus", () => { editing[flag] = true; });
+    // Only what the operator is typing is kept from the receiver's redraws: once Enter has
+    // sent it (the entry keeps the focus on a phone) the readout follows the receiver again.
+    input.addEventListener("input", () => { editing[flag] = true; });
     input.addEventListener("blur", () => { editing[flag] = false; draw(state); });
     input.addEventListener("keydown", (e) => {
-      if (e.key === "Enter") { e.preventDefault(); enterFrequency(input, key); input.select(); }
+      if (e.key === "Enter") {
+        e.preventDefault();
+        editing[flag] = false;
+        enterFrequency(input, key);
+        input.select();
+      }
       else if (key === "freq" && e.key === "ArrowUp") { e.preventDefault(); send({ tune: 1 }); }
       else if (key === "freq" && e.key === "ArrowDown") { e.preventDefault(); send({ tune: -1 }); }
       else if (e.key === "Escape") { input.blur(); }

@@ -267,7 +267,10 @@ QHttpServerResponse WebPanelServer::Finished(QHttpServerResponse response) const
         "img-src 'self'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'");
     response.setHeader("X-Content-Type-Options", "nosniff");
     response.setHeader("X-Frame-Options", "DENY");
-    response.setHeader("Referrer-Policy", "no-referrer");
+    // Not "no-referrer": under it a browser sends "Origin: null" with the login form's
+    // POST, which the origin check must then refuse. "same-origin" still tells other
+    // sites nothing.
+    response.setHeader("Referrer-Policy", "same-origin");
     response.setHeader("Cache-Control", "no-store");
     return response;
 }

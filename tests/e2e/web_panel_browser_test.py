@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+# The web panel in a real browser: varnel-headless drives varnel-sim on its
+# pseudo-terminal, serves the panel with a password and network control, and
+# headless Chromium (through chromedriver) uses the page at a phone's size while a
+# network client and the virtual receiver's own status check what reached the wire.
+# Every process started here is ended by its id, whatever happens.
+import base64
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    sys.exit("python3-selenium is missing: run scripts/deps")
+
+BUILD = os.path.abspath(os.environ.get("VARNEL_BUILD_DIR", "."))
+PASSWORD = "dial at dawn 41"
+WAIT = 15  # seconds for anything to happen; generous for a loaded machine
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def eventually(probe, what, seconds=WAIT):
+    """Waits until probe() gives something true and returns it."""
+    deadline = time.monotonic() + seconds
+    last = None
+    while time.monotonic() < deadline:
+        try:
+            last = probe()
+            if last:
+                return last
+        except (OSError, ValueError):
+            pass
+        time.sleep(0.1)
+    raise Failure("%s (last seen: %r)" % (what, last))
+
+
+class Reader:
+    """Collects a stream of a child process as it comes."""
+
+    def __init__(self, stream):
+        self.text = ""
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._run, args=(stream,), daemon=True)
+        self.thread.start()
+
+    def _run(self, stream):
+        for line in iter(stream.readline, ""):
+            with self.lock:
+                self.text += line
+
+    def get(self):
+        with self.lock:
+            return self.text
+
+
+class NetworkClient:
+    """One connection to network control, a line asked and its answer read."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=WAIT)
+        self.buffer = b""
+
+    def ask(self, line, lines=1):
+        self.sock.sendall(line.encode() + b"\n")
+        while self.buffer.count(b"\n") < lines:
+            chunk = self.sock.recv(4096)
+            if not chunk:
+                raise OSError("network control closed the connection")
+            self.buffer += chunk
+        parts = self.buffer.split(b"\n")
+        answer, self.buffer = parts[:lines], b"\n".join(parts[lines:])
+        return [p.decode() for p in answer]
+
+    def frequency(self):
+        return int(self.ask("f")[0])
+
+    def mode(self):
+        return self.ask("m", 2)[0]
+
+    def close(self):
+        self.sock.close()
+
+
+def upgrade_status(port, origin, cookie=None):
+    """Asks for the panel's WebSocket as a browser would and returns the HTTP status."""
+    key = base64.b64encode(os.urandom(16)).decode()
+    request = (
+        "GET /socket HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Key: %s\r\nSec-WebSocket-Version: 13\r\n"
+        "Origin: %s\r\n" % (port, key, origin)
+    )
+    if cookie:
+        request += "Cookie: %s\r\n" % cookie
+    with socket.create_connection(("127.0.0.1", port), timeout=WAIT) as s:
+        s.sendall((request + "\r\n").encode())
+        head = b""
+        while b"\r\n" not in head:
+            chunk = s.recv(4096)
+            if not chunk:
+                break
+            head += chunk
+    m = re.match(rb"HTTP/1\.1 (\d{3})", head)
+    return int(m.group(1)) if m else None
+
+
+def sim_status(sim, sim_err):
+    """The virtual receiver's own account of what it has been told."""
+    before = len(sim_err.get())
+    sim.stdin.write("status\n")
+    sim.stdin.flush()
+    return eventually(lambda: " MHz" in sim_err.get()[before:] and sim_err.get()[before:],
+                      "varnel-sim answers status")
+
+
+def run(work, started):
+    hashed = subprocess.run(
+        [os.path.join(BUILD, "varnel"), "--hash-password"], input=PASSWORD + "\n",
+        capture_output=True, text=True, timeout=60,
+        env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    check(hashed.returncode == 0, "varnel --hash-password: " + hashed.stderr)
+    hashed = hashed.stdout.strip()
+    check(hashed.startswith("$varnel-pbkdf2-sha256$"), "a salted hash: " + hashed)
+
+    sim = subprocess.Popen([os.path.join(BUILD, "varnel-sim")], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           bufsize=1)
+    started.append(sim)
+    device = sim.stdout.readline().strip()
+    check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
+    sim_err = Reader(sim.stderr)
+
+    net_port, web_port = free_port(), free_port()
+    with open(os.path.join(work, "varnel.ini"), "w", newline="") as f:
+        f.write("[INTERFACE]\r\nCOMPORT=%s\r\n"
+                "[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=%d\r\n"
+                "[WEB PANEL]\r\nENABLED=1\r\nADDRESS=127.0.0.1\r\nPORT=%d\r\nPASSWORD=%s\r\n"
+                % (device, net_port, web_port, hashed))
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    headless = subprocess.Popen([os.path.join(BUILD, "varnel-headless")], cwd=work, env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True)
+    started.append(headless)
+    log = Reader(headless.stderr)
+    eventually(lambda: "web panel: serving http://127.0.0.1:%d/" % web_port in log.get(),
+               "the web panel is served")
+    eventually(lambda: "network control listening" in log.get(), "network control listens")
+
+    client = NetworkClient(net_port)
+    # Initialised: the virtual receiver has been tuned to what the program says.
+    start_hz = eventually(lambda: client.frequency(), "a frequency from network control")
+    eventually(lambda: "%.6f MHz" % (start_hz / 1e6) in sim_status(sim, sim_err),
+               "varnel-sim tuned to %d Hz" % start_hz)
+
+    service = Service("/usr/bin/chromedriver", log_path=os.path.join(work, "chromedriver.log"))
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=390,844",
+                "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
+                "--disable-dev-shm-usage"):
+        options.add_argument(arg)
+    driver = webdriver.Chrome(service=service, options=options)
+    started.append(service.process)
+    try:
+        browse(driver, client, sim, sim_err, web_port, start_hz)
+    except Exception:
+        print("The page at the failure (%s):\n%s\nThe program's log:\n%s"
+              % (driver.current_url, driver.page_source, log.get()), file=sys.stderr)
+        raise
+    finally:
+        driver.quit()  # ends Chromium and chromedriver
+    client.close()
+
+    # Ended the accepted way, and it says it saved.
+    headless.send_signal(signal.SIGTERM)
+    check(headless.wait(WAIT) == 0, "varnel-headless ends with 0:\n" + log.get())
+    with open(os.path.join(work, "varnel.ini")) as f:
+        check("VFO-A FREQUENCY=07.100000" in f.read(), "the last frequency saved")
+
+
+def browse(driver, client, sim, sim_err, web_port, start_hz):
+    # A page being replaced by the next one leaves stale elements behind: asked again.
+    wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+    url = "http://127.0.0.1:%d/" % web_port
+    driver.get(url)
+
+    def log_in(password):
+        label = driver.find_element(By.XPATH, "//label[normalize-space()='Password']")
+        field = driver.find_element(By.ID, label.get_attribute("for"))
+        field.clear()
+        field.send_keys(password)
+        driver.find_element(By.XPATH, "//button[normalize-space()='Log in']").click()
+
+    # A wrong password: the page says so and shows nothing of the receiver.
+    log_in("dial at dusk 41")
+    wait.until(lambda d: "Wrong password." in d.find_element(By.TAG_NAME, "body").text)
+    check(not driver.find_elements(By.ID, "freq"), "no readout before logging in")
+    check("%.6f" % (start_hz / 1e6) not in driver.page_source, "no frequency before logging in")
+
+    log_in(PASSWORD)
+    label = wait.until(lambda d: d.find_elements(By.XPATH, "//label[normalize-space()='Frequency']"))
+    freq = driver.find_element(By.ID, label[0].get_attribute("for"))
+    wait.until(lambda d: freq.get_attribute("value") == "%.6f" % (start_hz / 1e6))
+
+    # Typed in kHz and Enter: the receiver tunes, and the entry (still focused) shows it.
+    freq.click()
+    freq.send_keys(Keys.CONTROL, "a")
+    freq.send_keys("9410", Keys.ENTER)
+    eventually(lambda: client.frequency() == 9410000, "network control reads 9410000 Hz")
+    eventually(lambda: "9.410000 MHz" in sim_status(sim, sim_err), "varnel-sim at 9.41 MHz")
+    wait.until(lambda d: freq.get_attribute("value") == "9.410000")
+
+    # Not a frequency: said on the page, nothing sent.
+    freq.send_keys(Keys.CONTROL, "a")
+    freq.send_keys("9.4x", Keys.ENTER)
+    wait.until(lambda d: d.find_element(By.ID, "freq-error").text == "That is not a frequency.")
+    check(client.frequency() == 9410000, "a bad entry tunes nothing")
+
+    # A network client's change shows on the page, the entry still focused.
+    check(client.ask("F 7100000") == ["RPRT 0"], "network control takes F 7100000")
+    wait.until(lambda d: freq.get_attribute("value") == "7.100000")
+    check(driver.switch_to.active_element == freq, "the entry kept the focus")
+
+    # A mode button other than the current one.
+    current = client.mode()
+    wanted = "LSB" if current == "USB" else "USB"
+    button = driver.find_element(By.XPATH,
+                                 "//div[@id='modes']/button[normalize-space()='%s']" % wanted)
+    button.click()
+    wait.until(lambda d: button.get_attribute("aria-pressed") == "true")
+    eventually(lambda: client.mode() == wanted, "network control reads mode " + wanted)
+    pressed = driver.find_elements(By.XPATH, "//div[@id='modes']/button[@aria-pressed='true']")
+    check(len(pressed) == 1, "one mode button pressed")
+
+    # A band button tunes into its band.
+    band = driver.find_element(By.XPATH, "//button[normalize-space()='49 m broadcast']")
+    band.click()
+    eventually(lambda: 5900000 <= client.frequency() <= 6200000, "tuned into the 49 m band")
+    wait.until(lambda d: band.get_attribute("aria-pressed") == "true")
+    hz = client.frequency()
+    wait.until(lambda d: freq.get_attribute("value") == "%.6f" % (hz / 1e6))
+
+    # The meter: an S reading from the receiver, not the page's own starting text.
+    meter_text = driver.find_element(By.ID, "meter-text")
+    wait.until(lambda d: re.fullmatch(r"S\d(\+\d+)?", meter_text.text)
+               and driver.find_element(By.ID, "meter").get_attribute("aria-valuenow") != "0")
+
+    # Back where the program saves it at the end.
+    check(client.ask("F 7100000") == ["RPRT 0"], "network control takes F 7100000")
+    wait.until(lambda d: freq.get_attribute("value") == "7.100000")
+
+    # The socket is admitted with the session and the page's own origin only.
+    session = "; ".join("%s=%s" % (c["name"], c["value"]) for c in driver.get_cookies())
+    check(session, "a session cookie")
+    origin = "http://127.0.0.1:%d" % web_port
+    check(upgrade_status(web_port, origin, session) == 101, "the session's own socket opens")
+    check(upgrade_status(web_port, "http://evil.example", session) == 403,
+          "a foreign origin is refused")
+    check(upgrade_status(web_port, origin) == 403, "no cookie is refused")
+
+    # And from a page that has no session: the browser's socket never opens.
+    driver.delete_all_cookies()
+    outcome = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const s = new WebSocket("ws://" + location.host + "/socket");
+        s.onopen = () => { s.close(); done("opened"); };
+        s.onclose = () => done("refused");""")
+    check(outcome == "refused", "a socket without the cookie: " + str(outcome))
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="varnel-web-")
+    started = []
+    try:
+        run(work, started)
+        print("web panel in the browser: all checks passed")
+        return 0
+    except (Failure, TimeoutException) as e:
+        print("FAILED:", e or type(e).__name__, file=sys.stderr)
+        traceback.print_exc()
+        return 1
+    finally:
+        for p in reversed(started):
+            if p.poll() is None:
+                os.kill(p.pid, signal.SIGKILL)
+                p.wait(WAIT)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
