@@ -127,37 +127,36 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         default:
             break;
     }
-    bool taken = true;
+    // Another program's requests wait for an initialised receiver.
+    if (!m_State.m_bRadioMode) {
+        return false;
+    }
     if (r.vfoAFreq) {
-        taken = Tune(*r.vfoAFreq, r.storeLeftBand) && taken;
+        Tune(*r.vfoAFreq, r.storeLeftBand);
     }
     if (r.vfoBFreq) {
-        taken = TuneVfoB(*r.vfoBFreq) && taken;
+        TuneVfoB(*r.vfoBFreq);
     }
     if (r.vfoAMode) {
-        taken = SetModeAndFilter(*r.vfoAMode, r.filter.value_or(0)) && taken;
+        SetModeAndFilter(*r.vfoAMode, r.filter.value_or(0));
     }
     if (r.vfoBMode) {
-        taken = SetVfoBModeAndFilter(*r.vfoBMode, r.vfoBFilter.value_or(0)) && taken;
+        SetVfoBModeAndFilter(*r.vfoBMode, r.vfoBFilter.value_or(0));
     }
     if (r.volume) {
-        taken = SetVolume(*r.volume) && taken;
+        SetVolume(*r.volume);
     }
     if (r.muted) {
-        taken = SetMuted(*r.muted) && taken;
+        SetMuted(*r.muted);
     }
-    return taken;
+    return true;
 }
 
 void TuningDesk::SubmitFromKeys(const receiver::Request& r) {
     if (r.tuneSteps != 0) {
         KeyTune(r.tuneSteps > 0);
     }
-    if (r.stepChange > 0) {
-        ShowStep(tuning::NextLargerStep(m_State.TuneStep));
-    } else if (r.stepChange < 0) {
-        ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
-    }
+    ChangeStep(r.stepChange);
     if (r.volumeChange > 0) {
         KeyVolume(tuning::VolumeUp(m_State.Volume));
     } else if (r.volumeChange < 0) {
@@ -209,8 +208,7 @@ bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
     }
     if (r.band) {
         // A band button: the band being left keeps where it was, then the register.
-        UpdateHamBandRegisters(m_State.radio_freq, true);
-        m_View->ClearBandButtons();
+        StoreLeftBand();
         RequestBand(*r.band);
     }
     if (r.vfoAFreq) {
@@ -248,12 +246,16 @@ bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
     if (r.tuneSteps != 0) {
         KeyTune(r.tuneSteps > 0);
     }
-    if (r.stepChange > 0) {
+    ChangeStep(r.stepChange);
+    return true;
+}
+
+void TuningDesk::ChangeStep(int by) {
+    if (by > 0) {
         ShowStep(tuning::NextLargerStep(m_State.TuneStep));
-    } else if (r.stepChange < 0) {
+    } else if (by < 0) {
         ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
     }
-    return true;
 }
 
 bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
@@ -274,8 +276,7 @@ bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
     // A recall is the operator's retune: a sweep or survey gives the receiver back.
     EndSweepForOperator();
     // The band being left remembers where it was, before the frequency changes.
-    UpdateHamBandRegisters(m_State.radio_freq, true);
-    m_View->ClearBandButtons();
+    StoreLeftBand();
     m_State.radio_freq = *r.vfoAFreq;
     if (r.vfoAMode) {
         m_State.Mode = *r.vfoAMode;
@@ -306,23 +307,15 @@ bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
     return true;
 }
 
-bool TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
     if (storeLeftBand) {
-        UpdateHamBandRegisters(m_State.radio_freq, true);
-        m_View->ClearBandButtons();
+        StoreLeftBand();
     }
     m_View->ShowFrequency(freqMHz);
     RequestFrequency(freqMHz);
-    return true;
 }
 
-bool TuningDesk::TuneVfoB(double freqMHz) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::TuneVfoB(double freqMHz) {
     m_View->ShowVfoBFrequency(freqMHz);
     PanelValues values = m_View->Values();
     values.m_VfoBFreq = freqMHz;
@@ -330,13 +323,9 @@ bool TuningDesk::TuneVfoB(double freqMHz) {
         // VFO B is only remembered; the receiver has one tuner.
         m_State.Opp_radio_freq = values.m_VfoBFreq;
     }
-    return true;
 }
 
-bool TuningDesk::SetModeAndFilter(char mode, int filterNumber) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::SetModeAndFilter(char mode, int filterNumber) {
     PanelValues values = m_View->Values();
     values.m_VfoAMode = mode;
     m_View->ShowMode(mode);
@@ -351,13 +340,9 @@ bool TuningDesk::SetModeAndFilter(char mode, int filterNumber) {
         change.filter = values.m_Filter;
         Carry(change);
     }
-    return true;
 }
 
-bool TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
     // VFO B's filter is only remembered until the VFOs are exchanged.
     if (filterNumber > 0) {
         OnPanelVfoBFilter(filterNumber);
@@ -370,26 +355,17 @@ bool TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
         change.vfoBMode = values.m_VfoBMode;
         Carry(change);
     }
-    return true;
 }
 
-bool TuningDesk::SetVolume(int volume) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::SetVolume(int volume) {
     m_View->SetVolume(volume);
     RequestVolume(volume);
-    return true;
 }
 
-bool TuningDesk::SetMuted(bool on) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
+void TuningDesk::SetMuted(bool on) {
     if (on != (m_State.MuteStatus != 0)) {
         MuteAudio();
     }
-    return true;
 }
 
 void TuningDesk::KeyTune(bool up) {
@@ -608,6 +584,11 @@ bool TuningDesk::ApplyExchangeTune(double freq, std::optional<char> mode,
     }
     SetRadioFrequencies();
     return true;
+}
+
+void TuningDesk::StoreLeftBand() {
+    UpdateHamBandRegisters(m_State.radio_freq, true);
+    m_View->ClearBandButtons();
 }
 
 void TuningDesk::UpdateHamBandRegisters(double freq, bool store) {

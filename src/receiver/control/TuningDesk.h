@@ -115,12 +115,17 @@ class TuningDesk : public IFrontPanelHost {
 
   private:
     // What Submit carries out, one part of the request each.
-    bool Tune(double freqMHz, bool storeLeftBand);
-    bool TuneVfoB(double freqMHz);
-    bool SetModeAndFilter(char mode, int filterNumber);
-    bool SetVfoBModeAndFilter(char mode, int filterNumber);
-    bool SetVolume(int volume);
-    bool SetMuted(bool on);
+    void Tune(double freqMHz, bool storeLeftBand);
+    void TuneVfoB(double freqMHz);
+    void SetModeAndFilter(char mode, int filterNumber);
+    void SetVfoBModeAndFilter(char mode, int filterNumber);
+    void SetVolume(int volume);
+    void SetMuted(bool on);
+    // The band register of the band being left remembers where it was (before a typed or
+    // requested frequency, a band button or a recall), and the band buttons follow.
+    void StoreLeftBand();
+    // The next larger (by > 0) or smaller (by < 0) tuning step.
+    void ChangeStep(int by);
     bool SubmitFromExchange(const receiver::Request& request);
     bool SubmitFromMemory(const receiver::Request& request);
     void SubmitFromKeys(const receiver::Request& request);

@@ -83,3 +83,46 @@ bool UpdateHamBandRegisters(HamBandTable& HamBands, ReceiverState& state, double
     }
     return state.g_current_band != previous;
 }
+
+const BandButton kBandButtons[kBandButtonCount] = {
+    {0, "160 m CW"},
+    {1, "80 m CW"},
+    {2, "40 m CW"},
+    {3, "30 m CW"},
+    {4, "20 m CW"},
+    {5, "17 m CW"},
+    {6, "15 m CW"},
+    {7, "12 m CW"},
+    {8, "10 m CW"},
+    {30, "Medium wave"},
+    {10, "160 m SSB"},
+    {11, "80 m SSB"},
+    {12, "40 m SSB"},
+    {13, "20 m SSB"},
+    {14, "17 m SSB"},
+    {15, "15 m SSB"},
+    {16, "12 m SSB"},
+    {17, "10 m SSB"},
+    {9, "6 m SSB"},
+    {19, "2 m"},
+    {20, "60 m broadcast"},
+    {21, "49 m broadcast"},
+    {22, "41 m broadcast"},
+    {23, "31 m broadcast"},
+    {24, "25 m broadcast"},
+    {25, "22 m broadcast"},
+    {26, "19 m broadcast"},
+    {27, "16 m broadcast"},
+    {28, "13 m broadcast"},
+    {29, "11 m broadcast"},
+    {kGeneralBand, "General coverage"},
+};
+
+const char* BandButtonName(int band) {
+    for (const BandButton& b : kBandButtons) {
+        if (b.band == band) {
+            return b.name;
+        }
+    }
+    return nullptr;
+}

@@ -28,6 +28,18 @@ constexpr int16_t kNoBand = 100;     // g_current_band before any band was found
 
 using HamBandTable = std::array<Bands, kHamBandCount>;
 
+// The front panel's band buttons, in the panel's order (the CW column with medium wave,
+// the SSB column with 6 and 2 m, the broadcast column with general coverage): the
+// register each recalls and the name a screen reader, or a browser, gives it.
+struct BandButton {
+    int band;
+    const char* name;
+};
+constexpr int kBandButtonCount = 31;
+extern const BandButton kBandButtons[kBandButtonCount];
+// The name of the band button that recalls register band; null when none does.
+const char* BandButtonName(int band);
+
 // The registers as they start when the settings file does not override them.
 const HamBandTable& BuiltInHamBands();
 

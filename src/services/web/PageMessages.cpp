@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/SignalReading.h"
 #include "receiver/model/TuningRules.h"
 #include "receiver/protocol/FilterTable.h"
 #include "services/settings/HamBands.h"
@@ -28,44 +29,6 @@ struct AgcName {
     const char* name;
 };
 constexpr AgcName kAgcs[] = {{'3', "Fast"}, {'2', "Med"}, {'1', "Slow"}};
-
-struct BandButton {
-    int band;
-    const char* name;
-};
-// The desktop panel's band buttons by the names a screen reader gives them there: the
-// CW column, the SSB column (with 6 and 2 m), the broadcast column.
-constexpr BandButton kBands[] = {{0, "160 m CW"},
-                                 {1, "80 m CW"},
-                                 {2, "40 m CW"},
-                                 {3, "30 m CW"},
-                                 {4, "20 m CW"},
-                                 {5, "17 m CW"},
-                                 {6, "15 m CW"},
-                                 {7, "12 m CW"},
-                                 {8, "10 m CW"},
-                                 {30, "Medium wave"},
-                                 {10, "160 m SSB"},
-                                 {11, "80 m SSB"},
-                                 {12, "40 m SSB"},
-                                 {13, "20 m SSB"},
-                                 {14, "17 m SSB"},
-                                 {15, "15 m SSB"},
-                                 {16, "12 m SSB"},
-                                 {17, "10 m SSB"},
-                                 {9, "6 m SSB"},
-                                 {19, "2 m"},
-                                 {20, "60 m broadcast"},
-                                 {21, "49 m broadcast"},
-                                 {22, "41 m broadcast"},
-                                 {23, "31 m broadcast"},
-                                 {24, "25 m broadcast"},
-                                 {25, "22 m broadcast"},
-                                 {26, "19 m broadcast"},
-                                 {27, "16 m broadcast"},
-                                 {28, "13 m broadcast"},
-                                 {29, "11 m broadcast"},
-                                 {kGeneralBand, "General coverage"}};
 
 QByteArray Compact(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -122,9 +85,7 @@ bool FillRequest(const QString& key, const QJsonValue& v, receiver::Request& r, 
     }
     if (key == QLatin1String("band")) {
         const std::optional<int> band = WholeIn(v, 0, kHamBandCount - 1);
-        const bool offered =
-            band && std::any_of(std::begin(kBands), std::end(kBands),
-                                [&](const BandButton& b) { return b.band == *band; });
+        const bool offered = band && BandButtonName(*band) != nullptr;
         if (!offered) {
             return Refuse(error, QStringLiteral("no such band"));
         }
@@ -198,12 +159,7 @@ std::optional<receiver::Request> ParsePageMessage(const QByteArray& message, QSt
 }
 
 QString SignalText(int32_t level) {
-    // 256 units per doubling of the reading, about 6 dB, one S unit; 2304 is S9.
-    if (level <= 2304) {
-        return QStringLiteral("S%1").arg(std::max<int32_t>(0, level / 256));
-    }
-    const long db = std::lround((level - 2304) * 6.0206 / 256.0);
-    return db == 0 ? QStringLiteral("S9") : QStringLiteral("S9 +%1 dB").arg(db);
+    return QString::fromStdString(text::SignalReadingText(level));
 }
 
 QByteArray HelloMessage() {
@@ -216,7 +172,7 @@ QByteArray HelloMessage() {
         agcs.append(QLatin1String(a.name));
     }
     QJsonArray bands;
-    for (const BandButton& b : kBands) {
+    for (const BandButton& b : kBandButtons) {
         bands.append(QJsonObject{{"band", b.band}, {"name", QLatin1String(b.name)}});
     }
     QJsonArray filters;

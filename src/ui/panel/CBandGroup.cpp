@@ -65,23 +65,6 @@ const CommandRow<CBandGroup> kControls[] = {
      [](Group& g, int) { g.RecallScratchPad(); }},
 };
 
-// What a screen reader calls a band button: its caption says the band, its column
-// whether it is the CW, SSB or broadcast part of it.
-QString SpokenBandName(int reg, const char* caption) {
-    const QString c = QString::fromLatin1(caption);
-    if (reg < 9)
-        return c + QStringLiteral(" m CW");
-    if (reg < 18)
-        return c + QStringLiteral(" m SSB");
-    if (reg == 19)
-        return QStringLiteral("2 m");
-    if (reg < 30)
-        return c + QStringLiteral(" m broadcast");
-    if (reg == 30)
-        return QStringLiteral("Medium wave");
-    return QStringLiteral("General coverage");
-}
-
 }  // namespace
 
 CBandGroup::CBandGroup(CSwlPanel& panel) : CPanelGroup(panel) {
@@ -89,7 +72,7 @@ CBandGroup::CBandGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     for (const auto& row : kControls)
         if (row.action == SelectBandRow)
             if (CBiStateButton* b = m_Panel.Button(row.id))
-                b->SetSpokenName(SpokenBandName(row.arg, row.caption));
+                b->SetSpokenName(QString::fromLatin1(BandButtonName(row.arg)));
 }
 
 bool CBandGroup::Run(ControlId id) {

@@ -1,5 +1,7 @@
 #include "ui/widgets/WidgetAccessibility.h"
 
+#include "base/text/SignalReading.h"
+
 #include <QKeyEvent>
 
 #include <QAbstractSpinBox>
@@ -377,13 +379,8 @@ QString MeterReading(int type, long signal, long forward, long reflected, long s
             return QStringLiteral("%1 W").arg(reflected);
         case 3:
             return QString::fromStdString(text::c_format("%2.2f : 1", swr * 0.01));
-        case 4: {
-            // 256 units per doubling of the reading, about 6 dB, one S unit; 2304 is S9.
-            if (signal <= 2304)
-                return QStringLiteral("S%1").arg(std::max<long>(0, signal / 256));
-            const long db = std::lround((signal - 2304) * 6.0206 / 256.0);
-            return db == 0 ? QStringLiteral("S9") : QStringLiteral("S9 +%1 dB").arg(db);
-        }
+        case 4:
+            return QString::fromStdString(text::SignalReadingText(signal));
         default:
             return QString();
     }

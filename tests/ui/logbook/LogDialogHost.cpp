@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
-#include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,20 +24,18 @@
 #include <functional>
 
 #include "app/desktop/CMainWin.h"
+#include "app/desktop/CommandIds.h"
 #include "app/desktop/FrontPanelFactory.h"
 #include "app/desktop/LogbookDesk.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 
 namespace {
 
-// The memory commands' ids in the main window's menu.
-constexpr int kFileOpen = 500;
-constexpr int kFileSaveAs = 503;
-constexpr int kFileImport = 557;
-constexpr int kFileExport = 558;
-// Memories, Spectrum, Settings, time stations, call lookup, On the Air, help contents and
-// troubleshooting.
-constexpr int kWindows[] = {40013, 40012, 40021, 3231, 506, 40102, 508, 510};
+// The memory commands with a file dialog, and every other window of the View and Help
+// menus.
+constexpr int kFileDialogs[] = {ID_FILE_OPEN, ID_FILE_SAVEAS, ID_FILE_IMPORT, ID_FILE_EXPORT};
+constexpr int kWindows[] = {ID_VIEW_MEMORIES, ID_VIEW_SPECTRUM, ID_VIEW_SETTINGS, ID_VIEW_TIME,
+                            ID_VIEW_CALL,     ID_VIEW_ONAIR,    ID_HELP_CONTENTS, ID_HELP_TROUBLE};
 
 // Counts the file dialogs that come up while `run` runs and closes each with Escape once
 // its listing has had time to settle; a message box instead (nothing to export) is
@@ -67,13 +64,6 @@ int WithDialogsClosed(const std::function<void()>& run) {
     return fileDialogs;
 }
 
-QAction* LogNowAction(CMainWin& window) {
-    for (QAction* a : window.actions())
-        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_L))
-            return a;
-    return nullptr;
-}
-
 void Answer(const char* command, int count) {
     std::printf("done %s %d\n", command, count);
     std::fflush(stdout);
@@ -87,7 +77,7 @@ int main(int argc, char** argv) {
     environment.frontPanel = MakeFrontPanelFactory();
     CMainWin window(std::move(environment));
     window.ShowFrame();
-    QAction* logNow = LogNowAction(window);
+    QAction* logNow = window.Command(ID_LOG_NOW);
     if (!logNow) {
         std::fputs("no Ctrl+L command\n", stderr);
         return 1;
@@ -111,7 +101,7 @@ int main(int argc, char** argv) {
                 Answer("log", 1);
             } else if (line == "dialogs") {
                 int shown = 0;
-                for (int id : {kFileOpen, kFileSaveAs, kFileImport, kFileExport})
+                for (int id : kFileDialogs)
                     shown += WithDialogsClosed([&] { window.Command(id)->trigger(); });
                 LogbookDesk& desk = *window.Logbook();
                 if (!desk.LogWindow() || !desk.LogWindow()->isVisible())
