@@ -1,6 +1,5 @@
 #pragma once
-// A front panel for tests: it holds the values a request starts from and records
-// what the receiver shows on it.
+// A front panel for tests: it records what the receiver shows on it.
 #include <QPointer>
 #include <QWidget>
 #include <string>
@@ -11,7 +10,6 @@
 class FakeFrontPanel : public IFrontPanel {
   public:
     PanelValues values;
-    bool split = false;
     std::vector<std::string> calls;  // "SetModeLSB", "MoveEncoder 3", ...
     int32_t signal = 0, peak = 0;
     LinkStatus linkStatus = LinkStatus::Answering;
@@ -26,8 +24,6 @@ class FakeFrontPanel : public IFrontPanel {
 
     ~FakeFrontPanel() override { delete widget.data(); }
     QWidget* Widget() override { return widget; }
-    PanelValues Values() const override { return values; }
-    bool SplitOn() const override { return split; }
     void EnableNotifications() override { calls.push_back("EnableNotifications"); }
     void ShowFrequency(double freq) override {
         values.m_VfoAFreq = freq;

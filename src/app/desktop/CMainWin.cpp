@@ -189,7 +189,7 @@ void CMainWin::OnCreate() {
     m_Receiver->SetTuningOrigin(
         {[desk] { return desk->SurveyActive(); }, [desk] { desk->EndSurveyForOperator(); },
          [desk](PanelValues& values) { return desk->GuardPanelChange(values); },
-         [desk] { desk->MuteChanged(); }});
+         [desk] { desk->MuteChanged(); }, [desk] { return desk->OperatorTuning(); }});
 
     ConnectReceiver();
     ApplyPanelSettings();
@@ -495,12 +495,15 @@ void CMainWin::CreateFrontPanel() {
                 m_Panels.memory->AddStationFromPanel(freq, mode, filter);
             }
         };
-        FrontPanelContext context{
-            m_Receiver->State(), m_Receiver->HamBands(), m_Receiver->Tuning(), settings,
-            m_Fonts.freq,        m_Fonts.mini,           m_Fonts.time,         m_Fonts.small,
-            m_Fonts.tiny,        m_Fonts.micro,          m_ClientArea,         m_Panels.memory,
-            addStation};
+        FrontPanelContext context{m_Receiver->State(), m_Receiver->HamBands(), settings,
+                                  m_Fonts.freq,        m_Fonts.mini,           m_Fonts.time,
+                                  m_Fonts.small,       m_Fonts.tiny,           m_Fonts.micro,
+                                  m_ClientArea,        m_Panels.memory,        addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
+        context.submit = [this](const receiver::Request& r) { return m_Receiver->Submit(r); };
+        context.mute = [this] { m_Receiver->MuteAudio(); };
+        context.sendToCompanion = [this] { m_Receiver->SendFreqToOstrel(); };
+        context.focusToMain = [this] { SetFocusToMain(); };
         m_pSwlPanel = m_Env.frontPanel(context);
         m_BandsLoaded = context.bandsLoaded;
     }

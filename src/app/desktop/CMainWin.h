@@ -58,7 +58,6 @@ class CMainWin : public QMainWindow {
     struct FrontPanelContext {
         ReceiverState& state;
         HamBandTable& hamBands;
-        IFrontPanelHost& host;
         const OperatingSettings& settings;  // stage 2 values (scale factors ...)
         const QFont &m_FreqFont, &m_MiniFont, &m_TimeFont, &m_SmallFont, &m_TinyFont, &m_MicroFont;
         QWidget* parent;
@@ -70,6 +69,12 @@ class CMainWin : public QMainWindow {
         std::function<void(const BandList&)> bandsLoaded = {};
         // The panel's hidden "Time" button: the time-station dialog.
         std::function<void()> timeStations = {};
+        // The panel's requests (origin panel), its "Mute" (114), its "To OSTREL" (556)
+        // and the keyboard given back to the main window.
+        std::function<bool(const receiver::Request&)> submit = {};
+        std::function<void()> mute = {};
+        std::function<void()> sendToCompanion = {};
+        std::function<void()> focusToMain = {};
     };
     using FrontPanelFactory = std::function<IFrontPanel*(FrontPanelContext& context)>;
 

@@ -15,13 +15,18 @@ CMainWin::FrontPanelFactory MakeFrontPanelFactory() {
         options.m_SmallFont = c.m_SmallFont;
         options.m_TinyFont = c.m_TinyFont;
         options.m_MicroFont = c.m_MicroFont;
-        auto* panel = new CSwlPanel(c.state, c.hamBands, options, &c.host, c.parent);
+        auto* panel = new CSwlPanel(c.state, c.hamBands, options, c.submit, c.parent);
         panel->SetStationWindow(c.stationPanel);
-        IFrontPanelHost* host = &c.host;
-        QObject::connect(panel, &CSwlPanel::muteRequested, panel, [host] { host->MuteAudio(); });
+        if (c.mute) {
+            QObject::connect(panel, &CSwlPanel::muteRequested, panel, c.mute);
+        }
         QObject::connect(panel, &CSwlPanel::addStationRequested, panel, c.addStation);
-        QObject::connect(panel, &CSwlPanel::ostrelTransferRequested, panel,
-                         [host] { host->SendFreqToOstrel(); });
+        if (c.sendToCompanion) {
+            QObject::connect(panel, &CSwlPanel::ostrelTransferRequested, panel, c.sendToCompanion);
+        }
+        if (c.focusToMain) {
+            QObject::connect(panel, &CSwlPanel::focusToMainRequested, panel, c.focusToMain);
+        }
         if (c.timeStations) {
             QObject::connect(panel, &CSwlPanel::timeStationsRequested, panel, c.timeStations);
         }

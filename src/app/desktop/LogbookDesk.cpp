@@ -548,6 +548,10 @@ bool LogbookDesk::GuardPanelChange(PanelValues& values) {
     return true;
 }
 
+tuning::OperatorTuning LogbookDesk::OperatorTuning() const {
+    return {m_Survey->SavedFrequency(), m_Survey->SavedFilter(), m_Survey->SavedAgc()};
+}
+
 void LogbookDesk::MuteChanged() {
     m_Survey->OnMuteChanged();
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "receiver/model/MeasuringGuard.h"
 #include "services/logbook/Reception.h"
 #include "services/logbook/SignalAverage.h"
 #include "ui/logbook/COnAirWnd.h"
@@ -73,6 +74,8 @@ class LogbookDesk : public QObject {
     // wants); any other leaves the survey's own frequency, filter and AGC out of the
     // comparison.
     bool GuardPanelChange(PanelValues& values);
+    // While a survey runs: what the operator had tuned when it began.
+    tuning::OperatorTuning OperatorTuning() const;
     void MuteChanged();
 
     logbook::ReceptionStore* Store() const { return m_Store.get(); }

@@ -192,7 +192,7 @@ class ReceiverController : public QObject {
     ReceiverState m_State;
     HamBandTable m_HamBands = BuiltInHamBands();
     OperatingSettings m_Settings;
-    NoFrontPanel m_NoView{m_State};
+    NoFrontPanel m_NoView;
     IFrontPanel* m_View = &m_NoView;
 
     radiolink::RadioCommander m_Commander;

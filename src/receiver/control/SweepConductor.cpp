@@ -138,6 +138,14 @@ void SweepConductor::GuardPanelChange(PanelValues& values) {
     }
 }
 
+std::optional<tuning::OperatorTuning> SweepConductor::OperatorTuning() const {
+    if (!m_Engine->Active()) {
+        return std::nullopt;
+    }
+    const sweep::SavedReceiver& saved = m_Engine->Saved();
+    return tuning::OperatorTuning{saved.freq, saved.filter, saved.agc};
+}
+
 void SweepConductor::MuteChanged() {
     m_Engine->OnMuteChanged();
 }

@@ -6,8 +6,10 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/PanelValues.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/port/SerialLink.h"
@@ -47,6 +49,8 @@ class SweepConductor : public QObject {
     // filter, AGC or offsets ends the sweep; any other leaves the sweep's own
     // frequency, filter and AGC out of the comparison.
     void GuardPanelChange(PanelValues& values);
+    // While a sweep runs: what the operator had tuned when it began.
+    std::optional<tuning::OperatorTuning> OperatorTuning() const;
     // One signal reading while a sweep runs (from the reply decoder).
     void SignalLevel(double freq, unsigned int level);
     // Tunes to a frequency picked in the plot.

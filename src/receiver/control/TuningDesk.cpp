@@ -20,18 +20,6 @@ TuningDesk::TuningDesk(ReceiverState& state, HamBandTable& hamBands, OperatingSe
       m_View(view),
       m_Hooks(std::move(hooks)) {}
 
-void TuningDesk::SetFocusToMain() {
-    if (m_Hooks.focusToView) {
-        m_Hooks.focusToView();
-    }
-}
-
-void TuningDesk::SendFreqToOstrel() {
-    if (m_Hooks.sendToCompanion) {
-        m_Hooks.sendToCompanion();
-    }
-}
-
 void TuningDesk::EndOriginForInitialisation() {
     if (m_Origin.endForOperator) {
         m_Origin.endForOperator();
@@ -113,6 +101,8 @@ bool TuningDesk::Submit(const receiver::Request& r) {
             return true;
         case Origin::Web:
             return SubmitFromWeb(r);
+        case Origin::Panel:
+            return SubmitFromPanel(r);
         case Origin::Plot:
             // A click or drag in the sweep plot: during a sweep it moves the sweep's
             // measuring point; otherwise it is the operator's retune, which ends a survey.
@@ -218,8 +208,8 @@ bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
     if (r.vfoBFreq) {
         // A typed VFO B frequency goes with both VFOs, as the panel's VFO B readout asks.
         m_View->ShowVfoBFrequency(*r.vfoBFreq);
-        PanelVfos vfos = PanelVfos::Of(m_View->Values());
-        vfos.vfoBFreq = *r.vfoBFreq;  // also without a panel to show it
+        receiver::Vfos vfos = receiver::Vfos::Of(OperatorBase());
+        vfos.vfoBFreq = *r.vfoBFreq;
         RequestVfos(vfos);
     }
     if (r.chooseMode) {
@@ -287,7 +277,7 @@ bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
         m_View->SetStationName(StationTextToQString(*r.stationName));
     }
     // A recalled station is always listened to on VFO A alone.
-    if (m_View->SplitOn()) {
+    if (m_State.SplitMode == 1) {
         m_View->PostSplitToggle();
     }
     // The tuning words go out first, then the mode, then the filter with its own
@@ -317,7 +307,7 @@ void TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
 
 void TuningDesk::TuneVfoB(double freqMHz) {
     m_View->ShowVfoBFrequency(freqMHz);
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoBFreq = freqMHz;
     if (AdmitOperatorRequest(values)) {
         // VFO B is only remembered; the receiver has one tuner.
@@ -326,7 +316,7 @@ void TuningDesk::TuneVfoB(double freqMHz) {
 }
 
 void TuningDesk::SetModeAndFilter(char mode, int filterNumber) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoAMode = mode;
     m_View->ShowMode(mode);
     if (filterNumber > 0) {
@@ -345,9 +335,9 @@ void TuningDesk::SetModeAndFilter(char mode, int filterNumber) {
 void TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
     // VFO B's filter is only remembered until the VFOs are exchanged.
     if (filterNumber > 0) {
-        OnPanelVfoBFilter(filterNumber);
+        m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
     }
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoBMode = mode;
     m_View->ShowVfoBMode(mode);
     if (AdmitOperatorRequest(values)) {
@@ -371,7 +361,7 @@ void TuningDesk::SetMuted(bool on) {
 void TuningDesk::KeyTune(bool up) {
     EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
-    const double base = m_View->Values().m_VfoAFreq;
+    const double base = OperatorBase().m_VfoAFreq;
     m_State.radio_freq = tuning::TunedBySteps(base, m_State.TuneStep, up ? 1 : -1);
     m_View->MoveEncoder(up ? 3 : 4);
     SetRadioFrequencies();
@@ -382,7 +372,9 @@ void TuningDesk::KeyVolume(int volume) {
     m_State.Volume = static_cast<int16_t>(volume);
     SetRadioVolume(m_State.Volume);
     m_View->SetVolume(m_State.Volume);
-    SetFocusToMain();
+    if (m_Hooks.focusToView) {
+        m_Hooks.focusToView();
+    }
 }
 
 void TuningDesk::set_freq(double freq, int mode) {
@@ -450,10 +442,10 @@ void TuningDesk::CarryMode(const ModeSelection& m, bool held) {
 
 void TuningDesk::ChooseMode(char code) {
     ModeSelection m;
-    if (!PlanMode(code, m_View->Values().m_VfoAFreq, &m)) {
+    if (!PlanMode(code, OperatorBase().m_VfoAFreq, &m)) {
         return;
     }
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoAMode = m.mode;
     values.m_VfoAFreq = m.freq;
     if (m.filterPosition != 0) {
@@ -476,7 +468,7 @@ void TuningDesk::RequestBand(int band) {
     const Bands reg = m_HamBands[static_cast<size_t>(band)];
     ModeSelection m;
     const bool known = PlanMode(reg.Mode, reg.Frequency, &m);
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoAFreq = known ? m.freq : reg.Frequency;
     values.m_VfoAMode = reg.Mode;
     values.m_Filter = reg.Filter;
@@ -498,22 +490,6 @@ void TuningDesk::RequestBand(int band) {
     change.vfoAMode = reg.Mode;
     change.filter = held ? m_State.m_FilterNumber : reg.Filter;
     Carry(change);
-}
-
-void TuningDesk::RequestMode(char mode) {
-    ChooseMode(mode);
-}
-
-void TuningDesk::RequestManualMode(int on) {
-    m_State.g_manual_mode = static_cast<int16_t>(on ? 1 : 0);
-    m_View->ShowManualMode(on != 0);
-}
-
-void TuningDesk::OnPanelFilterButton(int position, int filterNumber) {
-    if (position >= 1 && position <= 12) {
-        m_Settings.preference.filterButtons[static_cast<size_t>(position - 1)] =
-            static_cast<int16_t>(filterNumber);
-    }
 }
 
 void TuningDesk::ShowTuning() {
@@ -606,10 +582,89 @@ void TuningDesk::FrequencyToIndex(double freq) {
     }
 }
 
-// ---- the front panel's host ----
+// ---- the front panel ----
 
-void TuningDesk::OnPanelVfoBFilter(int filterNumber) {
-    m_State.OppFilter = static_cast<uint8_t>(filterNumber & 0xFF);
+bool TuningDesk::SubmitFromPanel(const receiver::Request& r) {
+    // One action of the operator's each; what the state merely keeps is taken first,
+    // as the panel has always reported it at once.
+    KeepPanelValues(r);
+    if (r.manualMode) {
+        m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
+        m_View->ShowManualMode(*r.manualMode);
+    }
+    if (r.band) {
+        RequestBand(*r.band);
+    }
+    if (r.chooseMode) {
+        ChooseMode(*r.chooseMode);
+    }
+    if (r.vfos) {
+        RequestVfos(*r.vfos);
+    } else if (r.vfoAFreq) {
+        RequestFrequency(*r.vfoAFreq);
+    }
+    if (r.step) {
+        RequestStep(*r.step);
+    }
+    if (r.filter) {
+        RequestFilter(*r.filter);
+    }
+    if (r.agc) {
+        RequestAgc(*r.agc);
+    }
+    if (r.split) {
+        RequestSplit(*r.split ? 1 : 0);
+    }
+    if (r.volume) {
+        RequestVolume(*r.volume);
+    }
+    if (r.lineLevel) {
+        RequestLineLevel(*r.lineLevel);
+    }
+    if (r.offsets) {
+        RequestOffsets(*r.offsets);
+    }
+    return m_State.m_bRadioMode != 0;
+}
+
+void TuningDesk::KeepPanelValues(const receiver::Request& r) {
+    if (r.vfoBFilter) {
+        m_State.OppFilter = static_cast<uint8_t>(*r.vfoBFilter & 0xFF);
+    }
+    if (r.meter) {
+        m_State.m_MeterPreference = static_cast<int16_t>(r.meter->preference);
+        m_State.g_meter = static_cast<int16_t>(r.meter->meter);
+    }
+    if (r.txAudio) {
+        m_State.g_TxAudio = static_cast<int16_t>(*r.txAudio);
+    }
+    if (r.storeBand) {
+        const receiver::BandRegisterEntry& e = *r.storeBand;
+        ::StoreBandRegister(m_HamBands, e.band, e.freq, e.vfoBFreq, e.mode,
+                            static_cast<int16_t>(e.filter));
+    }
+    if (r.filterButton) {
+        // A mode's filter preset takes this button's filter from now on.
+        const int position = r.filterButton->position;
+        if (position >= 1 && position <= 12) {
+            m_Settings.preference.filterButtons[static_cast<size_t>(position - 1)] =
+                static_cast<int16_t>(r.filterButton->filterNumber);
+        }
+    }
+}
+
+PanelValues TuningDesk::OperatorBase() const {
+    PanelValues values = PanelValuesOf(m_State);
+    std::optional<tuning::OperatorTuning> own = m_Sweep.OperatorTuning();
+    if (!own && m_Origin.active && m_Origin.active() && m_Origin.operatorTuning) {
+        own = m_Origin.operatorTuning();
+    }
+    if (own) {
+        values.m_VfoAFreq = own->freq;
+        values.m_Filter = own->filter;
+        values.m_Agc = own->agc;
+    }
+    return values;
 }
 
 bool TuningDesk::AdmitOperatorRequest(PanelValues& values, bool* held) {
@@ -626,7 +681,7 @@ bool TuningDesk::AdmitOperatorRequest(PanelValues& values, bool* held) {
 }
 
 void TuningDesk::RequestFrequency(double freq) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_VfoAFreq = freq;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -639,7 +694,7 @@ void TuningDesk::RequestFrequency(double freq) {
 }
 
 void TuningDesk::RequestStep(double step) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_Step = step;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -649,7 +704,7 @@ void TuningDesk::RequestStep(double step) {
 }
 
 void TuningDesk::RequestFilter(int filterNumber) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_Filter = filterNumber;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -661,7 +716,7 @@ void TuningDesk::RequestFilter(int filterNumber) {
 }
 
 void TuningDesk::RequestAgc(int agc) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_Agc = agc;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -671,8 +726,8 @@ void TuningDesk::RequestAgc(int agc) {
     }
 }
 
-void TuningDesk::RequestVfos(const PanelVfos& vfos) {
-    PanelValues values = m_View->Values();
+void TuningDesk::RequestVfos(const receiver::Vfos& vfos) {
+    PanelValues values = OperatorBase();
     values.m_VfoAFreq = vfos.vfoAFreq;
     values.m_VfoBFreq = vfos.vfoBFreq;
     values.m_VfoAMode = vfos.vfoAMode;
@@ -692,7 +747,7 @@ void TuningDesk::RequestVfos(const PanelVfos& vfos) {
 }
 
 void TuningDesk::RequestSplit(int on) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_Split = on;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -702,7 +757,7 @@ void TuningDesk::RequestSplit(int on) {
 }
 
 void TuningDesk::RequestVolume(int volume) {
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     values.m_Volume = volume;
     if (!AdmitOperatorRequest(values)) {
         return;
@@ -716,7 +771,7 @@ void TuningDesk::RequestVolume(int volume) {
 
 void TuningDesk::RequestLineLevel(int level) {
     m_State.g_line = static_cast<int16_t>(level);
-    PanelValues values = m_View->Values();
+    PanelValues values = OperatorBase();
     if (!AdmitOperatorRequest(values)) {
         // Kept: the receiver's initialisation hands it the line level.
         m_State.g_line_changed = 1;
@@ -727,8 +782,8 @@ void TuningDesk::RequestLineLevel(int level) {
     m_View->SetLineLevel(m_State.g_line);
 }
 
-void TuningDesk::RequestOffsets(const PanelOffsets& o) {
-    PanelValues values = m_View->Values();
+void TuningDesk::RequestOffsets(const receiver::Offsets& o) {
+    PanelValues values = OperatorBase();
     values.m_RitOn = o.ritOn;
     values.m_XitOn = o.xitOn;
     values.m_PbtOn = o.pbtOn;
@@ -757,20 +812,6 @@ void TuningDesk::RequestOffsets(const PanelOffsets& o) {
     }
     m_View->ShowOffsets({s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive, s.m_RitFreq,
                          s.m_XitFreq, s.m_PbtFreq});
-}
-
-void TuningDesk::OnPanelMeterSelected(int preference, int meter) {
-    m_State.m_MeterPreference = static_cast<int16_t>(preference);
-    m_State.g_meter = static_cast<int16_t>(meter);
-}
-
-void TuningDesk::OnPanelTxAudio(int on) {
-    m_State.g_TxAudio = static_cast<int16_t>(on);
-}
-
-void TuningDesk::OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
-                                          int filter) {
-    ::StoreBandRegister(m_HamBands, band, freq, vfoBFreq, mode, static_cast<int16_t>(filter));
 }
 
 void TuningDesk::PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,

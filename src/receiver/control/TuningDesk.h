@@ -13,6 +13,7 @@
 #include "receiver/control/SweepConductor.h"
 #include "receiver/model/IFrontPanel.h"
 #include "receiver/model/IStationIndex.h"
+#include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/Request.h"
 #include "receiver/model/TuningChange.h"
@@ -22,13 +23,11 @@
 
 namespace radio {
 
-class TuningDesk : public IFrontPanelHost {
+class TuningDesk {
   public:
     struct Hooks {
-        // The front panel gave the keyboard away.
+        // The volume keys give the keyboard back to the main window.
         std::function<void()> focusToView;
-        // Command 556: the frequency and mode to the companion transceiver's file.
-        std::function<void()> sendToCompanion;
     };
 
     // `view` is the receiver's current view (never null: a panel or none).
@@ -53,6 +52,9 @@ class TuningDesk : public IFrontPanelHost {
         std::function<void()> endForOperator;
         std::function<bool(PanelValues&)> guardPanelChange;
         std::function<void()> muteChanged;
+        // What the operator had tuned when it took the receiver (the panel still shows
+        // it): an operator's request is told from it, not from the origin's point.
+        std::function<tuning::OperatorTuning()> operatorTuning;
     };
     void SetTuningOrigin(TuningOrigin origin);
     // The receiver is initialised: the origin gives it back to the operator.
@@ -90,30 +92,29 @@ class TuningDesk : public IFrontPanelHost {
     // station readout.
     void AfterTune();
 
-    // ---- the front panel's requests (IFrontPanelHost) ----
-    void MuteAudio() override;
-    void SetFocusToMain() override;
-    void SendFreqToOstrel() override;
-    void RequestMode(char mode) override;
-    void RequestManualMode(int on) override;
-    void RequestBand(int band) override;
-    void RequestFrequency(double freq) override;
-    void RequestStep(double step) override;
-    void RequestFilter(int filterNumber) override;
-    void RequestAgc(int agc) override;
-    void RequestVfos(const PanelVfos& vfos) override;
-    void RequestSplit(int on) override;
-    void RequestVolume(int volume) override;
-    void RequestLineLevel(int level) override;
-    void RequestOffsets(const PanelOffsets& offsets) override;
-    void OnPanelVfoBFilter(int filterNumber) override;
-    void OnPanelMeterSelected(int preference, int meter) override;
-    void OnPanelTxAudio(int on) override;
-    void OnPanelStoreBandRegister(int band, double freq, double vfoBFreq, char mode,
-                                  int filter) override;
-    void OnPanelFilterButton(int position, int filterNumber) override;
+    // Command 114 ("Mute"): the mute switched over.
+    void MuteAudio();
 
   private:
+    // The front panel's request: one action of the operator each, through the guards.
+    bool SubmitFromPanel(const receiver::Request& request);
+    // What the operator's request starts from: what the receiver holds, with the
+    // operator's own frequency, filter and AGC while a sweep or survey measures
+    // elsewhere.
+    PanelValues OperatorBase() const;
+    // The panel's requests, each from the operator's base with its own part changed.
+    void RequestBand(int band);
+    void RequestFrequency(double freq);
+    void RequestStep(double step);
+    void RequestFilter(int filterNumber);
+    void RequestAgc(int agc);
+    void RequestVfos(const receiver::Vfos& vfos);
+    void RequestSplit(int on);
+    void RequestVolume(int volume);
+    void RequestLineLevel(int level);
+    void RequestOffsets(const receiver::Offsets& offsets);
+    // What the state keeps without a command of its own.
+    void KeepPanelValues(const receiver::Request& request);
     // What Submit carries out, one part of the request each.
     void Tune(double freqMHz, bool storeLeftBand);
     void TuneVfoB(double freqMHz);

@@ -1,18 +1,11 @@
 #pragma once
 // The front panel of a receiver that has none (yet): it shows nothing and does
-// nothing, and reads back exactly what the receiver is set to, so that a request or
-// a keyboard tuning step starts from the receiver's own values.
+// nothing.
 #include "receiver/model/IFrontPanel.h"
-#include "receiver/model/PanelValues.h"
-#include "receiver/model/ReceiverState.h"
 
 class NoFrontPanel final : public IFrontPanel {
   public:
-    explicit NoFrontPanel(const ReceiverState& state) : m_State(state) {}
-
     QWidget* Widget() override { return nullptr; }
-    PanelValues Values() const override { return PanelValuesOf(m_State); }
-    bool SplitOn() const override { return false; }
 
     void EnableNotifications() override {}
     void ShowFrequency(double) override {}
@@ -39,7 +32,4 @@ class NoFrontPanel final : public IFrontPanel {
     void CaptureSettings(OperatingSettings&) const override {}
     void ToOstrel(bool) override {}
     void SetSwitchButtons(bool, bool, bool) override {}
-
-  private:
-    const ReceiverState& m_State;
 };

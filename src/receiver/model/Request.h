@@ -10,9 +10,58 @@
 #include <optional>
 #include <string>
 
+#include "receiver/model/PanelValues.h"
 #include "receiver/model/ReceiverState.h"
 
 namespace receiver {
+
+// Both VFOs as the front panel sets them with A / B, A = B or a typed VFO B frequency:
+// frequencies in MHz, mode codes and VFO A's filter (the receiver's).
+struct Vfos {
+    double vfoAFreq = 0.0, vfoBFreq = 0.0;
+    char vfoAMode = 0, vfoBMode = 0;
+    int filter = 0;
+
+    static Vfos Of(const PanelValues& v) {
+        return {v.m_VfoAFreq, v.m_VfoBFreq, v.m_VfoAMode, v.m_VfoBMode, v.m_Filter};
+    }
+};
+
+// The receiver's offsets as the front panel sets them: the switches (1: on) and the
+// offsets in Hz.
+struct Offsets {
+    int ritOn = 0, xitOn = 0, pbtOn = 0, sqlOn = 0;
+    int ritOffset = 0, xitOffset = 0, pbtOffset = 0;
+
+    static Offsets Of(const PanelValues& v) {
+        return {v.m_RitOn,     v.m_XitOn,     v.m_PbtOn,    v.m_SqlOn,
+                v.m_RitOffset, v.m_XitOffset, v.m_PbtOffset};
+    }
+    static Offsets Of(const ReceiverState& s) {
+        return {s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive,
+                s.m_RitFreq,   s.m_XitFreq,   s.m_PbtFreq};
+    }
+};
+
+// A band register written with what the panel shows (a band button's "store", the
+// scratch pad's "Store SP"): the register (-1: the one freq lies in), VFO A's frequency,
+// VFO B's (0.0 while split is off), the mode and the filter.
+struct BandRegisterEntry {
+    int band = -1;
+    double freq = 0.0, vfoBFreq = 0.0;
+    char mode = '0';
+    int filter = 0;
+};
+
+// The companion transceiver's meter selector: the preference and the meter.
+struct MeterChoice {
+    int preference = 0, meter = 0;
+};
+
+// A filter button (1 .. 12) given another filter number.
+struct FilterButton {
+    int position = 0, filterNumber = 0;
+};
 
 enum class Origin {
     Panel,
@@ -77,6 +126,25 @@ struct Request {
     // back.
     enum class TimeStations { None, Open, Tune, CloseKeeping, CloseReturning };
     TimeStations timeStations = TimeStations::None;
+
+    // The front panel's own controls (origin panel), one action each: a mode button is
+    // chooseMode, a band button or the scratch pad's recall band, the knob, the dial or a
+    // typed VFO A frequency vfoAFreq, a step button or the step box step, a filter button
+    // or the passband graphic filter, an AGC button agc, the volume slider volume.
+    // A / B, A = B or a typed VFO B frequency: both VFOs as the panel then shows them.
+    std::optional<Vfos> vfos;
+    std::optional<bool> manualMode;
+    std::optional<bool> split;
+    // The line slider: the auxiliary audio level.
+    std::optional<int> lineLevel;
+    // The RIT, XIT and PBT switches and offsets and the squelch switch, after a switch,
+    // a drag, a click or AUX.
+    std::optional<Offsets> offsets;
+    // Values the receiver keeps without a command of their own.
+    std::optional<MeterChoice> meter;
+    std::optional<int> txAudio;
+    std::optional<BandRegisterEntry> storeBand;
+    std::optional<FilterButton> filterButton;
 };
 
 // What a request changed, for the views: each flag a part of the state to draw again.

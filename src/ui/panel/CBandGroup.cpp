@@ -85,16 +85,21 @@ void CBandGroup::RecallRegister(int index) {
     // The band being left records what the panel shows; the receiver recalls the
     // register and shows it here.
     UpdateHamBandRegisters(Values().m_VfoAFreq);
-    if (Request())
-        Host().RequestBand(index);
+    if (Request()) {
+        receiver::Request r;
+        r.band = index;
+        Submit(r);
+    }
     FocusToMain();
 }
 
 void CBandGroup::UpdateHamBandRegisters(double freq) {
     // The receiver keeps the registers: the band left records what the panel shows.
     const PanelValues& v = Values();
-    Host().OnPanelStoreBandRegister(-1, freq, v.m_Split == 1 ? v.m_VfoBFreq : 0.0, v.m_VfoAMode,
-                                    v.m_Filter);
+    receiver::Request r;
+    r.storeBand = receiver::BandRegisterEntry{-1, freq, v.m_Split == 1 ? v.m_VfoBFreq : 0.0,
+                                              v.m_VfoAMode, v.m_Filter};
+    Submit(r);
 }
 
 void CBandGroup::ClearBandButtons() {
@@ -107,8 +112,10 @@ void CBandGroup::ClearBandButtons() {
 void CBandGroup::StoreScratchPad() {
     ClearBandButtons();
     const PanelValues& v = Values();
-    Host().OnPanelStoreBandRegister(kScratchPadBand, v.m_VfoAFreq, v.m_Split ? v.m_VfoBFreq : 0.0,
-                                    v.m_VfoAMode, v.m_Filter);
+    receiver::Request r;
+    r.storeBand = receiver::BandRegisterEntry{
+        kScratchPadBand, v.m_VfoAFreq, v.m_Split ? v.m_VfoBFreq : 0.0, v.m_VfoAMode, v.m_Filter};
+    Submit(r);
 }
 
 void CBandGroup::RecallScratchPad() {

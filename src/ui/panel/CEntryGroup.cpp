@@ -94,7 +94,7 @@ CEntryGroup::CEntryGroup(CSwlPanel& panel) : CPanelGroup(panel) {
     CreateHiddenMemoryControls();
     CreateSlidersAndMeter();
     // The meter preference starts on SWR; the settings choose again.
-    Host().OnPanelMeterSelected(3, State().g_meter);
+    KeepMeter(3, State().g_meter);
 }
 
 void CEntryGroup::CreateDisplays() {
@@ -218,10 +218,12 @@ bool CEntryGroup::Enter(CFreqDisplay* display, double& vfo) {
         // A typed frequency is always asked for, even before the panel reports its
         // other changes.
         emit m_Panel.changed();
+        receiver::Request r;
         if (display == m_MainDisplay)
-            Host().RequestFrequency(vfo);
+            r.vfoAFreq = vfo;
         else
-            Host().RequestVfos(PanelVfos::Of(Values()));
+            r.vfos = receiver::Vfos::Of(Values());
+        Submit(r);
         return true;
     }
     m_EntryErrorOpen = true;
@@ -276,15 +278,20 @@ void CEntryGroup::SetLineLevel(int level) {
 
 void CEntryGroup::VolumeChanged() {
     Values().m_Volume = static_cast<int16_t>(m_VolumeSlider->GetSetting());
-    if (Request())
-        Host().RequestVolume(Values().m_Volume);
+    if (Request()) {
+        receiver::Request r;
+        r.volume = Values().m_Volume;
+        Submit(r);
+    }
 }
 
 void CEntryGroup::LineChanged() {
     // The level is handed over even before the panel reports its changes: the receiver
     // keeps it until it can send it.
     Request();
-    Host().RequestLineLevel(static_cast<int16_t>(m_LineSlider->GetSetting()));
+    receiver::Request r;
+    r.lineLevel = static_cast<int16_t>(m_LineSlider->GetSetting());
+    Submit(r);
 }
 
 void CEntryGroup::AddStation() {
@@ -333,15 +340,23 @@ void CEntryGroup::ToggleOneTest(int PanelValues::*value) {
 }
 
 void CEntryGroup::ToggleTxAudio() {
-    Host().OnPanelTxAudio(PlainToggle(State().g_TxAudio));
+    receiver::Request r;
+    r.txAudio = PlainToggle(State().g_TxAudio);
+    Submit(r);
     Notify();
     FocusToMain();
 }
 
 void CEntryGroup::SelectMeter(int meter) {
     // The meter preference runs the other way: 3 SWR, 2 reflected, 1 forward.
-    Host().OnPanelMeterSelected(4 - meter, meter);
+    KeepMeter(4 - meter, meter);
     FocusToMain();
+}
+
+void CEntryGroup::KeepMeter(int preference, int meter) {
+    receiver::Request r;
+    r.meter = receiver::MeterChoice{preference, meter};
+    Submit(r);
 }
 
 void CEntryGroup::SetStationName(const QString& name) {

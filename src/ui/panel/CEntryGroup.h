@@ -79,6 +79,8 @@ class CEntryGroup : public CPanelGroup {
     CSlider* LineSlider() const { return m_LineSlider; }
 
   private:
+    // The companion transceiver's meter selector, which the receiver keeps.
+    void KeepMeter(int preference, int meter);
     void CreateDisplays();
     void CreateReadouts();
     void CreateSlidersAndMeter();

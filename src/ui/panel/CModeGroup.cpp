@@ -115,8 +115,11 @@ void CModeGroup::CreateFilterButtons() {
         // Two buttons may hold the same filter: the reader tells them apart by place.
         button->SetSpokenName(QStringLiteral("Filter %1, button ") + QString::number(position));
         QObject::connect(button, &QAbstractButton::clicked, &m_Panel, [this, id] { Run(id); });
-        QObject::connect(button, &CFilterButton::reassigned, &m_Panel,
-                         [this, position](int n) { Host().OnPanelFilterButton(position, n); });
+        QObject::connect(button, &CFilterButton::reassigned, &m_Panel, [this, position](int n) {
+            receiver::Request r;
+            r.filterButton = receiver::FilterButton{position, n};
+            Submit(r);
+        });
         m_FilterButtons[position - 1] = button;
         m_Panel.Register(id, button);
     }
@@ -145,8 +148,11 @@ void CModeGroup::ShowMode(char code) {
 
 void CModeGroup::SelectMode(char code) {
     // The receiver applies the mode's step and filter presets and shows the result.
-    if (FindMode(code) && Request())
-        Host().RequestMode(code);
+    if (FindMode(code) && Request()) {
+        receiver::Request r;
+        r.chooseMode = code;
+        Submit(r);
+    }
 }
 
 void CModeGroup::SetModeButtons() {
@@ -166,7 +172,9 @@ void CModeGroup::NextMode() {
 }
 
 void CModeGroup::ToggleManualMode() {
-    Host().RequestManualMode(State().g_manual_mode ? 0 : 1);
+    receiver::Request r;
+    r.manualMode = State().g_manual_mode == 0;
+    Submit(r);
 }
 
 void CModeGroup::ShowManualMode(bool on) {
@@ -201,8 +209,11 @@ void CModeGroup::SetFilterX(int n) {
 }
 
 void CModeGroup::RequestFilter() {
-    if (Request())
-        Host().RequestFilter(Values().m_Filter);
+    if (Request()) {
+        receiver::Request r;
+        r.filter = Values().m_Filter;
+        Submit(r);
+    }
 }
 
 void CModeGroup::ClearFilter() {
@@ -241,8 +252,11 @@ void CModeGroup::SetAgcMode(int agc) {
 
 void CModeGroup::SelectAgc(int agc) {
     SetAgcMode(agc);
-    if (Request())
-        Host().RequestAgc(Values().m_Agc);
+    if (Request()) {
+        receiver::Request r;
+        r.agc = static_cast<char>(Values().m_Agc);
+        Submit(r);
+    }
     FocusToMain();
 }
 

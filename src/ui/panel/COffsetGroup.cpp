@@ -176,13 +176,25 @@ void COffsetGroup::AuxTune(int direction) {
 }
 
 void COffsetGroup::RequestOffsets() {
-    if (Request())
-        Host().RequestOffsets(PanelOffsets::Of(Values()));
+    if (Request()) {
+        receiver::Request r;
+        r.offsets = receiver::Offsets::Of(Values());
+        Submit(r);
+    }
 }
 
 void COffsetGroup::RequestVfos() {
-    if (Request())
-        Host().RequestVfos(PanelVfos::Of(Values()));
+    if (Request()) {
+        receiver::Request r;
+        r.vfos = receiver::Vfos::Of(Values());
+        Submit(r);
+    }
+}
+
+void COffsetGroup::KeepVfoBFilter(int filterNumber) {
+    receiver::Request r;
+    r.vfoBFilter = filterNumber;
+    Submit(r);
 }
 
 void COffsetGroup::ShowOffsets(const PanelOffsets& o) {
@@ -282,7 +294,7 @@ void COffsetGroup::CopyAToB() {
     PanelValues& v = Values();
     v.m_VfoBFreq = v.m_VfoAFreq;
     v.m_VfoBMode = v.m_VfoAMode;
-    Host().OnPanelVfoBFilter(v.m_Filter);
+    KeepVfoBFilter(v.m_Filter);
     m_VfoBModeReadout->setText(CModeGroup::ModeCodeToString(v.m_VfoBMode));
     CEntryGroup& entry = m_Panel.Entry();
     entry.VfoBDisplay()->SetFrequency(v.m_VfoBFreq);
@@ -300,7 +312,7 @@ void COffsetGroup::SwapVfos() {
     m_OtherVfoLock = knobState;
     // VFO B's filter is one byte, widened with its sign.
     const int vfoBFilter = static_cast<int8_t>(State().OppFilter);
-    Host().OnPanelVfoBFilter(v.m_Filter);
+    KeepVfoBFilter(v.m_Filter);
     CModeGroup& modes = m_Panel.Modes();
     modes.SetFilter(vfoBFilter);
     modes.CheckFilterHighlite(vfoBFilter);
@@ -329,8 +341,11 @@ void COffsetGroup::ToggleKnobLock() {
 
 void COffsetGroup::ToggleSplit() {
     Values().m_Split = Values().m_Split == 1 ? 0 : 1;  // the split button is not on this layout
-    if (Request())
-        Host().RequestSplit(Values().m_Split);
+    if (Request()) {
+        receiver::Request r;
+        r.split = Values().m_Split == 1;
+        Submit(r);
+    }
 }
 
 void COffsetGroup::ShowVfoBMode(char mode) {

@@ -66,6 +66,9 @@ class COffsetGroup : public CPanelGroup {
     CDragit* PbtDrag() const { return m_PbtDrag; }
 
   private:
+    // VFO B's filter after A = B or a swap: the receiver keeps it until the VFOs are
+    // exchanged again.
+    void KeepVfoBFilter(int filterNumber);
     // The switches and offsets the panel now shows, asked of the receiver.
     void RequestOffsets();
     // Both VFOs and the filter the panel now shows, asked of the receiver.

@@ -22,8 +22,8 @@ const ReceiverState& CPanelGroup::State() const {
     return m_Panel.State();
 }
 
-IFrontPanelHost& CPanelGroup::Host() {
-    return m_Panel.Host();
+bool CPanelGroup::Submit(const receiver::Request& request) {
+    return m_Panel.Submit(request);
 }
 
 void CPanelGroup::Notify() {
@@ -35,8 +35,11 @@ bool CPanelGroup::Request() {
 }
 
 void CPanelGroup::RequestFrequency() {
-    if (Request())
-        Host().RequestFrequency(Values().m_VfoAFreq);
+    if (Request()) {
+        receiver::Request r;
+        r.vfoAFreq = Values().m_VfoAFreq;
+        Submit(r);
+    }
 }
 
 void CPanelGroup::FocusToMain() {

@@ -58,7 +58,8 @@ class CPanelGroup {
     PanelValues& Values();
     const PanelValues& Values() const;
     const ReceiverState& State() const;
-    IFrontPanelHost& Host();
+    // One request of the operator's to the receiver (origin panel).
+    bool Submit(const receiver::Request& request);
     // changed() for a control of the panel's own (when enabled).
     void Notify();
     // Whether an operator's request goes to the host now (see CSwlPanel::BeginRequest).

@@ -132,8 +132,11 @@ void CStepGroup::SelectPreset(int preset) {
 
 void CStepGroup::ChooseStep(double step) {
     ShowStep(step);
-    if (Request())
-        Host().RequestStep(Values().m_Step);
+    if (Request()) {
+        receiver::Request r;
+        r.step = Values().m_Step;
+        Submit(r);
+    }
 }
 
 void CStepGroup::ShowStep(double step) {

@@ -3,6 +3,8 @@
 // notification.
 #include "ui/panel/CSwlPanel.h"
 
+#include <QMetaMethod>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -59,32 +61,6 @@ void DrawSunkenFrame(QPainter& p, const QRect& r) {
     vline(rt, t - 1, b + 1, kPanelGrey);
 }
 
-// The host of a panel nobody listens to.
-class NoPanelHost final : public IFrontPanelHost {
-  public:
-    void MuteAudio() override {}
-    void SetFocusToMain() override {}
-    void SendFreqToOstrel() override {}
-    void OnPanelVfoBFilter(int) override {}
-    void OnPanelFilterButton(int, int) override {}
-    void RequestMode(char) override {}
-    void RequestManualMode(int) override {}
-    void RequestBand(int) override {}
-    void RequestFrequency(double) override {}
-    void RequestStep(double) override {}
-    void RequestFilter(int) override {}
-    void RequestAgc(int) override {}
-    void RequestVfos(const PanelVfos&) override {}
-    void RequestSplit(int) override {}
-    void RequestVolume(int) override {}
-    void RequestLineLevel(int) override {}
-    void RequestOffsets(const PanelOffsets&) override {}
-    void OnPanelMeterSelected(int, int) override {}
-    void OnPanelTxAudio(int) override {}
-    void OnPanelStoreBandRegister(int, double, double, char, int) override {}
-};
-NoPanelHost g_NoHost;
-
 // The controls the hand cursor shows over: the ones that are dragged.
 const ControlId kDraggedControls[] = {
     ControlId::FilterGraph, ControlId::DialScale, ControlId::VolumeSlider, ControlId::LineSlider,
@@ -102,15 +78,12 @@ CSwlPanel::Options::Options()
       m_MicroFont(widgets::ArialFont(12, QFont::Bold)) {}
 
 CSwlPanel::CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const Options& options,
-                     IFrontPanelHost* host, QWidget* parent)
+                     SubmitFunction submit, QWidget* parent)
     : QWidget(parent),
       m_Options(options),
       m_State(state),
       m_HamBands(hamBands),
-      m_pHost(host),
-      m_HasHost(host != nullptr) {
-    if (!m_pHost)
-        m_pHost = &g_NoHost;
+      m_Submit(std::move(submit)) {
     setWindowTitle(QStringLiteral("Radio Window"));
     setFont(m_Options.m_SmallFont);
     setFocusPolicy(Qt::ClickFocus);
@@ -355,9 +328,14 @@ bool CSwlPanel::BeginRequest() {
     return true;
 }
 
+bool CSwlPanel::Submit(receiver::Request request) {
+    request.origin = receiver::Origin::Panel;
+    return m_Submit && m_Submit(request);
+}
+
 void CSwlPanel::SetFocusToParent() {
-    if (m_HasHost) {
-        m_pHost->SetFocusToMain();
+    if (isSignalConnected(QMetaMethod::fromSignal(&CSwlPanel::focusToMainRequested))) {
+        emit focusToMainRequested();
         return;
     }
     QWidget* top = window();

@@ -22,6 +22,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,11 +60,15 @@ class CSwlPanel : public QWidget, public IFrontPanel {
         Options();
     };
 
+    // Hands the receiver one request of the front panel's (origin panel); false when the
+    // receiver did not take it.
+    using SubmitFunction = std::function<bool(const receiver::Request&)>;
+
     // state: read for the step and mode presets, the current band and VFO B's filter;
-    // hamBands: the 33 band registers the band buttons recall and store; host: told of
-    // every change (null: nobody listens). All must outlive the panel.
+    // hamBands: the 33 band registers the band buttons recall; submit: every action of
+    // the operator's (empty: nobody listens). All must outlive the panel.
     CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const Options& options,
-              IFrontPanelHost* host, QWidget* parent = nullptr);
+              SubmitFunction submit, QWidget* parent = nullptr);
     ~CSwlPanel() override;
 
     static constexpr int lx = 44;  // design x of the panel's left edge
@@ -81,8 +86,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
 
     // ---- what the main window reads and pushes (IFrontPanel) -----------------------
     QWidget* Widget() override { return this; }
-    PanelValues Values() const override { return m_Values; }
-    bool SplitOn() const override { return m_Values.m_Split == 1; }
+    PanelValues Values() const { return m_Values; }
     void EnableNotifications() override;
     void ShowFrequency(double freq) override;
     void ShowMode(char mode) override;
@@ -133,7 +137,8 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     PanelValues& EditValues() { return m_Values; }
     const ReceiverState& State() const { return m_State; }
     HamBandTable& HamBands() { return m_HamBands; }
-    IFrontPanelHost& Host() { return *m_pHost; }
+    // One request of the operator's to the receiver, from the panel.
+    bool Submit(receiver::Request request);
     Options& PanelOptions() { return m_Options; }
     const Options& PanelOptions() const { return m_Options; }
     void Register(ControlId id, QWidget* widget);
@@ -158,7 +163,10 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     QString ReadoutText(ControlId id) const;
 
   signals:
-    void changed();                  // 1213: the panel changed or asked for a change
+    void changed();  // 1213: the panel changed or asked for a change
+    // The panel gives the keyboard back to the main window (nobody listening: to the
+    // panel's own top window).
+    void focusToMainRequested();
     void muteRequested();            // 114
     void ostrelTransferRequested();  // 556
     void timeStationsRequested();    // 3231
@@ -184,8 +192,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     Options m_Options;
     const ReceiverState& m_State;
     HamBandTable& m_HamBands;
-    IFrontPanelHost* m_pHost;  // never null: without a host, one that ignores everything
-    bool m_HasHost;            // without one, the focus goes to the panel's own window
+    SubmitFunction m_Submit;
     PanelValues m_Values;
     bool m_NotifyEnabled = false;
 

@@ -11,6 +11,7 @@
 #include "receiver/protocol/FilterTable.h"
 #include "services/memory/CMemoryDocument.h"
 #include "support/MainWinFixture.h"
+#include "support/PanelRequests.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(MainWinExchangeTest, TuneRequestSendsModeFilterAndFrequencyAndKeepsTheLef
 
     // The panel already shows all of it: asking for what it shows sends nothing.
     port->clearWritten();
-    win->Receiver().Tuning().RequestVfos(PanelVfos::Of(panel->values));
+    win->Receiver().Submit(fromPanel::Vfos(PanelVfos::Of(panel->values)));
     EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex().toStdString();
 
     // A refused frequency changes nothing and sends nothing.

@@ -31,6 +31,7 @@
 #include "services/settings/ExitPassword.h"
 #include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
+#include "support/PanelRequests.h"
 #include "support/StartupBytes.h"
 #include "support/TestApp.h"
 #include "ui/widgets/DialogUnits.h"
@@ -206,7 +207,7 @@ TEST_F(MainWinTest, PortErrorIsShownAndNothingIsWritten) {
     win->Command(40017)->trigger();
     SyncPanel();
     panel->values.m_VfoAFreq = 7.1;
-    win->Receiver().Tuning().RequestFrequency(7.1);
+    win->Receiver().Submit(fromPanel::Frequency(7.1));
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_GE(win->MonitorBar()->ToRadioList()->count(), 1);
 }
@@ -216,7 +217,7 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_Filter = 16;
-    win->Receiver().Tuning().RequestFilter(16);
+    win->Receiver().Submit(fromPanel::Filter(16));
     ASSERT_EQ(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
     EXPECT_EQ(port->writes()[1].at(0), 'W');
@@ -224,8 +225,8 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     // Keyboard tuning up from 29.999 MHz with 5 kHz gives 30 MHz.
     panel->values.m_VfoAFreq = 29.999;
     panel->values.m_Step = 5000;
-    win->Receiver().Tuning().RequestFrequency(29.999);
-    win->Receiver().Tuning().RequestStep(5000);
+    win->Receiver().Submit(fromPanel::Frequency(29.999));
+    win->Receiver().Submit(fromPanel::Step(5000));
     port->clearWritten();
     testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_EQ(win->Receiver().State().radio_freq, 30.0);
@@ -272,7 +273,7 @@ TEST_F(MainWinTest, AFrequencyFarOutsideAnyBandIsConvertedWithoutOverflow) {
     SyncPanel();
     port->clearWritten();
     panel->values.m_VfoAFreq = 2.0e6;
-    win->Receiver().Tuning().RequestFrequency(2.0e6);
+    win->Receiver().Submit(fromPanel::Frequency(2.0e6));
     ASSERT_EQ(port->writes().size(), 1u);
     EXPECT_EQ(port->writes()[0].at(0), 'N');
 }
@@ -295,7 +296,7 @@ TEST_F(MainWinTest, ArrowKeysTuneWhileAPanelControlHasTheFocus) {
     Start();
     SyncPanel();
     panel->values.m_Step = 1000;
-    win->Receiver().Tuning().RequestStep(1000);
+    win->Receiver().Submit(fromPanel::Step(1000));
     auto* button = new QPushButton("control", panel->widget);
     win->show();
     win->activateWindow();
@@ -411,7 +412,7 @@ TEST_F(MainWinTest, MuteOnExitAndSettingsWrittenOnlyOnAcceptedExit) {
     Start();
     SyncPanel();
     panel->values.m_VfoAFreq = 9.58;
-    win->Receiver().Tuning().RequestFrequency(9.58);
+    win->Receiver().Submit(fromPanel::Frequency(9.58));
     port->clearWritten();
     dialogs->muteAnswers = {IMainDialogs::Answer::Cancel};
     EXPECT_FALSE(win->RunExit(true));

@@ -23,6 +23,7 @@
 #include "services/memory/StationRecall.h"
 #include "services/network/RigctlSession.h"
 #include "support/FakeSerialPort.h"
+#include "support/PanelRequests.h"
 #include "support/StartupBytes.h"
 
 namespace {
@@ -268,8 +269,10 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
         {"a mode key brings its step and filter, and the frequency goes onto the step",
          [](auto& r) {
              r.Submit(FromNetwork([](auto& q) { q.vfoAFreq = 7.062347; }));
-             r.Tuning().ChooseMode('2');
-             return true;
+             receiver::Request key;
+             key.origin = receiver::Origin::Keys;
+             key.chooseMode = '2';
+             return r.Submit(key);
          },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.Mode, '2');
@@ -279,7 +282,9 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
          },
          // The typed frequency, then the mode with the frequency on its step, then
          // the mode's filter: as the front panel's mode buttons send it.
-         "NMNNW", ChangeSet::Frequency | ChangeSet::Band},
+         "NMNNW",
+         ChangeSet::Frequency | ChangeSet::Mode | ChangeSet::Filter | ChangeSet::Step |
+             ChangeSet::Band},
         {"another program's request takes the band plan's mode",
          [](auto& r) {
              receiver::Request q;
@@ -323,20 +328,23 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
     EXPECT_TRUE(port->written().isEmpty());
 }
 
-// A change made without a request (the front panel's own, today) is told too, soon
-// after, once anybody listens; a request's at once.
+// A change made without a request (a sweep's point, say) is told too, soon after, once
+// anybody listens; a request's at once, the front panel's as any other.
 TEST_F(ReceiverControllerTest, EveryChangeIsToldWhetherOrNotItCameAsARequest) {
     Start("");
     std::vector<uint32_t> told;
     QObject::connect(rx.get(), &radio::ReceiverController::changed,
                      [&told](receiver::ChangeSet c) { told.push_back(c.parts); });
-    rx->Tuning().RequestStep(10.0);  // the panel's step buttons: nothing goes out
+    rx->State().TuneStep = 10.0;  // no request: nothing goes out
     EXPECT_TRUE(told.empty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 5000));
     EXPECT_EQ(told, std::vector<uint32_t>{receiver::ChangeSet::Step});
     told.clear();
     EXPECT_TRUE(rx->Submit(FromNetwork([](auto& r) { r.volume = 40; })));
     EXPECT_EQ(told, std::vector<uint32_t>{receiver::ChangeSet::Volume});
+    told.clear();
+    EXPECT_TRUE(rx->Submit(fromPanel::Step(100.0)));
+    EXPECT_EQ(told, std::vector<uint32_t>{receiver::ChangeSet::Step});
     // Nothing new: nothing told.
     QTest::qWait(3 * radio::ReceiverController::kChangeWatchMs);
     EXPECT_EQ(told.size(), 1u);
@@ -363,33 +371,35 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     squelchOnly.sqlOn = 1;
     struct Case {
         const char* what;
-        std::function<void(radio::TuningDesk&)> request;
+        std::function<void(radio::ReceiverController&)> request;
         std::function<QByteArray(const ReceiverState&)> wire;
         std::function<void(const ReceiverState&)> check;
     };
     const Case cases[] = {
-        {"the knob's frequency", [](IFrontPanelHost& h) { h.RequestFrequency(7.1025); },
+        {"the knob's frequency",
+         [](radio::ReceiverController& h) { h.Submit(fromPanel::Frequency(7.1025)); },
          [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
          [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 7.1025); }},
         {"the frequency the receiver has already",
-         [](IFrontPanelHost& h) { h.RequestFrequency(15.0); },
+         [](radio::ReceiverController& h) { h.Submit(fromPanel::Frequency(15.0)); },
          [](const ReceiverState&) { return QByteArray(); },
          [](const ReceiverState& s) { EXPECT_DOUBLE_EQ(s.radio_freq, 15.0); }},
-        {"a step is only remembered", [](IFrontPanelHost& h) { h.RequestStep(2500); },
+        {"a step is only remembered",
+         [](radio::ReceiverController& h) { h.Submit(fromPanel::Step(2500)); },
          [](const ReceiverState&) { return QByteArray(); },
          [](const ReceiverState& s) { EXPECT_EQ(s.TuneStep, 2500.0); }},
         {"a filter: the tuning words for its passband, then the filter",
-         [](IFrontPanelHost& h) { h.RequestFilter(7); },
+         [](radio::ReceiverController& h) { h.Submit(fromPanel::Filter(7)); },
          [&](const ReceiverState& s) {
              return bytes(radiolink::TuneCommand(s)) + bytes(radiolink::FilterCommand(7));
          },
          [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
-        {"AGC fast", [](IFrontPanelHost& h) { h.RequestAgc('3'); },
+        {"AGC fast", [](radio::ReceiverController& h) { h.Submit(fromPanel::Agc('3')); },
          [&](const ReceiverState&) { return bytes(radiolink::AgcCommand('3')); },
          [](const ReceiverState& s) { EXPECT_EQ(s.AgcMode, '3'); }},
         {"the VFOs exchanged: each mode that changed, then the tuning words",
-         [this](radio::TuningDesk& t) {
-             t.RequestVfos({9.58, 15.0, '3', '2', rx->State().m_FilterNumber});
+         [this](radio::ReceiverController& t) {
+             t.Submit(fromPanel::Vfos({9.58, 15.0, '3', '2', rx->State().m_FilterNumber}));
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::ModeCommand('3')) +
@@ -402,48 +412,50 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
              EXPECT_EQ(s.OppMode, '2');
          }},
         {"the VFOs exchanged with another filter: modes, filter, tuning words",
-         [this](radio::TuningDesk& t) {
-             t.RequestVfos({9.58, 15.0, '3', rx->State().Mode, 7});
+         [this](radio::ReceiverController& t) {
+             t.Submit(fromPanel::Vfos({9.58, 15.0, '3', rx->State().Mode, 7}));
          },
          [&](const ReceiverState& s) {
              return bytes(radiolink::ModeCommand('3')) + bytes(radiolink::TuneCommand(s)) +
                     bytes(radiolink::FilterCommand(7)) + bytes(radiolink::TuneCommand(s));
          },
          [](const ReceiverState& s) { EXPECT_EQ(s.m_FilterNumber, 7); }},
-        {"split is only remembered", [](IFrontPanelHost& h) { h.RequestSplit(1); },
+        {"split is only remembered",
+         [](radio::ReceiverController& h) { h.Submit(fromPanel::Split(true)); },
          [](const ReceiverState&) { return QByteArray(); },
          [](const ReceiverState& s) { EXPECT_EQ(s.SplitMode, 1); }},
-        {"volume", [](IFrontPanelHost& h) { h.RequestVolume(30); },
+        {"volume", [](radio::ReceiverController& h) { h.Submit(fromPanel::Volume(30)); },
          [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(30)); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 30); }},
         {"volume twice: the second is the receiver's already",
-         [](IFrontPanelHost& h) {
-             h.RequestVolume(12);
-             h.RequestVolume(12);
+         [](radio::ReceiverController& h) {
+             h.Submit(fromPanel::Volume(12));
+             h.Submit(fromPanel::Volume(12));
          },
          [&](const ReceiverState&) { return bytes(radiolink::VolumeCommand(12)); },
          [](const ReceiverState& s) { EXPECT_EQ(s.Volume, 12); }},
-        {"line level", [](IFrontPanelHost& h) { h.RequestLineLevel(20); },
+        {"line level", [](radio::ReceiverController& h) { h.Submit(fromPanel::LineLevel(20)); },
          [&](const ReceiverState&) { return bytes(radiolink::LineLevelCommand(20)); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.g_line, 20);
              EXPECT_EQ(s.g_line_changed, 0);
          }},
-        {"RIT on with an offset", [&](IFrontPanelHost& h) { h.RequestOffsets(ritOn); },
+        {"RIT on with an offset",
+         [&](radio::ReceiverController& h) { h.Submit(fromPanel::Offsets(ritOn)); },
          [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.m_RitActive, 1);
              EXPECT_EQ(s.m_RitFreq, 500);
          }},
         {"a PBT offset while PBT is off",
-         [&](IFrontPanelHost& h) { h.RequestOffsets(pbtOffsetOnly); },
+         [&](radio::ReceiverController& h) { h.Submit(fromPanel::Offsets(pbtOffsetOnly)); },
          [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.m_PbtActive, 0);
              EXPECT_EQ(s.m_PbtFreq, -300);
          }},
         {"XIT and PBT at once: one tuning command",
-         [&](IFrontPanelHost& h) { h.RequestOffsets(xitAndPbt); },
+         [&](radio::ReceiverController& h) { h.Submit(fromPanel::Offsets(xitAndPbt)); },
          [&](const ReceiverState& s) { return bytes(radiolink::TuneCommand(s)); },
          [](const ReceiverState& s) {
              EXPECT_EQ(s.m_XitActive, 1);
@@ -452,19 +464,19 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
              EXPECT_EQ(s.m_PbtFreq, 2000);
          }},
         {"the squelch switch is only remembered",
-         [&](IFrontPanelHost& h) { h.RequestOffsets(squelchOnly); },
+         [&](radio::ReceiverController& h) { h.Submit(fromPanel::Offsets(squelchOnly)); },
          [](const ReceiverState&) { return QByteArray(); },
          [](const ReceiverState& s) { EXPECT_EQ(s.m_SqlActive, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start();
-        rx->Tuning().RequestOffsets({});  // no offsets to start from
+        rx->Submit(fromPanel::Offsets({}));  // no offsets to start from
         const ReceiverState& s = rx->State();
-        rx->Tuning().RequestVfos(
-            {s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber});  // B = A's mode
+        rx->Submit(fromPanel::Vfos(
+            {s.radio_freq, 9.58, s.Mode, s.Mode, s.m_FilterNumber}));  // B = A's mode
         port->clearWritten();
-        c.request(rx->Tuning());
+        c.request(*rx);
         c.check(rx->State());
         EXPECT_EQ(port->written(), c.wire(rx->State())) << port->written().toHex(' ').toStdString();
         rx.reset();
@@ -473,12 +485,12 @@ TEST_F(ReceiverControllerTest, AnOperatorsRequestSendsOnlyWhatItChanges) {
     // Before the receiver has been initialised nothing goes out; the line level is
     // kept for the first change the receiver takes.
     Make();
-    rx->Tuning().RequestVolume(30);
-    rx->Tuning().RequestOffsets(ritOn);
-    rx->Tuning().RequestFrequency(7.1);
-    rx->Tuning().RequestFilter(7);
-    rx->Tuning().RequestAgc('3');
-    rx->Tuning().RequestLineLevel(20);
+    rx->Submit(fromPanel::Volume(30));
+    rx->Submit(fromPanel::Offsets(ritOn));
+    rx->Submit(fromPanel::Frequency(7.1));
+    rx->Submit(fromPanel::Filter(7));
+    rx->Submit(fromPanel::Agc('3'));
+    rx->Submit(fromPanel::LineLevel(20));
     EXPECT_TRUE(port->written().isEmpty());
     EXPECT_DOUBLE_EQ(rx->State().radio_freq, 15.0);
     EXPECT_EQ(rx->State().m_RitActive, 0);
@@ -492,7 +504,7 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     const int left = FindHamBand(bands, rx->State().radio_freq);
     ASSERT_GE(left, 0);
     ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) { r.vfoBFreq = 9.58; })));
-    rx->Tuning().RequestSplit(1);
+    rx->Submit(fromPanel::Split(true));
     EXPECT_EQ(rx->State().SplitMode, 1);
     ASSERT_TRUE(rx->Submit(FromNetwork([](auto& r) {
         r.vfoAFreq = 7.1;
@@ -501,7 +513,7 @@ TEST_F(ReceiverControllerTest, ABandRegisterKeepsVfoBOnlyWhileSplitIsOn) {
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].Frequency, 15.0);
     EXPECT_DOUBLE_EQ(bands[static_cast<size_t>(left)].OppFrequency, 9.58);
 
-    rx->Tuning().RequestSplit(0);
+    rx->Submit(fromPanel::Split(false));
     EXPECT_EQ(rx->State().SplitMode, 0);
     const int forty = FindHamBand(bands, 7.1);
     ASSERT_GE(forty, 0);
@@ -593,17 +605,12 @@ TEST_F(ReceiverControllerTest, EveryOutsideRequestTakesTheFrequenciesTheReceiver
     }
 }
 
-// A front panel that reads back what the receiver holds, as none does, with a split
-// switch of its own, and records what the receiver shows on it.
+// A front panel that records what the receiver shows on it.
 class RecordingView : public IFrontPanel {
   public:
-    explicit RecordingView(const ReceiverState& state) : m_State(state) {}
-    bool split = false;
     QStringList calls;
 
     QWidget* Widget() override { return nullptr; }
-    PanelValues Values() const override { return PanelValuesOf(m_State); }
-    bool SplitOn() const override { return split; }
     void EnableNotifications() override { calls << "EnableNotifications"; }
     void ShowFrequency(double f) override { calls << QString("ShowFrequency %1").arg(f); }
     void ShowMode(char m) override { calls << QString("ShowMode %1").arg(m); }
@@ -628,9 +635,6 @@ class RecordingView : public IFrontPanel {
     void CaptureSettings(OperatingSettings&) const override {}
     void ToOstrel(bool) override {}
     void SetSwitchButtons(bool, bool, bool) override {}
-
-  private:
-    const ReceiverState& m_State;
 };
 
 // A station recalled from the memory list, wired as the main window wires it: the band
@@ -639,8 +643,8 @@ class RecordingView : public IFrontPanel {
 // sent them; the station index has the last word on the readout.
 TEST_F(ReceiverControllerTest, AMemoryRecallSendsTheTuningWordsModeAndFilterAsItAlwaysHas) {
     Start("[OPERATING STATUS]\r\nSSBSTEP=50\r\n");
-    RecordingView view(rx->Now());
-    view.split = true;
+    RecordingView view;
+    ASSERT_TRUE(rx->Submit(fromPanel::Split(true)));
     rx->SetView(&view);
     CMemoryDocument memory(nullptr);
     memory.SetReceiver(&rx->Now(), [this](const receiver::Request& r) { return rx->Submit(r); });

@@ -20,6 +20,7 @@
 #include "services/settings/ProfileStore.h"
 #include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
+#include "support/PanelRequests.h"
 #include "ui/windows/CTransOps.h"
 
 namespace {
@@ -170,7 +171,7 @@ TEST_F(NetworkControlTest, WhatThePanelChangesIsWhatTheNextGetAnswers) {
     panel->values.m_VfoAFreq = 9.5;
     panel->values.m_VfoAMode = '3';
     panel->values.m_Filter = 30;
-    win->Receiver().Tuning().RequestVfos(PanelVfos::Of(panel->values));
+    win->Receiver().Submit(fromPanel::Vfos(PanelVfos::Of(panel->values)));
     EXPECT_TRUE(Exchange("f\nm\n", "9500000\nCW\n525\n"));
     testsupport::TuneKey(win->Receiver(), 1);
     EXPECT_TRUE(Exchange(

@@ -23,6 +23,7 @@
 #include "services/web/PageMessages.h"
 #include "services/web/WebPanelServer.h"
 #include "support/FakeSerialPort.h"
+#include "support/PanelRequests.h"
 
 namespace {
 
@@ -194,33 +195,41 @@ TEST_F(WebPanelServerTest, APageRequestGivesThePanelsBytes) {
     Rig panel(otherDir.path());
     struct Case {
         const char* message;
-        std::function<void(radio::TuningDesk&, const ReceiverState&)> asThePanelDoes;
+        std::function<void(radio::ReceiverController&, const ReceiverState&)> asThePanelDoes;
     };
     const Case cases[] = {
         {R"({"freq": 9.41})",
-         [](radio::TuningDesk& d, const ReceiverState& s) {
+         [](radio::ReceiverController& d, const ReceiverState& s) {
              // The readout's entry: the band being left stored, then the frequency.
-             d.OnPanelStoreBandRegister(-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber);
-             d.RequestFrequency(9.41);
+             receiver::Request store = fromPanel::Panel();
+             store.storeBand =
+                 receiver::BandRegisterEntry{-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber};
+             d.Submit(store);
+             d.Submit(fromPanel::Frequency(9.41));
          }},
-        {R"({"mode": "USB"})",
-         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestMode('1'); }},
-        {R"({"filter": 7})",
-         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestFilter(7); }},
+        {R"({"mode": "USB"})", [](radio::ReceiverController& d,
+                                  const ReceiverState&) { d.Submit(fromPanel::Mode('1')); }},
+        {R"({"filter": 7})", [](radio::ReceiverController& d,
+                                const ReceiverState&) { d.Submit(fromPanel::Filter(7)); }},
         {R"({"agc": "Fast"})",
-         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestAgc('3'); }},
+         [](radio::ReceiverController& d, const ReceiverState&) { d.Submit(fromPanel::Agc('3')); }},
         {R"({"band": 21})",
-         [](radio::TuningDesk& d, const ReceiverState& s) {
-             d.OnPanelStoreBandRegister(-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber);
-             d.RequestBand(21);
+         [](radio::ReceiverController& d, const ReceiverState& s) {
+             receiver::Request store = fromPanel::Panel();
+             store.storeBand =
+                 receiver::BandRegisterEntry{-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber};
+             d.Submit(store);
+             d.Submit(fromPanel::Band(21));
          }},
-        {R"({"volume": 40})",
-         [](radio::TuningDesk& d, const ReceiverState&) { d.RequestVolume(40); }},
-        {R"({"mute": true})", [](radio::TuningDesk& d, const ReceiverState&) { d.MuteAudio(); }},
-        {R"({"mute": false})", [](radio::TuningDesk& d, const ReceiverState&) { d.MuteAudio(); }},
+        {R"({"volume": 40})", [](radio::ReceiverController& d,
+                                 const ReceiverState&) { d.Submit(fromPanel::Volume(40)); }},
+        {R"({"mute": true})",
+         [](radio::ReceiverController& d, const ReceiverState&) { d.MuteAudio(); }},
+        {R"({"mute": false})",
+         [](radio::ReceiverController& d, const ReceiverState&) { d.MuteAudio(); }},
         {R"({"vfoB": 9.5})",
-         [](radio::TuningDesk& d, const ReceiverState& s) {
-             d.RequestVfos({s.radio_freq, 9.5, s.Mode, s.OppMode, s.m_FilterNumber});
+         [](radio::ReceiverController& d, const ReceiverState& s) {
+             d.Submit(fromPanel::Vfos({s.radio_freq, 9.5, s.Mode, s.OppMode, s.m_FilterNumber}));
          }},
     };
     for (const Case& c : cases) {
@@ -228,7 +237,7 @@ TEST_F(WebPanelServerTest, APageRequestGivesThePanelsBytes) {
         panel.port->clearWritten();
         const size_t before = page.got.size();
         page.Send(c.message);
-        c.asThePanelDoes(panel.rx->Tuning(), panel.rx->Now());
+        c.asThePanelDoes(*panel.rx, panel.rx->Now());
         ASSERT_TRUE(RunUntil([&] {
             return page.got.size() > before && !rig.port->written().isEmpty();
         })) << c.message;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "receiver/model/ReceiverState.h"
 #include "receiver/protocol/FilterTable.h"
@@ -64,47 +65,33 @@ inline void SetTestBands(HamBandTable& bands) {
     SetRow(bands[32], 0, 150, 8.01, '0', 34);           // GEN BAND
 }
 
-// What the main window does with what the panel reports: the receiver state takes
-// the values that have no command of their own; the focus goes to the top window.
-struct StateHost : IFrontPanelHost {
+// What the receiver does with the panel's requests that need no receiver: the state
+// takes the values that have no command of their own, the band registers what the
+// panel stores; every request is kept for the test to look at.
+struct StateHost {
     ReceiverState& state;
-    QWidget* panel = nullptr;
-    explicit StateHost(ReceiverState& s) : state(s) {}
-    void MuteAudio() override {}
-    void SendFreqToOstrel() override {}
-    void SetFocusToMain() override {
-        QWidget* top = panel ? panel->window() : nullptr;
-        if (top && top != panel)
-            top->setFocus(Qt::OtherFocusReason);
-    }
-    void RequestMode(char) override {}
-    void RequestManualMode(int) override {}
-    void RequestBand(int) override {}
-    void OnPanelFilterButton(int, int) override {}
-    void OnPanelVfoBFilter(int n) override { state.OppFilter = uint8_t(n & 0xFF); }
-    void RequestFrequency(double) override {}
-    void RequestStep(double) override {}
-    void RequestFilter(int) override {}
-    void RequestAgc(int) override {}
-    void RequestVfos(const PanelVfos&) override {}
-    void RequestSplit(int) override {}
-    void RequestVolume(int) override {}
-    void RequestOffsets(const PanelOffsets&) override {}
-    void RequestLineLevel(int level) override {
-        state.g_line = int16_t(level);
-        state.g_line_changed = 1;
-    }
-    void OnPanelMeterSelected(int preference, int meter) override {
-        state.m_MeterPreference = int16_t(preference);
-        state.g_meter = int16_t(meter);
-    }
-    void OnPanelTxAudio(int on) override { state.g_TxAudio = int16_t(on); }
-    void OnPanelStoreBandRegister(int band, double freq, double vfoB, char mode,
-                                  int filter) override {
-        if (bands)
-            StoreBandRegister(*bands, band, freq, vfoB, mode, static_cast<int16_t>(filter));
-    }
     HamBandTable* bands = nullptr;
+    std::vector<receiver::Request> requests;
+    explicit StateHost(ReceiverState& s) : state(s) {}
+    bool Submit(const receiver::Request& r) {
+        requests.push_back(r);
+        if (r.vfoBFilter)
+            state.OppFilter = uint8_t(*r.vfoBFilter & 0xFF);
+        if (r.lineLevel) {
+            state.g_line = int16_t(*r.lineLevel);
+            state.g_line_changed = 1;
+        }
+        if (r.meter) {
+            state.m_MeterPreference = int16_t(r.meter->preference);
+            state.g_meter = int16_t(r.meter->meter);
+        }
+        if (r.txAudio)
+            state.g_TxAudio = int16_t(*r.txAudio);
+        if (r.storeBand && bands)
+            StoreBandRegister(*bands, r.storeBand->band, r.storeBand->freq, r.storeBand->vfoBFreq,
+                              r.storeBand->mode, static_cast<int16_t>(r.storeBand->filter));
+        return true;
+    }
 };
 
 using Id = ControlId;
@@ -117,8 +104,8 @@ class PanelTest : public ::testing::Test {
         Make(CSwlPanel::Options());
     }
     void Make(const CSwlPanel::Options& options) {
-        panel = std::make_unique<CSwlPanel>(state, bands, options, &host);
-        host.panel = panel.get();
+        panel = std::make_unique<CSwlPanel>(
+            state, bands, options, [this](const receiver::Request& r) { return host.Submit(r); });
         host.bands = &bands;
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i)

@@ -29,7 +29,9 @@ class ReceiverPanelTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(state.m_bRadioMode, 1);
         SetTestBands(bands);
-        panel = std::make_unique<CSwlPanel>(state, bands, CSwlPanel::Options(), &rx->Tuning());
+        panel = std::make_unique<CSwlPanel>(
+            state, bands, CSwlPanel::Options(),
+            [this](const receiver::Request& r) { return rx->Submit(r); });
         panel->ToOstrel(false);
         for (int i = 1; i <= 12; ++i) {
             panel->Modes().ProgramFilterButton(i, i + 10);
@@ -124,7 +126,9 @@ TEST_F(ReceiverPanelTest, ModeStepRoundsToTheNearestMultiple) {
 
 TEST_F(ReceiverPanelTest, AReassignedFilterButtonIsTheModesPresetFromThenOn) {
     state.ssbfilter = 8;
-    rx->Tuning().OnPanelFilterButton(8, 5);  // what the button's assignment dialog reports
+    receiver::Request reassigned;  // what the button's assignment dialog reports
+    reassigned.filterButton = receiver::FilterButton{8, 5};
+    rx->Submit(reassigned);
     TuneTo(7.1, '0');
     panel->SetModeLSB();
     EXPECT_EQ(state.m_FilterNumber, 5);

@@ -36,7 +36,7 @@ class PanelTrafficTest : public ::testing::Test {
         env.frontPanel = [this](CMainWin::FrontPanelContext& c) -> IFrontPanel* {
             CSwlPanel::Options options;
             CSwlPanel::ApplyWindowSettings(options, c.settings);
-            panel = new CSwlPanel(c.state, c.hamBands, options, &c.host, c.parent);
+            panel = new CSwlPanel(c.state, c.hamBands, options, c.submit, c.parent);
             return panel;
         };
         win = std::make_unique<CMainWin>(std::move(env));

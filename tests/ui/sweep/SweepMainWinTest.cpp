@@ -20,6 +20,7 @@
 #include "sim/TuningDecoder.h"
 #include "support/KeyRequests.h"
 #include "support/MainWinFixture.h"
+#include "support/PanelRequests.h"
 #include "ui/memory/CStationWnd.h"
 #include "ui/sweep/CSweepPanel.h"
 
@@ -227,7 +228,7 @@ TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
     port->clearWritten();
     // The volume goes through and the sweep keeps its point, filter and AGC.
     panel->values.m_Volume = 30;
-    win->Receiver().Tuning().RequestVolume(30);
+    win->Receiver().Submit(fromPanel::Volume(30));
     EXPECT_TRUE(win->Receiver().Sweep().Engine().Active());
     const QString volume = Letters(Split(port->written()));
     EXPECT_FALSE(volume.contains(QRegularExpression("[NWGM]"))) << volume.toStdString();
@@ -237,7 +238,7 @@ TEST_F(SweepMainWinTest, PanelChangesDuringASweep) {
     // frequency is tuned and stays on the panel.
     port->clearWritten();
     panel->values.m_VfoAFreq = 9.6;
-    win->Receiver().Tuning().RequestFrequency(9.6);
+    win->Receiver().Submit(fromPanel::Frequency(9.6));
     EXPECT_FALSE(win->Receiver().Sweep().Engine().Active());
     EXPECT_DOUBLE_EQ(win->Receiver().State().radio_freq, 9.6);
     EXPECT_DOUBLE_EQ(panel->values.m_VfoAFreq, 9.6);
