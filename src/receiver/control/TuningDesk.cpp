@@ -86,8 +86,75 @@ void TuningDesk::ShowStep(double step) {
     }
 }
 
+bool TuningDesk::Refuses(const receiver::Request& r) const {
+    using receiver::Origin;
+    using TS = receiver::Request::TimeStations;
+    // A closing time-station list always gives back what it found.
+    if (r.origin == Origin::TimeStations &&
+        (r.timeStations == TS::CloseKeeping || r.timeStations == TS::CloseReturning)) {
+        return false;
+    }
+    // Nothing goes to a receiver that has not been initialised.
+    if (!m_State.m_bRadioMode) {
+        return true;
+    }
+    const auto tunable = [](const std::optional<double>& f) {
+        return !f || tuning::ReceiverCanTune(*f);
+    };
+    switch (r.origin) {
+        case Origin::Exchange:
+        case Origin::Memory:
+            // Another program's or a stored station's frequency the receiver cannot tune.
+            return !r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq);
+        case Origin::Web:
+            // The browser is not trusted: every value is checked before anything changes.
+            return !tunable(r.vfoAFreq) || !tunable(r.vfoBFreq) ||
+                   (r.filter && (*r.filter < 1 || *r.filter >= radiolink::kFilterRows)) ||
+                   (r.agc && (*r.agc < '1' || *r.agc > '3')) ||
+                   (r.band && (*r.band < 0 || *r.band >= kHamBandCount)) ||
+                   (r.volume && (*r.volume < 0 || *r.volume >= radiolink::kVolumeLevels)) ||
+                   (r.chooseMode && (*r.chooseMode < '0' || *r.chooseMode > '6'));
+        default:
+            return false;
+    }
+}
+
+bool TuningDesk::EndsMeasuring(const receiver::Request& r) {
+    using receiver::Origin;
+    using TS = receiver::Request::TimeStations;
+    // The origins that retune without comparing values: a sweep or survey gives the
+    // receiver back first. The panel's, the web panel's and another program's changes
+    // are told from the operator's own tuning by the guards instead (a volume change
+    // lets a sweep go on).
+    switch (r.origin) {
+        case Origin::Memory:
+        case Origin::Exchange:
+            return true;
+        case Origin::Keys:
+        case Origin::Web:
+            return r.tuneSteps != 0;
+        case Origin::TimeStations:
+            return r.timeStations == TS::Open;
+        default:
+            return false;
+    }
+}
+
 bool TuningDesk::Submit(const receiver::Request& r) {
     using receiver::Origin;
+    // What the receiver keeps without a command of its own is taken whenever it comes.
+    KeepPanelValues(r);
+    if (Refuses(r)) {
+        if (r.lineLevel) {
+            // Kept: the receiver's initialisation hands it the line level.
+            m_State.g_line = static_cast<int16_t>(*r.lineLevel);
+            m_State.g_line_changed = 1;
+        }
+        return false;
+    }
+    if (EndsMeasuring(r)) {
+        EndSweepForOperator();
+    }
     switch (r.origin) {
         case Origin::Exchange:
             return SubmitFromExchange(r);
@@ -116,10 +183,6 @@ bool TuningDesk::Submit(const receiver::Request& r) {
             return true;
         default:
             break;
-    }
-    // Another program's requests wait for an initialised receiver.
-    if (!m_State.m_bRadioMode) {
-        return false;
     }
     if (r.vfoAFreq) {
         Tune(*r.vfoAFreq, r.storeLeftBand);
@@ -181,21 +244,6 @@ void TuningDesk::SubmitFromTimeStations(const receiver::Request& r) {
 }
 
 bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
-    if (!m_State.m_bRadioMode) {
-        return false;
-    }
-    // The browser is not trusted: every value is checked before anything changes.
-    const auto tunable = [](const std::optional<double>& f) {
-        return !f || tuning::ReceiverCanTune(*f);
-    };
-    if (!tunable(r.vfoAFreq) || !tunable(r.vfoBFreq) ||
-        (r.filter && (*r.filter < 1 || *r.filter >= radiolink::kFilterRows)) ||
-        (r.agc && (*r.agc < '1' || *r.agc > '3')) ||
-        (r.band && (*r.band < 0 || *r.band >= kHamBandCount)) ||
-        (r.volume && (*r.volume < 0 || *r.volume >= radiolink::kVolumeLevels)) ||
-        (r.chooseMode && (*r.chooseMode < '0' || *r.chooseMode > '6'))) {
-        return false;
-    }
     if (r.band) {
         // A band button: the band being left keeps where it was, then the register.
         StoreLeftBand();
@@ -249,9 +297,6 @@ void TuningDesk::ChangeStep(int by) {
 }
 
 bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
-    if (!r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq)) {
-        return false;
-    }
     if (r.modeByBandPlan) {
         set_freq(*r.vfoAFreq, tuning::kRequestByBandPlan);
         return true;
@@ -260,11 +305,6 @@ bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
 }
 
 bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
-    if (!r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq)) {
-        return false;
-    }
-    // A recall is the operator's retune: a sweep or survey gives the receiver back.
-    EndSweepForOperator();
     // The band being left remembers where it was, before the frequency changes.
     StoreLeftBand();
     m_State.radio_freq = *r.vfoAFreq;
@@ -359,7 +399,6 @@ void TuningDesk::SetMuted(bool on) {
 }
 
 void TuningDesk::KeyTune(bool up) {
-    EndSweepForOperator();
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = OperatorBase().m_VfoAFreq;
     m_State.radio_freq = tuning::TunedBySteps(base, m_State.TuneStep, up ? 1 : -1);
@@ -501,8 +540,7 @@ void TuningDesk::ShowTuning() {
 
 void TuningDesk::BeginTimeStations() {
     // The list and a sweep both retune and then restore what they found: the sweep
-    // gives the receiver back first.
-    EndSweepForOperator();
+    // has given the receiver back first (Submit).
     m_TimeStationsReturn = Tuned{m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
     SetFilter(1);
     m_State.Mode = '0';
@@ -585,13 +623,7 @@ void TuningDesk::FrequencyToIndex(double freq) {
 // ---- the front panel ----
 
 bool TuningDesk::SubmitFromPanel(const receiver::Request& r) {
-    // One action of the operator's each; what the state merely keeps is taken first,
-    // as the panel has always reported it at once.
-    KeepPanelValues(r);
-    if (r.manualMode) {
-        m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
-        m_View->ShowManualMode(*r.manualMode);
-    }
+    // One action of the operator's each; what the state merely keeps has been taken.
     if (r.band) {
         RequestBand(*r.band);
     }
@@ -624,7 +656,7 @@ bool TuningDesk::SubmitFromPanel(const receiver::Request& r) {
     if (r.offsets) {
         RequestOffsets(*r.offsets);
     }
-    return m_State.m_bRadioMode != 0;
+    return true;
 }
 
 void TuningDesk::KeepPanelValues(const receiver::Request& r) {
@@ -642,6 +674,10 @@ void TuningDesk::KeepPanelValues(const receiver::Request& r) {
         const receiver::BandRegisterEntry& e = *r.storeBand;
         ::StoreBandRegister(m_HamBands, e.band, e.freq, e.vfoBFreq, e.mode,
                             static_cast<int16_t>(e.filter));
+    }
+    if (r.manualMode) {
+        m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
+        m_View->ShowManualMode(*r.manualMode);
     }
     if (r.filterButton) {
         // A mode's filter preset takes this button's filter from now on.

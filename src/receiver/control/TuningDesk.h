@@ -96,6 +96,12 @@ class TuningDesk {
     void MuteAudio();
 
   private:
+    // The guards every request passes once: true when it is not taken (a receiver not
+    // yet initialised; a frequency another program or a memory names that the receiver
+    // cannot tune; a web panel's value out of range).
+    bool Refuses(const receiver::Request& request) const;
+    // True for a request that ends a running sweep or survey before it is carried out.
+    static bool EndsMeasuring(const receiver::Request& request);
     // The front panel's request: one action of the operator each, through the guards.
     bool SubmitFromPanel(const receiver::Request& request);
     // What the operator's request starts from: what the receiver holds, with the

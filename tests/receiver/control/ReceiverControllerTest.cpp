@@ -328,6 +328,68 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
     EXPECT_TRUE(port->written().isEmpty());
 }
 
+// The guards are the receiver's, whoever asks: before the receiver has been initialised
+// no origin's request is taken, nothing is written to the state and nothing goes out;
+// only what the receiver keeps without a command (the line level, the manual-mode
+// switch) is kept for later.
+TEST_F(ReceiverControllerTest, NoOriginReachesAReceiverNotYetInitialised) {
+    using receiver::Origin;
+    using receiver::Request;
+    auto of = [](Origin origin, std::function<void(Request&)> fill) {
+        Request r;
+        r.origin = origin;
+        fill(r);
+        return r;
+    };
+    const struct Case {
+        const char* what;
+        Request request;
+    } cases[] = {
+        {"a tuning key", of(Origin::Keys, [](Request& r) { r.tuneSteps = 1; })},
+        {"a volume key", of(Origin::Keys, [](Request& r) { r.volumeChange = 1; })},
+        {"the mute key", of(Origin::Keys, [](Request& r) { r.toggleMute = true; })},
+        {"a mode key", of(Origin::Keys, [](Request& r) { r.chooseMode = '1'; })},
+        {"a recalled memory", of(Origin::Memory,
+                                 [](Request& r) {
+                                     r.vfoAFreq = 9.41;
+                                     r.vfoAMode = '0';
+                                 })},
+        {"the exchange file", of(Origin::Exchange, [](Request& r) { r.vfoAFreq = 9.41; })},
+        {"the time stations open",
+         of(Origin::TimeStations,
+            [](Request& r) { r.timeStations = Request::TimeStations::Open; })},
+        {"a time station", of(Origin::TimeStations,
+                              [](Request& r) {
+                                  r.timeStations = Request::TimeStations::Tune;
+                                  r.vfoAFreq = 10.0;
+                              })},
+        {"the sweep plot", of(Origin::Plot, [](Request& r) { r.vfoAFreq = 9.41; })},
+        {"the web panel", of(Origin::Web, [](Request& r) { r.vfoAFreq = 9.41; })},
+        {"the panel's knob", fromPanel::Frequency(9.41)},
+        {"the panel's band button", fromPanel::Band(12)},
+        {"the panel's volume", fromPanel::Volume(20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Make();
+        const ReceiverState before = rx->Now();
+        EXPECT_FALSE(rx->Submit(c.request));
+        EXPECT_EQ(receiver::ChangesBetween(before, rx->Now()).parts, 0u);
+        EXPECT_DOUBLE_EQ(rx->Now().radio_freq, before.radio_freq);
+        EXPECT_TRUE(port->written().isEmpty()) << port->written().toHex(' ').toStdString();
+        rx.reset();
+    }
+
+    Make();
+    Request kept = fromPanel::LineLevel(20);
+    kept.manualMode = true;
+    EXPECT_FALSE(rx->Submit(kept));
+    EXPECT_EQ(rx->Now().g_line, 20);
+    EXPECT_EQ(rx->Now().g_line_changed, 1);
+    EXPECT_EQ(rx->Now().g_manual_mode, 1);
+    EXPECT_TRUE(port->written().isEmpty());
+}
+
 // A change made without a request (a sweep's point, say) is told too, soon after, once
 // anybody listens; a request's at once, the front panel's as any other.
 TEST_F(ReceiverControllerTest, EveryChangeIsToldWhetherOrNotItCameAsARequest) {
