@@ -155,16 +155,23 @@ bool TuningDesk::Submit(const receiver::Request& r) {
     if (EndsMeasuring(r)) {
         EndSweepForOperator();
     }
+    if (receiver::IsPlanned(r)) {
+        CarryPlan(r, receiver::PlanRequest(m_State, r, m_TimeStationsReturn));
+        if (r.origin == Origin::Keys) {
+            // The mute and a mode with its presets after the plan, in the keys' order.
+            if (r.toggleMute) {
+                MuteAudio();
+            }
+            if (r.chooseMode) {
+                ChooseMode(*r.chooseMode);
+            }
+        }
+        return true;
+    }
     switch (r.origin) {
         case Origin::Exchange:
-            return SubmitFromExchange(r);
-        case Origin::Memory:
-            return SubmitFromMemory(r);
-        case Origin::Keys:
-            SubmitFromKeys(r);
-            return true;
-        case Origin::TimeStations:
-            SubmitFromTimeStations(r);
+            // Another program's tuning by the band plan: the mode with its presets.
+            set_freq(*r.vfoAFreq, tuning::kRequestByBandPlan);
             return true;
         case Origin::Web:
             return SubmitFromWeb(r);
@@ -203,44 +210,6 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         SetMuted(*r.muted);
     }
     return true;
-}
-
-void TuningDesk::SubmitFromKeys(const receiver::Request& r) {
-    if (r.tuneSteps != 0) {
-        KeyTune(r.tuneSteps > 0);
-    }
-    ChangeStep(r.stepChange);
-    if (r.volumeChange > 0) {
-        KeyVolume(tuning::VolumeUp(m_State.Volume));
-    } else if (r.volumeChange < 0) {
-        KeyVolume(tuning::VolumeDown(m_State.Volume));
-    }
-    if (r.toggleMute) {
-        MuteAudio();
-    }
-    if (r.chooseMode) {
-        ChooseMode(*r.chooseMode);
-    }
-}
-
-void TuningDesk::SubmitFromTimeStations(const receiver::Request& r) {
-    using TS = receiver::Request::TimeStations;
-    switch (r.timeStations) {
-        case TS::Open:
-            BeginTimeStations();
-            break;
-        case TS::Tune:
-            if (r.vfoAFreq) {
-                TuneTimeStation(*r.vfoAFreq);
-            }
-            break;
-        case TS::CloseKeeping:
-        case TS::CloseReturning:
-            EndTimeStations(r.timeStations == TS::CloseKeeping);
-            break;
-        case TS::None:
-            break;
-    }
 }
 
 bool TuningDesk::SubmitFromWeb(const receiver::Request& r) {
@@ -294,47 +263,6 @@ void TuningDesk::ChangeStep(int by) {
     } else if (by < 0) {
         ShowStep(tuning::NextSmallerStep(m_State.TuneStep));
     }
-}
-
-bool TuningDesk::SubmitFromExchange(const receiver::Request& r) {
-    if (r.modeByBandPlan) {
-        set_freq(*r.vfoAFreq, tuning::kRequestByBandPlan);
-        return true;
-    }
-    return ApplyExchangeTune(*r.vfoAFreq, r.vfoAMode, r.filter);
-}
-
-bool TuningDesk::SubmitFromMemory(const receiver::Request& r) {
-    // The band being left remembers where it was, before the frequency changes.
-    StoreLeftBand();
-    m_State.radio_freq = *r.vfoAFreq;
-    if (r.vfoAMode) {
-        m_State.Mode = *r.vfoAMode;
-    }
-    // Shown before the tuning command, whose station index may name another station
-    // stored within 500 Hz.
-    if (r.stationName) {
-        m_View->SetStationName(StationTextToQString(*r.stationName));
-    }
-    // A recalled station is always listened to on VFO A alone.
-    if (m_State.SplitMode == 1) {
-        m_View->PostSplitToggle();
-    }
-    // The tuning words go out first, then the mode, then the filter with its own
-    // tuning command: the order the memory list has always sent.
-    SetRadioFrequencies();
-    SetMode(m_State.Mode, m_State.Mode);
-    if (r.filter) {
-        m_State.m_FilterNumber = static_cast<int16_t>(*r.filter);
-        SetFilter(*r.filter);
-        m_View->CheckFilterHighlite(*r.filter);
-    }
-    PushPanelData(m_State.radio_freq, m_State.Mode, 0.0, m_State.m_FilterNumber,
-                  m_State.Opp_radio_freq, 0);
-    if (r.step) {
-        ShowStep(*r.step);
-    }
-    return true;
 }
 
 void TuningDesk::Tune(double freqMHz, bool storeLeftBand) {
@@ -405,15 +333,6 @@ void TuningDesk::KeyTune(bool up) {
     m_View->MoveEncoder(up ? 3 : 4);
     SetRadioFrequencies();
     m_View->ShowFrequency(m_State.radio_freq);
-}
-
-void TuningDesk::KeyVolume(int volume) {
-    m_State.Volume = static_cast<int16_t>(volume);
-    SetRadioVolume(m_State.Volume);
-    m_View->SetVolume(m_State.Volume);
-    if (m_Hooks.focusToView) {
-        m_Hooks.focusToView();
-    }
 }
 
 void TuningDesk::set_freq(double freq, int mode) {
@@ -531,73 +450,104 @@ void TuningDesk::RequestBand(int band) {
     Carry(change);
 }
 
+void TuningDesk::CarryPlan(const receiver::Request& r, const receiver::Plan& plan) {
+    using receiver::Origin;
+    using Op = receiver::PlannedCommand::Op;
+    if (plan.storeLeftBand) {
+        StoreLeftBand();
+    }
+    if (r.origin == Origin::Memory) {
+        // Shown before the tuning command, whose station index may name another station
+        // stored within 500 Hz.
+        if (r.stationName) {
+            m_View->SetStationName(StationTextToQString(*r.stationName));
+        }
+        // A recalled station is always listened to on VFO A alone.
+        if (m_State.SplitMode == 1) {
+            m_View->PostSplitToggle();
+        }
+    }
+    if (r.origin == Origin::Keys && r.tuneSteps != 0) {
+        m_View->MoveEncoder(r.tuneSteps > 0 ? 3 : 4);
+    }
+    for (const receiver::PlannedCommand& c : plan.commands) {
+        receiver::CopyTuning(m_State, c.at);
+        switch (c.op) {
+            case Op::Tune:
+                SetRadioFrequencies();
+                break;
+            case Op::Mode:
+                SetMode(static_cast<char>(c.arg), static_cast<char>(c.arg));
+                break;
+            case Op::Filter:
+                SetFilter(c.arg);
+                break;
+            case Op::Volume:
+                SetRadioVolume(c.arg);
+                break;
+        }
+    }
+    // The commander has taken the filter (within the receiver's filters) as it sent it.
+    const int16_t filter = m_State.m_FilterNumber;
+    receiver::CopyTuning(m_State, plan.next);
+    m_State.m_FilterNumber = filter;
+    m_TimeStationsReturn = plan.timeStationsReturn;
+    ShowPlanned(r);
+}
+
+void TuningDesk::ShowPlanned(const receiver::Request& r) {
+    using receiver::Origin;
+    const ReceiverState& s = m_State;
+    switch (r.origin) {
+        case Origin::Memory:
+            if (r.filter) {
+                m_View->CheckFilterHighlite(s.m_FilterNumber);
+            }
+            PushPanelData(s.radio_freq, s.Mode, 0.0, s.m_FilterNumber, s.Opp_radio_freq, 0);
+            if (r.step) {
+                m_View->ShowStep(*r.step);
+            }
+            break;
+        case Origin::Exchange:
+            m_View->ClearBandButtons();
+            m_View->ShowMode(s.Mode);
+            m_View->ShowFrequency(s.radio_freq);
+            if (r.filter) {
+                m_View->ShowFilter(s.m_FilterNumber);
+                m_View->CheckFilterHighlite(s.m_FilterNumber);
+            }
+            break;
+        case Origin::TimeStations:
+            if (r.timeStations == receiver::Request::TimeStations::Tune) {
+                m_View->ShowFrequency(s.radio_freq);
+            } else {
+                ShowTuning();
+            }
+            break;
+        case Origin::Keys:
+            if (r.tuneSteps != 0) {
+                m_View->ShowFrequency(s.radio_freq);
+            }
+            if (r.stepChange != 0) {
+                m_View->ShowStep(s.TuneStep);
+            }
+            if (r.volumeChange != 0) {
+                m_View->SetVolume(s.Volume);
+                if (m_Hooks.focusToView) {
+                    m_Hooks.focusToView();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void TuningDesk::ShowTuning() {
     PushPanelData(m_State.radio_freq, m_State.Mode, m_State.TuneStep, m_State.m_FilterNumber, 0.0,
                   0);
     // The filter buttons show the filter in use.
     m_View->CheckFilterHighlite(m_State.m_FilterNumber);
-}
-
-void TuningDesk::BeginTimeStations() {
-    // The list and a sweep both retune and then restore what they found: the sweep
-    // has given the receiver back first (Submit).
-    m_TimeStationsReturn = Tuned{m_State.radio_freq, m_State.Mode, m_State.m_FilterNumber};
-    SetFilter(1);
-    m_State.Mode = '0';
-    SetMode(m_State.Mode, m_State.Mode);
-    SetRadioFrequencies();
-    ShowTuning();
-}
-
-void TuningDesk::EndTimeStations(bool keep) {
-    if (!m_TimeStationsReturn) {
-        return;
-    }
-    const Tuned back = *m_TimeStationsReturn;
-    m_TimeStationsReturn.reset();
-    if (!keep) {
-        m_State.radio_freq = back.freq;
-        m_State.Mode = back.mode;
-        m_State.m_FilterNumber = static_cast<int16_t>(back.filter);
-    }
-    SetMode(m_State.Mode, m_State.Mode);
-    SetFilter(m_State.m_FilterNumber);
-    SetRadioFrequencies();
-    ShowTuning();
-}
-
-void TuningDesk::TuneTimeStation(double freq) {
-    m_State.radio_freq = freq;
-    m_View->ShowFrequency(freq);
-    SetRadioFrequencies();
-}
-
-bool TuningDesk::ApplyExchangeTune(double freq, std::optional<char> mode,
-                                   std::optional<int> filter) {
-    if (!tuning::ReceiverCanTune(freq)) {
-        return false;
-    }
-    // The band being left is stored first, with the mode it had.
-    set_freq(freq, tuning::kRequestCallerTunes);
-    if (mode) {
-        m_State.Mode = *mode;
-    }
-    m_View->ShowMode(m_State.Mode);
-    m_View->ShowFrequency(m_State.radio_freq);
-    if (filter) {
-        m_State.m_FilterNumber = static_cast<int16_t>(*filter);
-        m_View->ShowFilter(*filter);
-        m_View->CheckFilterHighlite(*filter);
-    }
-    // The receiver gets the mode, the filter and the tuning words here.
-    if (mode) {
-        SetMode(m_State.Mode, m_State.Mode);
-    }
-    if (filter) {
-        SetFilter(m_State.m_FilterNumber);
-    }
-    SetRadioFrequencies();
-    return true;
 }
 
 void TuningDesk::StoreLeftBand() {

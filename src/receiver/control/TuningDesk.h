@@ -17,6 +17,7 @@
 #include "receiver/model/ReceiverState.h"
 #include "receiver/model/Request.h"
 #include "receiver/model/TuningChange.h"
+#include "receiver/model/TuningPlan.h"
 #include "receiver/protocol/RadioCommander.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/OperatingSettings.h"
@@ -73,14 +74,9 @@ class TuningDesk {
     // Another program's request (mode: tuning::kRequest...).
     void set_freq(double freq, int mode);
     // While the time-station list is open: the frequency, mode and filter it goes back to.
-    struct Tuned {
-        double freq;
-        char mode;
-        int filter;
-    };
-    const std::optional<Tuned>& TimeStationsReturn() const { return m_TimeStationsReturn; }
-    // A 'Y' record: the frequency, then the mode and filter given.
-    bool ApplyExchangeTune(double freq, std::optional<char> mode, std::optional<int> filter);
+    const std::optional<receiver::TunedPoint>& TimeStationsReturn() const {
+        return m_TimeStationsReturn;
+    }
     // Band registers: in-band test, store, g_current_band, band buttons.
     void UpdateHamBandRegisters(double freq, bool store);
     // Names the stored station at freq (MHz) in the view's station readout; with no
@@ -133,28 +129,19 @@ class TuningDesk {
     void StoreLeftBand();
     // The next larger (by > 0) or smaller (by < 0) tuning step.
     void ChangeStep(int by);
-    bool SubmitFromExchange(const receiver::Request& request);
-    bool SubmitFromMemory(const receiver::Request& request);
-    void SubmitFromKeys(const receiver::Request& request);
-    void SubmitFromTimeStations(const receiver::Request& request);
+    // A planned request (receiver::PlanRequest) carried out on the commander, then
+    // shown on the view as its origin has always shown it.
+    void CarryPlan(const receiver::Request& request, const receiver::Plan& plan);
+    void ShowPlanned(const receiver::Request& request);
     // The web panel: each part carried out as the desktop panel's own control asks for
     // it, so the receiver gets the same bytes. False when the receiver is not
     // initialised or a value is out of range (nothing is then changed).
     bool SubmitFromWeb(const receiver::Request& request);
-    // The time-station list opens: a sweep or survey ends, the receiver goes to AM with
-    // filter 1 (time signals are heard so) and what it was tuned to is kept.
-    void BeginTimeStations();
-    // A time station's button.
-    void TuneTimeStation(double freq);
-    // The list closes: the station chosen is kept, or the receiver goes back to what it
-    // was tuned to.
-    void EndTimeStations(bool keep);
     void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
     void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
     void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
-    // The arrow keys' tuning step up or down, and the volume keys' new volume.
+    // The web panel's tuning step up or down, as the arrow keys tune.
     void KeyTune(bool up);
-    void KeyVolume(int volume);
     // What an operator's request passes first: nothing while the view is being filled
     // (what it reports then is its own echo), the guards of the origins that tune on
     // their own, and nothing before the receiver is initialised. `values` are the
@@ -199,7 +186,7 @@ class TuningDesk {
     const receiver::IStationIndex* m_StationIndex = nullptr;
     int32_t m_LastMemoryCell = 0;
     bool m_FillingView = false;
-    std::optional<Tuned> m_TimeStationsReturn;
+    std::optional<receiver::TunedPoint> m_TimeStationsReturn;
 };
 
 }  // namespace radio
