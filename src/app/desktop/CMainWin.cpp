@@ -202,7 +202,7 @@ void CMainWin::OnCreate() {
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }
-    m_Receiver->Tuning().FrequencyToIndex(m_Receiver->State().radio_freq);
+    m_Receiver->ShowStationAtFrequency();
     UpdateCommandStates();
     // What the receiver said before there was a window to show it.
     for (const radio::Notice& notice : m_Receiver->TakeUnheardNotices()) {

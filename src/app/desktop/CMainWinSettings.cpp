@@ -208,7 +208,7 @@ std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
         }
     }
     // The receiver gets the operator's settings back before the mute question.
-    m_Receiver->Tuning().EndSweepForOperator();
+    m_Receiver->EndMeasuring();
     if (!withQuestions || m_Receiver->State().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();

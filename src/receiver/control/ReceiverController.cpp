@@ -56,7 +56,7 @@ ReceiverController::ReceiverController(Options options)
       m_Presence(std::move(options.clock)),
       m_Port(m_State, std::move(options.port), options.simulatorPacing),
       m_Poll(
-          m_State, [this] { InitializeRadio(); }, [this] { SMeterTrigger(); }),
+          m_State, [this] { m_StartUp.InitializeRadio(); }, [this] { SMeterTrigger(); }),
       m_Sweep(m_State, m_Commander, m_Port.Link(), m_Poll,
               SweepConductor::Hooks{[this] { MuteAudio(); },
                                     [this](double freq) { m_View->ShowFrequency(freq); }}),
@@ -216,7 +216,7 @@ void ReceiverController::StartReceiver() {
         m_Presence.SetLineLost(true);
     } else {
         OpenPort();
-        WakeUpRadio();
+        m_StartUp.WakeUpRadio();
     }
     m_Tuning.FrequencyToIndex(m_State.radio_freq);
     m_Network.Start();
@@ -225,7 +225,7 @@ void ReceiverController::StartReceiver() {
 void ReceiverController::UsePort(const QString& portName) {
     m_State.CommunicationsPort = portName.trimmed().toStdString();
     OpenPort();
-    WakeUpRadio();
+    m_StartUp.WakeUpRadio();
 }
 
 void ReceiverController::OnLinkStatus(LinkStatus status) {
@@ -245,7 +245,7 @@ void ReceiverController::OnReceiverReachable() {
     // receiver's).
     m_State.g_dead = 0;
     m_State.g_sent_smeter = 0;
-    WakeUpRadio();
+    m_StartUp.WakeUpRadio();
 }
 
 // ---- the receiver's commands ----
@@ -260,7 +260,7 @@ void ReceiverController::OnCommNotify(const QByteArray& reply) {
         emit meterText(QString::fromStdString(text));
     };
     hooks.showMeter = [this](int32_t signal, int32_t peak) { m_View->ShowSignal(signal, peak); };
-    hooks.initializeRadio = [this] { InitializeRadio(); };
+    hooks.initializeRadio = [this] { m_StartUp.InitializeRadio(); };
     hooks.sweepLevel = [this](double freq, int32_t level) {
         m_Sweep.SignalLevel(freq, static_cast<unsigned int>(level));
     };
@@ -295,8 +295,8 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
     m_Tuning.EndSweepForOperator();
     if (mute) {
         // The receiver stays silent after the program has gone.
-        SetRadioVolume(0);
-        SetAuxCodecVolume(0);
+        m_Commander.SetRadioVolume(0);
+        m_Commander.SetAuxCodecVolume(0);
     }
     QString error;
     const bool saved = m_SettingsFile.Save(&error);

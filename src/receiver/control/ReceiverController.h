@@ -10,7 +10,7 @@
 //   NetworkHost      network control
 //   SettingsBinding  the settings file
 //   TuningDesk       the one tuning path: every origin's requests and their rules
-// Every change, whoever asks for it, comes in through the tuning desk (Tuning()); what
+// Every change, whoever asks for it, comes in as a request (Submit); what
 // the views must show goes out through the view interface (IFrontPanel, nothing when
 // there is none) and the signals. Problems are notices: nothing here opens a dialog or
 // waits for an answer.
@@ -118,30 +118,27 @@ class ReceiverController : public QObject {
     // take it yet (see TuningDesk::Submit).
     bool Submit(const receiver::Request& request);
 
-    // The tuning path itself; the front panel's host.
-    TuningDesk& Tuning() { return m_Tuning; }
+    // A running sweep or survey gives the receiver back to the operator (the exit).
+    void EndMeasuring() { m_Tuning.EndSweepForOperator(); }
+    // The station readout names the stored station at the frequency (the stations have
+    // been read).
+    void ShowStationAtFrequency() { m_Tuning.FrequencyToIndex(m_State.radio_freq); }
 
     // Another origin that tunes the receiver on its own for a while, as the sweep does.
     using TuningOrigin = TuningDesk::TuningOrigin;
     void SetTuningOrigin(TuningOrigin origin) { m_Tuning.SetTuningOrigin(std::move(origin)); }
 
     // ---- the receiver's commands ----
-    void SendToRadio(const void* bytes, int count);
     void OnCommNotify(const QByteArray& reply);
-    void InitializeRadio() { m_StartUp.InitializeRadio(); }
-    void WakeUpRadio() { m_StartUp.WakeUpRadio(); }
     void SetRadioFrequencies() { m_Commander.SetRadioFrequencies(); }
     void SetFilter(int filterNumber) { m_Commander.SetFilter(filterNumber); }
     void SetMode(char mode, char transmitMode) { m_Commander.SetMode(mode, transmitMode); }
     void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
-    void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
-    void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
     void SMeterTrigger() { m_Commander.SMeterTrigger(); }
     // A measuring origin's point (the survey's station): tuned as AM without the
     // operator's offsets, and the filter's 'W' alone.
     void SetMeasuringFrequency() { m_Commander.SetMeasuringFrequency(); }
     void SelectFilterOnly(int filterNumber) { m_Commander.SelectFilterOnly(filterNumber); }
-    void GetDSPVersion() { m_Commander.GetDSPVersion(); }
     void MuteAudio() { m_Tuning.MuteAudio(); }
 
     // Command 556: the frequency and mode to the companion transceiver's file.
@@ -182,6 +179,7 @@ class ReceiverController : public QObject {
 
   private:
     class ExchangeTuning;
+    void SendToRadio(const void* bytes, int count);
     void ReportChanges();
     void Tell(const radio::Notice& notice);
     void OpenPort();

@@ -35,14 +35,14 @@ void TuningDesk::FillView() {
 
 void TuningDesk::MuteAudio() {
     if (m_State.MuteStatus == 0) {
-        SetRadioVolume(0);
-        SetAuxCodecVolume(0);
+        m_Commander.SetRadioVolume(0);
+        m_Commander.SetAuxCodecVolume(0);
         m_View->SetMute(1);
         m_State.MuteStatus = 1;
     } else {
         m_State.MuteStatus = 0;
-        SetRadioVolume(m_State.Volume);
-        SetAuxCodecVolume(m_State.g_line);
+        m_Commander.SetRadioVolume(m_State.Volume);
+        m_Commander.SetAuxCodecVolume(m_State.g_line);
         m_View->SetMute(0);
     }
     if (m_Origin.muteChanged) {
@@ -331,7 +331,7 @@ void TuningDesk::KeyTune(bool up) {
     const double base = OperatorBase().m_VfoAFreq;
     m_State.radio_freq = tuning::TunedBySteps(base, m_State.TuneStep, up ? 1 : -1);
     m_View->MoveEncoder(up ? 3 : 4);
-    SetRadioFrequencies();
+    m_Commander.SetRadioFrequencies();
     m_View->ShowFrequency(m_State.radio_freq);
 }
 
@@ -354,7 +354,7 @@ void TuningDesk::set_freq(double freq, int mode) {
     if (const char code = tuning::RequestedModeCode(mode)) {
         ChooseMode(code);
     }
-    SetRadioFrequencies();
+    m_Commander.SetRadioFrequencies();
 }
 
 bool TuningDesk::PlanMode(char code, double freq, ModeSelection* m) const {
@@ -474,16 +474,16 @@ void TuningDesk::CarryPlan(const receiver::Request& r, const receiver::Plan& pla
         receiver::CopyTuning(m_State, c.at);
         switch (c.op) {
             case Op::Tune:
-                SetRadioFrequencies();
+                m_Commander.SetRadioFrequencies();
                 break;
             case Op::Mode:
-                SetMode(static_cast<char>(c.arg), static_cast<char>(c.arg));
+                m_Commander.SetMode(static_cast<char>(c.arg), static_cast<char>(c.arg));
                 break;
             case Op::Filter:
-                SetFilter(c.arg);
+                m_Commander.SetFilter(c.arg);
                 break;
             case Op::Volume:
-                SetRadioVolume(c.arg);
+                m_Commander.SetRadioVolume(c.arg);
                 break;
         }
     }
@@ -675,7 +675,7 @@ void TuningDesk::RequestFrequency(double freq) {
     // The view already shows it; during a sweep that goes on the sweep keeps its point.
     if (values.m_VfoAFreq != m_State.radio_freq) {
         m_State.radio_freq = values.m_VfoAFreq;
-        SetRadioFrequencies();
+        m_Commander.SetRadioFrequencies();
     }
 }
 
@@ -697,7 +697,7 @@ void TuningDesk::RequestFilter(int filterNumber) {
     }
     // During a sweep that goes on, the sweep's filter stays.
     if (values.m_Filter != m_State.m_FilterNumber) {
-        SetFilter(values.m_Filter);
+        m_Commander.SetFilter(values.m_Filter);
     }
 }
 
@@ -708,7 +708,7 @@ void TuningDesk::RequestAgc(int agc) {
         return;
     }
     if (values.m_Agc != m_State.AgcMode) {
-        SetAgcMode(static_cast<char>(values.m_Agc));
+        m_Commander.SetAgcMode(static_cast<char>(values.m_Agc));
     }
 }
 
@@ -750,7 +750,7 @@ void TuningDesk::RequestVolume(int volume) {
     }
     if (volume != m_State.Volume) {
         m_State.Volume = static_cast<int16_t>(volume);
-        SetRadioVolume(m_State.Volume);
+        m_Commander.SetRadioVolume(m_State.Volume);
     }
     m_View->SetVolume(m_State.Volume);
 }
@@ -763,7 +763,7 @@ void TuningDesk::RequestLineLevel(int level) {
         m_State.g_line_changed = 1;
         return;
     }
-    SetAuxCodecVolume(m_State.g_line);
+    m_Commander.SetAuxCodecVolume(m_State.g_line);
     m_State.g_line_changed = 0;
     m_View->SetLineLevel(m_State.g_line);
 }
@@ -794,7 +794,7 @@ void TuningDesk::RequestOffsets(const receiver::Offsets& o) {
     s.m_PbtActive = static_cast<int16_t>(o.pbtOn);
     s.m_SqlActive = static_cast<int16_t>(o.sqlOn);
     if (retune) {
-        SetRadioFrequencies();
+        m_Commander.SetRadioFrequencies();
     }
     m_View->ShowOffsets({s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive, s.m_RitFreq,
                          s.m_XitFreq, s.m_PbtFreq});

@@ -137,9 +137,6 @@ class TuningDesk {
     // it, so the receiver gets the same bytes. False when the receiver is not
     // initialised or a value is out of range (nothing is then changed).
     bool SubmitFromWeb(const receiver::Request& request);
-    void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
-    void SetRadioVolume(int volume) { m_Commander.SetRadioVolume(volume); }
-    void SetAuxCodecVolume(int level) { m_Commander.SetAuxCodecVolume(level); }
     // The web panel's tuning step up or down, as the arrow keys tune.
     void KeyTune(bool up);
     // What an operator's request passes first: nothing while the view is being filled
@@ -157,9 +154,6 @@ class TuningDesk {
     // Pushes these values into the view; a zero argument leaves that value alone.
     void PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,
                        char vfoBMode);
-    void SetRadioFrequencies() { m_Commander.SetRadioFrequencies(); }
-    void SetMode(char mode, char transmitMode) { m_Commander.SetMode(mode, transmitMode); }
-    void SetFilter(int filterNumber) { m_Commander.SetFilter(filterNumber); }
     // A mode chosen from freq (MHz) on, with its presets unless manual mode is on:
     // the frequency rounded to the mode's step, the step (0: none), the mode's filter
     // button (0: none) and the filter it holds.

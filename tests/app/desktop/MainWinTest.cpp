@@ -237,7 +237,11 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
 
     // The external request chooses LSB for 7.2 MHz through the panel.
     port->clearWritten();
-    win->Receiver().Tuning().set_freq(7.2, 0);
+    receiver::Request byBandPlan;
+    byBandPlan.origin = receiver::Origin::Exchange;
+    byBandPlan.vfoAFreq = 7.2;
+    byBandPlan.modeByBandPlan = true;
+    EXPECT_TRUE(win->Receiver().Submit(byBandPlan));
     EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_EQ(win->Receiver().State().Mode, '2');
     EXPECT_NE(std::find(panel->calls.begin(), panel->calls.end(), "ShowMode 2"),
@@ -245,12 +249,15 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     ASSERT_GE(port->writes().size(), 2u);
     EXPECT_EQ(port->writes()[0].at(0), 'M');
     EXPECT_EQ(port->writes().back().at(0), 'N');
-    // Ignored request: only the band register of the frequency being left is stored.
+    // A frequency the receiver cannot tune is refused: nothing changes, not even the
+    // band register of the band it would have left.
     port->clearWritten();
-    win->Receiver().Tuning().set_freq(40.0, 0);
+    const Bands fortyBefore = win->Receiver().HamBands()[12];  // "40 Meters SSB"
+    byBandPlan.vfoAFreq = 40.0;
+    EXPECT_FALSE(win->Receiver().Submit(byBandPlan));
     EXPECT_EQ(win->Receiver().State().radio_freq, 7.2);
     EXPECT_TRUE(port->written().isEmpty());
-    EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, 7.2);  // "40 Meters SSB"
+    EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, fortyBefore.Frequency);
 
     // Volume keys go through the mute: muted, a volume key un-mutes first (V, A, V).
     win->Receiver().MuteAudio();
