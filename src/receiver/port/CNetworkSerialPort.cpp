@@ -180,6 +180,28 @@ void CNetworkSerialPort::dropConnection() {
     }
 }
 
+int CNetworkSerialPort::linkDelayMs() const {
+    if (!isOpen()) {
+        return 0;
+    }
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    const qintptr fd = socket_.socketDescriptor();
+    if (fd < 0 || ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
+        return 0;
+    }
+    // The round trip with its spread, as TCP measures it on this connection.
+    qint64 us = static_cast<qint64>(info.tcpi_rtt) + 4 * static_cast<qint64>(info.tcpi_rttvar);
+    if (info.tcpi_unacked > 0 || info.tcpi_total_retrans > 0) {
+        // Packets are being lost: a request or its answer may wait for a retransmission,
+        // and one not yet acknowledged waits for every back-off still to come.
+        const int backoff = std::min<int>(info.tcpi_backoff, 4);
+        us += static_cast<qint64>(info.tcpi_rto) * (info.tcpi_unacked > 0 ? (1 << backoff) : 1);
+    }
+    us += static_cast<qint64>(socket_.bytesToWrite()) * byteTimeNs() / 1000;
+    return static_cast<int>(std::min<qint64>(us / 1000, 60'000));
+}
+
 void CNetworkSerialPort::Fail(const QString& reason) {
     if (!wanted_ || retryTimer_.isActive()) {
         return;  // already given up; the next attempt is due

@@ -51,6 +51,7 @@ class CNetworkSerialPort : public ISerialPort {
     bool takeEventFlag() override;
     bool reconnectsItself() const override { return true; }
     void dropConnection() override;
+    int linkDelayMs() const override;
 
     NetworkAddress::Protocol protocol() const { return protocol_; }
     // The address being used, written the standard way (empty while closed).

@@ -180,6 +180,7 @@ void SerialLink::DropWaiting() {
     pacer_.stop();
     lineBusy_ = false;
     inFlight_.clear();
+    queue_.SetOnTheLine({}, 0);
     // A flush, a lost or returned port or a close: the receiver is initialised afresh
     // (or gone), so nothing is owed to it.
     missing_.clear();
@@ -268,13 +269,16 @@ void SerialLink::Pump() {
             }
             lineBusy_ = false;
             inFlight_.clear();
+            queue_.SetOnTheLine({}, 0);
         }
         if (queue_.empty()) {
             return;
         }
         // The line is taken before the commands are written, so that whatever a
         // command's display sends meanwhile waits its turn.
+        const uint64_t turn = queue_.frontTurn();
         const QList<QByteArray> commands = queue_.TakeFrontBlock();
+        queue_.SetOnTheLine(commands, turn);
         qint64 bytes = 0;
         for (const QByteArray& command : commands) {
             bytes += command.size();
@@ -310,6 +314,7 @@ void SerialLink::OnTransmitTimeout() {
     pacer_.stop();
     lineBusy_ = false;
     inFlight_.clear();
+    queue_.SetOnTheLine({}, 0);
     for (const QByteArray& d : queue_.TakeAll()) {
         ShowDropped(d);
         givenUp.append(d);
