@@ -1,5 +1,7 @@
 #include "receiver/control/PollConductor.h"
 
+#include <algorithm>
+
 namespace radio {
 
 PollConductor::PollConductor(ReceiverState& state, std::function<void()> reinitialize,
@@ -13,10 +15,25 @@ void PollConductor::Tick() {
     if (m_BeforeTick) {
         m_BeforeTick();
     }
+    if (m_LinkDelay && m_State.meter_time > 0) {
+        const int delay = std::max(0, m_LinkDelay());
+        m_Poll.SetGraceTicks((delay + m_State.meter_time - 1) / m_State.meter_time);
+    }
+    m_Owed = m_State.m_SMeterHoldOff != 0 && !m_State.g_dead;
     m_Poll.Tick();
     if (m_AfterTick) {
         m_AfterTick();
     }
+}
+
+void PollConductor::ReplyHandled() {
+    if (!m_Owed || m_State.m_SMeterHoldOff != 0 || m_Paused || !m_Timer.isActive() ||
+        m_Owners != Bit(PollOwner::SMeter)) {
+        return;
+    }
+    m_Owed = false;
+    m_Timer.start(m_State.meter_time);
+    Tick();
 }
 
 bool PollConductor::MayHold(PollOwner owner) const {

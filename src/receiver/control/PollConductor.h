@@ -4,6 +4,17 @@
 // again once it answers). Before each tick a hook may hold the request back (a sweep
 // waiting for its reading).
 //
+// A tick that finds the request before still unanswered (the line was busy with the
+// operator's commands, so the request went out late) is not lost: the reply brings it
+// at once and the rhythm goes on from there, so the meter keeps its ten readings a
+// second while a knob or slider keeps the line full. Only for the meter: a sweep and a
+// survey take one reading per period.
+//
+// On a line with a round trip of its own (a network port) an answer takes that much
+// longer: the repeat and the silence rule wait for it too, so a request is not sent
+// again while the first is still on its way and "no reply" means the receiver stopped
+// answering, not that the network is slow.
+//
 // The poll has owners: the operator's signal meter and the origins that measure (a
 // sweep, a survey) each hold it for as long as they need its readings, and it runs
 // while anyone holds it. One owner giving it back leaves it running for the others.
@@ -32,6 +43,10 @@ class PollConductor : public QObject {
     void SetAfterTick(std::function<void()> hook) { m_AfterTick = std::move(hook); }
     // One tick of the poll, as the timer gives it.
     void Tick();
+    // A reply has been handled: an owed tick runs now.
+    void ReplyHandled();
+    // How much longer than on a local line an answer may take now, in milliseconds.
+    void SetLinkDelay(std::function<int()> delayMs) { m_LinkDelay = std::move(delayMs); }
 
     // The owner takes the poll; refused when it may not hold it (MayHold). The first
     // owner starts the timer at the receiver's meter_time; one more changes nothing,
@@ -74,6 +89,9 @@ class PollConductor : public QObject {
     bool m_Ended = false;
     std::function<void()> m_BeforeTick;
     std::function<void()> m_AfterTick;
+    std::function<int()> m_LinkDelay;
+    // A tick found the request before unanswered.
+    bool m_Owed = false;
 };
 
 }  // namespace radio

@@ -105,6 +105,8 @@ ReceiverController::ReceiverController(Options options)
     radiolink::SerialLink& link = m_Port.Link();
     connect(&link, &radiolink::SerialLink::replyReceived, this, &ReceiverController::OnCommNotify);
     connect(&link, &radiolink::SerialLink::replyReceived, &m_Sweep, &SweepConductor::ReplyReceived);
+    connect(&link, &radiolink::SerialLink::replyReceived, &m_Poll, &PollConductor::ReplyHandled);
+    m_Poll.SetLinkDelay([this] { return Link().port().linkDelayMs(); });
     connect(&m_Port, &PortKeeper::connectionChanged, this,
             [this](bool disconnected) { m_Presence.SetLineLost(disconnected); });
     connect(&m_Port, &PortKeeper::receiverReachable, this,

@@ -24,14 +24,14 @@ void SignalPoll::Tick() {
     }
     s.g_sent_smeter = static_cast<int16_t>(s.g_sent_smeter + 1);
     bool silent = false;
-    if (s.g_sent_smeter > kSilentAfter) {
+    if (s.g_sent_smeter > kSilentAfter + m_GraceTicks) {
         s.g_sent_smeter = 1;
         s.g_dead = 1;
         s.m_SMeterHoldOff = 0;
         silent = true;
     }
     // Half a second without an answer: ask once more.
-    if (s.g_sent_smeter == kRepeatTick && !s.g_dead && m_SMeterTrigger) {
+    if (s.g_sent_smeter == kRepeatTick + m_GraceTicks && !s.g_dead && m_SMeterTrigger) {
         m_SMeterTrigger();
     }
     if (silent && m_SilenceHook) {

@@ -25,6 +25,10 @@ class SignalPoll {
     // then once a second for as long as none comes.
     void SetSilenceHook(std::function<void()> hook) { m_SilenceHook = std::move(hook); }
 
+    // Ticks the line itself adds to an answer (a network's round trip): the repeat and
+    // the silence rule wait that much longer.
+    void SetGraceTicks(int ticks) { m_GraceTicks = ticks < 0 ? 0 : ticks; }
+
     // Ticks after which an unanswered request is sent again.
     static constexpr int kRepeatTick = 5;
     // More ticks than this without a reply mean the receiver is silent.
@@ -35,4 +39,5 @@ class SignalPoll {
     std::function<void()> m_InitializeRadio;
     std::function<void()> m_SMeterTrigger;
     std::function<void()> m_SilenceHook;
+    int m_GraceTicks = 0;
 };

@@ -68,6 +68,7 @@ void CNetworkSerialPort::Connect() {
     ++attempt_;
     connected_ = false;
     held_.clear();
+    heldAtServer_ = 0;
     received_.Clear();
     ResetSession();
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
@@ -127,6 +128,15 @@ void CNetworkSerialPort::OnReadyRead() {
     QStringList notices;
     const bool heldBefore = LineHeldOff();
     Unwrap(chunk, data, reply, notices);
+    if (!heldBefore && LineHeldOff()) {
+        // The server held the line a round trip ago: what its line had not carried by
+        // then waits there.
+        const qint64 now = NowNs();
+        const qint64 notCarriedNs = lineFreeAtNs_ + RoundTripNs() - now;
+        heldAtServer_ = notCarriedNs > 0 ? (notCarriedNs + byteTimeNs() - 1) / byteTimeNs() : 0;
+    } else if (heldBefore && !LineHeldOff()) {
+        heldAtServer_ = 0;
+    }
     if (!reply.isEmpty()) {
         socket_.write(reply);
     }
@@ -178,6 +188,38 @@ void CNetworkSerialPort::dropConnection() {
     if (wanted_ && connected_) {
         Fail(QStringLiteral("the receiver does not answer"));
     }
+}
+
+qint64 CNetworkSerialPort::RoundTripNs() const {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    const qintptr fd = socket_.socketDescriptor();
+    if (fd < 0 || ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
+        return 0;
+    }
+    return static_cast<qint64>(info.tcpi_rtt) * 1000;
+}
+
+int CNetworkSerialPort::linkDelayMs() const {
+    if (!isOpen()) {
+        return 0;
+    }
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    const qintptr fd = socket_.socketDescriptor();
+    if (fd < 0 || ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
+        return 0;
+    }
+    // The round trip with its spread, as TCP measures it on this connection.
+    qint64 us = static_cast<qint64>(info.tcpi_rtt) + 4 * static_cast<qint64>(info.tcpi_rttvar);
+    if (info.tcpi_unacked > 0 || info.tcpi_total_retrans > 0) {
+        // Packets are being lost: a request or its answer may wait for a retransmission,
+        // and one not yet acknowledged waits for every back-off still to come.
+        const int backoff = std::min<int>(info.tcpi_backoff, 4);
+        us += static_cast<qint64>(info.tcpi_rto) * (info.tcpi_unacked > 0 ? (1 << backoff) : 1);
+    }
+    us += static_cast<qint64>(socket_.bytesToWrite()) * byteTimeNs() / 1000;
+    return static_cast<int>(std::min<qint64>(us / 1000, 60'000));
 }
 
 void CNetworkSerialPort::Fail(const QString& reason) {
@@ -274,7 +316,7 @@ qint64 CNetworkSerialPort::bytesToWrite() const {
     if (!isOpen()) {
         return 0;
     }
-    return held_.size() + socket_.bytesToWrite();
+    return held_.size() + socket_.bytesToWrite() + (LineHeldOff() ? heldAtServer_ : 0);
 }
 
 void CNetworkSerialPort::drain(int timeoutMs) {
@@ -312,6 +354,7 @@ void CNetworkSerialPort::flushReceive() {
 
 void CNetworkSerialPort::flushTransmit() {
     held_.clear();
+    heldAtServer_ = 0;
     lineFreeAtNs_ = 0;
     if (isOpen()) {
         const QByteArray purge = PurgeRequest(2);

@@ -17,7 +17,10 @@
 // The socket takes any amount at once, so the line's pace is not felt here: the link
 // paces by byteTimeNs() (the receiver's 1200 baud), and a server that reports
 // clear-to-send held off makes the port keep the bytes (bytesToWrite() does not go
-// down), as a local port would.
+// down), as a local port would. The server's report comes a round trip late: what was
+// sent in that time, and what the server's line had not yet carried, is held at the
+// server, and counts as not yet on the wire while the hold lasts, so that a purge
+// that throws it away shows it as never sent.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -51,6 +54,7 @@ class CNetworkSerialPort : public ISerialPort {
     bool takeEventFlag() override;
     bool reconnectsItself() const override { return true; }
     void dropConnection() override;
+    int linkDelayMs() const override;
 
     NetworkAddress::Protocol protocol() const { return protocol_; }
     // The address being used, written the standard way (empty while closed).
@@ -107,6 +111,8 @@ class CNetworkSerialPort : public ISerialPort {
     void Notice(const QString& text);
     void SendHeld();
     void ConfigureSocket();
+    // The connection's smoothed round trip, by TCP's measure (0 when unknown).
+    qint64 RoundTripNs() const;
     qint64 NowNs() const { return clock_.nsecsElapsed(); }
 
     NetworkAddress::Protocol protocol_;
@@ -121,6 +127,8 @@ class CNetworkSerialPort : public ISerialPort {
     int errorWord_ = 0;
     int retryMs_ = kFirstRetryMs;
     qint64 lineFreeAtNs_ = 0;
+    // The receiver's bytes the server is holding by its own report (see above).
+    qint64 heldAtServer_ = 0;
     quint64 generation_ = 0;
     quint64 attempt_ = 0;
     bool wanted_ = false;     // opened and not closed: keep the line up

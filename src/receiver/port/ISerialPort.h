@@ -67,6 +67,10 @@ class ISerialPort : public QObject {
     // network port): open() may return Ok before the line is up, and portReturned()
     // tells when it is. Other ports are looked for again by their owner.
     virtual bool reconnectsItself() const { return false; }
+    // How much longer than on a local line an answer may take now, in milliseconds: a
+    // network's round trip, and its retransmissions while it loses packets. 0 for a
+    // local port.
+    virtual int linkDelayMs() const { return 0; }
     // The receiver has fallen silent: a port that reconnects itself gives up the line
     // it has (portLost()) and makes it again; other ports ignore this.
     virtual void dropConnection() {}

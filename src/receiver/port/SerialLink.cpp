@@ -180,6 +180,8 @@ void SerialLink::DropWaiting() {
     pacer_.stop();
     lineBusy_ = false;
     inFlight_.clear();
+    recent_.clear();
+    queue_.SetOnTheLine({}, 0);
     // A flush, a lost or returned port or a close: the receiver is initialised afresh
     // (or gone), so nothing is owed to it.
     missing_.clear();
@@ -268,18 +270,25 @@ void SerialLink::Pump() {
             }
             lineBusy_ = false;
             inFlight_.clear();
+            queue_.SetOnTheLine({}, 0);
         }
         if (queue_.empty()) {
             return;
         }
         // The line is taken before the commands are written, so that whatever a
         // command's display sends meanwhile waits its turn.
+        const uint64_t turn = queue_.frontTurn();
         const QList<QByteArray> commands = queue_.TakeFrontBlock();
+        queue_.SetOnTheLine(commands, turn);
         qint64 bytes = 0;
         for (const QByteArray& command : commands) {
             bytes += command.size();
         }
         inFlight_ = commands;
+        recent_.append(commands);
+        if (recent_.size() > kRecentCommands) {
+            recent_.remove(0, recent_.size() - kRecentCommands);
+        }
         lineFreeAt_ = now + byteTime * bytes;
         ctsDeadline_ = lineFreeAt_ + kCtsTimeoutMs * kNsPerMs;
         lineBusy_ = true;
@@ -295,21 +304,23 @@ void SerialLink::OnTransmitTimeout() {
     // handed over, the ones the port still held (wholly or in part) never reached the
     // receiver.
     qint64 held = port_.bytesToWrite();
-    qsizetype unsent = inFlight_.size();
+    qsizetype unsent = recent_.size();
     while (unsent > 0 && held > 0) {
-        held -= inFlight_[--unsent].size();
+        held -= recent_[--unsent].size();
     }
     port_.flushTransmit();
     linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
     QList<QByteArray> givenUp;
-    for (qsizetype i = unsent; i < inFlight_.size(); ++i) {
-        ShowDropped(inFlight_[i]);
-        givenUp.append(inFlight_[i]);
+    for (qsizetype i = unsent; i < recent_.size(); ++i) {
+        ShowDropped(recent_[i]);
+        givenUp.append(recent_[i]);
     }
+    recent_.clear();
     const QList<QByteArray> owedBefore = std::exchange(missing_, {});
     pacer_.stop();
     lineBusy_ = false;
     inFlight_.clear();
+    queue_.SetOnTheLine({}, 0);
     for (const QByteArray& d : queue_.TakeAll()) {
         ShowDropped(d);
         givenUp.append(d);

@@ -182,6 +182,11 @@ class SerialLink : public QObject {
     // The commands last handed to the port, and when the line will have carried them.
     bool lineBusy_ = false;
     QList<QByteArray> inFlight_;
+    // The commands handed to the port last, newest at the back (inFlight_ among them): a
+    // network server that held the line reports it a round trip late, and what it
+    // still held when the wait was given up can be older than the command in flight.
+    QList<QByteArray> recent_;
+    static constexpr int kRecentCommands = 64;
     qint64 lineFreeAt_ = 0;
     qint64 ctsDeadline_ = 0;
     int linkErrors_ = 0;

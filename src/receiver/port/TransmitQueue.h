@@ -8,7 +8,13 @@
 // keep the order they were issued in; but a signal or version request queued after
 // the replaced command does not hold it up: the newest value goes where the replaced
 // one stood relative to such requests (a pending tune goes first, the request
-// follows it).
+// follows it). Likewise a value of the kind the line is carrying right now (a knob or a
+// slider being moved: the previous value is on the wire, nothing of its kind waits)
+// goes ahead of the requests waiting behind it, so the last value of a drag follows
+// the one before it with nothing in between. Either way a request is passed once at
+// most: the poll keeps its rhythm, and a request waits behind no more than the command
+// on the line and one more. A value that equals the one the line carries, from another
+// operation, is redundant: the receiver ends with it either way.
 //
 // The commands one operation builds (one handler run, one "turn") never replace
 // each other: the initialisation sends its mode command twice, a volume change while
@@ -29,7 +35,8 @@ class TransmitQueue {
     struct Entry {
         QByteArray bytes;
         uint64_t turn = 0;
-        uint64_t block = 0;  // 0: a command of its own
+        uint64_t block = 0;   // 0: a command of its own
+        bool passed = false;  // a request a later command went ahead of
     };
 
     enum class Kind {
@@ -47,6 +54,7 @@ class TransmitQueue {
     bool empty() const { return entries_.isEmpty(); }
     int size() const { return static_cast<int>(entries_.size()); }
     const QByteArray& front() const { return entries_.front().bytes; }
+    uint64_t frontTurn() const { return entries_.front().turn; }
     QByteArray TakeFront();
     // The front command and, when it opens a block, the rest of that block that
     // follows it, oldest first.
@@ -54,8 +62,22 @@ class TransmitQueue {
     // Empties the queue; what waited is returned, oldest first.
     QList<QByteArray> TakeAll();
 
+    // What the line carries now (handed to the port, not yet through), with the turn
+    // it was issued in; empty when the line is idle.
+    void SetOnTheLine(QList<QByteArray> commands, uint64_t turn);
+
   private:
+    // Puts entry ahead of the requests at the back of the queue (of other turns), down
+    // to index floor; onlyUnpassed: only those no command has passed yet. The requests
+    // it goes ahead of count as passed.
+    void InsertAheadOfRequests(Entry entry, qsizetype floor, bool onlyUnpassed);
+    // Puts entry right behind the last command of its own turn when only other turns'
+    // requests follow that one; false when it does not apply.
+    bool FollowOwnOperation(Entry entry);
+
     QList<Entry> entries_;
+    QList<QByteArray> onTheLine_;
+    uint64_t onTheLineTurn_ = 0;
 };
 
 }  // namespace radiolink

@@ -73,3 +73,81 @@ TEST_F(PollConductorTest, AnInitialisationPausesItForItsOwnersAndTheEndStopsIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// The meter's poll against a receiver that answers late: requests counted as they go,
+// replies played in by the test.
+class PollPaceTest : public ::testing::Test {
+  protected:
+    PollPaceTest() {
+        state.m_SMeterActive = 1;
+        state.m_SMeterHoldOff = 0;
+        state.g_dead = 0;
+        poll.Hold(PollOwner::SMeter);
+    }
+    void Reply() {
+        state.m_SMeterHoldOff = 0;
+        state.g_sent_smeter = 0;
+        poll.ReplyHandled();
+    }
+    ReceiverState state;
+    int requests = 0;
+    int silences = 0;
+    radio::PollConductor poll{state, [] {},
+                              [this] {
+                                  state.m_SMeterHoldOff = 1;
+                                  ++requests;
+                              }};
+};
+
+TEST_F(PollPaceTest, ATickThatFoundTheRequestUnansweredIsMadeUpByTheReply) {
+    poll.Tick();
+    ASSERT_EQ(requests, 1);
+    poll.Tick();  // the line was busy: no answer yet, no second request
+    EXPECT_EQ(requests, 1);
+    Reply();  // the owed request goes with the reply, one outstanding again
+    EXPECT_EQ(requests, 2);
+    Reply();  // nothing owed: the next waits for its tick
+    EXPECT_EQ(requests, 2);
+    poll.Tick();
+    EXPECT_EQ(requests, 3);
+
+    // A sweep takes one reading a period: nothing is made up for it.
+    poll.Hold(PollOwner::Sweep);
+    poll.Tick();
+    Reply();
+    EXPECT_EQ(requests, 3);
+}
+
+TEST_F(PollPaceTest, ALinksRoundTripPostponesTheRepeatAndTheSilence) {
+    const struct {
+        int delayMs;
+        int repeatTick;  // the tick that sends the second request
+        int silentTick;  // the tick that finds the receiver silent
+    } cases[] = {{0, 5, 11}, {40, 6, 12}, {650, 12, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delayMs);
+        state.g_sent_smeter = 0;
+        state.m_SMeterHoldOff = 0;
+        state.g_dead = 0;
+        requests = 0;
+        silences = 0;
+        poll.SetLinkDelay([&c] { return c.delayMs; });
+        poll.SetSilenceHook([this] { ++silences; });
+        int repeatAt = 0, silentAt = 0;
+        for (int tick = 1; tick <= 30 && silentAt == 0; ++tick) {
+            poll.Tick();
+            if (requests == 2 && repeatAt == 0) {
+                repeatAt = tick;
+            }
+            if (silences == 1) {
+                silentAt = tick;
+            }
+        }
+        EXPECT_EQ(repeatAt, c.repeatTick);
+        EXPECT_EQ(silentAt, c.silentTick);
+    }
+}
+
+}  // namespace

@@ -151,3 +151,56 @@ TEST(NetworkLink, ATelnetServersClearToSendHoldsTheOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The server's word that clear-to-send dropped comes a round trip late, and what it
+// held by then is thrown away by the purge after the wait: those commands are shown as
+// never sent, and the receiver is given them again once the line clears.
+TEST(NetworkLink, CommandsTheServerHeldAndPurgedAreShownDroppedAndSentAgain) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    ReceiverState state;
+    CRfc2217SerialPort telnet;
+    SerialLink link(telnet, state);
+    QSignalSpy returned(&link, &SerialLink::portReturned);
+    QStringList shown;
+    QObject::connect(&link, &SerialLink::sentText, [&shown](const QString& t) { shown << t; });
+    ASSERT_TRUE(link.Open(QStringLiteral("rfc2217://127.0.0.1:%1").arg(server.serverPort())).ok());
+    ASSERT_TRUE(server.waitForNewConnection(3000));
+    QTcpSocket* peer = server.nextPendingConnection();
+    ASSERT_TRUE(returned.count() > 0 || returned.wait(1000));
+    QByteArray in;
+    peer->write(
+        QByteArray::fromHex("fffd2c"
+                            "fffa2c6b10fff0"));
+    Collect(peer, in, 50);
+    in.clear();
+
+    const QByteArray tune("N\x01\x02\x03\x04\x05\x06\r", 8);
+    link.Send(tune.constData(), 8);
+    // The server's line is still carrying it when clear-to-send drops.
+    QElapsedTimer t;
+    t.start();
+    while (!in.contains(tune) && t.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        in += peer->readAll();
+    }
+    peer->write(QByteArray::fromHex("fffa2c6b01fff0"));
+    Spin(20);
+    link.Send("M1\r", 3);
+    Spin(SerialLink::kCtsTimeoutMs + 150);
+    EXPECT_TRUE(shown.contains(QStringLiteral("4E 01 02 03 04 05 06 0D dropped")))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("4D 31 0D dropped")));
+
+    // Raised again: the receiver gets what it lacks.
+    in.clear();
+    peer->write(QByteArray::fromHex("fffa2c6b11fff0"));
+    Collect(peer, in, SerialLink::kResendMs + 300);
+    EXPECT_TRUE(in.contains(tune)) << in.toHex(' ').toStdString();
+    EXPECT_TRUE(in.contains("M1\r"));
+    link.Close();
+}
+
+}  // namespace

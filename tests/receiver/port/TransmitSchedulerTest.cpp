@@ -65,6 +65,14 @@ TEST(TransmitQueue, ReplacesAcrossOperationsKeepsSequencesAndOrder) {
     q.Push("Z\r", 6, dropped);
     EXPECT_EQ(q.TakeAll(), (QList<QByteArray>{"?\r", Cmd('M', '0'), Cmd('M', '0'), Cmd('W', 1),
                                               Cmd('N', 2), "X\r", "Z\r", "Z\r"}));
+
+    // The mute behind the initialisation's levels on the line: its volume goes ahead of
+    // the waiting request, and its line level stays with it.
+    q.SetOnTheLine({Cmd('V', 1), Cmd('A', 1)}, 7);
+    q.Push("X\r", 8, dropped);
+    q.Push(Cmd('V', 63), 9, dropped);
+    q.Push(Cmd('A', 63), 9, dropped);
+    EXPECT_EQ(q.TakeAll(), (QList<QByteArray>{Cmd('V', 63), Cmd('A', 63), "X\r"}));
 }
 
 // Random operations, random moments at which the line takes the front command: the
@@ -86,8 +94,14 @@ TEST(TransmitQueue, EndStateIsThatOfSendingEverything) {
                 issued.append(c);
                 q.Push(c, turn, dropped);
             }
+            // The line carries the front command (or falls idle) at random moments.
+            if (rng() % 3 == 0) {
+                q.SetOnTheLine({}, 0);
+            }
             while (!q.empty() && rng() % 3 == 0) {
+                const uint64_t onTurn = q.frontTurn();
                 sent.append(q.TakeFront());
+                q.SetOnTheLine({sent.back()}, onTurn);
             }
         }
         while (!q.empty()) {
@@ -188,7 +202,16 @@ TEST_F(Scheduler, TheNewestTuneGoesAtTheLastMomentAndBeforeAWaitingRequest) {
         QByteArray wire;
     } cases[] = {
         {"a pending tune passes the request", {{0, N1}, {10, N2}, {20, X}, {30, N3}}, N1 + N3 + X},
-        {"no tune waiting: the request keeps its turn", {{0, N1}, {20, X}, {30, N2}}, N1 + X + N2},
+        // The last value of a drag follows the one on the line with nothing between;
+        // the request it passed goes next, and is passed no more.
+        {"a value of the kind on the line passes the request",
+         {{0, N1}, {20, X}, {30, N2}},
+         N1 + N2 + X},
+        {"a request is passed once", {{0, N1}, {20, X}, {30, N2}, {70, N3}}, N1 + N2 + X + N3},
+        {"a request queued behind a waiting value is not passed again",
+         {{0, N1}, {10, N2}, {20, X}, {70, N3}},
+         N1 + N2 + X + N3},
+        {"the value on the line set again is not sent twice", {{0, N1}, {10, N2}, {20, N1}}, N1},
         {"newer value in the first command's last byte", {{0, N1}, {10, N2}, {60, N3}}, N1 + N3},
         {"newer value just before the line is free", {{0, N1}, {10, N2}, {66, N3}}, N1 + N3},
         {"newer value after the line fell idle", {{0, N1}, {10, N2}, {68, N3}}, N1 + N2 + N3},
