@@ -18,6 +18,7 @@
 // store of the same file in this process.
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,27 @@ struct StoreStatus {
     Code code = Ok;
     QString message;  // for the operator, in words; empty when Ok
     bool ok() const { return code == Ok; }
+};
+
+// How the log window orders and narrows the log: by one column (ties in the order the
+// receptions were logged: by time, then as they were stored), ascending or wholly
+// reversed, and only the receptions whose texts (SearchText) hold every word.
+struct ReceptionView {
+    enum Key { Utc, Frequency, Mode, Station, Language, Target, Signal, Sinpo, Notes };
+    Key key = Utc;
+    bool descending = false;
+    QStringList words;  // case-folded
+
+    // The same receptions in the opposite order.
+    ReceptionView Reversed() const {
+        ReceptionView v = *this;
+        v.descending = !descending;
+        return v;
+    }
+    // True when a reception comes before another in this order (texts compared as the
+    // database compares them: ASCII letters without case, then by their UTF-8 bytes).
+    bool Before(const Reception& a, const Reception& b) const;
+    bool Shows(const Reception& reception) const;
 };
 
 class ReceptionStore {
@@ -81,6 +103,25 @@ class ReceptionStore {
     std::optional<Reception> Find(int64_t id) const;
     int Count() const;
 
+    // ---- the log as the window pages through it ----
+    // Whatever the log's size, each of these reads only what it returns (the order and
+    // the ranges come from the log's indexes); the words of a view are looked for in
+    // every reception they pass over. -1 or an empty list when the log cannot be read.
+    // How many receptions the view shows.
+    int Count(const ReceptionView& view) const;
+    // limit receptions from position offset (0: the first) in the view's order.
+    std::vector<Reception> Rows(const ReceptionView& view, int offset, int limit) const;
+    // The limit receptions the view shows after a reception (which need not be shown
+    // nor still be in the log), in its order.
+    std::vector<Reception> RowsAfter(const ReceptionView& view, const Reception& after,
+                                     int limit) const;
+    // How many receptions the view shows before one (the row it is shown in; a
+    // reception it does not show gets where it would be).
+    int CountBefore(const ReceptionView& view, const Reception& reception) const;
+    // The name of the store's database connection, for a copy of it on another thread
+    // (QSqlDatabase::cloneDatabase; a connection is used on one thread only).
+    const QString& ConnectionName() const { return m_Connection; }
+
     // Adds a reception; its id is set from the store.
     StoreStatus Add(Reception& reception);
     // Replaces the stored reception of the same id.
@@ -106,6 +147,7 @@ class ReceptionStore {
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
     StoreStatus Migrate(int fromVersion);
+    void AddViewIndexes();
     void Disconnect();
     StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
                             const QString& detail = QString()) const;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,12 +41,15 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Table->sortByColumn(ReceptionTableModel::kUtc, Qt::AscendingOrder);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->verticalHeader()->hide();
+    // Rows of one height: the table then lays out a million rows without asking each.
+    m_Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_Table->verticalHeader()->setDefaultSectionSize(m_Table->fontMetrics().height() + 6);
     m_Table->horizontalHeader()->setStretchLastSection(true);
     m_Table->setWordWrap(false);
     // Wide enough for the longest usual text of each column and for its title.
+    // The kHz column holds the receiver's highest frequencies (144-148 MHz).
     const char* const samples[] = {"2026-12-26 19:30:05",
-                                   "29999.999",
+                                   "147999.999",
                                    "RTTY",
                                    "Radio Habana Cuba",
                                    "Language",
@@ -106,6 +110,25 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     connect(m_Export, &QPushButton::clicked, this, [this] { Export(); });
     connect(m_Import, &QPushButton::clicked, this, [this] { Import(); });
     connect(m_Model, &ReceptionTableModel::editRefused, this, &CReceptionLogWnd::ShowStatus);
+    // A saved edit leaves no word of an earlier one (a refusal, the last delete) behind.
+    connect(m_Model, &QAbstractItemModel::dataChanged, this, [this] { ShowStatus(QString()); });
+    // Ctrl+F finds, as in the memory window; Escape closes the window (an open editor
+    // takes Escape for itself first).
+    auto* findKey = new QAction(this);
+    findKey->setShortcut(QKeySequence::Find);
+    findKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(findKey);
+    connect(findKey, &QAction::triggered, this, [this] {
+        m_FilterField->setFocus(Qt::ShortcutFocusReason);
+        m_FilterField->selectAll();
+    });
+    auto* closeKey = new QAction(this);
+    closeKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(closeKey);
+    connect(closeKey, &QAction::triggered, this, &CReceptionLogWnd::closeRequested);
+    // Enter opens the editor of the current cell, as F2 and a double click do.
+    m_Table->installEventFilter(this);
     connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CReceptionLogWnd::UpdateButtons);
     m_Model->SetSaveEdit([this](const Reception& r) {
@@ -125,8 +148,7 @@ void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {
     m_Table->setEditTriggers(m_Store && !m_Store->IsWritable()
                                  ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::DoubleClicked |
-                                       QAbstractItemView::EditKeyPressed |
-                                       QAbstractItemView::AnyKeyPressed);
+                                       QAbstractItemView::EditKeyPressed);
     Reload();
     ShowStatus(problem.isEmpty() && m_Store ? m_Store->WriteRefusal().message : problem);
 }
@@ -136,8 +158,22 @@ bool CReceptionLogWnd::Writable() const {
 }
 
 void CReceptionLogWnd::Reload() {
-    m_Model->SetReceptions(m_Store ? m_Store->All() : std::vector<Reception>());
+    m_Model->SetStore(m_Store);
     UpdateButtons();
+}
+
+bool CReceptionLogWnd::eventFilter(QObject* watched, QEvent* event) {
+    // Only while the table itself has the focus: an open editor takes Enter for its own.
+    if (watched == m_Table && event->type() == QEvent::KeyPress && m_Table->hasFocus() &&
+        m_Table->editTriggers() != QAbstractItemView::NoEditTriggers) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier && m_Table->currentIndex().isValid()) {
+            m_Table->edit(m_Table->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CReceptionLogWnd::ShowStatus(const QString& text) {
@@ -164,10 +200,7 @@ void CReceptionLogWnd::SetFilterText(const QString& text) {
 }
 
 void CReceptionLogWnd::ShowLogged(const Reception& reception, bool openNotes) {
-    if (std::none_of(m_Model->All().begin(), m_Model->All().end(),
-                     [&](const Reception& r) { return r.id == reception.id; })) {
-        m_Model->Insert(reception);
-    }
+    m_Model->Insert(reception);
     if (openNotes && m_Model->RowOfId(reception.id) < 0) {
         // Hidden by the filter: the new reception is shown all the same.
         m_FilterField->clear();
@@ -202,7 +235,7 @@ void CReceptionLogWnd::DeleteSelected() {
         ids.size() == 1
             ? QStringLiteral("Delete the selected reception from the log?")
             : QStringLiteral("Delete the %1 selected receptions from the log?").arg(ids.size());
-    if (m_Dialogs.AskYesNoCancel(question) != IMemoryDialogs::Answer::Yes) {
+    if (!m_Dialogs.ConfirmDelete(question)) {
         return;
     }
     std::vector<Reception> deleted;

@@ -4,22 +4,25 @@
 // notes), edits in place that go to the store at once, sorting by any column and the
 // words filter of the memory window (every typed word must match).
 //
-// The model sorts and filters its rows itself, with typed comparisons and a folded
-// search text kept per reception: a log of years holds a hundred thousand receptions,
-// and a keystroke in the filter must not wait for a proxy's variant comparisons or for
-// the table's header to follow a layout change row by row.
+// A log of years holds a million receptions, so the model holds none of them for long:
+// the store counts, orders and filters (ReceptionView, on the log's indexes), and the
+// model reads the rows the table shows a page at a time into a cache of a few pages.
+// A page next to one it holds is read on from that page's last reception (no skipping
+// over the rows before it); a page far down is read from the end of the order.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <functional>
 #include <vector>
 
 #include "services/logbook/Reception.h"
+#include "services/logbook/ReceptionStore.h"
 
 namespace logbook {
 
 class ReceptionTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
+    // In the order of ReceptionView::Key.
     enum Column {
         kUtc,
         kKHz,
@@ -33,6 +36,10 @@ class ReceptionTableModel : public QAbstractTableModel {
         kColumnCount
     };
 
+    // Receptions read at a time, and how many such pages are kept.
+    static constexpr int kPageRows = 128;
+    static constexpr int kCachedPages = 12;
+
     // save stores an edited reception and returns an empty text, or the reason it
     // could not (the edit is then undone).
     using SaveEdit = std::function<QString(const Reception&)>;
@@ -40,24 +47,30 @@ class ReceptionTableModel : public QAbstractTableModel {
     explicit ReceptionTableModel(QObject* parent = nullptr);
 
     void SetSaveEdit(SaveEdit save) { m_Save = std::move(save); }
-    void SetReceptions(std::vector<Reception> receptions);
-    // Puts a reception in its place in the current order (shown when the filter
-    // lets it through).
+    // The store to show (null: nothing); read again from the first row.
+    void SetStore(const ReceptionStore* store);
+    // Counts again and forgets what it read (after changes the model did not make).
+    void Reload();
+    // A reception the store now holds: put in its place in the current order (shown
+    // when the filter lets it through); nothing when it is shown already.
     void Insert(const Reception& reception);
-    // Removes the reception of that id; false when there is none.
+    // A reception the store no longer holds: its row goes. False when it was not shown.
     bool RemoveId(int64_t id);
     // The shown row of that id, or -1 (not in the log, or filtered out).
     int RowOfId(int64_t id) const;
-    // The reception shown in a row.
-    const Reception& At(int row) const { return m_Rows[m_Shown[static_cast<size_t>(row)]]; }
-    // Every reception, shown or not, in the current order.
-    const std::vector<Reception>& All() const { return m_Rows; }
-    bool Matches(const Reception& reception) const;
+    // The reception shown in a row (an empty one outside the rows).
+    Reception At(int row) const;
+    bool Matches(const Reception& reception) const { return m_View.Shows(reception); }
+    const ReceptionView& View() const { return m_View; }
+    // The receptions held now, at most kPageRows * kCachedPages.
+    int CachedRows() const;
 
     // Shows only the receptions whose texts contain every word of text.
     void SetFilterText(const QString& text);
-    int SortColumn() const { return m_SortColumn; }
-    Qt::SortOrder SortOrder() const { return m_Order; }
+    int SortColumn() const { return static_cast<int>(m_View.key); }
+    Qt::SortOrder SortOrder() const {
+        return m_View.descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -72,18 +85,23 @@ class ReceptionTableModel : public QAbstractTableModel {
     void editRefused(const QString& reason);
 
   private:
-    static QString SearchText(const Reception& r);
-    bool Before(const Reception& a, const Reception& b) const;
-    bool Shows(size_t index) const;
-    void SortAll();
-    void Reshow();
+    struct Page {
+        int index = 0;
+        std::vector<Reception> rows;
+        quint64 used = 0;
+    };
+    void Recount();
+    // The cached reception of a row, read with its page when it is not held; null
+    // outside the rows or when the store does not give it.
+    Reception* Held(int row) const;
+    Page& Load(int page) const;
+    Page* Cached(int page) const;
 
-    std::vector<Reception> m_Rows;  // every reception, in the current order
-    std::vector<QString> m_Search;  // their folded search texts
-    std::vector<size_t> m_Shown;    // the rows the filter lets through, in order
-    QStringList m_Words;
-    int m_SortColumn = kUtc;
-    Qt::SortOrder m_Order = Qt::AscendingOrder;
+    const ReceptionStore* m_Store = nullptr;
+    ReceptionView m_View;
+    int m_Count = 0;
+    mutable std::vector<Page> m_Pages;
+    mutable quint64 m_Use = 0;
     SaveEdit m_Save;
 };
 
