@@ -1049,10 +1049,49 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
         QStringLiteral("The reception was not put back"));
 }
 
-ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> receptions) {
+ReceptionStore::CopySource ReceptionStore::Source() const {
+    return {m_Connection, m_Path, m_Version, m_Open, m_Open && m_Writable};
+}
+
+StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) {
+    Close();
+    m_Path = source.path;
+    if (!source.open) {
+        m_OpenStatus = OpenFailure(StoreStatus::NotOpen, QStringLiteral("it is not open"));
+        return m_OpenStatus;
+    }
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(source.connection, m_Connection);
+    if (!db.open()) {
+        StoreStatus s = OpenFailure(db.lastError());
+        db = QSqlDatabase();
+        Close();
+        m_OpenStatus = s;
+        return s;
+    }
+    AddViewFunctions(db);
+    m_Version = source.version;
+    m_Writable = source.writable;
+    m_WriteWaitMs = writeWaitMs;
+    if (m_Writable) {
+        // Per connection: every commit of the copy reaches the disk as the original's do.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    } else {
+        m_WriteRefusal = {StoreStatus::ReadOnly,
+                          QStringLiteral("The reception log %1 is open for reading only.")
+                              .arg(QDir::toNativeSeparators(m_Path))};
+    }
+    m_Open = true;
+    m_OpenStatus = {};
+    return {};
+}
+
+ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
+    std::vector<Reception> receptions, const std::function<bool(int done, int total)>& going) {
     AddManyOutcome outcome;
     int added = 0;
     int duplicates = 0;
+    bool cancelled = false;
+    const int total = static_cast<int>(receptions.size());
     outcome.status = Write(
         [&] {
             QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
@@ -1065,7 +1104,12 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> re
                 "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
                 " signal_level, sinpo, notes) VALUES (:utc, :hz, :mode, :station, :language,"
                 " :target, :level, :sinpo, :notes)"));
+            int done = 0;
             for (Reception& r : receptions) {
+                if (going && done++ % 1000 == 0 && !going(done - 1, total)) {
+                    cancelled = true;
+                    return false;
+                }
                 find.bindValue(QStringLiteral(":utc"), Text(r.utc));
                 find.bindValue(QStringLiteral(":hz"),
                                QVariant::fromValue<qlonglong>(r.frequencyHz));
@@ -1090,6 +1134,15 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> re
             return true;
         },
         QStringLiteral("Nothing was imported"));
+    if (cancelled) {
+        outcome.cancelled = true;
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("Nothing was imported: the import was cancelled.")};
+        return outcome;
+    }
+    if (going && outcome.status.ok()) {
+        going(total, total);
+    }
     if (outcome.status.ok()) {
         outcome.added = added;
         outcome.duplicates = duplicates;

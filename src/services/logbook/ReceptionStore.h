@@ -118,9 +118,21 @@ class ReceptionStore {
     // How many receptions the view shows before one (the row it is shown in; a
     // reception it does not show gets where it would be).
     int CountBefore(const ReceptionView& view, const Reception& reception) const;
-    // The name of the store's database connection, for a copy of it on another thread
-    // (QSqlDatabase::cloneDatabase; a connection is used on one thread only).
-    const QString& ConnectionName() const { return m_Connection; }
+
+    // ---- a copy for another thread (a connection is used on one thread only) ----
+    // What a copy needs, taken on this store's thread while it is open.
+    struct CopySource {
+        QString connection;
+        QString path;
+        int version = 0;
+        bool open = false;
+        bool writable = false;
+    };
+    CopySource Source() const;
+    // Makes this store, on the calling thread, a copy of an open store's connection: it
+    // reads the same log, and writes it when that store can (waiting up to writeWaitMs
+    // for the lock). The original keeps the file held; the copy is closed before it.
+    StoreStatus OpenCopy(const CopySource& source, int writeWaitMs = 2000);
 
     // Adds a reception; its id is set from the store.
     StoreStatus Add(Reception& reception);
@@ -135,10 +147,13 @@ class ReceptionStore {
         StoreStatus status;
         int added = 0;
         int duplicates = 0;  // already in the log (same time, frequency, mode, station)
+        bool cancelled = false;
     };
     // Adds receptions in one transaction (all or none), skipping those the log holds
-    // already and repeats within the list itself.
-    AddManyOutcome AddMany(std::vector<Reception> receptions);
+    // already and repeats within the list itself. going (when given) hears how many of
+    // them have been done now and then; false from it stops, and nothing is added.
+    AddManyOutcome AddMany(std::vector<Reception> receptions,
+                           const std::function<bool(int done, int total)>& going = {});
 
   private:
     StoreStatus OpenFile(Access access);

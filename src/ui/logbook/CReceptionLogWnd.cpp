@@ -1,6 +1,7 @@
 #include "ui/logbook/CReceptionLogWnd.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -15,11 +16,17 @@
 #include "base/files/SafeFiles.h"
 #include "services/logbook/LogCsvImport.h"
 #include "services/logbook/LogExport.h"
+#include "services/logbook/LogTransfer.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "ui/logbook/ReceptionTableModel.h"
 
 namespace logbook {
+
+namespace {
+// About what one reception takes in an export, for the progress bar's first guess.
+constexpr qint64 kBytesPerReception = 200;
+}  // namespace
 
 CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_Dialogs(dialogs) {
@@ -291,16 +298,27 @@ void CReceptionLogWnd::Export(QString path) {
             return;
         }
     }
-    // What the table shows, in its order: a filtered log exports the found receptions.
-    std::vector<Reception> rows;
-    rows.reserve(static_cast<size_t>(m_Model->rowCount()));
-    for (int i = 0; i < m_Model->rowCount(); ++i) {
-        rows.push_back(m_Model->At(i));
-    }
     if (ExportFormatFor(path) == ExportFormat::Unknown) {
         path += QStringLiteral(".adi");
     }
-    const ExportOutcome o = ExportToFile(rows, path, m_Now());
+    // What the table shows, in its order (a filtered log exports the found receptions),
+    // read and written beside the window's thread.
+    const ReceptionStore::CopySource source = m_Store->Source();
+    const ReceptionView view = m_Model->View();
+    const QDateTime created = m_Now();
+    ExportOutcome o;
+    bool cancelled = false;
+    m_Dialogs.RunWithProgress(QStringLiteral("Exporting %1 receptions to %2 ...")
+                                  .arg(m_Model->rowCount())
+                                  .arg(QFileInfo(path).fileName()),
+                              static_cast<qint64>(m_Model->rowCount()) * kBytesPerReception,
+                              [&](IMemoryDialogs::Progress& progress) {
+                                  o = ExportView(source, view, path, created, progress, &cancelled);
+                              });
+    if (cancelled) {
+        ShowStatus(o.message);
+        return;
+    }
     if (!o.ok) {
         m_Dialogs.ShowMessage(QString(), o.message, IMemoryDialogs::Icon::Warning);
         return;
@@ -319,21 +337,23 @@ void CReceptionLogWnd::Import(QString path) {
             return;
         }
     }
-    QByteArray bytes;
-    const safefile::FileStatus read = safefile::ReadRegularFile(path, kMaxCsvBytes, bytes);
-    if (!read.ok()) {
-        m_Dialogs.ShowMessage(QString(),
-                              QStringLiteral("%1 could not be read: %2.").arg(path, read.reason),
-                              IMemoryDialogs::Icon::Warning);
+    // Read, checked against the log and written beside the window's thread; the table
+    // goes on showing the log meanwhile.
+    const ReceptionStore::CopySource source = m_Store->Source();
+    ImportOutcome o;
+    m_Dialogs.RunWithProgress(
+        QStringLiteral("Importing %1 ...").arg(QFileInfo(path).fileName()), QFileInfo(path).size(),
+        [&](IMemoryDialogs::Progress& progress) { o = ImportCsv(source, path, progress); });
+    if (o.cancelled) {
+        ShowStatus(QStringLiteral("The import was cancelled; nothing was imported."));
         return;
     }
-    const CsvImport parsed = ParseLogCsv(bytes);
-    if (!parsed.error.isEmpty()) {
-        m_Dialogs.ShowMessage(QString(), QStringLiteral("%1: %2").arg(path, parsed.error),
-                              IMemoryDialogs::Icon::Warning);
+    if (!o.problem.isEmpty()) {
+        m_Dialogs.ShowMessage(QString(), o.problem, IMemoryDialogs::Icon::Warning);
         return;
     }
-    const ReceptionStore::AddManyOutcome added = m_Store->AddMany(parsed.receptions);
+    const ReceptionStore::AddManyOutcome& added = o.added;
+    const QStringList& skipped = o.skipped;
     if (!added.status.ok()) {
         m_Dialogs.ShowMessage(QString(), added.status.message, IMemoryDialogs::Icon::Warning);
         return;
@@ -342,10 +362,10 @@ void CReceptionLogWnd::Import(QString path) {
     QString report = QStringLiteral("%1 receptions imported, %2 already in the log.")
                          .arg(added.added)
                          .arg(added.duplicates);
-    if (!parsed.skipped.isEmpty()) {
+    if (!skipped.isEmpty()) {
         report += QStringLiteral(" %1 rows skipped (%2).")
-                      .arg(parsed.skipped.size())
-                      .arg(parsed.skipped.mid(0, 5).join(QStringLiteral("; ")));
+                      .arg(skipped.size())
+                      .arg(skipped.mid(0, 5).join(QStringLiteral("; ")));
     }
     ShowStatus(report);
 }
