@@ -5,7 +5,9 @@
 //   BM_LogWindowOpen     the window given the log, its first rows drawn
 //   BM_LogWindowScroll   a page down (every 8th step a jump far away), the rows drawn
 //   BM_LogWindowSort     a click on a column's header (station, kHz, S, UTC in turn)
-//   BM_LogWindowFilter   one keystroke in the filter field ("radio aus" and back)
+//   BM_LogWindowFilter   one keystroke in the filter field ("radio aus" and back); in a
+//                        large log the search runs beside the window: found_ms is how
+//                        long its finds take to be shown after the last key
 //   BM_LogNow            Ctrl+L in the main window to the committed row
 //   BM_LogExport         the whole log as ADIF, as the export runs beside the window
 //   BM_LogImport         20,000 new receptions from the log's CSV, as the import runs
@@ -13,6 +15,7 @@
 // after the run (the log's rows are not held: it must not grow with the log).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +29,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/LogbookDesk.h"
@@ -66,32 +68,35 @@ const QString& LogOf(int receptions) {
         store.Open(path);
     }
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-        q.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
-            " INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
-            " signal_level, sinpo, notes)"
-            " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * 3131, 'unixepoch'),"
-            " 2300000 + (i * 7919) % 27700000,"
-            " CASE i % 7 WHEN 0 THEN 'AM' WHEN 1 THEN 'USB' WHEN 2 THEN 'LSB' WHEN 3 THEN 'CW'"
-            "  WHEN 4 THEN 'FM' WHEN 5 THEN 'RTTY' ELSE 'SAM' END,"
-            " CASE i % 10 WHEN 0 THEN 'Radio Australia' WHEN 1 THEN 'BBC World Service'"
-            "  WHEN 2 THEN 'Voice of Turkey' WHEN 3 THEN 'Radio Habana Cuba'"
-            "  WHEN 4 THEN 'CFRX Toronto' WHEN 5 THEN 'WWV' WHEN 6 THEN 'Radio Taiwan'"
-            "  WHEN 7 THEN 'China Radio Int' WHEN 8 THEN 'Radio Romania' ELSE 'RNZ Pacific' END,"
-            " CASE WHEN i % 3 THEN 'English' ELSE 'Deutsch' END,"
-            " CASE WHEN i % 2 THEN 'Eu' ELSE 'NAm' END,"
-            " 500 + i % 3000,"
-            " CASE WHEN i % 4 THEN '45444' ELSE '' END,"
-            " CASE i % 6 WHEN 0 THEN 'strong, some fading' WHEN 1 THEN 'weak under QRM'"
-            "  WHEN 2 THEN 'news in English' WHEN 3 THEN 'music programme'"
-            "  WHEN 4 THEN 'interval signal then ID' ELSE '' END"
-            " FROM n")
-                   .arg(receptions));
+        q.exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
+                " INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
+                " signal_level, sinpo, notes)"
+                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * 3131, 'unixepoch'),"
+                " 2300000 + (i * 7919) % 27700000,"
+                " CASE i % 7 WHEN 0 THEN 'AM' WHEN 1 THEN 'USB' WHEN 2 THEN 'LSB' WHEN 3 THEN 'CW'"
+                "  WHEN 4 THEN 'FM' WHEN 5 THEN 'RTTY' ELSE 'SAM' END,"
+                " CASE i % 10 WHEN 0 THEN 'Radio Australia' WHEN 1 THEN 'BBC World Service'"
+                "  WHEN 2 THEN 'Voice of Turkey' WHEN 3 THEN 'Radio Habana Cuba'"
+                "  WHEN 4 THEN 'CFRX Toronto' WHEN 5 THEN 'WWV' WHEN 6 THEN 'Radio Taiwan'"
+                "  WHEN 7 THEN 'China Radio Int' WHEN 8 THEN 'Radio Romania' ELSE 'RNZ Pacific' "
+                "END,"
+                " CASE WHEN i % 3 THEN 'English' ELSE 'Deutsch' END,"
+                " CASE WHEN i % 2 THEN 'Eu' ELSE 'NAm' END,"
+                " 500 + i % 3000,"
+                " CASE WHEN i % 4 THEN '45444' ELSE '' END,"
+                " CASE i % 6 WHEN 0 THEN 'strong, some fading' WHEN 1 THEN 'weak under QRM'"
+                "  WHEN 2 THEN 'news in English' WHEN 3 THEN 'music programme'"
+                "  WHEN 4 THEN 'interval signal then ID' ELSE '' END"
+                " FROM n")
+                .arg(receptions));
         q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db.close();
     }
@@ -200,8 +205,11 @@ void BM_LogWindowFilter(benchmark::State& s) {
     WindowRig rig(static_cast<int>(s.range(0)));
     const double rss = RssMiB();
     rig.wnd.SetStore(&rig.store);
+    rig.Draw();
     const QString words = QStringLiteral("radio aus");
     Steps steps;
+    double foundMs = 0.0;
+    int searches = 0;
     int at = 0;
     for (auto _ : s) {
         at = at % static_cast<int>(words.size()) + 1;
@@ -209,7 +217,24 @@ void BM_LogWindowFilter(benchmark::State& s) {
             rig.wnd.SetFilterText(words.left(at));
             rig.Draw();
         });
+        if (at == words.size()) {
+            // The whole text typed: until its finds are shown, every turn of the event
+            // loop timed (the finds' arrival is one of them).
+            s.PauseTiming();
+            QElapsedTimer found;
+            found.start();
+            while (rig.wnd.Model()->Searching()) {
+                steps.Run([&] {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    rig.Draw();
+                });
+            }
+            foundMs += found.nsecsElapsed() / 1e6;
+            ++searches;
+            s.ResumeTiming();
+        }
     }
+    s.counters["found_ms"] = searches ? foundMs / searches : 0.0;
     Report(s, steps, rss, rig.wnd.Model()->rowCount());
 }
 BENCHMARK(BM_LogWindowFilter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -293,8 +318,8 @@ void BM_LogImport(benchmark::State& s) {
     std::vector<logbook::Reception> file;
     for (int i = 0; i < 20000; ++i) {
         logbook::Reception r;
-        r.utc = logbook::FormatUtc(
-            QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC).addSecs(static_cast<qint64>(i) * 60));
+        r.utc = logbook::FormatUtc(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)
+                                       .addSecs(static_cast<qint64>(i) * 60));
         r.frequencyHz = 5000000 + i;
         r.mode = QStringLiteral("AM");
         r.station = QStringLiteral("Imported");

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -946,6 +947,53 @@ std::vector<Reception> ReceptionStore::RowsAfter(const ReceptionView& view, cons
         }
         if (!KeyExpression(view.key) || static_cast<int>(rows.size()) >= limit) {
             break;
+        }
+    }
+    return rows;
+}
+
+std::vector<int64_t> ReceptionStore::Ids(const ReceptionView& view) const {
+    std::vector<int64_t> ids;
+    if (!m_Open || m_Version == 0) {
+        return ids;
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id FROM receptions %1 %2").arg(sql.where, sql.order));
+    BindView(q, view);
+    if (q.exec()) {
+        while (q.next()) {
+            ids.push_back(q.value(0).toLongLong());
+        }
+    }
+    return ids;
+}
+
+std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& ids) const {
+    std::vector<Reception> rows;
+    if (!m_Open || m_Version == 0 || ids.empty()) {
+        return rows;
+    }
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ids.size()));
+    for (int64_t id : ids) {
+        list << QString::number(id);  // numbers of our own: no text of anybody's
+    }
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    std::unordered_map<int64_t, Reception> found;
+    if (q.exec(QStringLiteral("SELECT %1 FROM receptions WHERE id IN (%2)")
+                   .arg(QLatin1String(kColumns), list.join(QLatin1Char(','))))) {
+        while (q.next()) {
+            Reception r = FromRow(q);
+            found.emplace(r.id, std::move(r));
+        }
+    }
+    for (int64_t id : ids) {
+        auto it = found.find(id);
+        if (it != found.end()) {
+            rows.push_back(std::move(it->second));
         }
     }
     return rows;

@@ -115,6 +115,12 @@ class ReceptionStore {
     // nor still be in the log), in its order.
     std::vector<Reception> RowsAfter(const ReceptionView& view, const Reception& after,
                                      int limit) const;
+    // The ids of every reception the view shows, in its order (for a filtered view: what
+    // the search found, 8 bytes a reception).
+    std::vector<int64_t> Ids(const ReceptionView& view) const;
+    // The receptions of these ids, in the order given (those no longer in the log left
+    // out).
+    std::vector<Reception> RowsWithIds(const std::vector<int64_t>& ids) const;
     // How many receptions the view shows before one (the row it is shown in; a
     // reception it does not show gets where it would be).
     int CountBefore(const ReceptionView& view, const Reception& reception) const;

@@ -26,6 +26,7 @@ namespace logbook {
 namespace {
 // About what one reception takes in an export, for the progress bar's first guess.
 constexpr qint64 kBytesPerReception = 200;
+constexpr const char* kSearching = "Searching the log...";
 }  // namespace
 
 CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
@@ -117,6 +118,18 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     connect(m_Export, &QPushButton::clicked, this, [this] { Export(); });
     connect(m_Import, &QPushButton::clicked, this, [this] { Import(); });
     connect(m_Model, &ReceptionTableModel::editRefused, this, &CReceptionLogWnd::ShowStatus);
+    // A search through a large log says it is at work while the table shows what it
+    // showed.
+    connect(m_Model, &ReceptionTableModel::searchStarted, this, [this] {
+        if (m_Status->text().isEmpty()) {
+            ShowStatus(QString::fromLatin1(kSearching));
+        }
+    });
+    connect(m_Model, &ReceptionTableModel::searchFinished, this, [this] {
+        if (m_Status->text() == QLatin1String(kSearching)) {
+            ShowStatus(QString());
+        }
+    });
     // A saved edit leaves no word of an earlier one (a refusal, the last delete) behind.
     connect(m_Model, &QAbstractItemModel::dataChanged, this, [this] { ShowStatus(QString()); });
     // Ctrl+F finds, as in the memory window; Escape closes the window (an open editor

@@ -1,6 +1,7 @@
 #include "ui/logbook/ReceptionTableModel.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -13,24 +14,118 @@ const char* const kHeaders[ReceptionTableModel::kColumnCount] = {
 
 }  // namespace
 
-ReceptionTableModel::ReceptionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+ReceptionTableModel::ReceptionTableModel(QObject* parent)
+    : QAbstractTableModel(parent), m_Latest(std::make_shared<std::atomic<int>>(0)) {}
+
+ReceptionTableModel::~ReceptionTableModel() {
+    if (m_Searcher) {
+        m_Latest->store(-1);  // what is still queued is not run
+        m_Searcher->quit();
+        m_Searcher->wait();
+        delete m_SearchContext;
+    }
+}
 
 void ReceptionTableModel::Recount() {
     m_Pages.clear();
-    m_Count = m_Store ? std::max(0, m_Store->Count(m_View)) : 0;
+    m_Ids.clear();
+    m_Found = false;
+    if (!m_Store) {
+        m_Count = 0;
+    } else if (m_View.words.isEmpty()) {
+        m_Count = std::max(0, m_Store->Count(m_View));
+    } else {
+        m_Ids = m_Store->Ids(m_View);
+        m_Found = true;
+        m_Count = static_cast<int>(m_Ids.size());
+    }
+}
+
+void ReceptionTableModel::Show(const ReceptionView& view) {
+    m_Requested = view;
+    if (m_Store && !view.words.isEmpty() && m_LogSize >= m_BackgroundFrom) {
+        StartSearch(view);
+        return;
+    }
+    // At once: any search still running is not wanted any more.
+    m_Latest->store(++m_Generation);
+    const bool wasSearching = m_Searching;
+    m_Searching = false;
+    beginResetModel();
+    m_View = view;
+    Recount();
+    endResetModel();
+    if (wasSearching) {
+        emit searchFinished();
+    }
+}
+
+void ReceptionTableModel::StartSearch(const ReceptionView& view) {
+    if (!m_Searcher) {
+        m_Searcher = new QThread;
+        m_Searcher->setObjectName(QStringLiteral("Reception log search"));
+        m_SearchContext = new QObject;
+        m_SearchContext->moveToThread(m_Searcher);
+        m_Searcher->start(QThread::LowPriority);
+    }
+    const int generation = ++m_Generation;
+    m_Latest->store(generation);
+    const ReceptionStore::CopySource source = m_Store->Source();
+    const std::shared_ptr<std::atomic<int>> latest = m_Latest;
+    QMetaObject::invokeMethod(
+        m_SearchContext,
+        [this, latest, generation, source, view] {
+            if (latest->load() != generation) {
+                return;  // a newer search was asked for meanwhile
+            }
+            std::vector<int64_t> ids;
+            {
+                ReceptionStore copy;
+                if (copy.OpenCopy(source).ok()) {
+                    ids = copy.Ids(view);
+                }
+            }
+            if (latest->load() != generation) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, view, found = std::move(ids)]() mutable {
+                    Found(generation, view, std::move(found));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    if (!m_Searching) {
+        m_Searching = true;
+        emit searchStarted();
+    }
+}
+
+void ReceptionTableModel::Found(int generation, const ReceptionView& view,
+                                std::vector<int64_t> ids) {
+    if (generation != m_Generation) {
+        return;  // what the operator asked for has changed since
+    }
+    beginResetModel();
+    m_View = view;
+    m_Pages.clear();
+    m_Ids = std::move(ids);
+    m_Found = true;
+    m_Count = static_cast<int>(m_Ids.size());
+    m_Searching = false;
+    endResetModel();
+    emit searchFinished();
 }
 
 void ReceptionTableModel::SetStore(const ReceptionStore* store) {
-    beginResetModel();
     m_Store = store;
-    Recount();
-    endResetModel();
+    m_LogSize = store ? std::max(0, store->Count(ReceptionView())) : 0;
+    Show(m_Requested);
 }
 
 void ReceptionTableModel::Reload() {
-    beginResetModel();
-    Recount();
-    endResetModel();
+    SetStore(m_Store);
 }
 
 int ReceptionTableModel::CachedRows() const {
@@ -51,13 +146,42 @@ ReceptionTableModel::Page* ReceptionTableModel::Cached(int page) const {
     return nullptr;
 }
 
+void ReceptionTableModel::LoadFound(Page& page) const {
+    const size_t from = static_cast<size_t>(page.index) * kPageRows;
+    const size_t to = std::min(m_Ids.size(), from + kPageRows);
+    const std::vector<int64_t> ids(m_Ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                   m_Ids.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::vector<Reception> rows = m_Store->RowsWithIds(ids);
+    // Row for row: one another program has removed meanwhile stays an empty row.
+    size_t next = 0;
+    for (int64_t id : ids) {
+        if (next < rows.size() && rows[next].id == id) {
+            page.rows.push_back(rows[next++]);
+        } else {
+            page.rows.emplace_back();
+        }
+    }
+}
+
 ReceptionTableModel::Page& ReceptionTableModel::Load(int page) const {
     if (Page* held = Cached(page)) {
         return *held;
     }
+    if (static_cast<int>(m_Pages.size()) >= kCachedPages) {
+        const auto oldest =
+            std::min_element(m_Pages.begin(), m_Pages.end(),
+                             [](const Page& a, const Page& b) { return a.used < b.used; });
+        m_Pages.erase(oldest);
+    }
+    Page loaded{page, {}, ++m_Use};
+    if (m_Found) {
+        LoadFound(loaded);
+        m_Pages.push_back(std::move(loaded));
+        return m_Pages.back();
+    }
     const int offset = page * kPageRows;
     const int wanted = std::min(kPageRows, m_Count - offset);
-    std::vector<Reception> rows;
+    std::vector<Reception>& rows = loaded.rows;
     const Page* before = nullptr;
     const Page* after = nullptr;
     for (const Page& p : m_Pages) {
@@ -82,13 +206,7 @@ ReceptionTableModel::Page& ReceptionTableModel::Load(int page) const {
     } else {
         rows = m_Store->Rows(m_View, offset, wanted);
     }
-    if (static_cast<int>(m_Pages.size()) >= kCachedPages) {
-        const auto oldest =
-            std::min_element(m_Pages.begin(), m_Pages.end(),
-                             [](const Page& a, const Page& b) { return a.used < b.used; });
-        m_Pages.erase(oldest);
-    }
-    m_Pages.push_back({page, std::move(rows), ++m_Use});
+    m_Pages.push_back(std::move(loaded));
     return m_Pages.back();
 }
 
@@ -98,7 +216,7 @@ Reception* ReceptionTableModel::Held(int row) const {
     }
     Page& page = Load(row / kPageRows);
     const size_t at = static_cast<size_t>(row % kPageRows);
-    return at < page.rows.size() ? &page.rows[at] : nullptr;
+    return at < page.rows.size() && page.rows[at].id != 0 ? &page.rows[at] : nullptr;
 }
 
 Reception ReceptionTableModel::At(int row) const {
@@ -110,26 +228,28 @@ void ReceptionTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= kColumnCount) {
         return;
     }
-    beginResetModel();
-    m_View.key = static_cast<ReceptionView::Key>(column);
-    m_View.descending = order == Qt::DescendingOrder;
-    Recount();
-    endResetModel();
+    ReceptionView view = m_Requested;
+    view.key = static_cast<ReceptionView::Key>(column);
+    view.descending = order == Qt::DescendingOrder;
+    Show(view);
 }
 
 void ReceptionTableModel::SetFilterText(const QString& text) {
     QStringList words =
         text.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words == m_View.words) {
+    if (words == m_Requested.words) {
         return;
     }
-    beginResetModel();
-    m_View.words = std::move(words);
-    Recount();
-    endResetModel();
+    ReceptionView view = m_Requested;
+    view.words = std::move(words);
+    Show(view);
 }
 
 int ReceptionTableModel::RowOfId(int64_t id) const {
+    if (m_Found) {
+        const auto it = std::find(m_Ids.begin(), m_Ids.end(), id);
+        return it == m_Ids.end() ? -1 : static_cast<int>(it - m_Ids.begin());
+    }
     for (const Page& p : m_Pages) {
         for (size_t i = 0; i < p.rows.size(); ++i) {
             if (p.rows[i].id == id) {
@@ -150,33 +270,68 @@ int ReceptionTableModel::RowOfId(int64_t id) const {
 }
 
 void ReceptionTableModel::Insert(const Reception& r) {
-    if (!m_Store || !Matches(r)) {
+    if (!m_Store) {
         return;
     }
-    const int row = m_Store->CountBefore(m_View, r);
-    if (row < 0) {
+    ++m_LogSize;
+    if (!Matches(r)) {
         return;
     }
-    if (const Reception* there = Held(row); there && there->id == r.id) {
-        return;  // counted already
+    int row = -1;
+    if (m_Found) {
+        if (std::find(m_Ids.begin(), m_Ids.end(), r.id) != m_Ids.end()) {
+            return;  // found already
+        }
+        // Its place among the finds, by the view's order (a few receptions read).
+        size_t low = 0, high = m_Ids.size();
+        while (low < high) {
+            const size_t mid = (low + high) / 2;
+            const std::optional<Reception> there = m_Store->Find(m_Ids[mid]);
+            if (there && m_View.Before(*there, r)) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        row = static_cast<int>(low);
+    } else {
+        row = m_Store->CountBefore(m_View, r);
+        if (row < 0) {
+            return;
+        }
+        if (const Reception* there = Held(row); there && there->id == r.id) {
+            return;  // counted already
+        }
+        row = std::min(row, m_Count);
     }
-    beginInsertRows({}, std::min(row, m_Count), std::min(row, m_Count));
+    beginInsertRows({}, row, row);
     // The pages from its row on are read again when shown.
     m_Pages.clear();
+    if (m_Found) {
+        m_Ids.insert(m_Ids.begin() + row, r.id);
+    }
     ++m_Count;
     endInsertRows();
 }
 
 bool ReceptionTableModel::RemoveId(int64_t id) {
     int row = -1;
-    for (const Page& p : m_Pages) {
-        for (size_t i = 0; i < p.rows.size() && row < 0; ++i) {
-            if (p.rows[i].id == id) {
-                row = p.index * kPageRows + static_cast<int>(i);
+    if (m_Found) {
+        row = RowOfId(id);
+    } else {
+        for (const Page& p : m_Pages) {
+            for (size_t i = 0; i < p.rows.size() && row < 0; ++i) {
+                if (p.rows[i].id == id) {
+                    row = p.index * kPageRows + static_cast<int>(i);
+                }
             }
         }
     }
     if (row < 0) {
+        if (m_Found) {
+            m_LogSize = std::max(0, m_LogSize - 1);
+            return false;  // not among the finds
+        }
         // Not among the rows read: counted again.
         const int before = m_Count;
         Reload();
@@ -184,7 +339,11 @@ bool ReceptionTableModel::RemoveId(int64_t id) {
     }
     beginRemoveRows({}, row, row);
     m_Pages.clear();
+    if (m_Found) {
+        m_Ids.erase(m_Ids.begin() + row);
+    }
     --m_Count;
+    m_LogSize = std::max(0, m_LogSize - 1);
     endRemoveRows();
     return true;
 }

@@ -9,9 +9,18 @@
 // model reads the rows the table shows a page at a time into a cache of a few pages.
 // A page next to one it holds is read on from that page's last reception (no skipping
 // over the rows before it); a page far down is read from the end of the order.
+//
+// A search (the words filter) has to look at every reception. In a large log it runs
+// on a thread of its own, on a copy of the store's connection, while the table goes on
+// showing what it showed; what it finds (the ids in order, 8 bytes a reception) is then
+// shown at once, and only the latest of several searches asked for meanwhile runs.
 #include <QAbstractTableModel>
 #include <QStringList>
+
+class QThread;
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "services/logbook/Reception.h"
@@ -44,7 +53,15 @@ class ReceptionTableModel : public QAbstractTableModel {
     // could not (the edit is then undone).
     using SaveEdit = std::function<QString(const Reception&)>;
 
+    // From this size of log on, a search runs beside the window's thread.
+    static constexpr int kBackgroundSearchFrom = 20000;
+
     explicit ReceptionTableModel(QObject* parent = nullptr);
+    ~ReceptionTableModel() override;
+    // The size from which searches run beside the window's thread (tests make it 0).
+    void SetBackgroundSearchFrom(int receptions) { m_BackgroundFrom = receptions; }
+    // A search is running beside the window's thread.
+    bool Searching() const { return m_Searching; }
 
     void SetSaveEdit(SaveEdit save) { m_Save = std::move(save); }
     // The store to show (null: nothing); read again from the first row.
@@ -83,6 +100,9 @@ class ReceptionTableModel : public QAbstractTableModel {
   signals:
     // An edit was refused (a bad value) or the store could not keep it.
     void editRefused(const QString& reason);
+    // A search beside the window's thread began, or its finds are shown.
+    void searchStarted();
+    void searchFinished();
 
   private:
     struct Page {
@@ -90,7 +110,12 @@ class ReceptionTableModel : public QAbstractTableModel {
         std::vector<Reception> rows;
         quint64 used = 0;
     };
+    // Shows the view: at once, or once the search beside the window's thread is done.
+    void Show(const ReceptionView& view);
+    void StartSearch(const ReceptionView& view);
+    void Found(int generation, const ReceptionView& view, std::vector<int64_t> ids);
     void Recount();
+    void LoadFound(Page& page) const;
     // The cached reception of a row, read with its page when it is not held; null
     // outside the rows or when the store does not give it.
     Reception* Held(int row) const;
@@ -98,8 +123,19 @@ class ReceptionTableModel : public QAbstractTableModel {
     Page* Cached(int page) const;
 
     const ReceptionStore* m_Store = nullptr;
-    ReceptionView m_View;
+    ReceptionView m_View;       // what is shown
+    ReceptionView m_Requested;  // what was asked for last (shown, or being searched)
     int m_Count = 0;
+    int m_LogSize = 0;  // every reception, whatever the filter
+    // A search's finds, in order (m_Found); otherwise the store pages the view itself.
+    bool m_Found = false;
+    std::vector<int64_t> m_Ids;
+    int m_BackgroundFrom = kBackgroundSearchFrom;
+    bool m_Searching = false;
+    int m_Generation = 0;
+    std::shared_ptr<std::atomic<int>> m_Latest;  // the search still wanted
+    QThread* m_Searcher = nullptr;
+    QObject* m_SearchContext = nullptr;  // lives on m_Searcher
     mutable std::vector<Page> m_Pages;
     mutable quint64 m_Use = 0;
     SaveEdit m_Save;

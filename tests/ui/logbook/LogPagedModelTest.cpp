@@ -4,8 +4,10 @@
 // added and edited while it is paged land where the whole log says.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <string>
 
@@ -124,6 +126,8 @@ class LogPagedModelTest : public ::testing::Test {
     void Show(int column, Qt::SortOrder order, const QString& filter) {
         model.sort(column, order);
         model.SetFilterText(filter);
+        // A search beside the window's thread shows its finds when it is done.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.Searching(); }, 10000));
     }
 
     void ExpectRows(const std::vector<int64_t>& expected, const std::vector<int>& rows) {
@@ -160,31 +164,36 @@ TEST_F(LogPagedModelTest, EveryOrderAndFilterShowsTheWholeLogSortedAndFilteredRe
         {Model::kTarget, Qt::DescendingOrder, "2026-02"},
         {Model::kNotes, Qt::AscendingOrder, "nothing has this"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "column " << c.column << " order " << c.order
-                                          << " filter '" << c.filter << "'");
-        Show(c.column, c.order, QString::fromUtf8(c.filter));
-        const std::vector<int64_t> expected =
-            Expected(store, c.column, c.order, QString::fromUtf8(c.filter));
-        ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
-        const int n = model.rowCount();
-        if (n == 0) {
-            EXPECT_EQ(model.At(0).id, 0);
-            continue;
-        }
-        // Far apart first (nothing held near), then down and up through all of it.
-        ExpectRows(expected, {n - 1, 0, n / 2, n / 2 + 1, n / 2 - 1, std::max(0, n - 130)});
-        std::vector<int> down(static_cast<size_t>(n)), up(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            down[static_cast<size_t>(i)] = i;
-            up[static_cast<size_t>(i)] = n - 1 - i;
-        }
-        ExpectRows(expected, down);
-        ExpectRows(expected, up);
-        EXPECT_LE(model.CachedRows(), Model::kPageRows * Model::kCachedPages);
-        // A row found by its reception's id, wherever it is.
-        for (int row : {0, n / 3, n - 1}) {
-            EXPECT_EQ(model.RowOfId(expected[static_cast<size_t>(row)]), row);
+    // Searched on the window's thread (a small log) and beside it (a large one).
+    for (int from : {Model::kBackgroundSearchFrom, 0}) {
+        model.SetBackgroundSearchFrom(from);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "column " << c.column << " order " << c.order << " filter '" << c.filter
+                         << "' searched from " << from);
+            Show(c.column, c.order, QString::fromUtf8(c.filter));
+            const std::vector<int64_t> expected =
+                Expected(store, c.column, c.order, QString::fromUtf8(c.filter));
+            ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
+            const int n = model.rowCount();
+            if (n == 0) {
+                EXPECT_EQ(model.At(0).id, 0);
+                continue;
+            }
+            // Far apart first (nothing held near), then down and up through all of it.
+            ExpectRows(expected, {n - 1, 0, n / 2, n / 2 + 1, n / 2 - 1, std::max(0, n - 130)});
+            std::vector<int> down(static_cast<size_t>(n)), up(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                down[static_cast<size_t>(i)] = i;
+                up[static_cast<size_t>(i)] = n - 1 - i;
+            }
+            ExpectRows(expected, down);
+            ExpectRows(expected, up);
+            EXPECT_LE(model.CachedRows(), Model::kPageRows * Model::kCachedPages);
+            // A row found by its reception's id, wherever it is.
+            for (int row : {0, n / 3, n - 1}) {
+                EXPECT_EQ(model.RowOfId(expected[static_cast<size_t>(row)]), row);
+            }
         }
     }
     EXPECT_EQ(model.RowOfId(999999), -1);
@@ -193,8 +202,13 @@ TEST_F(LogPagedModelTest, EveryOrderAndFilterShowsTheWholeLogSortedAndFilteredRe
 TEST_F(LogPagedModelTest, DeletionsAdditionsAndEditsWhilePagedLandWhereTheWholeLogSays) {
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    for (const char* filter : {"", "radio"}) {
-        SCOPED_TRACE(filter);
+    // Paged by the store, and the finds of a search on either thread.
+    const std::pair<const char*, int> shows[] = {
+        {"", Model::kBackgroundSearchFrom}, {"radio", Model::kBackgroundSearchFrom}, {"radio", 0}};
+    for (const auto& [filter, from] : shows) {
+        SCOPED_TRACE(::testing::Message() << filter << " searched from " << from);
+        model.SetBackgroundSearchFrom(from);
+        model.SetFilterText(QStringLiteral("none of these"));  // the next one searches anew
         Show(Model::kStation, Qt::AscendingOrder, QString::fromLatin1(filter));
         std::vector<int64_t> expected =
             Expected(store, Model::kStation, Qt::AscendingOrder, QString::fromLatin1(filter));
@@ -250,6 +264,31 @@ TEST_F(LogPagedModelTest, DeletionsAdditionsAndEditsWhilePagedLandWhereTheWholeL
         EXPECT_EQ(model.index(row, Model::kNotes).data().toString(),
                   QStringLiteral("edited while paged"));
     }
+}
+
+// In a large log the search runs beside the window's thread: the table goes on showing
+// what it showed, keystrokes typed meanwhile give one more search, not one each, and what
+// is shown in the end is the last text's finds.
+TEST_F(LogPagedModelTest, ASearchBesideTheWindowShowsTheLatestTextsFinds) {
+    model.SetBackgroundSearchFrom(0);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    for (const char* typed : {"r", "ra", "rad", "radi", "radio", "radio t"}) {
+        model.SetFilterText(QString::fromLatin1(typed));
+    }
+    EXPECT_TRUE(model.Searching());
+    EXPECT_EQ(model.rowCount(), kReceptions);  // still the whole log, as before
+    EXPECT_EQ(model.At(0).id, Expected(store, Model::kUtc, Qt::AscendingOrder, {})[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.Searching(); }, 10000));
+    QCoreApplication::processEvents();  // nothing of an older search comes after
+    EXPECT_LE(resets.size(), 2);
+    const std::vector<int64_t> expected =
+        Expected(store, Model::kUtc, Qt::AscendingOrder, QStringLiteral("radio t"));
+    ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
+    ExpectRows(expected, {0, model.rowCount() / 2, model.rowCount() - 1});
+    // Back to no words: at once, on the window's thread.
+    model.SetFilterText(QString());
+    EXPECT_FALSE(model.Searching());
+    EXPECT_EQ(model.rowCount(), kReceptions);
 }
 
 }  // namespace
