@@ -175,6 +175,10 @@ void LogbookDesk::CreateLogWindow() {
     m_LogWindow = AddWindow(panel, QSize(900, 420), QPoint(40, 140));
     connect(panel, &logbook::CReceptionLogWnd::logNowRequested, this,
             [this] { LogReceptionNow(); });
+    connect(panel, &logbook::CReceptionLogWnd::closeRequested, this, [this] {
+        m_LogWindow->hide();
+        m_Win.SetFocusToMain();
+    });
     if (m_Store->IsOpen()) {
         panel->SetStore(m_Store.get());
     } else {

@@ -317,6 +317,14 @@ FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& dat
 }
 
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
+    return WriteFileAtomicallyInPieces(path, [&data](QByteArray& piece) {
+        piece = data;
+        return Piece::Last;
+    });
+}
+
+FileStatus WriteFileAtomicallyInPieces(const QString& path,
+                                       const std::function<Piece(QByteArray& piece)>& next) {
     if (path.isEmpty())
         return Failure(FileStatus::NotFound, DescribeError(ENOENT));
     // Replacing it would cut the engine off from its file.
@@ -366,7 +374,19 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
     // is alive.
     ::flock(fd, LOCK_EX | LOCK_NB);
     int error = 0;
-    bool ok = WriteAll(fd, data.constData(), static_cast<size_t>(data.size()), &error);
+    bool ok = true;
+    bool abandoned = false;
+    QByteArray piece;
+    for (Piece p = Piece::More; ok && p == Piece::More;) {
+        piece.clear();
+        p = next(piece);
+        if (p == Piece::GiveUp) {
+            abandoned = true;
+            ok = false;
+            break;
+        }
+        ok = WriteAll(fd, piece.constData(), static_cast<size_t>(piece.size()), &error);
+    }
     if (ok && ::fchmod(fd, mode) != 0) {
         // Keeping the permissions is not worth losing the save over (a file of another
         // group, say); the contents matter.
@@ -385,7 +405,8 @@ FileStatus WriteFileAtomically(const QString& path, const QByteArray& data) {
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return FromErrno(error);
+        return abandoned ? Failure(FileStatus::OtherError, QStringLiteral("abandoned"))
+                         : FromErrno(error);
     }
     // The rename itself reaches the disk with the folder.
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -53,6 +53,14 @@ FileStatus CheckReadableFile(const QString& path);
 // by no save) is removed first.
 FileStatus WriteFileAtomically(const QString& path, const QByteArray& data);
 
+// The same with the data made a piece at a time (a file larger than what should be held
+// in memory): next fills piece with the next bytes and says whether more follow; GiveUp
+// abandons the write, the old file untouched and no temporary left (the status is then
+// OtherError, reason "abandoned").
+enum class Piece { More, Last, GiveUp };
+FileStatus WriteFileAtomicallyInPieces(const QString& path,
+                                       const std::function<Piece(QByteArray& piece)>& next);
+
 // Words for an errno value, as the messages show them.
 QString DescribeError(int errorNumber);
 

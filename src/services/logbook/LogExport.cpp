@@ -1,5 +1,6 @@
 #include "services/logbook/LogExport.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <cstdio>
@@ -215,77 +216,152 @@ bool LooksLikeCallSign(const QString& text) {
     return form.match(text.trimmed().toUpper()).hasMatch();
 }
 
-QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& created) {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(receptions.size()) * 200 + 256);
-    out += "Reception log of the Varnel control panel\r\n";
-    for (const AdifValue& v : HeaderFields(created)) {
-        AppendAdifField(out, v);
+struct ExportWriter::Xml {
+    Xml() {
+        device.open(QIODevice::WriteOnly);
+        writer.setDevice(&device);
     }
-    out += "<EOH>\r\n";
-    for (const Reception& r : receptions) {
-        for (const AdifValue& v : RecordFields(r)) {
-            AppendAdifField(out, v);
+    // What the writer has written since the last time, taken away.
+    QByteArray Take() {
+        QByteArray written = device.data();
+        device.buffer().clear();
+        device.seek(0);
+        return written;
+    }
+    QBuffer device;
+    QXmlStreamWriter writer;
+};
+
+ExportWriter::ExportWriter(ExportFormat format, const QDateTime& created)
+    : m_Format(format), m_Created(created) {}
+
+ExportWriter::~ExportWriter() = default;
+
+QByteArray ExportWriter::Begin() {
+    QByteArray out;
+    switch (m_Format) {
+        case ExportFormat::Adif:
+            out += "Reception log of the Varnel control panel\r\n";
+            for (const AdifValue& v : HeaderFields(m_Created)) {
+                AppendAdifField(out, v);
+            }
+            out += "<EOH>\r\n";
+            break;
+        case ExportFormat::Adx: {
+            m_Xml = std::make_unique<Xml>();
+            QXmlStreamWriter& xml = m_Xml->writer;
+            xml.setAutoFormatting(true);
+            xml.setAutoFormattingIndent(2);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("ADX"));
+            xml.writeStartElement(QStringLiteral("HEADER"));
+            xml.writeComment(QStringLiteral(" Reception log of the Varnel control panel "));
+            for (const AdifValue& v : HeaderFields(m_Created)) {
+                WriteAdxField(xml, v);
+            }
+            xml.writeEndElement();
+            xml.writeStartElement(QStringLiteral("RECORDS"));
+            out = m_Xml->Take();
+            break;
         }
-        out += "<EOR>\r\n";
+        case ExportFormat::Csv:
+            for (int i = 0; i < 10; ++i) {
+                out += (i ? "," : "") + QByteArray(kCsvColumns[i]);
+            }
+            out += "\r\n";
+            break;
+        case ExportFormat::Unknown:
+            break;
     }
     return out;
+}
+
+QByteArray ExportWriter::Records(const std::vector<Reception>& receptions) {
+    QByteArray out;
+    switch (m_Format) {
+        case ExportFormat::Adif:
+            out.reserve(static_cast<qsizetype>(receptions.size()) * 200);
+            for (const Reception& r : receptions) {
+                for (const AdifValue& v : RecordFields(r)) {
+                    AppendAdifField(out, v);
+                }
+                out += "<EOR>\r\n";
+            }
+            break;
+        case ExportFormat::Adx: {
+            QXmlStreamWriter& xml = m_Xml->writer;
+            for (const Reception& r : receptions) {
+                xml.writeStartElement(QStringLiteral("RECORD"));
+                for (const AdifValue& v : RecordFields(r)) {
+                    WriteAdxField(xml, v);
+                }
+                xml.writeEndElement();
+            }
+            out = m_Xml->Take();
+            break;
+        }
+        case ExportFormat::Csv:
+            out.reserve(static_cast<qsizetype>(receptions.size()) * 120);
+            for (const Reception& r : receptions) {
+                const QString cells[10] = {
+                    r.utc,
+                    FormatKHz(r.frequencyHz),
+                    r.mode,
+                    r.station,
+                    r.language,
+                    r.target,
+                    r.signalLevel ? SText(*r.signalLevel) : QString(),
+                    r.signalLevel ? QString::number(*r.signalLevel) : QString(),
+                    r.sinpo,
+                    r.notes};
+                for (int i = 0; i < 10; ++i) {
+                    if (i) {
+                        out += ',';
+                    }
+                    out += CsvField(cells[i]);
+                }
+                out += "\r\n";
+            }
+            break;
+        case ExportFormat::Unknown:
+            break;
+    }
+    return out;
+}
+
+QByteArray ExportWriter::End() {
+    QByteArray out;
+    if (m_Format == ExportFormat::Adx && m_Xml) {
+        m_Xml->writer.writeEndElement();
+        m_Xml->writer.writeEndDocument();
+        out = m_Xml->Take();
+    }
+    return out;
+}
+
+namespace {
+
+QByteArray Whole(ExportFormat format, const std::vector<Reception>& receptions,
+                 const QDateTime& created) {
+    ExportWriter writer(format, created);
+    QByteArray out = writer.Begin();
+    out += writer.Records(receptions);
+    out += writer.End();
+    return out;
+}
+
+}  // namespace
+
+QByteArray ToAdif(const std::vector<Reception>& receptions, const QDateTime& created) {
+    return Whole(ExportFormat::Adif, receptions, created);
 }
 
 QByteArray ToAdx(const std::vector<Reception>& receptions, const QDateTime& created) {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(receptions.size()) * 400 + 512);
-    QXmlStreamWriter xml(&out);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(2);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("ADX"));
-    xml.writeStartElement(QStringLiteral("HEADER"));
-    xml.writeComment(QStringLiteral(" Reception log of the Varnel control panel "));
-    for (const AdifValue& v : HeaderFields(created)) {
-        WriteAdxField(xml, v);
-    }
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("RECORDS"));
-    for (const Reception& r : receptions) {
-        xml.writeStartElement(QStringLiteral("RECORD"));
-        for (const AdifValue& v : RecordFields(r)) {
-            WriteAdxField(xml, v);
-        }
-        xml.writeEndElement();
-    }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return out;
+    return Whole(ExportFormat::Adx, receptions, created);
 }
 
 QByteArray ToCsv(const std::vector<Reception>& receptions) {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(receptions.size()) * 120 + 128);
-    for (int i = 0; i < 10; ++i) {
-        out += (i ? "," : "") + QByteArray(kCsvColumns[i]);
-    }
-    out += "\r\n";
-    for (const Reception& r : receptions) {
-        const QString cells[10] = {r.utc,
-                                   FormatKHz(r.frequencyHz),
-                                   r.mode,
-                                   r.station,
-                                   r.language,
-                                   r.target,
-                                   r.signalLevel ? SText(*r.signalLevel) : QString(),
-                                   r.signalLevel ? QString::number(*r.signalLevel) : QString(),
-                                   r.sinpo,
-                                   r.notes};
-        for (int i = 0; i < 10; ++i) {
-            if (i) {
-                out += ',';
-            }
-            out += CsvField(cells[i]);
-        }
-        out += "\r\n";
-    }
-    return out;
+    return Whole(ExportFormat::Csv, receptions, QDateTime());
 }
 
 ExportOutcome ExportToFile(const std::vector<Reception>& receptions, const QString& path,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "services/logbook/Reception.h"
@@ -43,6 +44,26 @@ QByteArray ToAdx(const std::vector<Reception>& receptions, const QDateTime& crea
 QByteArray ToCsv(const std::vector<Reception>& receptions);
 // The header row's column names, in order.
 extern const char* const kCsvColumns[10];
+
+// One of the forms above written a piece at a time, for a log too large to hold at once:
+// Begin, then Records for each run of receptions in order, then End; the pieces joined
+// are the whole file.
+class ExportWriter {
+  public:
+    ExportWriter(ExportFormat format, const QDateTime& created);
+    ~ExportWriter();
+    ExportWriter(const ExportWriter&) = delete;
+    ExportWriter& operator=(const ExportWriter&) = delete;
+    QByteArray Begin();
+    QByteArray Records(const std::vector<Reception>& receptions);
+    QByteArray End();
+
+  private:
+    struct Xml;
+    ExportFormat m_Format;
+    QDateTime m_Created;
+    std::unique_ptr<Xml> m_Xml;
+};
 
 struct ExportOutcome {
     bool ok = false;

@@ -1,6 +1,7 @@
 #include "services/logbook/Reception.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 
 namespace logbook {
@@ -104,6 +105,27 @@ std::optional<int64_t> ParseKHz(const QString& text) {
         return std::nullopt;
     }
     return hz;
+}
+
+QString ShownUtc(const QString& utc) {
+    QString shown = utc;
+    shown.replace(QLatin1Char('T'), QLatin1Char(' '));
+    shown.remove(QLatin1Char('Z'));
+    return shown;
+}
+
+QString SearchText(const Reception& r) {
+    return QStringList{ShownUtc(r.utc),
+                       FormatKHz(r.frequencyHz),
+                       r.mode,
+                       r.station,
+                       r.language,
+                       r.target,
+                       r.signalLevel ? SText(*r.signalLevel) : QString(),
+                       r.sinpo,
+                       r.notes}
+        .join(QLatin1Char('\t'))
+        .toCaseFolded();
 }
 
 bool IsValidSinpo(const QString& sinpo) {

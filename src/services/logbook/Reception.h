@@ -52,6 +52,14 @@ QString FormatKHz(int64_t hz);
 // positive number with at most three decimals.
 std::optional<int64_t> ParseKHz(const QString& text);
 
+// The texts the log window shows of a reception, tab-separated and case-folded, in
+// which the window's find looks for every typed word: the time as shown
+// ("2026-12-26 21:05:09"), the kHz, mode, station, language, target, the S reading,
+// SINPO and notes.
+QString SearchText(const Reception& reception);
+// "2026-12-26 21:05:09" for the stored "2026-12-26T21:05:09Z".
+QString ShownUtc(const QString& utc);
+
 // True for an empty text or five digits 1..5.
 bool IsValidSinpo(const QString& sinpo);
 

@@ -5,12 +5,16 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
 #include <set>
 #include <tuple>
+#include <unordered_map>
+
+#include <sqlite3.h>
 
 namespace logbook {
 
@@ -176,6 +180,227 @@ const char* const kMigrations[][3] = {
 };
 static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == ReceptionStore::kSchemaVersion);
 
+// The indexes of the window's orders: one per column, with the time after it (and the
+// row id, which every index holds last), so that any page of any order is read from an
+// index without sorting the log. They change nothing of the table: an older program
+// reads a file that has them, and a file without them is given them when it is next
+// opened for writing.
+const char* const kViewIndexes[][2] = {
+    {"receptions_by_utc", "utc"},
+    {"receptions_by_frequency", "frequency_hz, utc"},
+    {"receptions_by_mode", "mode COLLATE NOCASE, utc"},
+    {"receptions_by_station", "station COLLATE NOCASE, utc"},
+    {"receptions_by_language", "language COLLATE NOCASE, utc"},
+    {"receptions_by_target", "target COLLATE NOCASE, utc"},
+    {"receptions_by_signal", "coalesce(signal_level, -1), utc"},
+    {"receptions_by_sinpo", "sinpo COLLATE NOCASE, utc"},
+    {"receptions_by_notes", "notes COLLATE NOCASE, utc"},
+};
+
+// What each order sorts by before the time (none for the time itself), as in the
+// indexes above.
+const char* KeyExpression(ReceptionView::Key key) {
+    switch (key) {
+        case ReceptionView::Frequency:
+            return "frequency_hz";
+        case ReceptionView::Mode:
+            return "mode COLLATE NOCASE";
+        case ReceptionView::Station:
+            return "station COLLATE NOCASE";
+        case ReceptionView::Language:
+            return "language COLLATE NOCASE";
+        case ReceptionView::Target:
+            return "target COLLATE NOCASE";
+        case ReceptionView::Signal:
+            return "coalesce(signal_level, -1)";
+        case ReceptionView::Sinpo:
+            return "sinpo COLLATE NOCASE";
+        case ReceptionView::Notes:
+            return "notes COLLATE NOCASE";
+        case ReceptionView::Utc:
+        default:
+            return nullptr;
+    }
+}
+
+QVariant KeyValue(ReceptionView::Key key, const Reception& r) {
+    switch (key) {
+        case ReceptionView::Frequency:
+            return QVariant::fromValue<qlonglong>(r.frequencyHz);
+        case ReceptionView::Mode:
+            return Text(r.mode);
+        case ReceptionView::Station:
+            return Text(r.station);
+        case ReceptionView::Language:
+            return Text(r.language);
+        case ReceptionView::Target:
+            return Text(r.target);
+        case ReceptionView::Signal:
+            return r.signalLevel.value_or(-1);
+        case ReceptionView::Sinpo:
+            return Text(r.sinpo);
+        case ReceptionView::Notes:
+            return Text(r.notes);
+        case ReceptionView::Utc:
+        default:
+            return {};
+    }
+}
+
+// The texts of a stored reception hold every word of the last argument (tab-separated,
+// case-folded): the window's find, with the same texts and folding as SearchText.
+void ShowsFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (argc != 10) {
+        sqlite3_result_error(context, "varnel_shows takes ten arguments", -1);
+        return;
+    }
+    // The words are split once per statement, not once per row.
+    auto* words = static_cast<QStringList*>(sqlite3_get_auxdata(context, 9));
+    auto text = [argv](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
+                                 sqlite3_value_bytes(argv[i]));
+    };
+    if (!words) {
+        words = new QStringList(text(9).split(QLatin1Char('\t'), Qt::SkipEmptyParts));
+        sqlite3_set_auxdata(context, 9, words,
+                            [](void* p) { delete static_cast<QStringList*>(p); });
+        words = static_cast<QStringList*>(sqlite3_get_auxdata(context, 9));
+        if (!words) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    Reception r;
+    r.utc = text(0);
+    r.frequencyHz = sqlite3_value_int64(argv[1]);
+    r.mode = text(2);
+    r.station = text(3);
+    r.language = text(4);
+    r.target = text(5);
+    if (sqlite3_value_type(argv[6]) != SQLITE_NULL) {
+        r.signalLevel = sqlite3_value_int(argv[6]);
+    }
+    r.sinpo = text(7);
+    r.notes = text(8);
+    const QString searched = SearchText(r);
+    for (const QString& w : *words) {
+        if (!searched.contains(w)) {
+            sqlite3_result_int(context, 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, 1);
+}
+
+// Gives a connection the function the views filter with.
+void AddViewFunctions(QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return;
+    }
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite) {
+        sqlite3_create_function_v2(sqlite, "varnel_shows", 10, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, &ShowsFunction, nullptr, nullptr, nullptr);
+    }
+}
+
+// The parts of a view's statements.
+struct ViewSql {
+    QString where;  // "WHERE ..." or empty
+    QString order;  // "ORDER BY ..."
+    QString tuple;  // "(key, utc, id)"
+};
+
+ViewSql SqlOf(const ReceptionView& v) {
+    ViewSql sql;
+    const char* key = KeyExpression(v.key);
+    const QString dir = v.descending ? QStringLiteral(" DESC") : QString();
+    sql.order = QStringLiteral("ORDER BY ");
+    if (key) {
+        sql.order += QLatin1String(key) + dir + QStringLiteral(", ");
+        sql.tuple = QStringLiteral("(%1, utc, id)").arg(QLatin1String(key));
+    } else {
+        sql.tuple = QStringLiteral("(utc, id)");
+    }
+    sql.order += QStringLiteral("utc%1, id%1").arg(dir);
+    if (!v.words.isEmpty()) {
+        sql.where = QStringLiteral(
+            "WHERE varnel_shows(utc, frequency_hz, mode, station, language, target,"
+            " signal_level, sinpo, notes, :words)");
+    }
+    return sql;
+}
+
+// The receptions on one side of a reception in a view's order, as a condition the
+// order's index finds by a range (a row value with a collation is not one): those of the
+// same key on that side of its time and id, or those of a key beyond its key. Without a
+// key the time and id are the order.
+enum class Side { SameKey, BeyondKey };
+QString RangeFrom(const ReceptionView& v, const ViewSql& sql, bool after, Side side) {
+    const bool greater = after != v.descending;
+    const QString op = greater ? QStringLiteral(">") : QStringLiteral("<");
+    const QString prefix =
+        sql.where.isEmpty() ? QStringLiteral("WHERE") : sql.where + QStringLiteral(" AND");
+    const char* key = KeyExpression(v.key);
+    if (!key) {
+        return QStringLiteral("%1 (utc, id) %2 (:utc, :id)").arg(prefix, op);
+    }
+    if (side == Side::BeyondKey) {
+        return QStringLiteral("%1 %2 %3 :key").arg(prefix, QLatin1String(key), op);
+    }
+    return QStringLiteral("%1 %2 = :key AND (utc, id) %3 (:utc, :id)")
+        .arg(prefix, QLatin1String(key), op);
+}
+
+void BindView(QSqlQuery& q, const ReceptionView& v) {
+    if (!v.words.isEmpty()) {
+        q.bindValue(QStringLiteral(":words"), v.words.join(QLatin1Char('\t')));
+    }
+}
+
+void BindFrom(QSqlQuery& q, const ReceptionView& v, const Reception& r, Side side) {
+    if (KeyExpression(v.key)) {
+        q.bindValue(QStringLiteral(":key"), KeyValue(v.key, r));
+    }
+    if (!KeyExpression(v.key) || side == Side::SameKey) {
+        q.bindValue(QStringLiteral(":utc"), Text(r.utc));
+        q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
+    }
+}
+
+// UTF-8 bytes compared with ASCII letters folded, as SQLite's NOCASE compares.
+int CompareNoCase(const QString& a, const QString& b) {
+    const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    const qsizetype n = std::min(x.size(), y.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        auto lower = [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u >= 'A' && u <= 'Z' ? u + 32 : u;
+        };
+        const int p = lower(x[i]), q = lower(y[i]);
+        if (p != q) {
+            return p < q ? -1 : 1;
+        }
+    }
+    return x.size() < y.size() ? -1 : x.size() > y.size();
+}
+
+template <typename T>
+int Compare(const T& a, const T& b) {
+    return a < b ? -1 : b < a;
+}
+
+std::vector<Reception> ReadRows(QSqlQuery& q) {
+    std::vector<Reception> rows;
+    if (q.exec()) {
+        while (q.next()) {
+            rows.push_back(FromRow(q));
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 QString LogPathIn(const QString& folder) {
@@ -312,6 +537,7 @@ StoreStatus ReceptionStore::Connect(const QString& name, const QString& options)
     if (!db.open()) {
         return OpenFailure(db.lastError());
     }
+    AddViewFunctions(db);
     return {};
 }
 
@@ -460,7 +686,46 @@ StoreStatus ReceptionStore::OpenForWriting() {
     q.finish();
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     m_Writable = true;
+    AddViewIndexes();
     return {};
+}
+
+void ReceptionStore::AddViewIndexes() {
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    std::set<QString> present;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        return;
+    }
+    while (q.next()) {
+        present.insert(q.value(0).toString());
+    }
+    q.finish();
+    std::vector<QString> missing;
+    for (const auto& index : kViewIndexes) {
+        if (!present.count(QString::fromLatin1(index[0]))) {
+            missing.push_back(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON receptions (%2)")
+                                  .arg(QLatin1String(index[0]), QLatin1String(index[1])));
+        }
+    }
+    if (missing.empty()) {
+        return;
+    }
+    // Without the lock now (another program is writing) they are made next time: the
+    // log is read all the same, only more slowly.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        return;
+    }
+    for (const QString& statement : missing) {
+        if (!q.exec(statement)) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            return;
+        }
+    }
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
 }
 
 bool ReceptionStore::Ran(QSqlQuery& q) {
@@ -572,6 +837,196 @@ int ReceptionStore::Count() const {
     return 0;
 }
 
+bool ReceptionView::Shows(const Reception& r) const {
+    if (words.isEmpty()) {
+        return true;
+    }
+    const QString text = SearchText(r);
+    for (const QString& w : words) {
+        if (!text.contains(w)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReceptionView::Before(const Reception& a, const Reception& b) const {
+    const Reception& x = descending ? b : a;
+    const Reception& y = descending ? a : b;
+    int c = 0;
+    switch (key) {
+        case Frequency:
+            c = Compare(x.frequencyHz, y.frequencyHz);
+            break;
+        case Signal:
+            c = Compare(x.signalLevel.value_or(-1), y.signalLevel.value_or(-1));
+            break;
+        case Mode:
+            c = CompareNoCase(x.mode, y.mode);
+            break;
+        case Station:
+            c = CompareNoCase(x.station, y.station);
+            break;
+        case Language:
+            c = CompareNoCase(x.language, y.language);
+            break;
+        case Target:
+            c = CompareNoCase(x.target, y.target);
+            break;
+        case Sinpo:
+            c = CompareNoCase(x.sinpo, y.sinpo);
+            break;
+        case Notes:
+            c = CompareNoCase(x.notes, y.notes);
+            break;
+        case Utc:
+        default:
+            break;
+    }
+    if (c == 0) {
+        c = Compare(x.utc.toUtf8(), y.utc.toUtf8());
+    }
+    if (c == 0) {
+        c = Compare(x.id, y.id);
+    }
+    return c < 0;
+}
+
+int ReceptionStore::Count(const ReceptionView& view) const {
+    if (!m_Open) {
+        return -1;
+    }
+    if (m_Version == 0) {
+        return 0;
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT count(*) FROM receptions %1").arg(sql.where));
+    BindView(q, view);
+    if (q.exec() && q.next()) {
+        return q.value(0).toInt();
+    }
+    return -1;
+}
+
+std::vector<Reception> ReceptionStore::Rows(const ReceptionView& view, int offset,
+                                            int limit) const {
+    if (!m_Open || m_Version == 0 || limit <= 0) {
+        return {};
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM receptions %2 %3 LIMIT :limit OFFSET :offset")
+                  .arg(QLatin1String(kColumns), sql.where, sql.order));
+    BindView(q, view);
+    q.bindValue(QStringLiteral(":limit"), limit);
+    q.bindValue(QStringLiteral(":offset"), std::max(0, offset));
+    return ReadRows(q);
+}
+
+std::vector<Reception> ReceptionStore::RowsAfter(const ReceptionView& view, const Reception& after,
+                                                 int limit) const {
+    std::vector<Reception> rows;
+    if (!m_Open || m_Version == 0 || limit <= 0) {
+        return rows;
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    for (Side side : {Side::SameKey, Side::BeyondKey}) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT %1 FROM receptions %2 %3 LIMIT :limit")
+                      .arg(QLatin1String(kColumns), RangeFrom(view, sql, true, side), sql.order));
+        BindView(q, view);
+        BindFrom(q, view, after, side);
+        q.bindValue(QStringLiteral(":limit"), limit - static_cast<int>(rows.size()));
+        for (Reception& r : ReadRows(q)) {
+            rows.push_back(std::move(r));
+        }
+        if (!KeyExpression(view.key) || static_cast<int>(rows.size()) >= limit) {
+            break;
+        }
+    }
+    return rows;
+}
+
+std::vector<int64_t> ReceptionStore::Ids(const ReceptionView& view) const {
+    std::vector<int64_t> ids;
+    if (!m_Open || m_Version == 0) {
+        return ids;
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id FROM receptions %1 %2").arg(sql.where, sql.order));
+    BindView(q, view);
+    if (q.exec()) {
+        while (q.next()) {
+            ids.push_back(q.value(0).toLongLong());
+        }
+    }
+    return ids;
+}
+
+std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& ids) const {
+    std::vector<Reception> rows;
+    if (!m_Open || m_Version == 0 || ids.empty()) {
+        return rows;
+    }
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(ids.size()));
+    for (int64_t id : ids) {
+        list << QString::number(id);  // numbers of our own: no text of anybody's
+    }
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    std::unordered_map<int64_t, Reception> found;
+    if (q.exec(QStringLiteral("SELECT %1 FROM receptions WHERE id IN (%2)")
+                   .arg(QLatin1String(kColumns), list.join(QLatin1Char(','))))) {
+        while (q.next()) {
+            Reception r = FromRow(q);
+            found.emplace(r.id, std::move(r));
+        }
+    }
+    for (int64_t id : ids) {
+        auto it = found.find(id);
+        if (it != found.end()) {
+            rows.push_back(std::move(it->second));
+        }
+    }
+    return rows;
+}
+
+int ReceptionStore::CountBefore(const ReceptionView& view, const Reception& reception) const {
+    if (!m_Open) {
+        return -1;
+    }
+    if (m_Version == 0) {
+        return 0;
+    }
+    const ViewSql sql = SqlOf(view);
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    int count = 0;
+    for (Side side : {Side::SameKey, Side::BeyondKey}) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT count(*) FROM receptions %1")
+                      .arg(RangeFrom(view, sql, false, side)));
+        BindView(q, view);
+        BindFrom(q, view, reception, side);
+        if (!q.exec() || !q.next()) {
+            return -1;
+        }
+        count += q.value(0).toInt();
+        if (!KeyExpression(view.key)) {
+            break;
+        }
+    }
+    return count;
+}
+
 StoreStatus ReceptionStore::Add(Reception& r) {
     int64_t id = 0;
     const StoreStatus s = Write(
@@ -642,10 +1097,49 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
         QStringLiteral("The reception was not put back"));
 }
 
-ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> receptions) {
+ReceptionStore::CopySource ReceptionStore::Source() const {
+    return {m_Connection, m_Path, m_Version, m_Open, m_Open && m_Writable};
+}
+
+StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) {
+    Close();
+    m_Path = source.path;
+    if (!source.open) {
+        m_OpenStatus = OpenFailure(StoreStatus::NotOpen, QStringLiteral("it is not open"));
+        return m_OpenStatus;
+    }
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(source.connection, m_Connection);
+    if (!db.open()) {
+        StoreStatus s = OpenFailure(db.lastError());
+        db = QSqlDatabase();
+        Close();
+        m_OpenStatus = s;
+        return s;
+    }
+    AddViewFunctions(db);
+    m_Version = source.version;
+    m_Writable = source.writable;
+    m_WriteWaitMs = writeWaitMs;
+    if (m_Writable) {
+        // Per connection: every commit of the copy reaches the disk as the original's do.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    } else {
+        m_WriteRefusal = {StoreStatus::ReadOnly,
+                          QStringLiteral("The reception log %1 is open for reading only.")
+                              .arg(QDir::toNativeSeparators(m_Path))};
+    }
+    m_Open = true;
+    m_OpenStatus = {};
+    return {};
+}
+
+ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
+    std::vector<Reception> receptions, const std::function<bool(int done, int total)>& going) {
     AddManyOutcome outcome;
     int added = 0;
     int duplicates = 0;
+    bool cancelled = false;
+    const int total = static_cast<int>(receptions.size());
     outcome.status = Write(
         [&] {
             QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
@@ -658,7 +1152,12 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> re
                 "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
                 " signal_level, sinpo, notes) VALUES (:utc, :hz, :mode, :station, :language,"
                 " :target, :level, :sinpo, :notes)"));
+            int done = 0;
             for (Reception& r : receptions) {
+                if (going && done++ % 1000 == 0 && !going(done - 1, total)) {
+                    cancelled = true;
+                    return false;
+                }
                 find.bindValue(QStringLiteral(":utc"), Text(r.utc));
                 find.bindValue(QStringLiteral(":hz"),
                                QVariant::fromValue<qlonglong>(r.frequencyHz));
@@ -683,6 +1182,15 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(std::vector<Reception> re
             return true;
         },
         QStringLiteral("Nothing was imported"));
+    if (cancelled) {
+        outcome.cancelled = true;
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("Nothing was imported: the import was cancelled.")};
+        return outcome;
+    }
+    if (going && outcome.status.ok()) {
+        going(total, total);
+    }
     if (outcome.status.ok()) {
         outcome.added = added;
         outcome.duplicates = duplicates;

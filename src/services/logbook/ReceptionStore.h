@@ -18,6 +18,7 @@
 // store of the same file in this process.
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,6 +37,27 @@ struct StoreStatus {
     Code code = Ok;
     QString message;  // for the operator, in words; empty when Ok
     bool ok() const { return code == Ok; }
+};
+
+// How the log window orders and narrows the log: by one column (ties in the order the
+// receptions were logged: by time, then as they were stored), ascending or wholly
+// reversed, and only the receptions whose texts (SearchText) hold every word.
+struct ReceptionView {
+    enum Key { Utc, Frequency, Mode, Station, Language, Target, Signal, Sinpo, Notes };
+    Key key = Utc;
+    bool descending = false;
+    QStringList words;  // case-folded
+
+    // The same receptions in the opposite order.
+    ReceptionView Reversed() const {
+        ReceptionView v = *this;
+        v.descending = !descending;
+        return v;
+    }
+    // True when a reception comes before another in this order (texts compared as the
+    // database compares them: ASCII letters without case, then by their UTF-8 bytes).
+    bool Before(const Reception& a, const Reception& b) const;
+    bool Shows(const Reception& reception) const;
 };
 
 class ReceptionStore {
@@ -81,6 +103,43 @@ class ReceptionStore {
     std::optional<Reception> Find(int64_t id) const;
     int Count() const;
 
+    // ---- the log as the window pages through it ----
+    // Whatever the log's size, each of these reads only what it returns (the order and
+    // the ranges come from the log's indexes); the words of a view are looked for in
+    // every reception they pass over. -1 or an empty list when the log cannot be read.
+    // How many receptions the view shows.
+    int Count(const ReceptionView& view) const;
+    // limit receptions from position offset (0: the first) in the view's order.
+    std::vector<Reception> Rows(const ReceptionView& view, int offset, int limit) const;
+    // The limit receptions the view shows after a reception (which need not be shown
+    // nor still be in the log), in its order.
+    std::vector<Reception> RowsAfter(const ReceptionView& view, const Reception& after,
+                                     int limit) const;
+    // The ids of every reception the view shows, in its order (for a filtered view: what
+    // the search found, 8 bytes a reception).
+    std::vector<int64_t> Ids(const ReceptionView& view) const;
+    // The receptions of these ids, in the order given (those no longer in the log left
+    // out).
+    std::vector<Reception> RowsWithIds(const std::vector<int64_t>& ids) const;
+    // How many receptions the view shows before one (the row it is shown in; a
+    // reception it does not show gets where it would be).
+    int CountBefore(const ReceptionView& view, const Reception& reception) const;
+
+    // ---- a copy for another thread (a connection is used on one thread only) ----
+    // What a copy needs, taken on this store's thread while it is open.
+    struct CopySource {
+        QString connection;
+        QString path;
+        int version = 0;
+        bool open = false;
+        bool writable = false;
+    };
+    CopySource Source() const;
+    // Makes this store, on the calling thread, a copy of an open store's connection: it
+    // reads the same log, and writes it when that store can (waiting up to writeWaitMs
+    // for the lock). The original keeps the file held; the copy is closed before it.
+    StoreStatus OpenCopy(const CopySource& source, int writeWaitMs = 2000);
+
     // Adds a reception; its id is set from the store.
     StoreStatus Add(Reception& reception);
     // Replaces the stored reception of the same id.
@@ -94,10 +153,13 @@ class ReceptionStore {
         StoreStatus status;
         int added = 0;
         int duplicates = 0;  // already in the log (same time, frequency, mode, station)
+        bool cancelled = false;
     };
     // Adds receptions in one transaction (all or none), skipping those the log holds
-    // already and repeats within the list itself.
-    AddManyOutcome AddMany(std::vector<Reception> receptions);
+    // already and repeats within the list itself. going (when given) hears how many of
+    // them have been done now and then; false from it stops, and nothing is added.
+    AddManyOutcome AddMany(std::vector<Reception> receptions,
+                           const std::function<bool(int done, int total)>& going = {});
 
   private:
     StoreStatus OpenFile(Access access);
@@ -106,6 +168,7 @@ class ReceptionStore {
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
     StoreStatus Migrate(int fromVersion);
+    void AddViewIndexes();
     void Disconnect();
     StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
                             const QString& detail = QString()) const;

@@ -18,6 +18,9 @@ class IMemoryDialogs {
     virtual QString GetSaveFileName(const QString& defaultSuffix, const QString& filter) = 0;
     // A question with an empty title, a question icon and Yes, No and Cancel.
     virtual Answer AskYesNoCancel(const QString& text) = 0;
+    // A question before something is deleted, with Delete and Cancel (Cancel the
+    // default); true for Delete.
+    virtual bool ConfirmDelete(const QString& text) { return AskYesNoCancel(text) == Answer::Yes; }
     // A message with one OK button.
     virtual void ShowMessage(const QString& title, const QString& text, Icon icon) = 0;
 

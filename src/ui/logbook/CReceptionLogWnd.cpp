@@ -1,9 +1,11 @@
 #include "ui/logbook/CReceptionLogWnd.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,11 +16,18 @@
 #include "base/files/SafeFiles.h"
 #include "services/logbook/LogCsvImport.h"
 #include "services/logbook/LogExport.h"
+#include "services/logbook/LogTransfer.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "ui/logbook/ReceptionTableModel.h"
 
 namespace logbook {
+
+namespace {
+// About what one reception takes in an export, for the progress bar's first guess.
+constexpr qint64 kBytesPerReception = 200;
+constexpr const char* kSearching = "Searching the log...";
+}  // namespace
 
 CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     : QWidget(parent), m_Dialogs(dialogs) {
@@ -40,12 +49,15 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Table->sortByColumn(ReceptionTableModel::kUtc, Qt::AscendingOrder);
     m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_Table->verticalHeader()->hide();
+    // Rows of one height: the table then lays out a million rows without asking each.
+    m_Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_Table->verticalHeader()->setDefaultSectionSize(m_Table->fontMetrics().height() + 6);
     m_Table->horizontalHeader()->setStretchLastSection(true);
     m_Table->setWordWrap(false);
     // Wide enough for the longest usual text of each column and for its title.
+    // The kHz column holds the receiver's highest frequencies (144-148 MHz).
     const char* const samples[] = {"2026-12-26 19:30:05",
-                                   "29999.999",
+                                   "147999.999",
                                    "RTTY",
                                    "Radio Habana Cuba",
                                    "Language",
@@ -106,6 +118,37 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     connect(m_Export, &QPushButton::clicked, this, [this] { Export(); });
     connect(m_Import, &QPushButton::clicked, this, [this] { Import(); });
     connect(m_Model, &ReceptionTableModel::editRefused, this, &CReceptionLogWnd::ShowStatus);
+    // A search through a large log says it is at work while the table shows what it
+    // showed.
+    connect(m_Model, &ReceptionTableModel::searchStarted, this, [this] {
+        if (m_Status->text().isEmpty()) {
+            ShowStatus(QString::fromLatin1(kSearching));
+        }
+    });
+    connect(m_Model, &ReceptionTableModel::searchFinished, this, [this] {
+        if (m_Status->text() == QLatin1String(kSearching)) {
+            ShowStatus(QString());
+        }
+    });
+    // A saved edit leaves no word of an earlier one (a refusal, the last delete) behind.
+    connect(m_Model, &QAbstractItemModel::dataChanged, this, [this] { ShowStatus(QString()); });
+    // Ctrl+F finds, as in the memory window; Escape closes the window (an open editor
+    // takes Escape for itself first).
+    auto* findKey = new QAction(this);
+    findKey->setShortcut(QKeySequence::Find);
+    findKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(findKey);
+    connect(findKey, &QAction::triggered, this, [this] {
+        m_FilterField->setFocus(Qt::ShortcutFocusReason);
+        m_FilterField->selectAll();
+    });
+    auto* closeKey = new QAction(this);
+    closeKey->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(closeKey);
+    connect(closeKey, &QAction::triggered, this, &CReceptionLogWnd::closeRequested);
+    // Enter opens the editor of the current cell, as F2 and a double click do.
+    m_Table->installEventFilter(this);
     connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CReceptionLogWnd::UpdateButtons);
     m_Model->SetSaveEdit([this](const Reception& r) {
@@ -125,8 +168,7 @@ void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {
     m_Table->setEditTriggers(m_Store && !m_Store->IsWritable()
                                  ? QAbstractItemView::NoEditTriggers
                                  : QAbstractItemView::DoubleClicked |
-                                       QAbstractItemView::EditKeyPressed |
-                                       QAbstractItemView::AnyKeyPressed);
+                                       QAbstractItemView::EditKeyPressed);
     Reload();
     ShowStatus(problem.isEmpty() && m_Store ? m_Store->WriteRefusal().message : problem);
 }
@@ -136,8 +178,22 @@ bool CReceptionLogWnd::Writable() const {
 }
 
 void CReceptionLogWnd::Reload() {
-    m_Model->SetReceptions(m_Store ? m_Store->All() : std::vector<Reception>());
+    m_Model->SetStore(m_Store);
     UpdateButtons();
+}
+
+bool CReceptionLogWnd::eventFilter(QObject* watched, QEvent* event) {
+    // Only while the table itself has the focus: an open editor takes Enter for its own.
+    if (watched == m_Table && event->type() == QEvent::KeyPress && m_Table->hasFocus() &&
+        m_Table->editTriggers() != QAbstractItemView::NoEditTriggers) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier && m_Table->currentIndex().isValid()) {
+            m_Table->edit(m_Table->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CReceptionLogWnd::ShowStatus(const QString& text) {
@@ -164,10 +220,7 @@ void CReceptionLogWnd::SetFilterText(const QString& text) {
 }
 
 void CReceptionLogWnd::ShowLogged(const Reception& reception, bool openNotes) {
-    if (std::none_of(m_Model->All().begin(), m_Model->All().end(),
-                     [&](const Reception& r) { return r.id == reception.id; })) {
-        m_Model->Insert(reception);
-    }
+    m_Model->Insert(reception);
     if (openNotes && m_Model->RowOfId(reception.id) < 0) {
         // Hidden by the filter: the new reception is shown all the same.
         m_FilterField->clear();
@@ -202,7 +255,7 @@ void CReceptionLogWnd::DeleteSelected() {
         ids.size() == 1
             ? QStringLiteral("Delete the selected reception from the log?")
             : QStringLiteral("Delete the %1 selected receptions from the log?").arg(ids.size());
-    if (m_Dialogs.AskYesNoCancel(question) != IMemoryDialogs::Answer::Yes) {
+    if (!m_Dialogs.ConfirmDelete(question)) {
         return;
     }
     std::vector<Reception> deleted;
@@ -258,16 +311,27 @@ void CReceptionLogWnd::Export(QString path) {
             return;
         }
     }
-    // What the table shows, in its order: a filtered log exports the found receptions.
-    std::vector<Reception> rows;
-    rows.reserve(static_cast<size_t>(m_Model->rowCount()));
-    for (int i = 0; i < m_Model->rowCount(); ++i) {
-        rows.push_back(m_Model->At(i));
-    }
     if (ExportFormatFor(path) == ExportFormat::Unknown) {
         path += QStringLiteral(".adi");
     }
-    const ExportOutcome o = ExportToFile(rows, path, m_Now());
+    // What the table shows, in its order (a filtered log exports the found receptions),
+    // read and written beside the window's thread.
+    const ReceptionStore::CopySource source = m_Store->Source();
+    const ReceptionView view = m_Model->View();
+    const QDateTime created = m_Now();
+    ExportOutcome o;
+    bool cancelled = false;
+    m_Dialogs.RunWithProgress(QStringLiteral("Exporting %1 receptions to %2 ...")
+                                  .arg(m_Model->rowCount())
+                                  .arg(QFileInfo(path).fileName()),
+                              static_cast<qint64>(m_Model->rowCount()) * kBytesPerReception,
+                              [&](IMemoryDialogs::Progress& progress) {
+                                  o = ExportView(source, view, path, created, progress, &cancelled);
+                              });
+    if (cancelled) {
+        ShowStatus(o.message);
+        return;
+    }
     if (!o.ok) {
         m_Dialogs.ShowMessage(QString(), o.message, IMemoryDialogs::Icon::Warning);
         return;
@@ -286,21 +350,23 @@ void CReceptionLogWnd::Import(QString path) {
             return;
         }
     }
-    QByteArray bytes;
-    const safefile::FileStatus read = safefile::ReadRegularFile(path, kMaxCsvBytes, bytes);
-    if (!read.ok()) {
-        m_Dialogs.ShowMessage(QString(),
-                              QStringLiteral("%1 could not be read: %2.").arg(path, read.reason),
-                              IMemoryDialogs::Icon::Warning);
+    // Read, checked against the log and written beside the window's thread; the table
+    // goes on showing the log meanwhile.
+    const ReceptionStore::CopySource source = m_Store->Source();
+    ImportOutcome o;
+    m_Dialogs.RunWithProgress(
+        QStringLiteral("Importing %1 ...").arg(QFileInfo(path).fileName()), QFileInfo(path).size(),
+        [&](IMemoryDialogs::Progress& progress) { o = ImportCsv(source, path, progress); });
+    if (o.cancelled) {
+        ShowStatus(QStringLiteral("The import was cancelled; nothing was imported."));
         return;
     }
-    const CsvImport parsed = ParseLogCsv(bytes);
-    if (!parsed.error.isEmpty()) {
-        m_Dialogs.ShowMessage(QString(), QStringLiteral("%1: %2").arg(path, parsed.error),
-                              IMemoryDialogs::Icon::Warning);
+    if (!o.problem.isEmpty()) {
+        m_Dialogs.ShowMessage(QString(), o.problem, IMemoryDialogs::Icon::Warning);
         return;
     }
-    const ReceptionStore::AddManyOutcome added = m_Store->AddMany(parsed.receptions);
+    const ReceptionStore::AddManyOutcome& added = o.added;
+    const QStringList& skipped = o.skipped;
     if (!added.status.ok()) {
         m_Dialogs.ShowMessage(QString(), added.status.message, IMemoryDialogs::Icon::Warning);
         return;
@@ -309,10 +375,10 @@ void CReceptionLogWnd::Import(QString path) {
     QString report = QStringLiteral("%1 receptions imported, %2 already in the log.")
                          .arg(added.added)
                          .arg(added.duplicates);
-    if (!parsed.skipped.isEmpty()) {
+    if (!skipped.isEmpty()) {
         report += QStringLiteral(" %1 rows skipped (%2).")
-                      .arg(parsed.skipped.size())
-                      .arg(parsed.skipped.mid(0, 5).join(QStringLiteral("; ")));
+                      .arg(skipped.size())
+                      .arg(skipped.mid(0, 5).join(QStringLiteral("; ")));
     }
     ShowStatus(report);
 }

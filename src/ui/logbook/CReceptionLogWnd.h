@@ -61,6 +61,11 @@ class CReceptionLogWnd : public QWidget {
   signals:
     // "Log Now" was pressed: the main window logs the reception as Ctrl+L does.
     void logNowRequested();
+    // Escape: the window that holds the log closes it.
+    void closeRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool Writable() const;

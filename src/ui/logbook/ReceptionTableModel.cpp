@@ -1,7 +1,9 @@
 #include "ui/logbook/ReceptionTableModel.h"
 
 #include <QDateTime>
+#include <QThread>
 #include <algorithm>
+#include <optional>
 
 namespace logbook {
 
@@ -10,232 +12,344 @@ namespace {
 const char* const kHeaders[ReceptionTableModel::kColumnCount] = {
     "UTC", "kHz", "Mode", "Station", "Language", "Target", "S", "SINPO", "Notes"};
 
-// "2026-12-26 21:05:09" for the stored "2026-12-26T21:05:09Z".
-QString ShownUtc(const QString& utc) {
-    QString shown = utc;
-    shown.replace(QLatin1Char('T'), QLatin1Char(' '));
-    shown.remove(QLatin1Char('Z'));
-    return shown;
-}
-
 }  // namespace
 
-ReceptionTableModel::ReceptionTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+ReceptionTableModel::ReceptionTableModel(QObject* parent)
+    : QAbstractTableModel(parent), m_Latest(std::make_shared<std::atomic<int>>(0)) {}
 
-QString ReceptionTableModel::SearchText(const Reception& r) {
-    return QStringList{ShownUtc(r.utc),
-                       FormatKHz(r.frequencyHz),
-                       r.mode,
-                       r.station,
-                       r.language,
-                       r.target,
-                       r.signalLevel ? SText(*r.signalLevel) : QString(),
-                       r.sinpo,
-                       r.notes}
-        .join(QLatin1Char('\t'))
-        .toCaseFolded();
+ReceptionTableModel::~ReceptionTableModel() {
+    if (m_Searcher) {
+        m_Latest->store(-1);  // what is still queued is not run
+        m_Searcher->quit();
+        m_Searcher->wait();
+        delete m_SearchContext;
+    }
 }
 
-bool ReceptionTableModel::Before(const Reception& a, const Reception& b) const {
-    const Reception& x = m_Order == Qt::AscendingOrder ? a : b;
-    const Reception& y = m_Order == Qt::AscendingOrder ? b : a;
-    auto text = [](const QString& p, const QString& q) {
-        return QString::compare(p, q, Qt::CaseInsensitive);
-    };
-    int c = 0;
-    switch (m_SortColumn) {
-        case kKHz:
-            c = x.frequencyHz < y.frequencyHz ? -1 : x.frequencyHz > y.frequencyHz;
-            break;
-        case kS: {
-            const int p = x.signalLevel.value_or(-1), q = y.signalLevel.value_or(-1);
-            c = p < q ? -1 : p > q;
-            break;
-        }
-        case kMode:
-            c = text(x.mode, y.mode);
-            break;
-        case kStation:
-            c = text(x.station, y.station);
-            break;
-        case kLanguage:
-            c = text(x.language, y.language);
-            break;
-        case kTarget:
-            c = text(x.target, y.target);
-            break;
-        case kSinpo:
-            c = text(x.sinpo, y.sinpo);
-            break;
-        case kNotes:
-            c = text(x.notes, y.notes);
-            break;
-        default:
-            break;
+void ReceptionTableModel::Recount() {
+    m_Pages.clear();
+    m_Ids.clear();
+    m_Found = false;
+    if (!m_Store) {
+        m_Count = 0;
+    } else if (m_View.words.isEmpty()) {
+        m_Count = std::max(0, m_Store->Count(m_View));
+    } else {
+        m_Ids = m_Store->Ids(m_View);
+        m_Found = true;
+        m_Count = static_cast<int>(m_Ids.size());
     }
-    if (c != 0) {
-        return c < 0;
-    }
-    // Equal keys: in the order they were logged.
-    if (a.utc != b.utc) {
-        return a.utc < b.utc;
-    }
-    return a.id < b.id;
 }
 
-void ReceptionTableModel::SortAll() {
-    // The store gives them oldest first, the table's first order.
-    if (std::is_sorted(m_Rows.begin(), m_Rows.end(),
-                       [this](const Reception& a, const Reception& b) { return Before(a, b); })) {
+void ReceptionTableModel::Show(const ReceptionView& view) {
+    m_Requested = view;
+    if (m_Store && !view.words.isEmpty() && m_LogSize >= m_BackgroundFrom) {
+        StartSearch(view);
         return;
     }
-    std::vector<size_t> order(m_Rows.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
+    // At once: any search still running is not wanted any more.
+    m_Latest->store(++m_Generation);
+    const bool wasSearching = m_Searching;
+    m_Searching = false;
+    beginResetModel();
+    m_View = view;
+    Recount();
+    endResetModel();
+    if (wasSearching) {
+        emit searchFinished();
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [this](size_t a, size_t b) { return Before(m_Rows[a], m_Rows[b]); });
-    std::vector<Reception> rows;
-    std::vector<QString> search;
-    rows.reserve(m_Rows.size());
-    search.reserve(m_Rows.size());
-    for (size_t i : order) {
-        rows.push_back(std::move(m_Rows[i]));
-        search.push_back(std::move(m_Search[i]));
-    }
-    m_Rows = std::move(rows);
-    m_Search = std::move(search);
 }
 
-bool ReceptionTableModel::Shows(size_t i) const {
-    for (const QString& w : m_Words) {
-        if (!m_Search[i].contains(w)) {
-            return false;
-        }
+void ReceptionTableModel::StartSearch(const ReceptionView& view) {
+    if (!m_Searcher) {
+        m_Searcher = new QThread;
+        m_Searcher->setObjectName(QStringLiteral("Reception log search"));
+        m_SearchContext = new QObject;
+        m_SearchContext->moveToThread(m_Searcher);
+        m_Searcher->start(QThread::LowPriority);
     }
-    return true;
+    const int generation = ++m_Generation;
+    m_Latest->store(generation);
+    const ReceptionStore::CopySource source = m_Store->Source();
+    const std::shared_ptr<std::atomic<int>> latest = m_Latest;
+    QMetaObject::invokeMethod(
+        m_SearchContext,
+        [this, latest, generation, source, view] {
+            if (latest->load() != generation) {
+                return;  // a newer search was asked for meanwhile
+            }
+            std::vector<int64_t> ids;
+            {
+                ReceptionStore copy;
+                if (copy.OpenCopy(source).ok()) {
+                    ids = copy.Ids(view);
+                }
+            }
+            if (latest->load() != generation) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, view, found = std::move(ids)]() mutable {
+                    Found(generation, view, std::move(found));
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    if (!m_Searching) {
+        m_Searching = true;
+        emit searchStarted();
+    }
 }
 
-bool ReceptionTableModel::Matches(const Reception& r) const {
-    const QString text = SearchText(r);
-    for (const QString& w : m_Words) {
-        if (!text.contains(w)) {
-            return false;
-        }
+void ReceptionTableModel::Found(int generation, const ReceptionView& view,
+                                std::vector<int64_t> ids) {
+    if (generation != m_Generation) {
+        return;  // what the operator asked for has changed since
     }
-    return true;
+    beginResetModel();
+    m_View = view;
+    m_Pages.clear();
+    m_Ids = std::move(ids);
+    m_Found = true;
+    m_Count = static_cast<int>(m_Ids.size());
+    m_Searching = false;
+    endResetModel();
+    emit searchFinished();
 }
 
-void ReceptionTableModel::Reshow() {
-    m_Shown.clear();
-    m_Shown.reserve(m_Rows.size());
-    for (size_t i = 0; i < m_Rows.size(); ++i) {
-        if (Shows(i)) {
-            m_Shown.push_back(i);
+void ReceptionTableModel::SetStore(const ReceptionStore* store) {
+    m_Store = store;
+    m_LogSize = store ? std::max(0, store->Count(ReceptionView())) : 0;
+    Show(m_Requested);
+}
+
+void ReceptionTableModel::Reload() {
+    SetStore(m_Store);
+}
+
+int ReceptionTableModel::CachedRows() const {
+    int rows = 0;
+    for (const Page& p : m_Pages) {
+        rows += static_cast<int>(p.rows.size());
+    }
+    return rows;
+}
+
+ReceptionTableModel::Page* ReceptionTableModel::Cached(int page) const {
+    for (Page& p : m_Pages) {
+        if (p.index == page) {
+            p.used = ++m_Use;
+            return &p;
         }
     }
+    return nullptr;
+}
+
+void ReceptionTableModel::LoadFound(Page& page) const {
+    const size_t from = static_cast<size_t>(page.index) * kPageRows;
+    const size_t to = std::min(m_Ids.size(), from + kPageRows);
+    const std::vector<int64_t> ids(m_Ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                   m_Ids.begin() + static_cast<std::ptrdiff_t>(to));
+    const std::vector<Reception> rows = m_Store->RowsWithIds(ids);
+    // Row for row: one another program has removed meanwhile stays an empty row.
+    size_t next = 0;
+    for (int64_t id : ids) {
+        if (next < rows.size() && rows[next].id == id) {
+            page.rows.push_back(rows[next++]);
+        } else {
+            page.rows.emplace_back();
+        }
+    }
+}
+
+ReceptionTableModel::Page& ReceptionTableModel::Load(int page) const {
+    if (Page* held = Cached(page)) {
+        return *held;
+    }
+    if (static_cast<int>(m_Pages.size()) >= kCachedPages) {
+        const auto oldest =
+            std::min_element(m_Pages.begin(), m_Pages.end(),
+                             [](const Page& a, const Page& b) { return a.used < b.used; });
+        m_Pages.erase(oldest);
+    }
+    Page loaded{page, {}, ++m_Use};
+    if (m_Found) {
+        LoadFound(loaded);
+        m_Pages.push_back(std::move(loaded));
+        return m_Pages.back();
+    }
+    const int offset = page * kPageRows;
+    const int wanted = std::min(kPageRows, m_Count - offset);
+    std::vector<Reception>& rows = loaded.rows;
+    const Page* before = nullptr;
+    const Page* after = nullptr;
+    for (const Page& p : m_Pages) {
+        if (p.index == page - 1 && static_cast<int>(p.rows.size()) == kPageRows) {
+            before = &p;
+        } else if (p.index == page + 1 && !p.rows.empty()) {
+            after = &p;
+        }
+    }
+    if (before) {
+        // Scrolling down: on from the last row above.
+        rows = m_Store->RowsAfter(m_View, before->rows.back(), wanted);
+    } else if (after) {
+        // Scrolling up: back from the first row below.
+        rows = m_Store->RowsAfter(m_View.Reversed(), after->rows.front(), wanted);
+        std::reverse(rows.begin(), rows.end());
+    } else if (offset > m_Count / 2) {
+        // Far down: counted from the end, so the store skips the fewer rows.
+        const int fromEnd = m_Count - offset - wanted;
+        rows = m_Store->Rows(m_View.Reversed(), fromEnd, wanted);
+        std::reverse(rows.begin(), rows.end());
+    } else {
+        rows = m_Store->Rows(m_View, offset, wanted);
+    }
+    m_Pages.push_back(std::move(loaded));
+    return m_Pages.back();
+}
+
+Reception* ReceptionTableModel::Held(int row) const {
+    if (!m_Store || row < 0 || row >= m_Count) {
+        return nullptr;
+    }
+    Page& page = Load(row / kPageRows);
+    const size_t at = static_cast<size_t>(row % kPageRows);
+    return at < page.rows.size() && page.rows[at].id != 0 ? &page.rows[at] : nullptr;
+}
+
+Reception ReceptionTableModel::At(int row) const {
+    const Reception* r = Held(row);
+    return r ? *r : Reception();
 }
 
 void ReceptionTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= kColumnCount) {
         return;
     }
-    beginResetModel();
-    m_SortColumn = column;
-    m_Order = order;
-    SortAll();
-    Reshow();
-    endResetModel();
+    ReceptionView view = m_Requested;
+    view.key = static_cast<ReceptionView::Key>(column);
+    view.descending = order == Qt::DescendingOrder;
+    Show(view);
 }
 
 void ReceptionTableModel::SetFilterText(const QString& text) {
     QStringList words =
         text.simplified().toCaseFolded().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words == m_Words) {
+    if (words == m_Requested.words) {
         return;
     }
-    beginResetModel();
-    m_Words = std::move(words);
-    Reshow();
-    endResetModel();
-}
-
-void ReceptionTableModel::SetReceptions(std::vector<Reception> receptions) {
-    beginResetModel();
-    m_Rows = std::move(receptions);
-    m_Search.clear();
-    m_Search.reserve(m_Rows.size());
-    for (const Reception& r : m_Rows) {
-        m_Search.push_back(SearchText(r));
-    }
-    SortAll();
-    Reshow();
-    endResetModel();
-}
-
-void ReceptionTableModel::Insert(const Reception& r) {
-    const auto at =
-        std::upper_bound(m_Rows.begin(), m_Rows.end(), r,
-                         [this](const Reception& a, const Reception& b) { return Before(a, b); });
-    const size_t index = static_cast<size_t>(at - m_Rows.begin());
-    // Where it goes among the shown rows.
-    const auto shownAt = std::lower_bound(m_Shown.begin(), m_Shown.end(), index);
-    const int row = static_cast<int>(shownAt - m_Shown.begin());
-    const bool shown = Matches(r);
-    if (shown) {
-        beginInsertRows({}, row, row);
-    }
-    m_Rows.insert(m_Rows.begin() + static_cast<std::ptrdiff_t>(index), r);
-    m_Search.insert(m_Search.begin() + static_cast<std::ptrdiff_t>(index), SearchText(r));
-    for (auto it = shownAt; it != m_Shown.end(); ++it) {
-        ++*it;
-    }
-    if (shown) {
-        m_Shown.insert(m_Shown.begin() + row, index);
-        endInsertRows();
-    }
+    ReceptionView view = m_Requested;
+    view.words = std::move(words);
+    Show(view);
 }
 
 int ReceptionTableModel::RowOfId(int64_t id) const {
-    for (size_t r = 0; r < m_Shown.size(); ++r) {
-        if (m_Rows[m_Shown[r]].id == id) {
-            return static_cast<int>(r);
+    if (m_Found) {
+        const auto it = std::find(m_Ids.begin(), m_Ids.end(), id);
+        return it == m_Ids.end() ? -1 : static_cast<int>(it - m_Ids.begin());
+    }
+    for (const Page& p : m_Pages) {
+        for (size_t i = 0; i < p.rows.size(); ++i) {
+            if (p.rows[i].id == id) {
+                return p.index * kPageRows + static_cast<int>(i);
+            }
         }
     }
-    return -1;
+    if (!m_Store) {
+        return -1;
+    }
+    const std::optional<Reception> r = m_Store->Find(id);
+    if (!r || !Matches(*r)) {
+        return -1;
+    }
+    const int row = m_Store->CountBefore(m_View, *r);
+    const Reception* there = Held(row);
+    return there && there->id == id ? row : -1;
+}
+
+void ReceptionTableModel::Insert(const Reception& r) {
+    if (!m_Store) {
+        return;
+    }
+    ++m_LogSize;
+    if (!Matches(r)) {
+        return;
+    }
+    int row = -1;
+    if (m_Found) {
+        if (std::find(m_Ids.begin(), m_Ids.end(), r.id) != m_Ids.end()) {
+            return;  // found already
+        }
+        // Its place among the finds, by the view's order (a few receptions read).
+        size_t low = 0, high = m_Ids.size();
+        while (low < high) {
+            const size_t mid = (low + high) / 2;
+            const std::optional<Reception> there = m_Store->Find(m_Ids[mid]);
+            if (there && m_View.Before(*there, r)) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        row = static_cast<int>(low);
+    } else {
+        row = m_Store->CountBefore(m_View, r);
+        if (row < 0) {
+            return;
+        }
+        if (const Reception* there = Held(row); there && there->id == r.id) {
+            return;  // counted already
+        }
+        row = std::min(row, m_Count);
+    }
+    beginInsertRows({}, row, row);
+    // The pages from its row on are read again when shown.
+    m_Pages.clear();
+    if (m_Found) {
+        m_Ids.insert(m_Ids.begin() + row, r.id);
+    }
+    ++m_Count;
+    endInsertRows();
 }
 
 bool ReceptionTableModel::RemoveId(int64_t id) {
-    size_t index = m_Rows.size();
-    for (size_t i = 0; i < m_Rows.size(); ++i) {
-        if (m_Rows[i].id == id) {
-            index = i;
-            break;
+    int row = -1;
+    if (m_Found) {
+        row = RowOfId(id);
+    } else {
+        for (const Page& p : m_Pages) {
+            for (size_t i = 0; i < p.rows.size() && row < 0; ++i) {
+                if (p.rows[i].id == id) {
+                    row = p.index * kPageRows + static_cast<int>(i);
+                }
+            }
         }
     }
-    if (index == m_Rows.size()) {
-        return false;
+    if (row < 0) {
+        if (m_Found) {
+            m_LogSize = std::max(0, m_LogSize - 1);
+            return false;  // not among the finds
+        }
+        // Not among the rows read: counted again.
+        const int before = m_Count;
+        Reload();
+        return m_Count != before;
     }
-    const auto shownAt = std::lower_bound(m_Shown.begin(), m_Shown.end(), index);
-    const bool shown = shownAt != m_Shown.end() && *shownAt == index;
-    const int row = static_cast<int>(shownAt - m_Shown.begin());
-    if (shown) {
-        beginRemoveRows({}, row, row);
+    beginRemoveRows({}, row, row);
+    m_Pages.clear();
+    if (m_Found) {
+        m_Ids.erase(m_Ids.begin() + row);
     }
-    m_Rows.erase(m_Rows.begin() + static_cast<std::ptrdiff_t>(index));
-    m_Search.erase(m_Search.begin() + static_cast<std::ptrdiff_t>(index));
-    auto it = shown ? m_Shown.erase(shownAt) : shownAt;
-    for (; it != m_Shown.end(); ++it) {
-        --*it;
-    }
-    if (shown) {
-        endRemoveRows();
-    }
+    --m_Count;
+    m_LogSize = std::max(0, m_LogSize - 1);
+    endRemoveRows();
     return true;
 }
 
 int ReceptionTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_Shown.size());
+    return parent.isValid() ? 0 : m_Count;
 }
 
 int ReceptionTableModel::columnCount(const QModelIndex& parent) const {
@@ -246,13 +360,17 @@ QVariant ReceptionTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const Reception& r = At(index.row());
     if (role == Qt::TextAlignmentRole && (index.column() == kKHz || index.column() == kS)) {
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole) {
         return {};
     }
+    const Reception* held = Held(index.row());
+    if (!held) {
+        return {};
+    }
+    const Reception& r = *held;
     switch (index.column()) {
         case kUtc:
             return ShownUtc(r.utc);
@@ -301,8 +419,12 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
     if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) {
         return false;
     }
-    const size_t at = m_Shown[static_cast<size_t>(index.row())];
-    Reception r = m_Rows[at];
+    const Reception* held = Held(index.row());
+    if (!held) {
+        return false;
+    }
+    const Reception old = *held;
+    Reception r = old;
     const QString text = value.toString();
     QString refused;
     switch (index.column()) {
@@ -354,7 +476,7 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
         default:
             return false;
     }
-    if (refused.isEmpty() && r == m_Rows[at]) {
+    if (refused.isEmpty() && r == old) {
         return true;
     }
     if (refused.isEmpty() && m_Save) {
@@ -364,9 +486,11 @@ bool ReceptionTableModel::setData(const QModelIndex& index, const QVariant& valu
         emit editRefused(refused);
         return false;
     }
-    // The row stays where it is until the next sort or search.
-    m_Rows[at] = r;
-    m_Search[at] = SearchText(r);
+    // The row stays where it is until the next sort or search (or the page is read
+    // again).
+    if (Reception* again = Held(index.row()); again && again->id == r.id) {
+        *again = r;
+    }
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
     return true;
 }

@@ -4,22 +4,34 @@
 // notes), edits in place that go to the store at once, sorting by any column and the
 // words filter of the memory window (every typed word must match).
 //
-// The model sorts and filters its rows itself, with typed comparisons and a folded
-// search text kept per reception: a log of years holds a hundred thousand receptions,
-// and a keystroke in the filter must not wait for a proxy's variant comparisons or for
-// the table's header to follow a layout change row by row.
+// A log of years holds a million receptions, so the model holds none of them for long:
+// the store counts, orders and filters (ReceptionView, on the log's indexes), and the
+// model reads the rows the table shows a page at a time into a cache of a few pages.
+// A page next to one it holds is read on from that page's last reception (no skipping
+// over the rows before it); a page far down is read from the end of the order.
+//
+// A search (the words filter) has to look at every reception. In a large log it runs
+// on a thread of its own, on a copy of the store's connection, while the table goes on
+// showing what it showed; what it finds (the ids in order, 8 bytes a reception) is then
+// shown at once, and only the latest of several searches asked for meanwhile runs.
 #include <QAbstractTableModel>
 #include <QStringList>
+
+class QThread;
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "services/logbook/Reception.h"
+#include "services/logbook/ReceptionStore.h"
 
 namespace logbook {
 
 class ReceptionTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
+    // In the order of ReceptionView::Key.
     enum Column {
         kUtc,
         kKHz,
@@ -33,31 +45,49 @@ class ReceptionTableModel : public QAbstractTableModel {
         kColumnCount
     };
 
+    // Receptions read at a time, and how many such pages are kept.
+    static constexpr int kPageRows = 128;
+    static constexpr int kCachedPages = 12;
+
     // save stores an edited reception and returns an empty text, or the reason it
     // could not (the edit is then undone).
     using SaveEdit = std::function<QString(const Reception&)>;
 
+    // From this size of log on, a search runs beside the window's thread.
+    static constexpr int kBackgroundSearchFrom = 20000;
+
     explicit ReceptionTableModel(QObject* parent = nullptr);
+    ~ReceptionTableModel() override;
+    // The size from which searches run beside the window's thread (tests make it 0).
+    void SetBackgroundSearchFrom(int receptions) { m_BackgroundFrom = receptions; }
+    // A search is running beside the window's thread.
+    bool Searching() const { return m_Searching; }
 
     void SetSaveEdit(SaveEdit save) { m_Save = std::move(save); }
-    void SetReceptions(std::vector<Reception> receptions);
-    // Puts a reception in its place in the current order (shown when the filter
-    // lets it through).
+    // The store to show (null: nothing); read again from the first row.
+    void SetStore(const ReceptionStore* store);
+    // Counts again and forgets what it read (after changes the model did not make).
+    void Reload();
+    // A reception the store now holds: put in its place in the current order (shown
+    // when the filter lets it through); nothing when it is shown already.
     void Insert(const Reception& reception);
-    // Removes the reception of that id; false when there is none.
+    // A reception the store no longer holds: its row goes. False when it was not shown.
     bool RemoveId(int64_t id);
     // The shown row of that id, or -1 (not in the log, or filtered out).
     int RowOfId(int64_t id) const;
-    // The reception shown in a row.
-    const Reception& At(int row) const { return m_Rows[m_Shown[static_cast<size_t>(row)]]; }
-    // Every reception, shown or not, in the current order.
-    const std::vector<Reception>& All() const { return m_Rows; }
-    bool Matches(const Reception& reception) const;
+    // The reception shown in a row (an empty one outside the rows).
+    Reception At(int row) const;
+    bool Matches(const Reception& reception) const { return m_View.Shows(reception); }
+    const ReceptionView& View() const { return m_View; }
+    // The receptions held now, at most kPageRows * kCachedPages.
+    int CachedRows() const;
 
     // Shows only the receptions whose texts contain every word of text.
     void SetFilterText(const QString& text);
-    int SortColumn() const { return m_SortColumn; }
-    Qt::SortOrder SortOrder() const { return m_Order; }
+    int SortColumn() const { return static_cast<int>(m_View.key); }
+    Qt::SortOrder SortOrder() const {
+        return m_View.descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -70,20 +100,44 @@ class ReceptionTableModel : public QAbstractTableModel {
   signals:
     // An edit was refused (a bad value) or the store could not keep it.
     void editRefused(const QString& reason);
+    // A search beside the window's thread began, or its finds are shown.
+    void searchStarted();
+    void searchFinished();
 
   private:
-    static QString SearchText(const Reception& r);
-    bool Before(const Reception& a, const Reception& b) const;
-    bool Shows(size_t index) const;
-    void SortAll();
-    void Reshow();
+    struct Page {
+        int index = 0;
+        std::vector<Reception> rows;
+        quint64 used = 0;
+    };
+    // Shows the view: at once, or once the search beside the window's thread is done.
+    void Show(const ReceptionView& view);
+    void StartSearch(const ReceptionView& view);
+    void Found(int generation, const ReceptionView& view, std::vector<int64_t> ids);
+    void Recount();
+    void LoadFound(Page& page) const;
+    // The cached reception of a row, read with its page when it is not held; null
+    // outside the rows or when the store does not give it.
+    Reception* Held(int row) const;
+    Page& Load(int page) const;
+    Page* Cached(int page) const;
 
-    std::vector<Reception> m_Rows;  // every reception, in the current order
-    std::vector<QString> m_Search;  // their folded search texts
-    std::vector<size_t> m_Shown;    // the rows the filter lets through, in order
-    QStringList m_Words;
-    int m_SortColumn = kUtc;
-    Qt::SortOrder m_Order = Qt::AscendingOrder;
+    const ReceptionStore* m_Store = nullptr;
+    ReceptionView m_View;       // what is shown
+    ReceptionView m_Requested;  // what was asked for last (shown, or being searched)
+    int m_Count = 0;
+    int m_LogSize = 0;  // every reception, whatever the filter
+    // A search's finds, in order (m_Found); otherwise the store pages the view itself.
+    bool m_Found = false;
+    std::vector<int64_t> m_Ids;
+    int m_BackgroundFrom = kBackgroundSearchFrom;
+    bool m_Searching = false;
+    int m_Generation = 0;
+    std::shared_ptr<std::atomic<int>> m_Latest;  // the search still wanted
+    QThread* m_Searcher = nullptr;
+    QObject* m_SearchContext = nullptr;  // lives on m_Searcher
+    mutable std::vector<Page> m_Pages;
+    mutable quint64 m_Use = 0;
     SaveEdit m_Save;
 };
 

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -28,6 +29,17 @@ IMemoryDialogs::Answer QtMemoryDialogs::AskYesNoCancel(const QString& text) {
         default:
             return Answer::Cancel;
     }
+}
+
+bool QtMemoryDialogs::ConfirmDelete(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, m_parent);
+    QPushButton* remove = box.addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    // A stray Enter keeps what was asked about.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == remove;
 }
 
 void QtMemoryDialogs::ShowMessage(const QString& title, const QString& text, Icon icon) {

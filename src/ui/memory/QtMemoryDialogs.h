@@ -13,6 +13,7 @@ class QtMemoryDialogs : public IMemoryDialogs {
     QString GetOpenFileName(const QString& defaultSuffix, const QString& filter) override;
     QString GetSaveFileName(const QString& defaultSuffix, const QString& filter) override;
     Answer AskYesNoCancel(const QString& text) override;
+    bool ConfirmDelete(const QString& text) override;
     void ShowMessage(const QString& title, const QString& text, Icon icon) override;
     // Work on files of a few megabytes and more runs on a thread of its own while a
     // modal progress window with Cancel is shown; smaller ones at once.

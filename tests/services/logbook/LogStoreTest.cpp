@@ -175,10 +175,14 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
             "SELECT (SELECT version FROM schema_version),"
-            " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time')")));
+            " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time'),"
+            " (SELECT count(*) FROM sqlite_master WHERE type = 'index'"
+            "  AND name LIKE 'receptions_by_%')")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toInt(), 2);
         EXPECT_EQ(q.value(1).toInt(), 1);
+        // The window's orders each have their index: the time's and one per column.
+        EXPECT_EQ(q.value(2).toInt(), 10);
     }
     db.close();
     db = QSqlDatabase();

@@ -1,0 +1,344 @@
+// The reception log window at 100,000 and 1,000,000 receptions. Each step is work on
+// the window's thread, so its time is how long the event loop stands still; max_ms is
+// the longest single step of the run.
+//
+//   BM_LogWindowOpen     the window given the log, its first rows drawn
+//   BM_LogWindowScroll   a page down (every 8th step a jump far away), the rows drawn
+//   BM_LogWindowSort     a click on a column's header (station, kHz, S, UTC in turn)
+//   BM_LogWindowFilter   one keystroke in the filter field ("radio aus" and back); in a
+//                        large log the search runs beside the window: found_ms is how
+//                        long its finds take to be shown after the last key
+//   BM_LogNow            Ctrl+L in the main window to the committed row
+//   BM_LogExport         the whole log as ADIF, as the export runs beside the window
+//   BM_LogImport         20,000 new receptions from the log's CSV, as the import runs
+// Counters: rss_growth_mib, what the program grew by from before the window opened to
+// after the run (the log's rows are not held: it must not grow with the log).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/LogbookDesk.h"
+#include "services/logbook/LogExport.h"
+#include "services/logbook/LogTransfer.h"
+#include "services/logbook/ReceptionStore.h"
+#include "support/MainWinRig.h"
+#include "ui/logbook/CReceptionLogWnd.h"
+#include "ui/logbook/ReceptionTableModel.h"
+
+namespace {
+
+double RssMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0.0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+                                   (1024.0 * 1024.0)
+                             : 0.0;
+}
+
+// One log per size for the whole run, filled by the database itself (as fast as it
+// goes) and opened once by this program so that its indexes are there.
+const QString& LogOf(int receptions) {
+    static std::map<int, std::unique_ptr<QTemporaryDir>> dirs;
+    static std::map<int, QString> paths;
+    QString& path = paths[receptions];
+    if (!path.isEmpty()) {
+        return path;
+    }
+    dirs[receptions] = std::make_unique<QTemporaryDir>();
+    path = dirs[receptions]->filePath(QStringLiteral("receptions.db"));
+    {
+        logbook::ReceptionStore store;
+        store.Open(path);
+    }
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+        q.exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
+                " INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
+                " signal_level, sinpo, notes)"
+                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * 3131, 'unixepoch'),"
+                " 2300000 + (i * 7919) % 27700000,"
+                " CASE i % 7 WHEN 0 THEN 'AM' WHEN 1 THEN 'USB' WHEN 2 THEN 'LSB' WHEN 3 THEN 'CW'"
+                "  WHEN 4 THEN 'FM' WHEN 5 THEN 'RTTY' ELSE 'SAM' END,"
+                " CASE i % 10 WHEN 0 THEN 'Radio Australia' WHEN 1 THEN 'BBC World Service'"
+                "  WHEN 2 THEN 'Voice of Turkey' WHEN 3 THEN 'Radio Habana Cuba'"
+                "  WHEN 4 THEN 'CFRX Toronto' WHEN 5 THEN 'WWV' WHEN 6 THEN 'Radio Taiwan'"
+                "  WHEN 7 THEN 'China Radio Int' WHEN 8 THEN 'Radio Romania' ELSE 'RNZ Pacific' "
+                "END,"
+                " CASE WHEN i % 3 THEN 'English' ELSE 'Deutsch' END,"
+                " CASE WHEN i % 2 THEN 'Eu' ELSE 'NAm' END,"
+                " 500 + i % 3000,"
+                " CASE WHEN i % 4 THEN '45444' ELSE '' END,"
+                " CASE i % 6 WHEN 0 THEN 'strong, some fading' WHEN 1 THEN 'weak under QRM'"
+                "  WHEN 2 THEN 'news in English' WHEN 3 THEN 'music programme'"
+                "  WHEN 4 THEN 'interval signal then ID' ELSE '' END"
+                " FROM n")
+                .arg(receptions));
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return path;
+}
+
+// A log window on its own, shown, over a store of the size.
+struct WindowRig {
+    explicit WindowRig(int receptions) {
+        store.Open(LogOf(receptions));
+        wnd.resize(900, 420);
+        wnd.show();
+        QApplication::processEvents();
+    }
+    // What the event loop does after a change: the table's layout (its scroll range),
+    // then the rows drawn.
+    void Draw() {
+        QApplication::processEvents();
+        wnd.Table()->viewport()->repaint();
+    }
+    logbook::ReceptionStore store;
+    testsupport::SilentMemoryDialogs dialogs;
+    logbook::CReceptionLogWnd wnd{dialogs};
+};
+
+// Times each step and keeps the longest.
+struct Steps {
+    template <typename Step>
+    void Run(Step step) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+    }
+    double maxMs = 0.0;
+};
+
+void Report(benchmark::State& s, const Steps& steps, double rssBefore, int rows) {
+    s.counters["max_ms"] = steps.maxMs;
+    s.counters["rss_growth_mib"] = RssMiB() - rssBefore;
+    s.counters["rows"] = rows;
+}
+
+void BM_LogWindowOpen(benchmark::State& s) {
+    WindowRig rig(static_cast<int>(s.range(0)));
+    const double rss = RssMiB();
+    Steps steps;
+    for (auto _ : s) {
+        steps.Run([&] {
+            rig.wnd.SetStore(&rig.store);
+            rig.Draw();
+        });
+    }
+    Report(s, steps, rss, rig.wnd.Model()->rowCount());
+}
+BENCHMARK(BM_LogWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LogWindowScroll(benchmark::State& s) {
+    WindowRig rig(static_cast<int>(s.range(0)));
+    const double rss = RssMiB();
+    rig.wnd.SetStore(&rig.store);
+    rig.Draw();
+    QScrollBar* bar = rig.wnd.Table()->verticalScrollBar();
+    Steps steps;
+    int step = 0;
+    for (auto _ : s) {
+        steps.Run([&] {
+            if (++step % 8 == 0) {
+                bar->setValue(static_cast<int>((step * 7919LL) % std::max(1, bar->maximum())));
+            } else {
+                bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
+            }
+            rig.Draw();
+        });
+    }
+    s.counters["cached_rows"] = rig.wnd.Model()->CachedRows();
+    s.counters["last_row_shown"] = rig.wnd.Table()->rowAt(0);
+    Report(s, steps, rss, rig.wnd.Model()->rowCount());
+}
+BENCHMARK(BM_LogWindowScroll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LogWindowSort(benchmark::State& s) {
+    WindowRig rig(static_cast<int>(s.range(0)));
+    const double rss = RssMiB();
+    rig.wnd.SetStore(&rig.store);
+    const int columns[] = {logbook::ReceptionTableModel::kStation,
+                           logbook::ReceptionTableModel::kKHz, logbook::ReceptionTableModel::kS,
+                           logbook::ReceptionTableModel::kUtc};
+    Steps steps;
+    int step = 0;
+    for (auto _ : s) {
+        const int column = columns[step % 4];
+        const Qt::SortOrder order = step / 4 % 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+        ++step;
+        steps.Run([&] {
+            rig.wnd.Table()->sortByColumn(column, order);
+            rig.Draw();
+        });
+    }
+    Report(s, steps, rss, rig.wnd.Model()->rowCount());
+}
+BENCHMARK(BM_LogWindowSort)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LogWindowFilter(benchmark::State& s) {
+    WindowRig rig(static_cast<int>(s.range(0)));
+    const double rss = RssMiB();
+    rig.wnd.SetStore(&rig.store);
+    rig.Draw();
+    const QString words = QStringLiteral("radio aus");
+    Steps steps;
+    double foundMs = 0.0;
+    int searches = 0;
+    int at = 0;
+    for (auto _ : s) {
+        at = at % static_cast<int>(words.size()) + 1;
+        steps.Run([&] {
+            rig.wnd.SetFilterText(words.left(at));
+            rig.Draw();
+        });
+        if (at == words.size()) {
+            // The whole text typed: until its finds are shown, every turn of the event
+            // loop timed (the finds' arrival is one of them).
+            s.PauseTiming();
+            QElapsedTimer found;
+            found.start();
+            while (rig.wnd.Model()->Searching()) {
+                steps.Run([&] {
+                    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                    rig.Draw();
+                });
+            }
+            foundMs += found.nsecsElapsed() / 1e6;
+            ++searches;
+            s.ResumeTiming();
+        }
+    }
+    s.counters["found_ms"] = searches ? foundMs / searches : 0.0;
+    Report(s, steps, rss, rig.wnd.Model()->rowCount());
+}
+BENCHMARK(BM_LogWindowFilter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_LogNow(benchmark::State& s) {
+    QTemporaryDir dir;
+    QFile::copy(LogOf(static_cast<int>(s.range(0))), dir.filePath(QStringLiteral("receptions.db")));
+    CMainWin::Environment env;
+    env.workingDirectory = dir.path();
+    testsupport::PutFakePort(env);
+    env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
+    env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
+    CMainWin win(std::move(env));
+    win.resize(1100, 760);
+    win.show();
+    LogbookDesk& desk = *win.Logbook();
+    desk.SetDialogs(std::make_unique<testsupport::SilentMemoryDialogs>());
+    QApplication::setActiveWindow(&win);
+    auto closeEditor = [] {
+        if (QWidget* editor = QApplication::focusWidget())
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    // The first use opens the log and its window.
+    Steps first;
+    first.Run([&] { desk.LogReceptionNow(); });
+    closeEditor();
+    const double rss = RssMiB();
+    Steps steps;
+    for (auto _ : s) {
+        steps.Run([&] { QTest::keyClick(&win, Qt::Key_L, Qt::ControlModifier); });
+        s.PauseTiming();
+        closeEditor();
+        // The log window stays open: Escape in the table would close it.
+        if (!desk.LogWindow()->isVisible()) {
+            desk.ToggleLogWindow();
+        }
+        s.ResumeTiming();
+    }
+    s.counters["first_ms"] = first.maxMs;
+    Report(s, steps, rss, desk.Store()->Count());
+}
+BENCHMARK(BM_LogNow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+struct NoBar : IMemoryDialogs::Progress {
+    void Report(qint64, qint64) override {}
+    bool Cancelled() const override { return false; }
+};
+
+void BM_LogExport(benchmark::State& s) {
+    logbook::ReceptionStore store;
+    store.Open(LogOf(static_cast<int>(s.range(0))));
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("log.adi"));
+    const double rss = RssMiB();
+    double peak = rss;
+    NoBar bar;
+    int count = 0;
+    for (auto _ : s) {
+        const logbook::ExportOutcome o = logbook::ExportView(
+            store.Source(), logbook::ReceptionView(), out, QDateTime::currentDateTimeUtc(), bar);
+        if (!o.ok) {
+            s.SkipWithError(qPrintable(o.message));
+            return;
+        }
+        count = o.count;
+        peak = std::max(peak, RssMiB());
+    }
+    s.counters["rows"] = count;
+    s.counters["bytes"] = static_cast<double>(QFile(out).size());
+    s.counters["rss_growth_mib"] = peak - rss;
+}
+BENCHMARK(BM_LogExport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LogImport(benchmark::State& s) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    QFile::copy(LogOf(static_cast<int>(s.range(0))), path);
+    logbook::ReceptionStore store;
+    store.Open(path);
+    std::vector<logbook::Reception> file;
+    for (int i = 0; i < 20000; ++i) {
+        logbook::Reception r;
+        r.utc = logbook::FormatUtc(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC)
+                                       .addSecs(static_cast<qint64>(i) * 60));
+        r.frequencyHz = 5000000 + i;
+        r.mode = QStringLiteral("AM");
+        r.station = QStringLiteral("Imported");
+        r.notes = QStringLiteral("from another log");
+        file.push_back(r);
+    }
+    const QString csv = dir.filePath(QStringLiteral("in.csv"));
+    QFile f(csv);
+    f.open(QIODevice::WriteOnly);
+    f.write(logbook::ToCsv(file));
+    f.close();
+    NoBar bar;
+    int added = 0;
+    for (auto _ : s) {
+        const logbook::ImportOutcome o = logbook::ImportCsv(store.Source(), csv, bar);
+        added = o.added.added;
+    }
+    s.counters["added"] = added;
+}
+BENCHMARK(BM_LogImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
