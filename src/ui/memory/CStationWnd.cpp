@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include "receiver/model/TuningRules.h"
 #include "services/memory/CMemoryDocument.h"
@@ -149,6 +150,13 @@ void CStationWnd::CreateSearchRow() {
     m_Search->setClearButtonEnabled(true);
     m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
     m_SearchLabel->setBuddy(m_Search);
+    // Ctrl+F, as in other programs, besides the label's Alt+N.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_Search->setFocus(Qt::ShortcutFocusReason);
+        m_Search->selectAll();
+    });
 }
 
 // The column of push buttons to the right of the list.

@@ -1,9 +1,11 @@
 #include "ui/panel/PanelKeyboard.h"
 
+#include <QAction>
 #include <QWidget>
 
 #include "ui/panel/CSwlPanel.h"
 #include "ui/widgets/CBiStateButton.h"
+#include "ui/widgets/CFilterButton.h"
 
 namespace panelkeys {
 namespace {
@@ -87,6 +89,35 @@ std::vector<ControlId> MakeOrder() {
     return order;
 }
 
+CFilterButton* FilterButtonToAssign(CSwlPanel& panel) {
+    CFilterButton* lit = nullptr;
+    for (int n = 12; n >= 1; --n) {
+        auto* b = qobject_cast<CFilterButton*>(panel.Child(FilterButtonId(n)));
+        if (b && panel.focusWidget() == b)
+            return b;
+        if (b && (b->GetSelected() || !lit))
+            lit = b;
+    }
+    return lit;
+}
+
+void AddDialogActions(CSwlPanel& panel) {
+    if (panel.findChild<QAction*>(QStringLiteral("PanelDialogStep")))
+        return;
+    auto* step = new QAction(QStringLiteral("Tuning St&ep..."), &panel);
+    step->setObjectName(QStringLiteral("PanelDialogStep"));
+    QObject::connect(step, &QAction::triggered, &panel,
+                     [&panel] { panel.OnCommand(ControlId::QuickStepBox); });
+    auto* filter = new QAction(QStringLiteral("Filter for a &Button..."), &panel);
+    filter->setObjectName(QStringLiteral("PanelDialogFilter"));
+    QObject::connect(filter, &QAction::triggered, &panel, [&panel] {
+        if (CFilterButton* b = FilterButtonToAssign(panel))
+            b->Reassign();
+    });
+    panel.addAction(step);
+    panel.addAction(filter);
+}
+
 bool IsBand(ControlId id) {
     const int n = static_cast<int>(id);
     return (n >= int(Id::Band160Cw) && n <= int(Id::Band6Ssb)) ||
@@ -101,6 +132,7 @@ const std::vector<ControlId>& TabOrder() {
 }
 
 void ApplyKeyboardAndTips(CSwlPanel& panel) {
+    AddDialogActions(panel);
     QWidget* previous = nullptr;
     for (ControlId id : TabOrder()) {
         QWidget* w = panel.Child(id);

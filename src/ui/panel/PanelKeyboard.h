@@ -15,6 +15,10 @@ namespace panelkeys {
 // The controls in the order Tab visits them; those a layout lacks are skipped.
 const std::vector<ControlId>& TabOrder();
 
+// Also gives the panel two actions (object names "PanelDialogStep" and
+// "PanelDialogFilter") that the main window lists in a menu: the tuning-step dialog,
+// and the filter assignment of the filter button that has (or last had) the focus, or
+// else of the lit one.
 void ApplyKeyboardAndTips(CSwlPanel& panel);
 
 }  // namespace panelkeys

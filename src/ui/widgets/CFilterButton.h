@@ -36,6 +36,9 @@ class CFilterButton : public CBiStateButton {
 
     int16_t m_AssignedFilter = 0;
 
+    // Runs the assignment dialog, as a right click does.
+    void Reassign();
+
   signals:
     void reassigned(int filterNumber);
 
@@ -44,7 +47,6 @@ class CFilterButton : public CBiStateButton {
     void ContextAction() override { Reassign(); }
     // Runs the dialog modally; tests replace it.
     virtual int RunDialog(CFilterDlg& dlg);
-    void Reassign();
 
   private:
     QStringList m_FilterNames;

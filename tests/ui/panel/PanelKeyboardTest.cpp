@@ -2,6 +2,7 @@
 // them, readouts included, and stops at every control that takes the focus once; the
 // menu key on a filter button or the knob opens its dialog; every control has a
 // tooltip that names its key where it has one.
+#include <QAction>
 #include <QToolTip>
 
 #include "PanelFixture.h"
@@ -121,6 +122,36 @@ TEST_F(PanelKeyboard, MenuKeyOnTheFocusedControlOpensItsDialog) {
         EXPECT_EQ(close.Handled(), 1) << c.name;
         EXPECT_TRUE(right) << c.name;
     }
+}
+
+// The two dialogs are actions of the panel for the main window's menu: the step
+// dialog, and the assignment of the filter button that had the focus.
+TEST_F(PanelKeyboard, ItsDialogsAreActionsForAMenu) {
+    auto* step = panel->findChild<QAction*>(QStringLiteral("PanelDialogStep"));
+    auto* filter = panel->findChild<QAction*>(QStringLiteral("PanelDialogFilter"));
+    ASSERT_NE(step, nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_TRUE(step->text().endsWith(QLatin1String("...")));
+    EXPECT_TRUE(filter->text().endsWith(QLatin1String("...")));
+    QWidget* modal = nullptr;
+    int selection = -1;
+    ModalScript close([&](QWidget* m) {
+        modal = m;
+        if (auto* dlg = qobject_cast<CFilterDlg*>(m))
+            selection = dlg->m_Selection;
+        qobject_cast<QDialog*>(m)->reject();
+    });
+    close.Arm();
+    step->trigger();
+    EXPECT_EQ(modal, &panel->Steps().StepDialog());
+    // Button 5 holds filter 15 (the fixture's assignment).
+    panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
+    panel->Child(Id::ModeAM)->setFocus(Qt::TabFocusReason);
+    panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
+    close.Arm();
+    filter->trigger();
+    EXPECT_EQ(close.Handled(), 2);
+    EXPECT_EQ(selection, 15);
 }
 
 TEST_F(PanelKeyboard, EveryControlSaysWhatItDoesAndItsKey) {
