@@ -1,11 +1,13 @@
 #include "ui/panel/PanelKeyboard.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QWidget>
 
 #include "ui/panel/CSwlPanel.h"
 #include "ui/widgets/CBiStateButton.h"
 #include "ui/widgets/CFilterButton.h"
+#include "ui/widgets/WidgetAccessibility.h"
 
 namespace panelkeys {
 namespace {
@@ -55,6 +57,17 @@ const Tip kTips[] = {
     {"Tune to the lower edge of the band you are in", Id::BandBottom},
     {"General coverage: anywhere outside the named bands", Id::BandGeneral},
     {"Send the tuned frequency to the transceiver program", Id::ToOstrel},
+};
+
+// The display's readouts by what they show, so that a blank one still has a name.
+const Tip kReadouts[] = {
+    {"Station", Id::StationReadout},
+    {"Mode", Id::ModeReadout},
+    {"AGC", Id::AgcReadout},
+    {"Tuning step", Id::StepReadout},
+    {"VFO B mode", Id::VfoBModeReadout},
+    {"RIT offset", Id::RitReadout},
+    {"Transmit offset", Id::XitReadout},
 };
 
 constexpr const char* kFilterTip =
@@ -133,6 +146,9 @@ const std::vector<ControlId>& TabOrder() {
 
 void ApplyKeyboardAndTips(CSwlPanel& panel) {
     AddDialogActions(panel);
+    for (const Tip& readout : kReadouts)
+        widgets::SetSpokenCaption(qobject_cast<QLabel*>(panel.Child(readout.id)),
+                                  QString::fromLatin1(readout.text));
     QWidget* previous = nullptr;
     for (ControlId id : TabOrder()) {
         QWidget* w = panel.Child(id);
