@@ -277,7 +277,11 @@ TEST_F(Accessibility, ValueControlsStepThroughTheirInterfaces) {
     EXPECT_FALSE(b->state().checked);
     button.SetSelected(1);
     EXPECT_TRUE(b->state().checked);
-    EXPECT_EQ(b->text(QAccessible::Description), QStringLiteral("lit"));
+    // Lit reads as a toggle button pressed in.
+    EXPECT_TRUE(b->state().pressed);
+    button.SetSelected(0);
+    EXPECT_FALSE(b->state().pressed);
+    button.SetSelected(1);
     b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
 }

@@ -179,6 +179,7 @@ void CMainWin::OnCreate() {
     CreateMonitorBar();
     YieldTo(m_Env);
     CreatePanels();
+    CreateDesktopKeys();
     YieldTo(m_Env);
     // The reception log, the on-air list and the survey.
     // The log lives next to the settings file.
@@ -403,7 +404,8 @@ void CMainWin::CreateControlBar() {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab; a click leaves the focus where the arrow keys tune.
+        button->setFocusPolicy(Qt::TabFocus);
         widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -414,6 +416,14 @@ void CMainWin::CreateControlBar() {
     m_Bars.controlField = new QLineEdit(bar);
     m_Bars.controlField->setObjectName(QStringLiteral("ControlBarField"));
     m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
+    // A status text: read (and reached by Tab), not typed into.
+    m_Bars.controlField->setReadOnly(true);
+    m_Bars.controlField->setFocusPolicy(Qt::TabFocus);
+    {
+        QPalette pal = m_Bars.controlField->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        m_Bars.controlField->setPalette(pal);
+    }
     m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_Bars.control->addWidget(bar);
     addToolBar(Qt::TopToolBarArea, m_Bars.control);

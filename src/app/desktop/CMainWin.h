@@ -174,6 +174,8 @@ class CMainWin : public QMainWindow {
 
     // ---- shell ----
     void SetFocusToMain();
+    // Escape with the focus in the panel hides it, as its close box does.
+    void CloseOnEscape(QMdiSubWindow* panel);
     // A character typed while the main window has the focus.
     bool OnChar(QChar ch);
 
@@ -186,6 +188,7 @@ class CMainWin : public QMainWindow {
     void OnCreate();
     void CreateMenus();
     void CreateKeys();
+    void CreateDesktopKeys();  // the desktop's usual keys, once the panels are made
     void CreateControlBar();
     void CreateMonitorBar();
     void CreatePanels();

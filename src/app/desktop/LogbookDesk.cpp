@@ -219,6 +219,7 @@ void LogbookDesk::CreateOnAirWindow() {
     panel->SetClock(m_Now);
     m_OnAirPanel = panel;
     m_OnAirWindow = AddWindow(panel, QSize(620, 380), QPoint(80, 180));
+    m_Win.CloseOnEscape(m_OnAirWindow);
     connect(panel, &logbook::COnAirWnd::tuneRequested, this, &LogbookDesk::TuneOnAir);
     connect(panel, &logbook::COnAirWnd::surveyRequested, this, [this] { StartSurvey(); });
     connect(panel, &logbook::COnAirWnd::stopRequested, this, &LogbookDesk::StopSurvey);

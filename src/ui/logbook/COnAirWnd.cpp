@@ -201,6 +201,7 @@ COnAirWnd::COnAirWnd(Provider provider, QWidget* parent)
     m_Threshold = new QComboBox(this);
     m_Threshold->setObjectName(QStringLiteral("OnAirThreshold"));
     m_Threshold->setAccessibleName(QStringLiteral("Lowest S reading to log"));
+    m_Threshold->view()->setAccessibleName(QStringLiteral("S readings"));
     for (const char* s : {"S1", "S3", "S5", "S7", "S9", "S9+10", "S9+20", "S9+30"}) {
         m_Threshold->addItem(QString::fromLatin1(s));
     }

@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
+#include "base/text/CNumbers.h"
 #include "receiver/model/TuningRules.h"
 #include "services/memory/CMemoryDocument.h"
 #include "services/memory/StationListLogic.h"
@@ -139,6 +141,24 @@ void CStationWnd::CreateSortButtons() {
 // The search row above the list, beside "Auto Tune": typing filters the list at once.
 // It lies inside the panel's client area as the main window has always sized it, so it
 // shows in a window restored at that size as well as in a new one.
+// A line as a screen reader says it, in words rather than columns: "Radio Kashmir,
+// 9.595 MHz, AM, India".
+QString CStationWnd::SpokenStation(const CStation& s) {
+    std::string mhz = text::c_format("%.6f", s.m_Frequency);
+    while (!mhz.empty() && mhz.back() == '0')
+        mhz.pop_back();
+    if (!mhz.empty() && mhz.back() == '.')
+        mhz.pop_back();
+    QStringList parts;
+    for (const QString& part :
+         {StationTextToQString(s.m_Name).simplified(), QString::fromStdString(mhz) + " MHz",
+          QString::fromStdString(s.m_Mode).simplified(),
+          StationTextToQString(s.m_Country).simplified()})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
+}
+
 void CStationWnd::CreateSearchRow() {
     m_SearchLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
     m_SearchLabel->setGeometry(Ltrb(130, 0, 168, 20));
@@ -149,6 +169,13 @@ void CStationWnd::CreateSearchRow() {
     m_Search->setClearButtonEnabled(true);
     m_Search->setPlaceholderText(QStringLiteral("name, country, language, notes or frequency"));
     m_SearchLabel->setBuddy(m_Search);
+    // Ctrl+F, as in other programs, besides the label's Alt+N.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_Search->setFocus(Qt::ShortcutFocusReason);
+        m_Search->selectAll();
+    });
 }
 
 // The column of push buttons to the right of the list.
@@ -296,6 +323,7 @@ void CStationWnd::ShowMatchingLines() {
         const CStation& s = stations[static_cast<std::size_t>(line->position)];
         const QString name = StationTextToQString(s.m_Name);
         const QString country = StationTextToQString(s.m_Country);
+        item->setData(Qt::AccessibleTextRole, SpokenStation(s));
         if (!line->text.contains(name) || !line->text.contains(country))
             item->setToolTip(country.isEmpty() ? name : name + QStringLiteral(", ") + country);
         if (!tuning::ReceiverCanTune(s.m_Frequency)) {

@@ -13,6 +13,7 @@
 #include "services/memory/StationRecall.h"
 
 class CMemoryDocument;
+class CStation;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -89,6 +90,10 @@ class CStationWnd : public QWidget {
     // Runs the station sheet on data; true for OK. Replaceable for tests.
     using SheetRunner = std::function<bool(StationSheetData& data)>;
     void SetSheetRunner(SheetRunner runner) { m_RunSheet = std::move(runner); }
+
+    // A station as the list names it for a screen reader: name, frequency in MHz, mode,
+    // country.
+    static QString SpokenStation(const CStation& station);
 
     // The controls, by identifier.
     QListWidget* ListBox() const { return m_List; }

@@ -24,6 +24,7 @@
 #include "ui/panel/CModeGroup.h"
 #include "ui/panel/COffsetGroup.h"
 #include "ui/panel/CStepGroup.h"
+#include "ui/panel/PanelKeyboard.h"
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/CBiStateButton.h"
 #include "ui/widgets/CEncoder.h"
@@ -98,6 +99,7 @@ CSwlPanel::CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const O
     m_Bands = std::make_unique<CBandGroup>(*this);
     m_Offsets = std::make_unique<COffsetGroup>(*this);
     SetHandCursors();
+    panelkeys::ApplyKeyboardAndTips(*this);
 }
 
 CSwlPanel::~CSwlPanel() = default;
@@ -261,6 +263,7 @@ void CSwlPanel::ToOstrel(bool withTransferButton) {
     if (withTransferButton)
         m_Entry->AddTransferButton();
     SetHandCursors();
+    panelkeys::ApplyKeyboardAndTips(*this);
 }
 
 void CSwlPanel::SetSwitchButtons(bool /*sql: no squelch button on this layout*/, bool rit,

@@ -39,6 +39,9 @@ CTuneSel::CTuneSel(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setModal(true);
     setFixedSize(dlu::X(119), dlu::Y(102));
     setFont(dlu::DialogFont());
+    // No caption is drawn (the dialog has no frame); the title names it for a screen
+    // reader.
+    setWindowTitle(QStringLiteral("Tuning Step"));
     for (const StepButton& b : kButtons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         button->setObjectName(QString::number(b.id));

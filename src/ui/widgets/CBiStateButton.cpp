@@ -4,6 +4,7 @@
 #include "ui/widgets/WidgetAccessibility.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,6 +26,7 @@ CBiStateButton::CBiStateButton(const QString& caption, QWidget* parent)
 void CBiStateButton::Init() {
     setAutoDefault(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    widgets::TrackFocusReason(this);
     widgets::EnsureAccessibility();
 }
 
@@ -53,9 +55,20 @@ void CBiStateButton::mousePressEvent(QMouseEvent* event) {
     QPushButton::mousePressEvent(event);
 }
 
+void CBiStateButton::keyPressEvent(QKeyEvent* event) {
+    if (widgets::IsContextKey(event)) {
+        event->accept();
+        ContextAction();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void CBiStateButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     DrawItem(p, rect(), isDown());
+    // On the face, inside the border and the bevel.
+    widgets::FocusRing(p, this, rect().adjusted(3, 3, -3, -3), QColor(0, 0, 0));
 }
 
 void CBiStateButton::DrawOuterFrame(QPainter& p, QRect& r) {

@@ -44,6 +44,9 @@ class CBiStateButton : public QPushButton, public widgets::ITextLayout {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // The menu key or Shift+F10 does what a right click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    virtual void ContextAction() { emit rightClicked(); }
     // Draws the button into the painter over rect (face, frame, caption).
     virtual void DrawItem(QPainter& p, QRect rect, bool pressed);
     // The black border without its corner pixels; shrinks rect by one on each side.

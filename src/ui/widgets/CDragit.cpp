@@ -34,6 +34,7 @@ CDragit::CDragit(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Reached with Tab, so that a click leaves the keyboard with the panel.
     setFocusPolicy(Qt::TabFocus);
+    widgets::TrackFocusReason(this);
     widgets::EnsureAccessibility();
 }
 
@@ -207,6 +208,8 @@ void CDragit::paintEvent(QPaintEvent*) {
     }
     QPainter out(this);
     out.drawPixmap(0, 0, pm);
+    // Yellow on the black tape, inside its sunken frame.
+    widgets::FocusRing(out, this, rect().adjusted(2, 2, -2, -2), QColor(255, 255, 0));
 }
 
 void CDragit::StepBy(int steps) {

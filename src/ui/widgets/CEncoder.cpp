@@ -53,6 +53,7 @@ CEncoder::CEncoder(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
+    widgets::TrackFocusReason(this);
     widgets::EnsureAccessibility();
     m_FirstTimer.setTimerType(Qt::PreciseTimer);
     m_RepeatTimer.setTimerType(Qt::PreciseTimer);
@@ -126,6 +127,12 @@ bool CEncoder::event(QEvent* event) {
 }
 
 void CEncoder::keyPressEvent(QKeyEvent* event) {
+    if (widgets::IsContextKey(event) && !m_bLeftRight) {
+        // As a right click: the owner offers the tuning steps.
+        event->accept();
+        emit rightClicked(m_nID, 3);
+        return;
+    }
     const bool large = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
         case Qt::Key_Up:
@@ -258,6 +265,7 @@ void CEncoder::paintEvent(QPaintEvent*) {
     }
     QPainter out(this);
     out.drawPixmap(0, 0, pm);
+    widgets::FocusRing(out, this, rect(), kBlack);
 }
 
 void CEncoder::StartRepeat(int firstZone, int repeatZone) {

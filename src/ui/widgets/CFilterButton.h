@@ -2,8 +2,8 @@
 // One of the twelve reassignable filter buttons: a CBiStateButton that holds a filter
 // number and shows the filter's width as its caption ("%3.0f" from 10 up, else
 // "%1.2f", of the number the filter's name starts with: "8.0 kHz " gives 8.00,
-// "900 Hz" gives 900). A right click opens the assignment dialog; choosing another
-// filter there changes the number and the caption and says so (reassigned), but
+// "900 Hz" gives 900). A right click (or the menu key, or Shift+F10) opens the assignment dialog;
+// choosing another filter there changes the number and the caption and says so (reassigned), but
 // does not select the filter: the new number counts from the next press of the
 // button.
 //
@@ -36,14 +36,17 @@ class CFilterButton : public CBiStateButton {
 
     int16_t m_AssignedFilter = 0;
 
+    // Runs the assignment dialog, as a right click does.
+    void Reassign();
+
   signals:
     void reassigned(int filterNumber);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void ContextAction() override { Reassign(); }
     // Runs the dialog modally; tests replace it.
     virtual int RunDialog(CFilterDlg& dlg);
-    void Reassign();
 
   private:
     QStringList m_FilterNames;

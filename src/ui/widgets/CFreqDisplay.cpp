@@ -18,7 +18,9 @@
 
 CFreqDisplay::CFreqDisplay(QWidget* parent) : QWidget(parent) {
     m_Font = widgets::ArialFont(48);
-    setFocusPolicy(Qt::ClickFocus);
+    // In the panel's Tab chain: a typed digit or Enter opens the entry.
+    setFocusPolicy(Qt::StrongFocus);
+    widgets::TrackFocusReason(this);
     widgets::EnsureAccessibility();
     m_Edit = new CNumericEdit(this, kEditId);
     m_Edit->setFrame(false);
@@ -117,6 +119,8 @@ void CFreqDisplay::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_Cache);
+    if (!m_bEditing)
+        widgets::FocusRing(p, this, rect(), m_TextColor);
 }
 
 widgets::TextBox CFreqDisplay::ReadoutBox() const {
@@ -160,6 +164,13 @@ void CFreqDisplay::mousePressEvent(QMouseEvent* event) {
 }
 
 void CFreqDisplay::keyPressEvent(QKeyEvent* event) {
+    // Only on the readout itself: the entry's own Enter, passed on, has closed it.
+    if (hasFocus() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_F2)) {
+        event->accept();
+        OpenEditor();
+        return;
+    }
     const QString typed = event->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) {
         QWidget::keyPressEvent(event);

@@ -17,6 +17,7 @@ CSlider::CSlider(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // moves with Shift or Ctrl held count as drags
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::TabFocus);
+    widgets::TrackFocusReason(this);
     widgets::EnsureAccessibility();
 }
 
@@ -192,4 +193,6 @@ void CSlider::paintEvent(QPaintEvent*) {
     }
     QPainter out(this);
     out.drawPixmap(0, 0, pm);
+    // Inside the sunken frame, over the thumb too.
+    widgets::FocusRing(out, this, rect().adjusted(2, 2, -2, -2), QColor(0, 0, 0));
 }

@@ -44,7 +44,9 @@ QString Plain(QString caption) {
     return caption.simplified();
 }
 
-// A two-state panel button: its caption, and checked while lit.
+// A two-state panel button: its caption, and checked and pressed while lit, as a
+// toggle button is (the bridge has no toggle-button role for a Qt button, so the
+// states say it).
 class ButtonAccessible : public QAccessibleWidget {
   public:
     explicit ButtonAccessible(CBiStateButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
@@ -59,15 +61,13 @@ class ButtonAccessible : public QAccessibleWidget {
                 return spoken.contains(QLatin1String("%1")) ? spoken.arg(caption) : spoken;
             return caption.isEmpty() ? Button()->accessibleName() : caption;
         }
-        if (t == QAccessible::Description && Button()->accessibleDescription().isEmpty())
-            return Button()->GetSelected() ? QStringLiteral("lit") : QString();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.checkable = true;
         s.checked = Button()->GetSelected() != 0;
-        s.pressed = Button()->isDown();
+        s.pressed = s.checked || Button()->isDown();
         return s;
     }
     QStringList actionNames() const override {
@@ -82,10 +82,24 @@ class ButtonAccessible : public QAccessibleWidget {
 };
 
 // A control with a value: the value interface, and increase / decrease actions that
-// take one step.
+// take one step. The bridge passes the numbers on but not the value's text ("S9 +10 dB",
+// "9.405000 MHz"), so the description starts with that text, followed by the hint.
 class ValueAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
     ValueAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) {
+            const QString value = text(QAccessible::Value);
+            const QString hint = !widget()->accessibleDescription().isEmpty()
+                                     ? widget()->accessibleDescription()
+                                 : !Hint().isEmpty() ? Hint()
+                                                     : widget()->toolTip();
+            if (value.isEmpty() || hint.isEmpty())
+                return value + hint;
+            return value + QStringLiteral("; ") + hint;
+        }
+        return QAccessibleWidget::text(t);
+    }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
@@ -111,6 +125,8 @@ class ValueAccessible : public QAccessibleWidget, public QAccessibleValueInterfa
     QVariant minimumStepSize() const override { return 1; }
 
   protected:
+    // What the keys do, where the control says it itself.
+    virtual QString Hint() const { return QString(); }
     virtual bool ReadOnly() const { return false; }
     virtual void Step(int) {}
     virtual void SetValue(double) {}
@@ -207,10 +223,6 @@ class OffsetAccessible : public ValueAccessible {
         if (t == QAccessible::Value)
             return QString::fromStdString(
                 text::c_format("%.0f", std::trunc(Drag()->GetIndicatorFrequency())));
-        if (t == QAccessible::Description && Drag()->accessibleDescription().isEmpty())
-            return QStringLiteral(
-                "Left and Right arrows move it, Page Up and Page Down "
-                "in larger steps, Home sets it to 0");
         return ValueAccessible::text(t);
     }
     QVariant currentValue() const override { return Drag()->GetIndicatorFrequency(); }
@@ -219,6 +231,11 @@ class OffsetAccessible : public ValueAccessible {
     QVariant minimumStepSize() const override { return Drag()->Zoom(); }
 
   protected:
+    QString Hint() const override {
+        return QStringLiteral(
+            "Left and Right arrows move it, Page Up and Page Down in larger steps, Home sets "
+            "it to 0");
+    }
     void Step(int steps) override { Drag()->StepBy(steps); }
 };
 
@@ -231,10 +248,6 @@ class KnobAccessible : public ValueAccessible {
             return Named(Knob(), QStringLiteral("Tuning knob"));
         if (t == QAccessible::Value)
             return Knob()->CurrentReading().text;
-        if (t == QAccessible::Description && Knob()->accessibleDescription().isEmpty())
-            return QStringLiteral(
-                "Up and Down arrows tune in small steps, Page Up and Page "
-                "Down in medium steps, Ctrl with an arrow in large steps");
         return ValueAccessible::text(t);
     }
     QAccessible::State state() const override {
@@ -248,6 +261,11 @@ class KnobAccessible : public ValueAccessible {
     QVariant maximumValue() const override { return Knob()->CurrentReading().maximum; }
 
   protected:
+    QString Hint() const override {
+        return QStringLiteral(
+            "Up and Down arrows tune in small steps, Page Up and Page Down in medium steps, "
+            "Ctrl with an arrow in large steps; the menu key chooses the step");
+    }
     void Step(int steps) override { Knob()->Step(steps > 0 ? 3 : 4); }
 };
 
@@ -270,10 +288,30 @@ class DialAccessible : public ValueAccessible {
     bool ReadOnly() const override { return true; }
 };
 
+constexpr const char* kSpokenCaption = "varnelSpokenCaption";
+
+class CaptionedLabelAccessible : public QAccessibleWidget {
+  public:
+    explicit CaptionedLabelAccessible(QLabel* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
+    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        const QString shown = Label()->text().simplified();
+        if (t == QAccessible::Name) {
+            const QString caption = Label()->property(kSpokenCaption).toString();
+            return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
+        }
+        if (t == QAccessible::Value)
+            return shown;
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     QWidget* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
+    if (className == QLatin1String("QLabel") && w->property(kSpokenCaption).isValid())
+        return new CaptionedLabelAccessible(static_cast<QLabel*>(w));
     if (className == QLatin1String("CBiStateButton"))
         return new ButtonAccessible(static_cast<CBiStateButton*>(w));
     if (className == QLatin1String("CFreqDisplay"))
@@ -298,6 +336,13 @@ void EnsureAccessibility() {
     (void)installed;
 }
 
+void SetSpokenCaption(QLabel* label, const QString& caption) {
+    if (!label)
+        return;
+    EnsureAccessibility();
+    label->setProperty(kSpokenCaption, caption);
+}
+
 void AnnounceValue(QWidget* control) {
     if (!QAccessible::isActive() || !control)
         return;
@@ -307,6 +352,9 @@ void AnnounceValue(QWidget* control) {
     if (QAccessibleValueInterface* value = iface->valueInterface()) {
         QAccessibleValueChangeEvent event(control, value->currentValue());
         QAccessible::updateAccessibility(&event);
+        // The value's words travel in the description.
+        QAccessibleEvent words(control, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&words);
     } else {
         QAccessibleEvent event(control, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
@@ -318,6 +366,7 @@ void AnnounceState(QWidget* control) {
         return;
     QAccessible::State changed;
     changed.checked = true;
+    changed.pressed = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QEvent;
+class QLabel;
 class QWidget;
 
 namespace widgets {
@@ -17,6 +18,11 @@ void EnsureAccessibility();
 // does nothing while no screen reader listens.
 void AnnounceValue(QWidget* control);
 void AnnounceState(QWidget* control);
+
+// A readout label that says what it shows: its name is the caption followed by the
+// text ("Station: Radio Australia"), the caption alone while it is blank. Call before
+// the label is first shown.
+void SetSpokenCaption(QLabel* label, const QString& caption);
 
 // Fields of a dialog built at fixed positions have their caption in a label above or
 // to the left of them: each field without a name gets the nearest such label as its

@@ -5,6 +5,7 @@
 #include "ui/widgets/TextFit.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -37,6 +38,53 @@ void VLine(QPainter& p, int x, int y1, int y2, const QColor& c, int width) {
 
 void Dot(QPainter& p, int x, int y, const QColor& c) {
     p.fillRect(QRect(x, y, 1, 1), c);
+}
+
+namespace {
+
+constexpr const char* kFocusFromKeyboard = "varnelFocusFromKeyboard";
+
+// Notes each focus gain's reason on the control: a click hides the ring, the keyboard
+// or the program shows it, a window coming back keeps what the control had.
+class FocusReasonFilter : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason)
+                watched->setProperty(kFocusFromKeyboard, false);
+            else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                watched->setProperty(kFocusFromKeyboard, true);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void TrackFocusReason(QWidget* w) {
+    static FocusReasonFilter* filter = new FocusReasonFilter;
+    w->installEventFilter(filter);
+}
+
+void FocusRing(QPainter& p, const QWidget* w, const QRect& r, const QColor& c) {
+    if (!w || !w->hasFocus() || r.width() < 2 || r.height() < 2 ||
+        !w->property(kFocusFromKeyboard).toBool())
+        return;
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        Dot(p, x, r.top(), c);
+        Dot(p, x, r.bottom(), c);
+    }
+    for (int y = r.top() + 2; y < r.bottom(); y += 2) {
+        Dot(p, r.left(), y, c);
+        Dot(p, r.right(), y, c);
+    }
+}
+
+bool IsContextKey(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (event->key() == Qt::Key_Menu && mods == Qt::NoModifier) ||
+           (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier);
 }
 
 void SunkenFrame(QPainter& p, int w, int h, const QColor& outerTopLeft, const QColor& innerTopLeft,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+class QKeyEvent;
 class QPainter;
 class QWidget;
 
@@ -35,6 +36,18 @@ void ClearMarkerBehindTexts(QPainter& p, const QVector<TextBox>& texts, int x, i
 // inner top and left, inner bottom and right, outer bottom and right.
 void SunkenFrame(QPainter& p, int w, int h, const QColor& outerTopLeft, const QColor& innerTopLeft,
                  const QColor& innerBottomRight, const QColor& outerBottomRight);
+
+// Where the keyboard is: while w has the focus, a dotted ring (every other logical
+// pixel, so two device pixels at ratio 2) along the edges of r, in colour c. Nothing
+// while w does not have it, nor while it has it from a click (a clicked button is not
+// outlined, the keyboard's next stop is).
+void FocusRing(QPainter& p, const QWidget* w, const QRect& r, const QColor& c);
+// Has w remember how it got the focus, for FocusRing; the control's constructor calls it.
+void TrackFocusReason(QWidget* w);
+
+// The keys that ask a control for what its right click does: the menu key and
+// Shift+F10.
+bool IsContextKey(const QKeyEvent* event);
 
 // An off-screen picture of the given logical size at the widget's device pixel ratio.
 QPixmap BackingPixmap(const QWidget* w, QSize logicalSize);

@@ -21,7 +21,8 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& rect) {
 QPushButton* AddButton(QWidget* parent, const QString& text, const QRect& rect) {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(rect);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where the arrow keys tune.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -35,7 +36,7 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     m_ToRadio = new QListWidget(this);
     m_ToRadio->setObjectName(QStringLiteral("ToRadio"));
     m_ToRadio->setGeometry(dlu::Rect(5, 20, 222, 65));
-    m_ToRadio->setFocusPolicy(Qt::NoFocus);
+    m_ToRadio->setFocusPolicy(Qt::TabFocus);
     m_ToRadio->setAccessibleName(QStringLiteral("To Radio"));
     // One line of text each: uniform sizes keep adding a line cheap.
     m_ToRadio->setUniformItemSizes(true);
@@ -43,7 +44,7 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
     m_FromRadio = new QListWidget(this);
     m_FromRadio->setObjectName(QStringLiteral("FromRadio"));
     m_FromRadio->setGeometry(dlu::Rect(5, 100, 221, 65));
-    m_FromRadio->setFocusPolicy(Qt::NoFocus);
+    m_FromRadio->setFocusPolicy(Qt::TabFocus);
     m_FromRadio->setAccessibleName(QStringLiteral("From Radio"));
     m_FromRadio->setUniformItemSizes(true);
 

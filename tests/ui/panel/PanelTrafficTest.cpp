@@ -2,7 +2,10 @@
 // receiver as the commands its change calls for, and nothing else.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -89,6 +92,17 @@ TEST_F(PanelTrafficTest, EachKindOfControlSendsWhatItsChangeNeeds) {
 }  // namespace
 
 namespace {
+
+// The panel's dialogs that open by a right click are in the View menu too.
+TEST_F(PanelTrafficTest, ThePanelsDialogsAreInTheViewMenu) {
+    QStringList items;
+    for (QAction* menu : win->menuBar()->actions())
+        if (menu->text() == QLatin1String("&View"))
+            for (QAction* a : menu->menu()->actions())
+                items << a->text();
+    EXPECT_TRUE(items.contains(QStringLiteral("Tuning St&ep..."))) << items.join('|').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Filter for a &Button...")));
+}
 
 // The main window going away while a frequency is half typed drops the entry: no
 // question about the value, no retuning from a window that is being destroyed.

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <functional>
 
@@ -31,6 +32,7 @@
 #include "ui/widgets/AccessibleTree.h"
 #include "ui/widgets/CSpecialEdit.h"
 #include "ui/widgets/TextLayoutCheck.h"
+#include "ui/windows/CHelpWindow.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
 #include "ui/windows/CTransOps.h"
@@ -645,6 +647,76 @@ TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
     QTest::keyClick(lookup->CallEdit(), Qt::Key_Return);
     EXPECT_EQ(lookup->ResultText(), "NOCALL\r\nCallsign Not Found!\r\n");
     EXPECT_TRUE(win->hasFocus());
+}
+
+// ---- the desktop's keys ----
+
+// Escape hides the panel that has the focus and Help; Ctrl+W closes Help; F10 opens the
+// menu bar; Ctrl+Q quits as Alt+X does; Tab reaches the control bar's buttons and its
+// status text, which is read, not typed into.
+TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
+    Start();
+    win->show();
+    QApplication::setActiveWindow(win.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    const struct {
+        const char* name;
+        int command;
+        QMdiSubWindow* panel;
+    } panels[] = {{"memory", 40013, win->Windows().memoryWindow},
+                  {"settings", 513, win->Windows().settingsWindow},
+                  {"call lookup", 506, win->Windows().lookupWindow}};
+    for (const auto& p : panels) {
+        ASSERT_NE(p.panel, nullptr) << p.name;
+        win->Command(p.command)->trigger();
+        ASSERT_TRUE(p.panel->isVisible()) << p.name;
+        win->ClientArea()->setActiveSubWindow(p.panel);
+        QWidget* inside = p.panel->widget()->nextInFocusChain();
+        while (inside != p.panel->widget() && !(inside->focusPolicy() & Qt::TabFocus))
+            inside = inside->nextInFocusChain();
+        inside->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(p.panel->isAncestorOf(QApplication::focusWidget())) << p.name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(p.panel->isHidden()) << p.name;
+        EXPECT_TRUE(win->hasFocus()) << p.name;
+        EXPECT_FALSE(win->Command(p.command)->isChecked()) << p.name;
+    }
+    // Escape with the focus in the main window closes nothing.
+    win->Command(40013)->trigger();
+    win->setFocus();
+    QTest::keyClick(win.get(), Qt::Key_Escape);
+    EXPECT_TRUE(win->Windows().memoryWindow->isVisible());
+
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        win->Command(508)->trigger();
+        CHelpWindow* help = win->Windows().help;
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isVisible());
+        QApplication::setActiveWindow(help);
+        help->Browser()->setFocus();
+        QTest::keySequence(help->Browser(), key);
+        EXPECT_FALSE(help->isVisible()) << key.toString().toStdString();
+    }
+
+    QApplication::setActiveWindow(win.get());
+    win->setFocus();
+    QTest::keyClick(win.get(), Qt::Key_F10);
+    ASSERT_NE(win->menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(win->menuBar()->activeAction()->text(), "File");
+    QTest::keyClick(win->menuBar()->activeAction()->menu(), Qt::Key_Escape);
+    QTest::keyClick(win->menuBar(), Qt::Key_Escape);
+
+    auto* field = win->ControlBar()->findChild<QLineEdit*>(QStringLiteral("ControlBarField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isReadOnly());
+    for (QWidget* w : win->ControlBar()->findChildren<QWidget*>())
+        if (qobject_cast<QPushButton*>(w) || w == field)
+            EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+
+    win->setFocus();
+    QTest::keyClick(win.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(win->ExitAccepted());
 }
 
 }  // namespace
