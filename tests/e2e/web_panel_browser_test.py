@@ -10,6 +10,7 @@ import re
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -140,6 +141,32 @@ def sim_status(sim, sim_err):
                       "varnel-sim answers status")
 
 
+# The memory list the program loads: Radio Alpha on the air all day, two that are not.
+STATIONS = [
+    ("Radio Alpha", 9.58, "AM", "0000-2400 UTC; daily; Europe"),
+    ("Beacon Bravo", 7.0395, "CW", ""),
+    ("Voice Charlie", 11.735, "USB", ""),
+]
+
+
+def memory_file(stations):
+    """A memory file (.rmf) as the program writes one: an MFC object stream of a CObList
+    of CStation objects, little-endian, texts with a one-byte length."""
+    def word(w):
+        return struct.pack("<H", w)
+
+    def text(t):
+        b = t.encode("latin-1")
+        return bytes([len(b)]) + b
+
+    out = word(0xFFFF) + word(0) + word(7) + b"CObList" + word(len(stations))
+    for i, (name, mhz, mode, notes) in enumerate(stations):
+        out += (word(0xFFFF) + word(2) + word(8) + b"CStation") if i == 0 else word(0x8003)
+        out += text(name) + word(0) + text(notes) + text("Nowhere") + text("English")
+        out += text(mode) + struct.pack("<d", mhz) + text("")
+    return out
+
+
 def run(work, started):
     hashed = subprocess.run(
         [os.path.join(BUILD, "varnel"), "--hash-password"], input=PASSWORD + "\n",
@@ -157,9 +184,12 @@ def run(work, started):
     check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
     sim_err = Reader(sim.stderr)
 
+    with open(os.path.join(work, "stations.rmf"), "wb") as f:
+        f.write(memory_file(STATIONS))
     net_port, web_port = free_port(), free_port()
     with open(os.path.join(work, "varnel.ini"), "w", newline="") as f:
         f.write("[INTERFACE]\r\nCOMPORT=%s\r\n"
+                "[OPERATING STATUS]\r\nMEMORY FILE=stations.rmf\r\n"
                 "[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=%d\r\n"
                 "[WEB PANEL]\r\nENABLED=1\r\nADDRESS=127.0.0.1\r\nPORT=%d\r\nPASSWORD=%s\r\n"
                 % (device, net_port, web_port, hashed))
@@ -190,6 +220,8 @@ def run(work, started):
     started.append(service.process)
     try:
         browse(driver, client, sim, sim_err, web_port, start_hz)
+        lists(driver, client, sim, sim_err)
+        switched_off(driver, client, sim)
     except Exception:
         print("The page at the failure (%s):\n%s\nThe program's log:\n%s"
               % (driver.current_url, driver.page_source, log.get()), file=sys.stderr)
@@ -293,6 +325,85 @@ def browse(driver, client, sim, sim_err, web_port, start_hz):
         s.onopen = () => { s.close(); done("opened"); };
         s.onclose = () => done("refused");""")
     check(outcome == "refused", "a socket without the cookie: " + str(outcome))
+
+
+def lists(driver, client, sim, sim_err):
+    wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+
+    def memory_buttons():
+        return [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#memories button")]
+
+    # The memory list the program loaded, and its Find field by its label.
+    wait.until(lambda d: len(memory_buttons()) == len(STATIONS))
+    label = driver.find_element(By.XPATH, "//label[normalize-space()='Find']")
+    find = driver.find_element(By.ID, label.get_attribute("for"))
+    find.send_keys("bravo")
+    wait.until(lambda d: len(memory_buttons()) == 1 and "Beacon Bravo" in memory_buttons()[0])
+
+    # A click recalls it as the desktop's memory list does: frequency and mode.
+    driver.find_element(By.CSS_SELECTOR, "#memories button").click()
+    eventually(lambda: client.frequency() == 7039500, "network control reads 7039500 Hz")
+    eventually(lambda: client.mode() == "CW", "network control reads mode CW")
+    eventually(lambda: "mode 3," in sim_status(sim, sim_err), "varnel-sim in CW")
+    cw = driver.find_element(By.XPATH, "//div[@id='modes']/button[normalize-space()='CW']")
+    wait.until(lambda d: cw.get_attribute("aria-pressed") == "true")
+    find.send_keys(Keys.CONTROL, "a")
+    find.send_keys(Keys.BACKSPACE)
+    wait.until(lambda d: len(memory_buttons()) == len(STATIONS))
+
+    # On the Air now has the one station its schedule puts on the air; a click tunes it,
+    # by the keyboard here.
+    on_air = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#onair button"))
+    check(len(on_air) == 1 and "Radio Alpha" in on_air[0].text, "Radio Alpha on the air")
+    on_air[0].send_keys(Keys.ENTER)
+    eventually(lambda: client.frequency() == 9580000, "network control reads 9580000 Hz")
+    eventually(lambda: client.mode() == "AM", "network control reads mode AM")
+    eventually(lambda: "9.580000 MHz" in sim_status(sim, sim_err), "varnel-sim at 9.58 MHz")
+
+    # Log now with notes: said on the page, and the reception heads the latest.
+    label = driver.find_element(By.XPATH, "//label[normalize-space()='Notes']")
+    notes = driver.find_element(By.ID, label.get_attribute("for"))
+    notes.send_keys("fair, fading <b>")
+    driver.find_element(By.XPATH, "//button[normalize-space()='Log now']").click()
+    wait.until(lambda d: d.find_element(By.ID, "logged").text.startswith("Logged"))
+    first = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#log-lines tr"))[0]
+    cells = [c.get_attribute("textContent") for c in first.find_elements(By.TAG_NAME, "td")]
+    check(cells[1:4] == ["9580.000", "AM", "Radio Alpha"], "the logged reception: %r" % cells)
+    check(cells[5] == "fair, fading <b>", "its notes, as typed: %r" % cells)
+    check(notes.get_attribute("value") == "", "the notes emptied for the next")
+
+    # Anything the page sends is checked: a recall of a place the list does not have.
+    outcome = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const s = new WebSocket("ws://" + location.host + "/socket");
+        s.onmessage = (e) => { const m = JSON.parse(e.data);
+          if (m.type === "error") { s.close(); done(m.text); } };
+        s.onopen = () => s.send(JSON.stringify({ recall: { at: 99, freq: 9.58 } }));
+        s.onclose = () => done("closed");""")
+    check(outcome == "closed" or "memory list" in outcome, "a recall of no memory: " + outcome)
+    check(client.frequency() == 9580000, "nothing tuned by it")
+
+    # Back where the program saves it at the end.
+    check(client.ask("F 7100000") == ["RPRT 0"], "network control takes F 7100000")
+    freq = driver.find_element(By.ID, "freq")
+    wait.until(lambda d: freq.get_attribute("value") == "7.100000")
+
+
+def switched_off(driver, client, sim):
+    """The receiver stops answering, then its line goes: the page says so as the desktop."""
+    wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+    meter = driver.find_element(By.ID, "meter")
+    status = driver.find_element(By.ID, "link")
+    os.kill(sim.pid, signal.SIGSTOP)
+    wait.until(lambda d: status.text == "no reply")
+    check(meter.get_attribute("aria-valuetext") == "no reply", "the meter reads no reply")
+    os.kill(sim.pid, signal.SIGCONT)
+    wait.until(lambda d: status.text == "")
+    wait.until(lambda d: re.fullmatch(r"S\d.*", meter.get_attribute("aria-valuetext")))
+    sim.kill()
+    sim.wait(WAIT)
+    wait.until(lambda d: status.text == "disconnected")
+    check(meter.get_attribute("aria-valuetext") == "disconnected", "the meter reads disconnected")
 
 
 def main():
