@@ -328,8 +328,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
-    // Goes before the window, whose receiver it shows.
-    const std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
+    // Goes before the window, whose receiver it shows; served afresh when the settings
+    // panel changes it.
+    std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
+    QObject::connect(&window, &CMainWin::webPanelSettingsChanged, &window, [&webPanel, &window] {
+        webPanel.reset();
+        webPanel = StartWebPanel(window);
+    });
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.
     if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(

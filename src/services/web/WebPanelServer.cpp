@@ -228,6 +228,9 @@ bool WebPanelServer::Start(const WebPanelSettings& settings, QString* error) {
         }
         return false;
     };
+    if (const std::optional<std::string> problem = WebPanelProblem(settings)) {
+        return fail(QString::fromStdString(*problem));
+    }
     const QString addressText = QString::fromStdString(settings.address);
     QHostAddress address;
     if (!address.setAddress(addressText)) {
@@ -235,16 +238,6 @@ bool WebPanelServer::Start(const WebPanelSettings& settings, QString* error) {
             QStringLiteral("the web panel's ADDRESS \"%1\" is not an IP address").arg(addressText));
     }
     m_NeedsLogin = !settings.password.empty();
-    if (!m_NeedsLogin && !IsLoopback(address)) {
-        return fail(
-            QStringLiteral("the web panel listens on %1 only with a PASSWORD in [WEB PANEL] (the "
-                           "text `varnel --hash-password` prints); without one it serves this "
-                           "computer alone, on 127.0.0.1")
-                .arg(addressText));
-    }
-    if (settings.certificate.empty() != settings.key.empty()) {
-        return fail(QStringLiteral("the web panel needs both a CERTIFICATE and its KEY for HTTPS"));
-    }
     QSslCertificate certificate;
     QSslKey key;
     m_Secure = !settings.certificate.empty();
