@@ -178,7 +178,7 @@
   const bindEntry = (input, key, flag) => {
     // Only what the operator is typing is kept from the receiver's redraws: once Enter has
     // sent it (the entry keeps the focus on a phone) the readout follows the receiver again.
-    input.addEventListener("input", () => { editing[flag] = true; });
+    input.addEventListener("input", () => { editing[flag] = true; $("freq-error").textContent = ""; });
     input.addEventListener("blur", () => { editing[flag] = false; draw(state); });
     input.addEventListener("keydown", (e) => {
       if (e.key === "Enter") {

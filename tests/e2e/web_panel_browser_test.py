@@ -22,6 +22,7 @@ try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
@@ -221,6 +222,9 @@ def run(work, started):
     try:
         browse(driver, client, sim, sim_err, web_port, start_hz)
         lists(driver, client, sim, sim_err)
+        named_and_reachable(driver)
+        if os.environ.get("VARNEL_WEB_PICTURES"):
+            pictures(driver, os.environ["VARNEL_WEB_PICTURES"])
         switched_off(driver, client, sim)
     except Exception:
         print("The page at the failure (%s):\n%s\nThe program's log:\n%s"
@@ -387,6 +391,50 @@ def lists(driver, client, sim, sim_err):
     check(client.ask("F 7100000") == ["RPRT 0"], "network control takes F 7100000")
     freq = driver.find_element(By.ID, "freq")
     wait.until(lambda d: freq.get_attribute("value") == "7.100000")
+
+
+def named_and_reachable(driver):
+    """Every control has a name a screen reader speaks, and Tab reaches each in turn."""
+    controls = [c for c in driver.find_elements(
+        By.CSS_SELECTOR, "button, input, select, textarea, [role=meter]") if c.is_displayed()]
+    check(len(controls) > 40, "the page's controls: %d" % len(controls))
+    for c in controls:
+        check(c.accessible_name.strip(), "a name for <%s id=%r>%s" % (
+            c.tag_name, c.get_attribute("id"), c.text))
+    wanted = {c.id for c in controls if c.get_attribute("role") != "meter" and c.is_enabled()}
+    driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0);")
+    body = driver.find_element(By.TAG_NAME, "body")
+    body.send_keys(Keys.TAB)  # wherever the focus was, it starts again at the top
+    driver.execute_script("document.body.focus && document.body.focus();")
+    reached = set()
+    for _ in range(len(wanted) * 2 + 5):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        active = driver.switch_to.active_element
+        if active.id in reached:
+            break
+        reached.add(active.id)
+    missed = [driver.execute_script("return arguments[0].outerHTML.slice(0, 80)", c)
+              for c in controls if c.id in wanted - reached]
+    check(not missed, "reached by Tab: missing %r" % missed)
+
+
+def pictures(driver, folder):
+    """The page at a phone's width and at a desktop's, whole, for the documentation."""
+    os.makedirs(folder, exist_ok=True)
+    # As a listener leaves it: a frequency typed, nothing in focus.
+    freq = driver.find_element(By.ID, "freq")
+    freq.send_keys(Keys.CONTROL, "a")
+    freq.send_keys("7100", Keys.ENTER)
+    driver.execute_script("document.activeElement.blur()")
+    for name, width in (("web-panel-phone.png", 390), ("web-panel-desktop.png", 1280)):
+        driver.set_window_size(width, 900)
+        size = driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": width, "height": size["height"], "scale": 1}})
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+    driver.set_window_size(390, 844)
 
 
 def switched_off(driver, client, sim):

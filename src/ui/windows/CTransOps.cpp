@@ -344,7 +344,7 @@ void CTransOps::OnWebPasswordLeft() {
 
 void CTransOps::ShowWebPanelState() {
     const bool hasPassword = !m_Web.password.empty();
-    m_WebPassword->setPlaceholderText(hasPassword ? QStringLiteral("set; type to replace it")
+    m_WebPassword->setPlaceholderText(hasPassword ? QStringLiteral("is set")
                                                   : QStringLiteral("none"));
     m_WebNoPassword->setEnabled(hasPassword);
     QString text;
