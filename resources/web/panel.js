@@ -196,9 +196,15 @@
   document.addEventListener("DOMContentLoaded", () => {
     bindEntry($("freq"), "freq", "freq");
     bindEntry($("vfob"), "vfoB", "vfob");
+    // One step a notch of a mouse wheel; a touchpad's many small movements add up to one.
+    let wheel = 0;
     $("freq").addEventListener("wheel", (e) => {
       e.preventDefault();
-      send({ tune: e.deltaY < 0 ? 1 : -1 });
+      wheel += e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? e.deltaY : e.deltaY * 100;
+      while (Math.abs(wheel) >= 100) {
+        send({ tune: wheel < 0 ? 1 : -1 });
+        wheel -= Math.sign(wheel) * 100;
+      }
     }, { passive: false });
     $("up").addEventListener("click", () => send({ tune: 1 }));
     $("down").addEventListener("click", () => send({ tune: -1 }));

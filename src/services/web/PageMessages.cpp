@@ -311,13 +311,16 @@ QByteArray MeterMessage(const ReceiverState& s, LinkStatus status) {
                       : 0.0}});
 }
 
-QByteArray MemoriesMessage(const StationList& stations, const QString& find) {
+QByteArray MemoriesMessage(const StationList& stations, const QString& find,
+                           const std::vector<QString>* searchTexts) {
     const QStringList words = SearchWords(find);
+    const bool cached = searchTexts && searchTexts->size() == stations.size();
     QJsonArray shown;
     int total = 0;
     for (size_t i = 0; i < stations.size(); ++i) {
         const CStation& st = stations[i];
-        if (!words.isEmpty() && !MatchesSearch(StationSearchText(st), words)) {
+        if (!words.isEmpty() &&
+            !MatchesSearch(cached ? (*searchTexts)[i] : StationSearchText(st), words)) {
             continue;
         }
         if (++total > kMaxListLines) {

@@ -72,7 +72,9 @@ QByteArray StateMessage(const ReceiverState& state);
 QByteArray MeterMessage(const ReceiverState& state, LinkStatus status);
 // The stations Find matches (words as SearchWords reads them), in list order, at most
 // kMaxListLines of them; "total" tells how many matched.
-QByteArray MemoriesMessage(const StationList& stations, const QString& find);
+// searchTexts, when given, holds StationSearchText of every station, in list order.
+QByteArray MemoriesMessage(const StationList& stations, const QString& find,
+                           const std::vector<QString>* searchTexts = nullptr);
 QByteArray OnAirMessage(const std::vector<logbook::OnAirStation>& stations);
 // The latest receptions, newest first; problem: why the log cannot be shown (or empty).
 QByteArray LogMessage(const std::vector<logbook::Reception>& latest, const QString& problem);

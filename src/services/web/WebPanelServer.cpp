@@ -19,6 +19,7 @@
 #include "base/files/SafeFiles.h"
 #include "services/logbook/OnAir.h"
 #include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationListLogic.h"
 #include "services/memory/StationRecall.h"
 #include "services/web/PageMessages.h"
 
@@ -127,6 +128,9 @@ struct WebPanelServer::Client {
     std::unique_ptr<QWebSocket> socket;
     QByteArray token;
     QString find;  // what the page's Find field holds
+    // The messages of the current second, for the rate limit.
+    WebSessions::Clock::time_point second{};
+    int inSecond = 0;
 };
 
 WebPanelServer::WebPanelServer(radio::ReceiverController& receiver,
@@ -154,8 +158,19 @@ void WebPanelServer::SetSources(PageSources sources) {
     }
 }
 
-QByteArray WebPanelServer::Memories(const QString& find) const {
-    return MemoriesMessage(m_Sources.memory ? m_Sources.memory->Stations() : StationList{}, find);
+QByteArray WebPanelServer::Memories(const QString& find) {
+    if (!m_Sources.memory) {
+        return MemoriesMessage({}, find);
+    }
+    const StationList& stations = m_Sources.memory->Stations();
+    if (!find.trimmed().isEmpty() && m_SearchTexts.size() != stations.size()) {
+        m_SearchTexts.clear();
+        m_SearchTexts.reserve(stations.size());
+        for (const CStation& st : stations) {
+            m_SearchTexts.push_back(StationSearchText(st));
+        }
+    }
+    return MemoriesMessage(stations, find, &m_SearchTexts);
 }
 
 QByteArray WebPanelServer::OnAir() const {
@@ -177,6 +192,7 @@ QByteArray WebPanelServer::Log() const {
 }
 
 void WebPanelServer::ListChanged() {
+    m_SearchTexts.clear();
     if (!Running()) {
         return;
     }
@@ -501,6 +517,18 @@ void WebPanelServer::OnMessage(Client* client, const QString& message) {
     if (m_NeedsLogin && !m_Sessions->Valid(client->token)) {
         client->socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
                               QStringLiteral("session ended"));
+        return;
+    }
+    const WebSessions::Clock::time_point now = m_Now();
+    if (now - client->second >= std::chrono::seconds(1)) {
+        client->second = now;
+        client->inSecond = 0;
+    }
+    if (++client->inSecond > kMaxMessagesPerSecond) {
+        if (client->inSecond == kMaxMessagesPerSecond + 1) {
+            Send(client, ErrorMessage(QStringLiteral("too many requests at once: some were "
+                                                     "not carried out")));
+        }
         return;
     }
     QString error;

@@ -42,6 +42,9 @@ class WebPanelServer : public QObject {
     static constexpr qint64 kMaxBodyBytes = 1024;
     // On the Air now is read again this often (its minutes left, who came on the air).
     static constexpr int kOnAirMs = 30000;
+    // A page sends at most this many messages a second (a held key, a fast wheel); what
+    // comes beyond is not carried out.
+    static constexpr int kMaxMessagesPerSecond = 50;
 
     explicit WebPanelServer(
         radio::ReceiverController& receiver,
@@ -94,7 +97,7 @@ class WebPanelServer : public QObject {
     void Recall(Client* client, const PageMessage& message);
     void LogNow(Client* client, const QString& notes);
     void Send(Client* client, const QByteArray& message);
-    QByteArray Memories(const QString& find) const;
+    QByteArray Memories(const QString& find);
     QByteArray OnAir() const;
     QByteArray Log() const;
     void ListChanged();
@@ -115,6 +118,8 @@ class WebPanelServer : public QObject {
     QTimer m_Meter;
     QTimer m_OnAir;
     QByteArray m_LastOnAir;
+    // The memory list's search texts, made at the first Find after each change.
+    std::vector<QString> m_SearchTexts;
     PageSources m_Sources;
     QMetaObject::Connection m_ListChanged;
     QByteArray m_LastMeter;

@@ -538,4 +538,27 @@ TEST_F(WebPanelServerTest, LogNowWritesTheProgramsLogAndEveryPageSeesIt) {
     EXPECT_TRUE(page.Last("logged")["text"].toString().startsWith("Not logged"));
 }
 
+// A page that floods the program: what comes beyond the second's allowance is not carried
+// out, said once, and the next second serves it again.
+TEST_F(WebPanelServerTest, APageIsHeardAtMostFiftyTimesASecond) {
+    const std::unique_ptr<CMemoryDocument> memory = MemoryOf(*rig.rx);
+    sources.memory = memory.get();
+    StartServer();
+    Page page(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    ASSERT_TRUE(RunUntil([&] { return page.Count("memories") == 1; }));
+    const int sent = web::WebPanelServer::kMaxMessagesPerSecond + 30;
+    for (int i = 0; i < sent; ++i) {
+        page.Send(R"({"find": "radio"})");
+    }
+    page.Send(R"({"find": "bravo"})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("error") == 1; }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(page.Count("memories"), 1 + web::WebPanelServer::kMaxMessagesPerSecond);
+    EXPECT_EQ(page.Count("error"), 1) << "said once";
+    now += std::chrono::seconds(1);
+    page.Send(R"({"find": "bravo"})");
+    ASSERT_TRUE(RunUntil([&] { return page.Last("memories")["find"].toString() == "bravo"; }));
+}
+
 }  // namespace
