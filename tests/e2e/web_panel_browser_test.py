@@ -3,6 +3,7 @@
 # pseudo-terminal, serves the panel with a password and network control, and
 # headless Chromium (through chromedriver) uses the page at a phone's size while a
 # network client and the virtual receiver's own status check what reached the wire.
+# Then the windowed program (offscreen) serves its own memory list and reception log.
 # Every process started here is ended by its id, whatever happens.
 import base64
 import os
@@ -10,6 +11,7 @@ import re
 import shutil
 import signal
 import socket
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -168,6 +170,87 @@ def memory_file(stations):
     return out
 
 
+def browser(work, started):
+    """Headless Chromium at a phone's size, through chromedriver."""
+    service = Service("/usr/bin/chromedriver", log_path=os.path.join(work, "chromedriver.log"))
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=390,844",
+                "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
+                "--disable-dev-shm-usage"):
+        options.add_argument(arg)
+    driver = webdriver.Chrome(service=service, options=options)
+    started.append(service.process)
+    return driver
+
+
+def start_sim(started):
+    sim = subprocess.Popen([os.path.join(BUILD, "varnel-sim")], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           bufsize=1)
+    started.append(sim)
+    device = sim.stdout.readline().strip()
+    check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
+    return sim, device, Reader(sim.stderr)
+
+
+def run_windowed(work, started):
+    """The windowed program serves its own memory list and reception log to the page."""
+    sim, device, sim_err = start_sim(started)
+    with open(os.path.join(work, "stations.rmf"), "wb") as f:
+        f.write(memory_file(STATIONS))
+    net_port, web_port = free_port(), free_port()
+    with open(os.path.join(work, "varnel.ini"), "w", newline="") as f:
+        f.write("[INTERFACE]\r\nCOMPORT=%s\r\n"
+                "[OPERATING STATUS]\r\nMEMORY FILE=stations.rmf\r\n"
+                "[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=%d\r\n"
+                "[WEB PANEL]\r\nENABLED=1\r\nPORT=%d\r\n" % (device, net_port, web_port))
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    window = subprocess.Popen([os.path.join(BUILD, "varnel")], cwd=work, env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+    started.append(window)
+    log = Reader(window.stderr)
+    eventually(lambda: "web panel: serving http://127.0.0.1:%d/" % web_port in log.get(),
+               "the windowed program serves the web panel")
+    client = NetworkClient(net_port)
+    eventually(lambda: client.frequency(), "a frequency from network control")
+
+    driver = browser(work, started)
+    try:
+        wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+        driver.get("http://127.0.0.1:%d/" % web_port)
+        buttons = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#memories button"))
+                             == len(STATIONS) and d.find_elements(By.CSS_SELECTOR,
+                                                                  "#memories button"))
+        charlie = [b for b in buttons if "Voice Charlie" in b.text]
+        check(len(charlie) == 1, "Voice Charlie in the window's memory list")
+        charlie[0].click()
+        eventually(lambda: client.frequency() == 11735000, "network control reads 11735000 Hz")
+        eventually(lambda: client.mode() == "USB", "network control reads mode USB")
+        eventually(lambda: "mode 1," in sim_status(sim, sim_err), "varnel-sim in USB")
+
+        driver.find_element(By.ID, "notes").send_keys("from the windowed program")
+        driver.find_element(By.XPATH, "//button[normalize-space()='Log now']").click()
+        wait.until(lambda d: d.find_element(By.ID, "logged").text.startswith("Logged"))
+        first = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#log-lines tr"))[0]
+        check("11735.000" in first.text, "the logged reception: %r" % first.text)
+    except Exception:
+        print("The page at the failure:\n%s\nThe program's log:\n%s"
+              % (driver.page_source, log.get()), file=sys.stderr)
+        raise
+    finally:
+        driver.quit()
+    client.close()
+    window.send_signal(signal.SIGTERM)
+    check(window.wait(WAIT) == 0, "varnel ends with 0:\n" + log.get())
+    # Into the window's own log, the one file beside its settings.
+    db = sqlite3.connect("file:%s?mode=ro" % os.path.join(work, "receptions.db"), uri=True)
+    notes = [row[0] for row in db.execute("SELECT notes FROM receptions")]
+    db.close()
+    check(notes == ["from the windowed program"], "the log holds the reception: %r" % notes)
+
+
 def run(work, started):
     hashed = subprocess.run(
         [os.path.join(BUILD, "varnel"), "--hash-password"], input=PASSWORD + "\n",
@@ -177,13 +260,7 @@ def run(work, started):
     hashed = hashed.stdout.strip()
     check(hashed.startswith("$varnel-pbkdf2-sha256$"), "a salted hash: " + hashed)
 
-    sim = subprocess.Popen([os.path.join(BUILD, "varnel-sim")], stdin=subprocess.PIPE,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                           bufsize=1)
-    started.append(sim)
-    device = sim.stdout.readline().strip()
-    check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
-    sim_err = Reader(sim.stderr)
+    sim, device, sim_err = start_sim(started)
 
     with open(os.path.join(work, "stations.rmf"), "wb") as f:
         f.write(memory_file(STATIONS))
@@ -210,15 +287,7 @@ def run(work, started):
     eventually(lambda: "%.6f MHz" % (start_hz / 1e6) in sim_status(sim, sim_err),
                "varnel-sim tuned to %d Hz" % start_hz)
 
-    service = Service("/usr/bin/chromedriver", log_path=os.path.join(work, "chromedriver.log"))
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=390,844",
-                "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
-                "--disable-dev-shm-usage"):
-        options.add_argument(arg)
-    driver = webdriver.Chrome(service=service, options=options)
-    started.append(service.process)
+    driver = browser(work, started)
     try:
         browse(driver, client, sim, sim_err, web_port, start_hz)
         lists(driver, client, sim, sim_err)
@@ -458,7 +527,10 @@ def main():
     work = tempfile.mkdtemp(prefix="varnel-web-")
     started = []
     try:
-        run(work, started)
+        for folder in ("headless", "windowed"):
+            os.mkdir(os.path.join(work, folder))
+        run(os.path.join(work, "headless"), started)
+        run_windowed(os.path.join(work, "windowed"), started)
         print("web panel in the browser: all checks passed")
         return 0
     except (Failure, TimeoutException) as e:
