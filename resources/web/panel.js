@@ -75,6 +75,68 @@
     $("step").textContent = "Step " + (s.step >= 1000 ? s.step / 1000 + " kHz" : s.step + " Hz");
   };
 
+  const mhz = (f) => f.toFixed(6).replace(/0{1,3}$/, "");
+
+  // A list of the listener's stations as buttons: a click (or Enter) tunes to it.
+  const stationList = (list, stations, describe) => {
+    list.replaceChildren();
+    for (const st of stations) {
+      const li = document.createElement("li");
+      const b = document.createElement("button");
+      b.type = "button";
+      b.className = "station";
+      b.textContent = describe(st);
+      b.dataset.at = String(st.at);
+      if (st.tunable === false) {
+        b.disabled = true;
+        b.textContent += " (the receiver cannot tune it)";
+      }
+      b.addEventListener("click", () => send({ recall: { at: st.at, freq: st.freq } }));
+      li.appendChild(b);
+      list.appendChild(li);
+    }
+  };
+
+  const memories = (m) => {
+    if (m.find !== $("find").value) return;  // an answer to an older Find
+    stationList($("memories"), m.stations, (st) =>
+      [st.name || "(no name)", mhz(st.freq) + " MHz", st.mode, st.country, st.language]
+        .filter((x) => x).join(", "));
+    let text = m.count === 0 ? "The memory list is empty." :
+      m.total === m.count ? m.count + " stations" : m.total + " of " + m.count + " stations";
+    if (m.total > m.stations.length) text += ", the first " + m.stations.length + " shown";
+    $("memories-count").textContent = text;
+  };
+
+  const onAir = (m) => {
+    stationList($("onair"), m.stations, (st) =>
+      [st.name || "(no name)", mhz(st.freq) + " MHz", st.language, st.target, st.left + " left"]
+        .filter((x) => x).join(", "));
+    $("onair-count").textContent = m.total === 0 ? "No station of the memory list is on the air now." :
+      m.total === 1 ? "1 station on the air" : m.total + " stations on the air";
+  };
+
+  const log = (m) => {
+    const body = $("log-lines");
+    body.replaceChildren();
+    for (const r of m.receptions) {
+      const tr = document.createElement("tr");
+      const time = r.utc.replace("T", " ").replace("Z", "");
+      for (const v of [time, r.kHz, r.mode, r.station, r.signal, r.notes]) {
+        const td = document.createElement("td");
+        td.textContent = v;
+        tr.appendChild(td);
+      }
+      body.appendChild(tr);
+    }
+    $("log-problem").textContent = m.problem;
+  };
+
+  const logged = (m) => {
+    $("logged").textContent = m.text;
+    if (m.ok) $("notes").value = "";
+  };
+
   const meter = (m) => {
     const el = $("meter");
     const text = m.link ? m.link : m.text;
@@ -83,6 +145,7 @@
     $("meter-bar").style.width = (m.value / 19) * 100 + "%";
     $("meter-text").textContent = text;
     $("link").textContent = m.link;
+    document.body.classList.toggle("silent", m.link !== "");
   };
 
   const connect = () => {
@@ -93,10 +156,19 @@
       if (m.type === "hello") hello(m);
       else if (m.type === "state") draw(m);
       else if (m.type === "meter") meter(m);
+      else if (m.type === "memories") memories(m);
+      else if (m.type === "onAir") onAir(m);
+      else if (m.type === "log") log(m);
+      else if (m.type === "logged") logged(m);
       else if (m.type === "error") $("freq-error").textContent = m.text;
     });
+    socket.addEventListener("open", () => {
+      $("socket").textContent = "";
+      if ($("find").value) send({ find: $("find").value });
+    });
     socket.addEventListener("close", (e) => {
-      $("link").textContent = "disconnected";
+      // The page's own connection to the program, not the receiver's line.
+      $("socket").textContent = "No connection to the program: trying again.";
       // A session that ended goes back to the login; a lost connection is tried again.
       if (e.code === 1008) location.reload();
       else setTimeout(connect, 2000);
@@ -106,7 +178,7 @@
   const bindEntry = (input, key, flag) => {
     // Only what the operator is typing is kept from the receiver's redraws: once Enter has
     // sent it (the entry keeps the focus on a phone) the readout follows the receiver again.
-    input.addEventListener("input", () => { editing[flag] = true; });
+    input.addEventListener("input", () => { editing[flag] = true; $("freq-error").textContent = ""; });
     input.addEventListener("blur", () => { editing[flag] = false; draw(state); });
     input.addEventListener("keydown", (e) => {
       if (e.key === "Enter") {
@@ -124,9 +196,15 @@
   document.addEventListener("DOMContentLoaded", () => {
     bindEntry($("freq"), "freq", "freq");
     bindEntry($("vfob"), "vfoB", "vfob");
+    // One step a notch of a mouse wheel; a touchpad's many small movements add up to one.
+    let wheel = 0;
     $("freq").addEventListener("wheel", (e) => {
       e.preventDefault();
-      send({ tune: e.deltaY < 0 ? 1 : -1 });
+      wheel += e.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? e.deltaY : e.deltaY * 100;
+      while (Math.abs(wheel) >= 100) {
+        send({ tune: wheel < 0 ? 1 : -1 });
+        wheel -= Math.sign(wheel) * 100;
+      }
     }, { passive: false });
     $("up").addEventListener("click", () => send({ tune: 1 }));
     $("down").addEventListener("click", () => send({ tune: -1 }));
@@ -135,6 +213,11 @@
     $("filter").addEventListener("change", (e) => send({ filter: Number(e.target.value) }));
     $("volume").addEventListener("change", (e) => send({ volume: Number(e.target.value) }));
     $("mute").addEventListener("click", () => send({ mute: !state.muted }));
+    $("find").addEventListener("input", () => send({ find: $("find").value }));
+    $("lognow").addEventListener("click", () => {
+      $("logged").textContent = "";
+      send({ logNow: $("notes").value });
+    });
     connect();
   });
 })();

@@ -3,6 +3,7 @@
 # pseudo-terminal, serves the panel with a password and network control, and
 # headless Chromium (through chromedriver) uses the page at a phone's size while a
 # network client and the virtual receiver's own status check what reached the wire.
+# Then the windowed program (offscreen) serves its own memory list and reception log.
 # Every process started here is ended by its id, whatever happens.
 import base64
 import os
@@ -10,6 +11,8 @@ import re
 import shutil
 import signal
 import socket
+import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -21,6 +24,7 @@ try:
     from selenium import webdriver
     from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
@@ -140,6 +144,113 @@ def sim_status(sim, sim_err):
                       "varnel-sim answers status")
 
 
+# The memory list the program loads: Radio Alpha on the air all day, two that are not.
+STATIONS = [
+    ("Radio Alpha", 9.58, "AM", "0000-2400 UTC; daily; Europe"),
+    ("Beacon Bravo", 7.0395, "CW", ""),
+    ("Voice Charlie", 11.735, "USB", ""),
+]
+
+
+def memory_file(stations):
+    """A memory file (.rmf) as the program writes one: an MFC object stream of a CObList
+    of CStation objects, little-endian, texts with a one-byte length."""
+    def word(w):
+        return struct.pack("<H", w)
+
+    def text(t):
+        b = t.encode("latin-1")
+        return bytes([len(b)]) + b
+
+    out = word(0xFFFF) + word(0) + word(7) + b"CObList" + word(len(stations))
+    for i, (name, mhz, mode, notes) in enumerate(stations):
+        out += (word(0xFFFF) + word(2) + word(8) + b"CStation") if i == 0 else word(0x8003)
+        out += text(name) + word(0) + text(notes) + text("Nowhere") + text("English")
+        out += text(mode) + struct.pack("<d", mhz) + text("")
+    return out
+
+
+def browser(work, started):
+    """Headless Chromium at a phone's size, through chromedriver."""
+    service = Service("/usr/bin/chromedriver", log_path=os.path.join(work, "chromedriver.log"))
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=390,844",
+                "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
+                "--disable-dev-shm-usage"):
+        options.add_argument(arg)
+    driver = webdriver.Chrome(service=service, options=options)
+    started.append(service.process)
+    return driver
+
+
+def start_sim(started):
+    sim = subprocess.Popen([os.path.join(BUILD, "varnel-sim")], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                           bufsize=1)
+    started.append(sim)
+    device = sim.stdout.readline().strip()
+    check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
+    return sim, device, Reader(sim.stderr)
+
+
+def run_windowed(work, started):
+    """The windowed program serves its own memory list and reception log to the page."""
+    sim, device, sim_err = start_sim(started)
+    with open(os.path.join(work, "stations.rmf"), "wb") as f:
+        f.write(memory_file(STATIONS))
+    net_port, web_port = free_port(), free_port()
+    with open(os.path.join(work, "varnel.ini"), "w", newline="") as f:
+        f.write("[INTERFACE]\r\nCOMPORT=%s\r\n"
+                "[OPERATING STATUS]\r\nMEMORY FILE=stations.rmf\r\n"
+                "[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=%d\r\n"
+                "[WEB PANEL]\r\nENABLED=1\r\nPORT=%d\r\n" % (device, net_port, web_port))
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    window = subprocess.Popen([os.path.join(BUILD, "varnel")], cwd=work, env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+    started.append(window)
+    log = Reader(window.stderr)
+    eventually(lambda: "web panel: serving http://127.0.0.1:%d/" % web_port in log.get(),
+               "the windowed program serves the web panel")
+    client = NetworkClient(net_port)
+    eventually(lambda: client.frequency(), "a frequency from network control")
+
+    driver = browser(work, started)
+    try:
+        wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+        driver.get("http://127.0.0.1:%d/" % web_port)
+        buttons = wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#memories button"))
+                             == len(STATIONS) and d.find_elements(By.CSS_SELECTOR,
+                                                                  "#memories button"))
+        charlie = [b for b in buttons if "Voice Charlie" in b.text]
+        check(len(charlie) == 1, "Voice Charlie in the window's memory list")
+        charlie[0].click()
+        eventually(lambda: client.frequency() == 11735000, "network control reads 11735000 Hz")
+        eventually(lambda: client.mode() == "USB", "network control reads mode USB")
+        eventually(lambda: "mode 1," in sim_status(sim, sim_err), "varnel-sim in USB")
+
+        driver.find_element(By.ID, "notes").send_keys("from the windowed program")
+        driver.find_element(By.XPATH, "//button[normalize-space()='Log now']").click()
+        wait.until(lambda d: d.find_element(By.ID, "logged").text.startswith("Logged"))
+        first = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#log-lines tr"))[0]
+        check("11735.000" in first.text, "the logged reception: %r" % first.text)
+    except Exception:
+        print("The page at the failure:\n%s\nThe program's log:\n%s"
+              % (driver.page_source, log.get()), file=sys.stderr)
+        raise
+    finally:
+        driver.quit()
+    client.close()
+    window.send_signal(signal.SIGTERM)
+    check(window.wait(WAIT) == 0, "varnel ends with 0:\n" + log.get())
+    # Into the window's own log, the one file beside its settings.
+    db = sqlite3.connect("file:%s?mode=ro" % os.path.join(work, "receptions.db"), uri=True)
+    notes = [row[0] for row in db.execute("SELECT notes FROM receptions")]
+    db.close()
+    check(notes == ["from the windowed program"], "the log holds the reception: %r" % notes)
+
+
 def run(work, started):
     hashed = subprocess.run(
         [os.path.join(BUILD, "varnel"), "--hash-password"], input=PASSWORD + "\n",
@@ -149,17 +260,14 @@ def run(work, started):
     hashed = hashed.stdout.strip()
     check(hashed.startswith("$varnel-pbkdf2-sha256$"), "a salted hash: " + hashed)
 
-    sim = subprocess.Popen([os.path.join(BUILD, "varnel-sim")], stdin=subprocess.PIPE,
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                           bufsize=1)
-    started.append(sim)
-    device = sim.stdout.readline().strip()
-    check(device.startswith("/dev/"), "varnel-sim names its device: %r" % device)
-    sim_err = Reader(sim.stderr)
+    sim, device, sim_err = start_sim(started)
 
+    with open(os.path.join(work, "stations.rmf"), "wb") as f:
+        f.write(memory_file(STATIONS))
     net_port, web_port = free_port(), free_port()
     with open(os.path.join(work, "varnel.ini"), "w", newline="") as f:
         f.write("[INTERFACE]\r\nCOMPORT=%s\r\n"
+                "[OPERATING STATUS]\r\nMEMORY FILE=stations.rmf\r\n"
                 "[NETWORK CONTROL]\r\nENABLED=1\r\nPORT=%d\r\n"
                 "[WEB PANEL]\r\nENABLED=1\r\nADDRESS=127.0.0.1\r\nPORT=%d\r\nPASSWORD=%s\r\n"
                 % (device, net_port, web_port, hashed))
@@ -179,17 +287,14 @@ def run(work, started):
     eventually(lambda: "%.6f MHz" % (start_hz / 1e6) in sim_status(sim, sim_err),
                "varnel-sim tuned to %d Hz" % start_hz)
 
-    service = Service("/usr/bin/chromedriver", log_path=os.path.join(work, "chromedriver.log"))
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=390,844",
-                "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
-                "--disable-dev-shm-usage"):
-        options.add_argument(arg)
-    driver = webdriver.Chrome(service=service, options=options)
-    started.append(service.process)
+    driver = browser(work, started)
     try:
         browse(driver, client, sim, sim_err, web_port, start_hz)
+        lists(driver, client, sim, sim_err)
+        named_and_reachable(driver)
+        if os.environ.get("VARNEL_WEB_PICTURES"):
+            pictures(driver, os.environ["VARNEL_WEB_PICTURES"])
+        switched_off(driver, client, sim)
     except Exception:
         print("The page at the failure (%s):\n%s\nThe program's log:\n%s"
               % (driver.current_url, driver.page_source, log.get()), file=sys.stderr)
@@ -295,11 +400,137 @@ def browse(driver, client, sim, sim_err, web_port, start_hz):
     check(outcome == "refused", "a socket without the cookie: " + str(outcome))
 
 
+def lists(driver, client, sim, sim_err):
+    wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+
+    def memory_buttons():
+        return [b.text for b in driver.find_elements(By.CSS_SELECTOR, "#memories button")]
+
+    # The memory list the program loaded, and its Find field by its label.
+    wait.until(lambda d: len(memory_buttons()) == len(STATIONS))
+    label = driver.find_element(By.XPATH, "//label[normalize-space()='Find']")
+    find = driver.find_element(By.ID, label.get_attribute("for"))
+    find.send_keys("bravo")
+    wait.until(lambda d: len(memory_buttons()) == 1 and "Beacon Bravo" in memory_buttons()[0])
+
+    # A click recalls it as the desktop's memory list does: frequency and mode.
+    driver.find_element(By.CSS_SELECTOR, "#memories button").click()
+    eventually(lambda: client.frequency() == 7039500, "network control reads 7039500 Hz")
+    eventually(lambda: client.mode() == "CW", "network control reads mode CW")
+    eventually(lambda: "mode 3," in sim_status(sim, sim_err), "varnel-sim in CW")
+    cw = driver.find_element(By.XPATH, "//div[@id='modes']/button[normalize-space()='CW']")
+    wait.until(lambda d: cw.get_attribute("aria-pressed") == "true")
+    find.send_keys(Keys.CONTROL, "a")
+    find.send_keys(Keys.BACKSPACE)
+    wait.until(lambda d: len(memory_buttons()) == len(STATIONS))
+
+    # On the Air now has the one station its schedule puts on the air; a click tunes it,
+    # by the keyboard here.
+    on_air = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#onair button"))
+    check(len(on_air) == 1 and "Radio Alpha" in on_air[0].text, "Radio Alpha on the air")
+    on_air[0].send_keys(Keys.ENTER)
+    eventually(lambda: client.frequency() == 9580000, "network control reads 9580000 Hz")
+    eventually(lambda: client.mode() == "AM", "network control reads mode AM")
+    eventually(lambda: "9.580000 MHz" in sim_status(sim, sim_err), "varnel-sim at 9.58 MHz")
+
+    # Log now with notes: said on the page, and the reception heads the latest.
+    label = driver.find_element(By.XPATH, "//label[normalize-space()='Notes']")
+    notes = driver.find_element(By.ID, label.get_attribute("for"))
+    notes.send_keys("fair, fading <b>")
+    driver.find_element(By.XPATH, "//button[normalize-space()='Log now']").click()
+    wait.until(lambda d: d.find_element(By.ID, "logged").text.startswith("Logged"))
+    first = wait.until(lambda d: d.find_elements(By.CSS_SELECTOR, "#log-lines tr"))[0]
+    cells = [c.get_attribute("textContent") for c in first.find_elements(By.TAG_NAME, "td")]
+    check(cells[1:4] == ["9580.000", "AM", "Radio Alpha"], "the logged reception: %r" % cells)
+    check(cells[5] == "fair, fading <b>", "its notes, as typed: %r" % cells)
+    check(notes.get_attribute("value") == "", "the notes emptied for the next")
+
+    # Anything the page sends is checked: a recall of a place the list does not have.
+    outcome = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const s = new WebSocket("ws://" + location.host + "/socket");
+        s.onmessage = (e) => { const m = JSON.parse(e.data);
+          if (m.type === "error") { s.close(); done(m.text); } };
+        s.onopen = () => s.send(JSON.stringify({ recall: { at: 99, freq: 9.58 } }));
+        s.onclose = () => done("closed");""")
+    check(outcome == "closed" or "memory list" in outcome, "a recall of no memory: " + outcome)
+    check(client.frequency() == 9580000, "nothing tuned by it")
+
+    # Back where the program saves it at the end.
+    check(client.ask("F 7100000") == ["RPRT 0"], "network control takes F 7100000")
+    freq = driver.find_element(By.ID, "freq")
+    wait.until(lambda d: freq.get_attribute("value") == "7.100000")
+
+
+def named_and_reachable(driver):
+    """Every control has a name a screen reader speaks, and Tab reaches each in turn."""
+    controls = [c for c in driver.find_elements(
+        By.CSS_SELECTOR, "button, input, select, textarea, [role=meter]") if c.is_displayed()]
+    check(len(controls) > 40, "the page's controls: %d" % len(controls))
+    for c in controls:
+        check(c.accessible_name.strip(), "a name for <%s id=%r>%s" % (
+            c.tag_name, c.get_attribute("id"), c.text))
+    wanted = {c.id for c in controls if c.get_attribute("role") != "meter" and c.is_enabled()}
+    driver.execute_script("document.activeElement.blur(); window.scrollTo(0, 0);")
+    body = driver.find_element(By.TAG_NAME, "body")
+    body.send_keys(Keys.TAB)  # wherever the focus was, it starts again at the top
+    driver.execute_script("document.body.focus && document.body.focus();")
+    reached = set()
+    for _ in range(len(wanted) * 2 + 5):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        active = driver.switch_to.active_element
+        if active.id in reached:
+            break
+        reached.add(active.id)
+    missed = [driver.execute_script("return arguments[0].outerHTML.slice(0, 80)", c)
+              for c in controls if c.id in wanted - reached]
+    check(not missed, "reached by Tab: missing %r" % missed)
+
+
+def pictures(driver, folder):
+    """The page at a phone's width and at a desktop's, whole, for the documentation."""
+    os.makedirs(folder, exist_ok=True)
+    # As a listener leaves it: a frequency typed, nothing in focus.
+    freq = driver.find_element(By.ID, "freq")
+    freq.send_keys(Keys.CONTROL, "a")
+    freq.send_keys("7100", Keys.ENTER)
+    driver.execute_script("document.activeElement.blur()")
+    for name, width in (("web-panel-phone.png", 390), ("web-panel-desktop.png", 1280)):
+        driver.set_window_size(width, 900)
+        size = driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": width, "height": size["height"], "scale": 1}})
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+    driver.set_window_size(390, 844)
+
+
+def switched_off(driver, client, sim):
+    """The receiver stops answering, then its line goes: the page says so as the desktop."""
+    wait = WebDriverWait(driver, WAIT, ignored_exceptions=(StaleElementReferenceException,))
+    meter = driver.find_element(By.ID, "meter")
+    status = driver.find_element(By.ID, "link")
+    os.kill(sim.pid, signal.SIGSTOP)
+    wait.until(lambda d: status.text == "no reply")
+    check(meter.get_attribute("aria-valuetext") == "no reply", "the meter reads no reply")
+    os.kill(sim.pid, signal.SIGCONT)
+    wait.until(lambda d: status.text == "")
+    wait.until(lambda d: re.fullmatch(r"S\d.*", meter.get_attribute("aria-valuetext")))
+    sim.kill()
+    sim.wait(WAIT)
+    wait.until(lambda d: status.text == "disconnected")
+    check(meter.get_attribute("aria-valuetext") == "disconnected", "the meter reads disconnected")
+
+
 def main():
     work = tempfile.mkdtemp(prefix="varnel-web-")
     started = []
     try:
-        run(work, started)
+        for folder in ("headless", "windowed"):
+            os.mkdir(os.path.join(work, folder))
+        run(os.path.join(work, "headless"), started)
+        run_windowed(os.path.join(work, "windowed"), started)
         print("web panel in the browser: all checks passed")
         return 0
     except (Failure, TimeoutException) as e:

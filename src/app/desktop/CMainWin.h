@@ -157,7 +157,11 @@ class CMainWin : public QMainWindow {
     void ShowTimeDialog();
     // Command 367: the settings panel changed.
     void OnTxOpsPanelChanged();
+  signals:
+    // The settings panel changed [WEB PANEL]: the web panel is to start afresh.
+    void webPanelSettingsChanged();
 
+  public:
     // ---- reception log and survey ----
     // The log, its windows and the survey; null before the panels are made.
     LogbookDesk* Logbook() const { return m_Logbook.get(); }

@@ -72,6 +72,7 @@ void CMainWin::ApplyPanelSettings() {
         m_Panels.settings->SetMuteChoice(s.m_MuteAlways);
         m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
         m_Panels.settings->SetNetworkControl(r.Network().Settings());
+        m_Panels.settings->SetWebPanel(r.Settings().web);
     }
 }
 

@@ -127,6 +127,12 @@ void CMainWin::OnTxOpsPanelChanged() {
     if (network != m_Receiver->Network().Settings()) {
         m_Receiver->Network().Apply(network);
     }
+    // Saved with the settings; the program serves it afresh.
+    const WebPanelSettings web = m_Panels.settings->WebPanel();
+    if (web != m_Receiver->Settings().web) {
+        m_Receiver->Settings().web = web;
+        emit webPanelSettingsChanged();
+    }
 }
 
 // ---- the time stations ----

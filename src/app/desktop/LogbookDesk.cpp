@@ -285,6 +285,42 @@ bool LogbookDesk::LogReceptionNow() {
     return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
 }
 
+bool LogbookDesk::LogFromPage(const QString& notes, QString* said) {
+    logbook::Reception r = ReceptionNow();
+    r.notes = notes;
+    const bool open = EnsureOpen();
+    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
+        *said = QStringLiteral("Not logged: %1").arg(m_Store->OpenStatus().message);
+        return false;
+    }
+    if (open && !m_Store->IsWritable()) {
+        *said = QStringLiteral("Not logged: %1").arg(m_Store->WriteRefusal().message);
+        return false;
+    }
+    m_Waiting.push_back({{r}, false});
+    WriteWaiting(false);
+    if (m_Waiting.empty() && m_LastOutcome == Outcome::Written) {
+        *said = QStringLiteral("Logged %1").arg(Described(r));
+        return true;
+    }
+    *said =
+        m_LastOutcome == Outcome::Busy
+            ? QStringLiteral(
+                  "Not logged yet: another program is using the log; %1 will be "
+                  "logged when it is free")
+                  .arg(Described(r))
+            : QStringLiteral("Not logged: %1 could not be written to the log").arg(Described(r));
+    return false;
+}
+
+std::vector<logbook::Reception> LogbookDesk::LatestReceptions(int count, QString* problem) {
+    if (!EnsureOpen()) {
+        *problem = m_Store->OpenStatus().message;
+        return {};
+    }
+    return m_Store->Latest(count);
+}
+
 int LogbookDesk::WaitingCount() const {
     int count = 0;
     for (const Waiting& w : m_Waiting) {
@@ -351,8 +387,10 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
         if (m_LogPanel) {
             m_LogPanel->Reload();
         }
+        emit receptionsChanged();
         return m_LastOutcome = Outcome::Written;
     }
+    emit receptionsChanged();
     const logbook::Reception& r = done.receptions.front();
     if (justAsked) {
         ShowLogWindow();

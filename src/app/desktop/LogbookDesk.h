@@ -54,6 +54,12 @@ class LogbookDesk : public QObject {
     // when it was not logged now (the reason has been shown): it waits for the log if
     // another program holds it, and is not logged at all if the log cannot be used.
     bool LogReceptionNow();
+    // The web panel's "Log now": the reception now with the page's notes, without
+    // windows on the desktop. False with the reason in said when it is not logged now
+    // (it waits, in order, while another program holds the log).
+    bool LogFromPage(const QString& notes, QString* said);
+    // The latest receptions, newest first; problem: why the log cannot be read.
+    std::vector<logbook::Reception> LatestReceptions(int count, QString* problem);
     // The receptions waiting for the log.
     int WaitingCount() const;
     // At the exit: gives what waits up to waitMs to go into the log. Returns what could
@@ -79,6 +85,11 @@ class LogbookDesk : public QObject {
     void MuteChanged();
 
     logbook::ReceptionStore* Store() const { return m_Store.get(); }
+  signals:
+    // Receptions went into the log.
+    void receptionsChanged();
+
+  public:
     logbook::CReceptionLogWnd* LogPanel() const { return m_LogPanel; }
     logbook::COnAirWnd* OnAirPanel() const { return m_OnAirPanel; }
     QMdiSubWindow* LogWindow() const { return m_LogWindow; }

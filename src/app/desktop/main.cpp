@@ -25,6 +25,7 @@
 #include "app/desktop/CApp.h"
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/FrontPanelFactory.h"
+#include "app/desktop/LogbookDesk.h"
 #include "base/files/FolderLock.h"
 #include "base/text/ProgramVersion.h"
 #include "receiver/control/ReceiverController.h"
@@ -227,6 +228,22 @@ std::unique_ptr<web::WebPanelServer> StartWebPanel(CMainWin& window) {
     QObject::connect(panel.get(), &web::WebPanelServer::logLine, [](const QString& line) {
         std::fprintf(stderr, "varnel: %s\n", qPrintable(line));
     });
+    // The window's own memory list and reception log: the page shows them, never a
+    // second copy of either file.
+    web::PageSources sources;
+    sources.memory = window.MemoryDocument();
+    LogbookDesk* desk = window.Logbook();
+    if (desk) {
+        sources.log.logNow = [desk](const QString& notes, QString* said) {
+            return desk->LogFromPage(notes, said);
+        };
+        sources.log.latest = [desk](int count, QString* problem) {
+            return desk->LatestReceptions(count, problem);
+        };
+        QObject::connect(desk, &LogbookDesk::receptionsChanged, panel.get(),
+                         &web::WebPanelServer::LogChanged);
+    }
+    panel->SetSources(std::move(sources));
     QString error;
     if (!panel->Start(settings, &error)) {
         QMessageBox::warning(&window, QStringLiteral("Corvane Radio Control Panel"),
@@ -311,8 +328,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.ShowFrame();
-    // Goes before the window, whose receiver it shows.
-    const std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
+    // Goes before the window, whose receiver it shows; served afresh when the settings
+    // panel changes it.
+    std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
+    QObject::connect(&window, &CMainWin::webPanelSettingsChanged, &window, [&webPanel, &window] {
+        webPanel.reset();
+        webPanel = StartWebPanel(window);
+    });
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.
     if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(

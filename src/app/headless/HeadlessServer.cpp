@@ -1,5 +1,28 @@
 #include "app/headless/HeadlessServer.h"
 
+#include <QDir>
+
+namespace {
+
+// Nobody is there to answer: the memory list's messages become log lines, and nothing
+// is ever asked (the list is only read, never saved, here).
+class LoggedMemoryDialogs : public IMemoryDialogs {
+  public:
+    explicit LoggedMemoryDialogs(std::function<void(const QString&)> log) : m_Log(std::move(log)) {}
+    QString GetOpenFileName(const QString&, const QString&) override { return QString(); }
+    QString GetSaveFileName(const QString&, const QString&) override { return QString(); }
+    Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+    void ShowMessage(const QString& title, const QString& text, Icon icon) override {
+        m_Log((icon == Icon::Information ? QString() : QStringLiteral("error: ")) + title +
+              QStringLiteral(": ") + text);
+    }
+
+  private:
+    std::function<void(const QString&)> m_Log;
+};
+
+}  // namespace
+
 HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     radio::ReceiverController::Options receiver;
     receiver.workingDirectory = options.workingDirectory;
@@ -56,18 +79,49 @@ bool HeadlessServer::Start() {
     if (!m_Receiver->Network().Settings().enabled) {
         Log(QStringLiteral("network control is off ([NETWORK CONTROL] ENABLED=1 turns it on)"));
     }
-    const WebPanelSettings& web = m_Receiver->Settings().web;
-    if (web.enabled) {
-        m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
-        connect(m_Web.get(), &web::WebPanelServer::logLine, this, &HeadlessServer::Log);
-        QString error;
-        if (!m_Web->Start(web, &error)) {
-            // The receiver and network control go on serving without it.
-            Log(QStringLiteral("error: ") + error);
-            m_Web.reset();
-        }
+    if (m_Receiver->Settings().web.enabled) {
+        StartWebPanel();
     }
     return true;
+}
+
+void HeadlessServer::StartWebPanel() {
+    // The memory list the window would load, for the page's list, On the Air now and
+    // the station the log names.
+    const OperatingSettings& settings = m_Receiver->Settings();
+    m_Memory = std::make_unique<CMemoryDocument>(
+        std::make_unique<LoggedMemoryDialogs>([this](const QString& line) { Log(line); }));
+    m_Memory->g_rmffile = settings.status.g_rmffile;
+    QString memoryFile = QString::fromStdString(settings.status.strFileName);
+    if (m_Memory->strFileName != memoryFile && QDir::isRelativePath(memoryFile)) {
+        memoryFile = m_Receiver->WorkingFile(memoryFile);
+    }
+    m_Memory->strFileName = memoryFile;
+    radio::ReceiverController* rx = m_Receiver.get();
+    m_Memory->SetReceiver(&rx->Now(), [rx](const receiver::Request& r) { return rx->Submit(r); });
+    m_Memory->RecallMemFile();
+    if (m_Memory->HasFileName()) {
+        Log(QStringLiteral("memory list %1: %2 stations")
+                .arg(m_Memory->strFileName)
+                .arg(m_Memory->Count()));
+    }
+    m_Receiver->SetStationIndex(m_Memory.get());
+    m_PageLog = std::make_unique<web::StorePageLog>(
+        *m_Receiver, m_Memory.get(), m_LogStore,
+        m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+
+    m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
+    connect(m_Web.get(), &web::WebPanelServer::logLine, this, &HeadlessServer::Log);
+    web::PageSources sources;
+    sources.memory = m_Memory.get();
+    sources.log = m_PageLog->Hooks();
+    m_Web->SetSources(std::move(sources));
+    QString error;
+    if (!m_Web->Start(settings.web, &error)) {
+        // The receiver and network control go on serving without it.
+        Log(QStringLiteral("error: ") + error);
+        m_Web.reset();
+    }
 }
 
 bool HeadlessServer::Finish() {

@@ -13,6 +13,9 @@
 
 #include "receiver/control/ReceiverController.h"
 #include "receiver/port/ISerialPort.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/web/PageSources.h"
 #include "services/web/WebPanelServer.h"
 
 class HeadlessServer : public QObject {
@@ -41,9 +44,15 @@ class HeadlessServer : public QObject {
 
   private:
     void Log(const QString& text);
+    void StartWebPanel();
 
     std::FILE* m_Log;
     std::unique_ptr<radio::ReceiverController> m_Receiver;
+    // What the web panel shows beside the receiver: the memory list the settings name
+    // and the program's one reception log (opened at its first use).
+    std::unique_ptr<CMemoryDocument> m_Memory;
+    logbook::ReceptionStore m_LogStore;
+    std::unique_ptr<web::StorePageLog> m_PageLog;
     // The web panel when [WEB PANEL] enables it; it goes before the receiver it shows.
     std::unique_ptr<web::WebPanelServer> m_Web;
     bool m_Finished = false;

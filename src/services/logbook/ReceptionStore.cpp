@@ -812,6 +812,24 @@ std::vector<Reception> ReceptionStore::All() const {
     return all;
 }
 
+std::vector<Reception> ReceptionStore::Latest(int count) const {
+    std::vector<Reception> latest;
+    if (!m_Open || m_Version == 0 || count <= 0) {
+        return latest;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT %1 FROM receptions ORDER BY utc DESC, id DESC LIMIT :n")
+                  .arg(QLatin1String(kColumns)));
+    q.bindValue(QStringLiteral(":n"), count);
+    if (q.exec()) {
+        while (q.next()) {
+            latest.push_back(FromRow(q));
+        }
+    }
+    return latest;
+}
+
 std::optional<Reception> ReceptionStore::Find(int64_t id) const {
     if (!m_Open || m_Version == 0) {
         return std::nullopt;

@@ -100,6 +100,8 @@ class ReceptionStore {
 
     // Every reception, oldest first (ties in the order they were logged).
     std::vector<Reception> All() const;
+    // The count latest receptions by time, newest first (of one second, the last logged first).
+    std::vector<Reception> Latest(int count) const;
     std::optional<Reception> Find(int64_t id) const;
     int Count() const;
 

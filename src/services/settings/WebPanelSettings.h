@@ -2,6 +2,7 @@
 // The web panel's settings (section "WEB PANEL" of varnel.ini): off by default, on the
 // loopback unless another address is written, and served to another computer only
 // with a password, given as the salted hash `varnel --hash-password` prints.
+#include <optional>
 #include <string>
 
 struct WebPanelSettings {
@@ -25,3 +26,14 @@ struct WebPanelSettings {
     }
     bool operator!=(const WebPanelSettings& o) const { return !(*this == o); }
 };
+
+// Why the web panel cannot be served with these settings, as the program says it, or
+// nothing when they can be (whether the files read, and the port is free, is learnt
+// only when it starts): ADDRESS not an IP address, an address beyond this computer
+// without a PASSWORD, a PASSWORD that is not a hash `varnel --hash-password` prints, a
+// CERTIFICATE without its KEY or the other way round. The settings panel and the
+// server check by this one rule.
+std::optional<std::string> WebPanelProblem(const WebPanelSettings& settings);
+// True for an IPv4 or IPv6 address of this computer's loopback (127.0.0.0/8, ::1, and
+// either as an IPv4-mapped address).
+bool IsLoopbackAddress(const std::string& address);

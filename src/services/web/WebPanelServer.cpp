@@ -14,8 +14,13 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <algorithm>
+#include <cmath>
 
 #include "base/files/SafeFiles.h"
+#include "services/logbook/OnAir.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationListLogic.h"
+#include "services/memory/StationRecall.h"
 #include "services/web/PageMessages.h"
 
 static void InitWebResources() {
@@ -122,6 +127,10 @@ bool WebPanelServer::AdmitSocket(const QHttpServerRequest& request, QTcpSocket* 
 struct WebPanelServer::Client {
     std::unique_ptr<QWebSocket> socket;
     QByteArray token;
+    QString find;  // what the page's Find field holds
+    // The messages of the current second, for the rate limit.
+    WebSessions::Clock::time_point second{};
+    int inSecond = 0;
 };
 
 WebPanelServer::WebPanelServer(radio::ReceiverController& receiver,
@@ -130,6 +139,78 @@ WebPanelServer::WebPanelServer(radio::ReceiverController& receiver,
     InitWebResources();
     m_Meter.setInterval(kMeterMs);
     connect(&m_Meter, &QTimer::timeout, this, &WebPanelServer::Tick);
+    m_OnAir.setInterval(kOnAirMs);
+    connect(&m_OnAir, &QTimer::timeout, this, [this] {
+        const QByteArray onAir = OnAir();
+        if (onAir != m_LastOnAir) {
+            m_LastOnAir = onAir;
+            Broadcast(onAir);
+        }
+    });
+}
+
+void WebPanelServer::SetSources(PageSources sources) {
+    QObject::disconnect(m_ListChanged);
+    m_Sources = std::move(sources);
+    if (m_Sources.memory) {
+        m_ListChanged = connect(m_Sources.memory, &CMemoryDocument::listChanged, this,
+                                &WebPanelServer::ListChanged);
+    }
+}
+
+QByteArray WebPanelServer::Memories(const QString& find) {
+    if (!m_Sources.memory) {
+        return MemoriesMessage({}, find);
+    }
+    const StationList& stations = m_Sources.memory->Stations();
+    if (!find.trimmed().isEmpty() && m_SearchTexts.size() != stations.size()) {
+        m_SearchTexts.clear();
+        m_SearchTexts.reserve(stations.size());
+        for (const CStation& st : stations) {
+            m_SearchTexts.push_back(StationSearchText(st));
+        }
+    }
+    return MemoriesMessage(stations, find, &m_SearchTexts);
+}
+
+QByteArray WebPanelServer::OnAir() const {
+    if (!m_Sources.memory) {
+        return OnAirMessage({});
+    }
+    return OnAirMessage(
+        logbook::StationsOnAir(m_Sources.memory->Stations(), BrokenDownUtc(m_Sources.utcNow())));
+}
+
+QByteArray WebPanelServer::Log() const {
+    if (!m_Sources.log.latest) {
+        return LogMessage({}, QStringLiteral("This program keeps no reception log."));
+    }
+    QString problem;
+    const std::vector<logbook::Reception> latest =
+        m_Sources.log.latest(kLatestReceptions, &problem);
+    return LogMessage(latest, problem);
+}
+
+void WebPanelServer::ListChanged() {
+    m_SearchTexts.clear();
+    if (!Running()) {
+        return;
+    }
+    for (const auto& c : m_Clients) {
+        Send(c.get(), Memories(c->find));
+    }
+    m_LastOnAir = OnAir();
+    Broadcast(m_LastOnAir);
+}
+
+void WebPanelServer::LogChanged() {
+    if (Running() && !m_Clients.empty()) {
+        Broadcast(Log());
+    }
+}
+
+void WebPanelServer::Send(Client* client, const QByteArray& message) {
+    client->socket->sendTextMessage(QString::fromUtf8(message));
 }
 
 WebPanelServer::~WebPanelServer() {
@@ -138,6 +219,8 @@ WebPanelServer::~WebPanelServer() {
 
 void WebPanelServer::Stop() {
     m_Meter.stop();
+    m_OnAir.stop();
+    m_LastOnAir.clear();
     QObject::disconnect(m_Changed);
     // The sockets tell of their end as they go; nobody listens by then.
     std::vector<std::unique_ptr<Client>> clients = std::move(m_Clients);
@@ -161,6 +244,9 @@ bool WebPanelServer::Start(const WebPanelSettings& settings, QString* error) {
         }
         return false;
     };
+    if (const std::optional<std::string> problem = WebPanelProblem(settings)) {
+        return fail(QString::fromStdString(*problem));
+    }
     const QString addressText = QString::fromStdString(settings.address);
     QHostAddress address;
     if (!address.setAddress(addressText)) {
@@ -168,16 +254,6 @@ bool WebPanelServer::Start(const WebPanelSettings& settings, QString* error) {
             QStringLiteral("the web panel's ADDRESS \"%1\" is not an IP address").arg(addressText));
     }
     m_NeedsLogin = !settings.password.empty();
-    if (!m_NeedsLogin && !IsLoopback(address)) {
-        return fail(
-            QStringLiteral("the web panel listens on %1 only with a PASSWORD in [WEB PANEL] (the "
-                           "text `varnel --hash-password` prints); without one it serves this "
-                           "computer alone, on 127.0.0.1")
-                .arg(addressText));
-    }
-    if (settings.certificate.empty() != settings.key.empty()) {
-        return fail(QStringLiteral("the web panel needs both a CERTIFICATE and its KEY for HTTPS"));
-    }
     QSslCertificate certificate;
     QSslKey key;
     m_Secure = !settings.certificate.empty();
@@ -238,6 +314,7 @@ bool WebPanelServer::Start(const WebPanelSettings& settings, QString* error) {
     m_Changed = connect(&m_Receiver, &radio::ReceiverController::changed, this,
                         [this](receiver::ChangeSet) { Broadcast(StateMessage(m_Receiver.Now())); });
     m_Meter.start();
+    m_OnAir.start();
     emit logLine(
         QStringLiteral("web panel: serving %1://%2:%3/%4")
             .arg(m_Secure ? QStringLiteral("https") : QStringLiteral("http"), addressText)
@@ -430,6 +507,9 @@ void WebPanelServer::TakeSocket() {
         c->socket->sendTextMessage(QString::fromUtf8(StateMessage(m_Receiver.Now())));
         c->socket->sendTextMessage(
             QString::fromUtf8(MeterMessage(m_Receiver.Now(), m_Receiver.Presence().Status())));
+        Send(c, Memories(c->find));
+        Send(c, OnAir());
+        Send(c, Log());
     }
 }
 
@@ -439,15 +519,76 @@ void WebPanelServer::OnMessage(Client* client, const QString& message) {
                               QStringLiteral("session ended"));
         return;
     }
-    QString error;
-    const std::optional<receiver::Request> request = ParsePageMessage(message.toUtf8(), &error);
-    if (request && !m_Receiver.Submit(*request)) {
-        error = QStringLiteral("the receiver cannot take that now");
+    const WebSessions::Clock::time_point now = m_Now();
+    if (now - client->second >= std::chrono::seconds(1)) {
+        client->second = now;
+        client->inSecond = 0;
     }
-    if (!error.isEmpty()) {
-        client->socket->sendTextMessage(
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "error"}, {"text", error}})
-                                  .toJson(QJsonDocument::Compact)));
+    if (++client->inSecond > kMaxMessagesPerSecond) {
+        if (client->inSecond == kMaxMessagesPerSecond + 1) {
+            Send(client, ErrorMessage(QStringLiteral("too many requests at once: some were "
+                                                     "not carried out")));
+        }
+        return;
+    }
+    QString error;
+    const std::optional<PageMessage> m = ReadPageMessage(message.toUtf8(), &error);
+    if (!m) {
+        Send(client, ErrorMessage(error));
+        return;
+    }
+    switch (m->kind) {
+        case PageMessage::Kind::Receiver:
+            if (!m_Receiver.Submit(m->request)) {
+                Send(client, ErrorMessage(QStringLiteral("the receiver cannot take that now")));
+            }
+            return;
+        case PageMessage::Kind::Find:
+            client->find = m->text;
+            Send(client, Memories(client->find));
+            return;
+        case PageMessage::Kind::Recall:
+            Recall(client, *m);
+            return;
+        case PageMessage::Kind::LogNow:
+            LogNow(client, m->text);
+            return;
+    }
+}
+
+void WebPanelServer::Recall(Client* client, const PageMessage& message) {
+    CMemoryDocument* memory = m_Sources.memory;
+    const CStation* station = memory ? memory->StationAt(message.position) : nullptr;
+    // The list may have changed since the page drew it: only the station it showed is
+    // recalled, never whichever now stands at that place.
+    if (!station || std::abs(station->m_Frequency - message.frequency) > 0.5e-6) {
+        Send(client, ErrorMessage(QStringLiteral("the memory list has changed: find it again")));
+        Send(client, Memories(client->find));
+        return;
+    }
+    // As the desktop's memory list recalls: the station's frequency, mode, filter and
+    // the mode's preset step, by the receiver's one request path (origin Memory).
+    CurrentStation current;
+    current.m_CurName = station->m_Name;
+    current.m_CurFrequency = station->m_Frequency;
+    current.m_CurMode = station->m_Mode;
+    current.m_CurFilter = station->m_Filter;
+    if (!memory->OnMemorySelect(current)) {
+        Send(client, ErrorMessage(QStringLiteral("the receiver cannot tune that station now")));
+    }
+}
+
+void WebPanelServer::LogNow(Client* client, const QString& notes) {
+    if (!m_Sources.log.logNow) {
+        Send(client, LoggedMessage(false, QStringLiteral("This program keeps no reception log.")));
+        return;
+    }
+    QString said;
+    const bool ok = m_Sources.log.logNow(notes, &said);
+    emit logLine(QStringLiteral("web panel: %1").arg(said));
+    Send(client, LoggedMessage(ok, said));
+    if (ok) {
+        Broadcast(Log());
     }
 }
 

@@ -23,6 +23,8 @@
 #include "receiver/control/ReceiverController.h"
 #include "services/network/PeerAccess.h"
 #include "services/settings/WebPanelSettings.h"
+#include "services/web/PageMessages.h"
+#include "services/web/PageSources.h"
 #include "services/web/WebSessions.h"
 
 class QTcpSocket;
@@ -38,12 +40,22 @@ class WebPanelServer : public QObject {
     static constexpr int kMaxClients = 8;
     static constexpr int kMeterMs = 100;
     static constexpr qint64 kMaxBodyBytes = 1024;
+    // On the Air now is read again this often (its minutes left, who came on the air).
+    static constexpr int kOnAirMs = 30000;
+    // A page sends at most this many messages a second (a held key, a fast wheel); what
+    // comes beyond is not carried out.
+    static constexpr int kMaxMessagesPerSecond = 50;
 
     explicit WebPanelServer(
         radio::ReceiverController& receiver,
         std::function<WebSessions::Clock::time_point()> now = WebSessions::Clock::now,
         QObject* parent = nullptr);
     ~WebPanelServer() override;
+
+    // The memory list and the reception log the page shows, before Start.
+    void SetSources(PageSources sources);
+    // The log changed elsewhere (the window's Ctrl+L): every page gets the latest.
+    void LogChanged();
 
     // Listens as settings say (a port of 0 takes any free one). False with the reason
     // when it cannot: no password on an address beyond the loopback, an address that
@@ -82,6 +94,13 @@ class WebPanelServer : public QObject {
     bool SameOrigin(const QByteArray& origin, const QByteArray& host) const;
     void TakeSocket();
     void OnMessage(Client* client, const QString& message);
+    void Recall(Client* client, const PageMessage& message);
+    void LogNow(Client* client, const QString& notes);
+    void Send(Client* client, const QByteArray& message);
+    QByteArray Memories(const QString& find);
+    QByteArray OnAir() const;
+    QByteArray Log() const;
+    void ListChanged();
     void Broadcast(const QByteArray& message);
     void Drop(Client* client);
     void Tick();
@@ -97,6 +116,12 @@ class WebPanelServer : public QObject {
     std::vector<std::unique_ptr<Client>> m_Clients;
     std::vector<Upgrade> m_Upgrading;
     QTimer m_Meter;
+    QTimer m_OnAir;
+    QByteArray m_LastOnAir;
+    // The memory list's search texts, made at the first Find after each change.
+    std::vector<QString> m_SearchTexts;
+    PageSources m_Sources;
+    QMetaObject::Connection m_ListChanged;
     QByteArray m_LastMeter;
     QMetaObject::Connection m_Changed;
 };

@@ -1,5 +1,7 @@
 #include "ui/windows/CTransOps.h"
 
+#include "services/settings/ExitPassword.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 
 #include "receiver/protocol/FilterTable.h"
 #include "receiver/protocol/NetworkAddress.h"
+#include "services/settings/ExitPassword.h"
 #include "services/settings/OperatingSettings.h"
 #include "ui/widgets/ControlLooks.h"
 #include "ui/windows/CNetworkPortDialog.h"
@@ -59,6 +62,7 @@ CTransOps::CTransOps(QWidget* parent) : CPanelWindow(parent) {
     CreatePreferencesPage();
     CreateInterfacePage();
     CreateNetworkControls();
+    CreateWebPanelPage();
     CreateHiddenControls();
 
     connect(m_PageList, &QListWidget::currentRowChanged, this, &CTransOps::ShowPage);
@@ -83,7 +87,8 @@ void CTransOps::CreatePageList() {
     m_PageList->setAccessibleName(QStringLiteral("Settings pages"));
     m_PageList->setObjectName(QStringLiteral("PageList"));
     m_PageList->setGeometry(Edges(5, 20, 100, 180));
-    m_PageList->addItems({QStringLiteral("Preferences"), QStringLiteral("Interface")});
+    m_PageList->addItems(
+        {QStringLiteral("Preferences"), QStringLiteral("Interface"), QStringLiteral("Web Panel")});
 }
 
 QLabel* CTransOps::AddPageLabel(const QString& text, const QRect& rect, int page) {
@@ -210,6 +215,158 @@ void CTransOps::CreateNetworkControls() {
     m_NetAllow->setPlaceholderText(QStringLiteral("this computer only"));
     m_NetPort->setMaxLength(5);
     SetNetworkControl(m_Network);
+}
+
+void CTransOps::CreateWebPanelPage() {
+    constexpr int kPage = 2;
+    m_WebEnabled = new QCheckBox(QStringLiteral("Web Panel"), this);
+    m_WebEnabled->setObjectName(QStringLiteral("WebPanel"));
+    m_WebEnabled->setGeometry(Edges(110, 15, 240, 35));
+    m_Pages[kPage].push_back(m_WebEnabled);
+    connect(m_WebEnabled, &QCheckBox::toggled, this, [this] {
+        if (!m_Filling) {
+            OnWebFieldLeft();
+        }
+    });
+
+    struct Field {
+        const char* caption;
+        const char* name;
+        int left, top, right, captionWidth;
+        QLineEdit** edit;
+    };
+    const Field fields[] = {
+        {"Port", "WebPanelPort", 250, 15, 370, 40, &m_WebPort},
+        {"Address", "WebPanelAddress", 110, 40, 370, 65, &m_WebAddress},
+        {"Password", "WebPanelPassword", 110, 65, 290, 65, &m_WebPassword},
+        {"Certificate", "WebPanelCertificate", 110, 90, 370, 65, &m_WebCertificate},
+        {"Key", "WebPanelKey", 110, 115, 370, 65, &m_WebKey},
+    };
+    for (const Field& f : fields) {
+        auto* caption = new QLabel(QString::fromLatin1(f.caption), this);
+        caption->setGeometry(Edges(f.left, f.top, f.left + f.captionWidth, f.top + 20));
+        m_Pages[kPage].push_back(caption);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(f.name));
+        edit->setAccessibleName(QStringLiteral("Web panel ") +
+                                QString::fromLatin1(f.caption).toLower());
+        edit->setGeometry(Edges(f.left + f.captionWidth + 5, f.top, f.right, f.top + 20));
+        caption->setBuddy(edit);
+        m_Pages[kPage].push_back(edit);
+        *f.edit = edit;
+        if (edit != m_WebPassword) {
+            connect(edit, &QLineEdit::editingFinished, this, &CTransOps::OnWebFieldLeft);
+        }
+    }
+    m_WebPort->setMaxLength(5);
+    m_WebAddress->setMaxLength(OperatingSettings::kNetworkAddressCapacity - 1);
+    m_WebAddress->setPlaceholderText(QStringLiteral("127.0.0.1: this computer only"));
+    m_WebCertificate->setPlaceholderText(QStringLiteral("PEM file for HTTPS"));
+    m_WebKey->setPlaceholderText(QStringLiteral("its key's PEM file"));
+    // What is typed is never shown and never kept: when the field is left it becomes
+    // the salted hash the settings file holds, and the field is emptied.
+    m_WebPassword->setEchoMode(QLineEdit::Password);
+    m_WebPassword->setMaxLength(200);
+    connect(m_WebPassword, &QLineEdit::editingFinished, this, &CTransOps::OnWebPasswordLeft);
+    m_WebNoPassword = new QPushButton(QStringLiteral("No Password"), this);
+    m_WebNoPassword->setObjectName(QStringLiteral("WebPanelNoPassword"));
+    m_WebNoPassword->setGeometry(Edges(295, 65, 370, 85));
+    m_Pages[kPage].push_back(m_WebNoPassword);
+    connect(m_WebNoPassword, &QPushButton::clicked, this, [this] {
+        m_Web.password.clear();
+        m_WebPassword->clear();
+        OnWebFieldLeft();
+    });
+    m_WebStatus = new QLabel(this);
+    m_WebStatus->setObjectName(QStringLiteral("WebPanelStatus"));
+    m_WebStatus->setAccessibleName(QStringLiteral("Web panel status"));
+    m_WebStatus->setWordWrap(true);
+    m_WebStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_WebStatus->setGeometry(Edges(110, 145, kDefaultWidth - 10, 240));
+    m_Pages[kPage].push_back(m_WebStatus);
+    SetWebPanel(m_Web);
+}
+
+void CTransOps::SetWebPanel(const WebPanelSettings& settings) {
+    m_Web = settings;
+    m_Filling = true;
+    m_WebEnabled->setChecked(settings.enabled);
+    m_Filling = false;
+    m_WebAddress->setText(QString::fromStdString(settings.address));
+    m_WebPort->setText(QString::number(settings.port));
+    m_WebPassword->clear();
+    m_WebCertificate->setText(QString::fromStdString(settings.certificate));
+    m_WebKey->setText(QString::fromStdString(settings.key));
+    ShowWebPanelState();
+}
+
+WebPanelSettings CTransOps::WebPanel() const {
+    return m_Web;
+}
+
+QString CTransOps::WebPanelStatus() const {
+    return m_WebStatus->text();
+}
+
+void CTransOps::OnWebFieldLeft() {
+    WebPanelSettings s = m_Web;
+    s.enabled = m_WebEnabled->isChecked();
+    const QString address = m_WebAddress->text().trimmed();
+    s.address = address.isEmpty() ? WebPanelSettings().address : address.toStdString();
+    bool ok = false;
+    const int port = m_WebPort->text().trimmed().toInt(&ok);
+    if (ok && port >= 1 && port <= 65535) {
+        s.port = port;
+    }
+    s.certificate = m_WebCertificate->text().trimmed().toStdString();
+    s.key = m_WebKey->text().trimmed().toStdString();
+    // The fields show what is kept (a bad port gives the one before back).
+    m_WebAddress->setText(QString::fromStdString(s.address));
+    m_WebPort->setText(QString::number(s.port));
+    const bool different = s != m_Web;
+    m_Web = s;
+    ShowWebPanelState();
+    if (different) {
+        ChangeNotifyParent();
+    }
+}
+
+void CTransOps::OnWebPasswordLeft() {
+    const QString typed = m_WebPassword->text();
+    if (typed.isEmpty()) {
+        return;
+    }
+    m_WebPassword->clear();
+    m_Web.password = HashExitPassword(typed.toStdString());
+    ShowWebPanelState();
+    ChangeNotifyParent();
+}
+
+void CTransOps::ShowWebPanelState() {
+    const bool hasPassword = !m_Web.password.empty();
+    m_WebPassword->setPlaceholderText(hasPassword ? QStringLiteral("is set")
+                                                  : QStringLiteral("none"));
+    m_WebNoPassword->setEnabled(hasPassword);
+    QString text;
+    if (const std::optional<std::string> problem = WebPanelProblem(m_Web)) {
+        QString why = QString::fromStdString(*problem);
+        why[0] = why[0].toUpper();
+        text = why + QLatin1Char('.');
+    } else {
+        const bool v6 = m_Web.address.find(':') != std::string::npos;
+        const QString host = v6 ? QStringLiteral("[%1]").arg(QString::fromStdString(m_Web.address))
+                                : QString::fromStdString(m_Web.address);
+        const QString url =
+            QStringLiteral("%1://%2:%3/")
+                .arg(m_Web.certificate.empty() ? QStringLiteral("http") : QStringLiteral("https"),
+                     host)
+                .arg(m_Web.port);
+        text = m_Web.enabled ? QStringLiteral("Served at %1%2.")
+                                   .arg(url, hasPassword ? QStringLiteral(" after a login")
+                                                         : QStringLiteral(" to this computer"))
+                             : QStringLiteral("Off. When on: %1").arg(url);
+    }
+    m_WebStatus->setText(text);
 }
 
 void CTransOps::CreateHiddenControls() {

@@ -3,9 +3,10 @@
 // holds the clock correction, what happens to the audio at exit, where the call-book
 // data lives and whether a sweep mutes the audio; "Interface" holds the receiver's
 // port and network control (on or off, the address and port listened on, the other
-// computers served). The companion transceiver's controls (power, keyer, VOX, transmit filter,
-// function keys ...) exist but are never shown; their values only travel between the
-// settings file and the panel.
+// computers served); "Web Panel" the web panel (on or off, its address and port, the
+// password set through a field that keeps only its hash, the HTTPS files). The companion
+// transceiver's controls (power, keyer, VOX, transmit filter, function keys ...) exist but are
+// never shown; their values only travel between the settings file and the panel.
 //
 // The panel keeps what the operator sees and reports every change with changed()
 // (the main window's command 367); the main window then reads it back.
@@ -23,6 +24,7 @@
 #include <QStringList>
 #include <functional>
 #include "receiver/model/NetworkControlSettings.h"
+#include "services/settings/WebPanelSettings.h"
 #include "ui/windows/CPanelWindow.h"
 
 #include "receiver/port/PortChoices.h"
@@ -32,6 +34,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QSlider;
 struct OperatingSettings;
 
@@ -68,6 +71,15 @@ class CTransOps : public CPanelWindow {
     // What the fields hold: an empty address is the loopback. A port field left with
     // anything but a port 1..65535 shows the port in use again.
     NetworkControlSettings NetworkControl() const;
+
+    // ---- Web Panel page ----
+    void SetWebPanel(const WebPanelSettings& settings);
+    // What the fields hold, by the file's rules: an empty address is the loopback, a
+    // port field left with anything but 1..65535 shows the port again. The password is
+    // only ever the hash of what was typed; the typed text is not kept.
+    WebPanelSettings WebPanel() const;
+    // What the page says of the settings: why they cannot be served, or where they are.
+    QString WebPanelStatus() const;
 
     // ---- Preferences page ----
     void SetHourCorrection(int hours);
@@ -108,6 +120,13 @@ class CTransOps : public CPanelWindow {
     QLineEdit* NetworkAddressEdit() const { return m_NetAddress; }
     QLineEdit* NetworkPortEdit() const { return m_NetPort; }
     QLineEdit* NetworkAllowEdit() const { return m_NetAllow; }
+    QCheckBox* WebPanelCheck() const { return m_WebEnabled; }
+    QLineEdit* WebPanelAddressEdit() const { return m_WebAddress; }
+    QLineEdit* WebPanelPortEdit() const { return m_WebPort; }
+    QLineEdit* WebPanelPasswordEdit() const { return m_WebPassword; }
+    QPushButton* WebPanelNoPasswordButton() const { return m_WebNoPassword; }
+    QLineEdit* WebPanelCertificateEdit() const { return m_WebCertificate; }
+    QLineEdit* WebPanelKeyEdit() const { return m_WebKey; }
     // A hidden slider by its control id (362, 1404, 368, 392, 394, 388, 393, 374, 375,
     // 379, 378, 377), or null.
     QSlider* HiddenSlider(int id) const;
@@ -138,13 +157,17 @@ class CTransOps : public CPanelWindow {
     void CreatePreferencesPage();
     void CreateInterfacePage();
     void CreateNetworkControls();
+    void CreateWebPanelPage();
     void CreateHiddenControls();
+    void OnWebFieldLeft();
+    void OnWebPasswordLeft();
+    void ShowWebPanelState();
     // A label on a page, shown and hidden with it.
     QLabel* AddPageLabel(const QString& text, const QRect& rect, int page);
     void OnNetworkPortLeft();
 
     QListWidget* m_PageList = nullptr;
-    std::array<std::vector<QWidget*>, 2> m_Pages;
+    std::array<std::vector<QWidget*>, 3> m_Pages;
 
     QLineEdit* m_HourEdit = nullptr;
     QComboBox* m_MuteList = nullptr;
@@ -157,6 +180,15 @@ class CTransOps : public CPanelWindow {
     QLineEdit* m_NetPort = nullptr;
     QLineEdit* m_NetAllow = nullptr;
     NetworkControlSettings m_Network;
+    QCheckBox* m_WebEnabled = nullptr;
+    QLineEdit* m_WebAddress = nullptr;
+    QLineEdit* m_WebPort = nullptr;
+    QLineEdit* m_WebPassword = nullptr;
+    QPushButton* m_WebNoPassword = nullptr;
+    QLineEdit* m_WebCertificate = nullptr;
+    QLineEdit* m_WebKey = nullptr;
+    QLabel* m_WebStatus = nullptr;
+    WebPanelSettings m_Web;
 
     QWidget* m_Hidden = nullptr;  // the companion controls, never shown
     std::array<QComboBox*, 3> m_FunctionKeys{};

@@ -1,5 +1,5 @@
-// Any bytes as a message from the page: a request within the receiver's limits or a
-// refusal, never a crash.
+// Any bytes as a message from the page: a request within the receiver's limits, a list's
+// ask within its bounds, or a refusal, never a crash.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString error;
+    const auto m = web::ReadPageMessage(
+        QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &error);
+    if (m) {
+        assert(m->kind != web::PageMessage::Kind::Find || m->text.size() <= web::kMaxFindChars);
+        assert(m->kind != web::PageMessage::Kind::LogNow || m->text.size() <= web::kMaxNotesChars);
+        assert(m->kind != web::PageMessage::Kind::Recall || m->position >= 0);
+    } else {
+        assert(!error.isEmpty());
+    }
+    error.clear();
     const auto r = web::ParsePageMessage(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), &error);
     if (r) {

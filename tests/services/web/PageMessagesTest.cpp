@@ -2,6 +2,7 @@
 // receiver takes; and how the program speaks the meter.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <string>
@@ -82,6 +83,82 @@ TEST(PageMessages, AnythingElseIsRefusedWithAReason) {
     QString error;
     const QByteArray padded = "{\"freq\": 9.41" + QByteArray(web::kMaxPageMessageBytes, ' ') + "}";
     EXPECT_FALSE(web::ParsePageMessage(padded, &error).has_value());
+}
+
+// The lists' messages: what each asks, and the refusals that keep the program's lists
+// and log out of reach of a malformed or hostile message.
+TEST(PageMessages, TheListsMessagesAreReadAndCheckedLikeTheReceivers) {
+    using Kind = web::PageMessage::Kind;
+    struct Case {
+        const char* message;
+        Kind kind;
+        const char* text;
+        int position;
+        double frequency;
+    };
+    const Case accepted[] = {
+        {R"({"find": "radio 31"})", Kind::Find, "radio 31", -1, 0},
+        {R"({"find": ""})", Kind::Find, "", -1, 0},
+        {R"({"recall": {"at": 12, "freq": 9.41}})", Kind::Recall, "", 12, 9.41},
+        {R"({"recall": {"freq": 40, "at": 0}})", Kind::Recall, "", 0, 40},
+        {R"({"logNow": "  fair\nfading  "})", Kind::LogNow, "fair\nfading", -1, 0},
+        {R"({"logNow": "\u00e9t\u00e9 \ud83d\udcfb"})", Kind::LogNow, "\u00e9t\u00e9 \U0001f4fb",
+         -1, 0},
+    };
+    for (const Case& c : accepted) {
+        QString error;
+        const auto m = web::ReadPageMessage(c.message, &error);
+        ASSERT_TRUE(m.has_value()) << c.message << ": " << error.toStdString();
+        EXPECT_EQ(m->kind, c.kind) << c.message;
+        EXPECT_EQ(m->text.toStdString(), c.text) << c.message;
+        EXPECT_EQ(m->position, c.position) << c.message;
+        EXPECT_EQ(m->frequency, c.frequency) << c.message;
+        EXPECT_FALSE(web::ParsePageMessage(c.message, &error).has_value())
+            << c.message << " changes no receiver setting by itself";
+    }
+    const std::string tooLong =
+        R"({"logNow": ")" + std::string(web::kMaxNotesChars + 1, 'x') + "\"}";
+    const std::string longFind = R"({"find": ")" + std::string(web::kMaxFindChars + 1, 'x') + "\"}";
+    const char* refused[] = {
+        R"({"find": 3})",
+        R"({"find": "a\u0000b"})",  // a control character
+        R"({"logNow": "bell\u0007"})",
+        R"({"logNow": null})",
+        R"({"recall": 3})",  // a place without its frequency
+        R"({"recall": {"at": 3}})",
+        R"({"recall": {"at": -1, "freq": 9.41}})",
+        R"({"recall": {"at": 1.5, "freq": 9.41}})",
+        R"({"recall": {"at": "1", "freq": 9.41}})",
+        R"({"recall": {"at": 1, "freq": "9.41"}})",
+        R"({"recall": {"at": 1e12, "freq": 9.41}})",
+        R"({"recall": {"at": 1, "freq": 9.41, "mode": "AM"}})",
+        tooLong.c_str(),
+        longFind.c_str(),
+    };
+    for (const char* c : refused) {
+        QString error;
+        EXPECT_FALSE(web::ReadPageMessage(c, &error).has_value()) << c;
+        EXPECT_FALSE(error.isEmpty()) << c;
+    }
+}
+
+// Find matches as the desktop's memory list does; the list a page gets is bounded.
+TEST(PageMessages, TheMemoriesMessageIsTheFindsMatchesBounded) {
+    StationList stations;
+    for (int i = 0; i < web::kMaxListLines + 50; ++i) {
+        CStation s;
+        s.m_Name = i % 2 ? "Radio Odd" : "Radio Even";
+        s.m_Frequency = 5.9 + i * 0.005;
+        stations.push_back(s);
+    }
+    const QJsonObject all = QJsonDocument::fromJson(web::MemoriesMessage(stations, "")).object();
+    EXPECT_EQ(all["total"].toInt(), web::kMaxListLines + 50);
+    EXPECT_EQ(all["stations"].toArray().size(), web::kMaxListLines);
+    const QJsonObject odd =
+        QJsonDocument::fromJson(web::MemoriesMessage(stations, "ODD radio")).object();
+    EXPECT_EQ(odd["total"].toInt(), (web::kMaxListLines + 50) / 2);
+    EXPECT_EQ(odd["stations"].toArray()[0].toObject()["at"].toInt(), 1) << "the list's place";
+    EXPECT_EQ(odd["find"].toString(), "ODD radio") << "so the page knows what it answers";
 }
 
 TEST(PageMessages, TheMeterReadsInSUnitsAsOnTheDesktop) {

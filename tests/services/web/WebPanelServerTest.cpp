@@ -19,6 +19,9 @@
 #include <memory>
 
 #include "receiver/control/ReceiverController.h"
+#include "services/logbook/ReceptionStore.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationRecall.h"
 #include "services/settings/ExitPassword.h"
 #include "services/web/PageMessages.h"
 #include "services/web/WebPanelServer.h"
@@ -95,6 +98,34 @@ struct Page {
     bool closed = false;
 };
 
+// Nobody answers: the memory list is only read here.
+struct QuietDialogs : IMemoryDialogs {
+    QString GetOpenFileName(const QString&, const QString&) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&) override { return {}; }
+    Answer AskYesNoCancel(const QString&) override { return Answer::Cancel; }
+    void ShowMessage(const QString&, const QString&, Icon) override {}
+};
+
+CStation Station(const char* name, double mhz, const char* mode, const char* notes = "") {
+    CStation s;
+    s.m_Name = name;
+    s.m_Frequency = mhz;
+    s.m_Mode = mode;
+    s.m_Notes = notes;
+    return s;
+}
+
+// A memory list that recalls into a receiver, as each program holds one.
+std::unique_ptr<CMemoryDocument> MemoryOf(radio::ReceiverController& rx) {
+    auto doc = std::make_unique<CMemoryDocument>(std::make_unique<QuietDialogs>());
+    doc->SetReceiver(&rx.Now(), [&rx](const receiver::Request& r) { return rx.Submit(r); });
+    doc->ReplaceStations({Station("Radio Alpha", 9.58, "AM", "0000-2400 UTC; daily; Europe"),
+                          Station("Beacon Bravo", 7.0395, "CW"),
+                          Station("Voice Charlie", 11.735, "USB"),
+                          Station("Foreign Delta", 40.0, "AM")});
+    return doc;
+}
+
 struct Reply {
     int status = 0;
     QByteArray body;
@@ -106,6 +137,7 @@ class WebPanelServerTest : public ::testing::Test {
   protected:
     void StartServer(const std::string& password = {}) {
         server = std::make_unique<web::WebPanelServer>(*rig.rx, [this] { return now; });
+        server->SetSources(sources);
         QObject::connect(server.get(), &web::WebPanelServer::logLine,
                          [this](const QString& l) { log += l + '\n'; });
         WebPanelSettings s;
@@ -155,6 +187,7 @@ class WebPanelServerTest : public ::testing::Test {
     QNetworkAccessManager network;
     QString origin;
     QString log;
+    web::PageSources sources;
 };
 
 TEST_F(WebPanelServerTest, WithoutAPasswordThisComputerGetsThePageAndTheLiveState) {
@@ -382,6 +415,159 @@ TEST_F(WebPanelServerTest, ThePanelRefusesToStartWhereItWouldBeUnsafeOrCannot) {
     QString error;
     EXPECT_FALSE(s.Start(busy, &error));
     EXPECT_TRUE(error.contains(QLatin1String("cannot listen"))) << error.toStdString();
+}
+
+// The memory list and On the Air now as the page sees them; a recall from either goes
+// the desktop memory list's way, with its bytes; a recall of a place whose station has
+// changed tunes nothing.
+TEST_F(WebPanelServerTest, MemoriesAndOnTheAirRecallAsTheDesktopMemoryListDoes) {
+    const std::unique_ptr<CMemoryDocument> memory = MemoryOf(*rig.rx);
+    sources.memory = memory.get();
+    sources.utcNow = [] { return QDateTime(QDate(2027, 1, 4), QTime(6, 0), Qt::UTC); };
+    StartServer();
+    Page page(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    ASSERT_TRUE(RunUntil([&] { return page.Count("memories") && page.Count("onAir"); }));
+    const QJsonArray all = page.Last("memories")["stations"].toArray();
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[1].toObject()["name"].toString(), "Beacon Bravo");
+    EXPECT_FALSE(all[3].toObject()["tunable"].toBool()) << "40 MHz is beyond the receiver";
+    const QJsonArray onAir = page.Last("onAir")["stations"].toArray();
+    ASSERT_EQ(onAir.size(), 1);
+    EXPECT_EQ(onAir[0].toObject()["name"].toString(), "Radio Alpha");
+
+    const std::pair<const char*, std::vector<std::string>> finds[] = {
+        {R"({"find": "bravo"})", {"Beacon Bravo"}},
+        {R"({"find": "11735"})", {"Voice Charlie"}},       // the frequency in kHz
+        {R"({"find": "radio europe"})", {"Radio Alpha"}},  // every word, notes too
+        {R"({"find": "zulu"})", {}},
+        {R"({"find": ""})", {"Radio Alpha", "Beacon Bravo", "Voice Charlie", "Foreign Delta"}},
+    };
+    for (const auto& [message, names] : finds) {
+        const int before = page.Count("memories");
+        page.Send(message);
+        ASSERT_TRUE(RunUntil([&] { return page.Count("memories") > before; })) << message;
+        std::vector<std::string> got;
+        for (const QJsonValue& v : page.Last("memories")["stations"].toArray()) {
+            got.push_back(v.toObject()["name"].toString().toStdString());
+        }
+        EXPECT_EQ(got, names) << message;
+    }
+
+    QTemporaryDir otherDir;
+    Rig desktop(otherDir.path());
+    const std::unique_ptr<CMemoryDocument> desktopMemory = MemoryOf(*desktop.rx);
+    struct Recall {
+        const char* message;
+        int position;
+    };
+    for (const Recall& c : {Recall{R"({"recall": {"at": 1, "freq": 7.0395}})", 1},
+                            Recall{R"({"recall": {"at": 0, "freq": 9.58}})", 0}}) {
+        rig.port->clearWritten();
+        desktop.port->clearWritten();
+        page.Send(c.message);
+        const CStation& st = desktopMemory->Stations()[static_cast<size_t>(c.position)];
+        ASSERT_TRUE(
+            desktopMemory->OnMemorySelect({st.m_Name, st.m_Frequency, st.m_Mode, st.m_Filter}));
+        ASSERT_TRUE(RunUntil([&] { return rig.rx->Now().radio_freq == st.m_Frequency; }))
+            << c.message;
+        RunUntil([] { return false; }, std::chrono::milliseconds(20));
+        EXPECT_EQ(rig.port->written().toHex(' ').toStdString(),
+                  desktop.port->written().toHex(' ').toStdString())
+            << c.message;
+        EXPECT_EQ(receiver::ChangesBetween(rig.rx->Now(), desktop.rx->Now()).parts, 0u)
+            << c.message;
+    }
+
+    // The list changed under the page: what it shows is sent again, and the old place
+    // recalls nothing.
+    memory->DeleteStation(0);
+    ASSERT_TRUE(RunUntil([&] { return page.Last("memories")["stations"].toArray().size() == 3; }));
+    EXPECT_TRUE(page.Last("onAir")["stations"].toArray().isEmpty());
+    for (const char* stale :
+         {R"({"recall": {"at": 0, "freq": 9.58}})", R"({"recall": {"at": 7, "freq": 9.58}})"}) {
+        rig.port->clearWritten();
+        const int errors = page.Count("error");
+        page.Send(stale);
+        ASSERT_TRUE(RunUntil([&] { return page.Count("error") > errors; })) << stale;
+        EXPECT_TRUE(rig.port->written().isEmpty()) << stale;
+    }
+}
+
+// "Log now" through the program's one store: the reception with its notes, told to the
+// page that asked and shown to every page; a log that cannot be used is said.
+TEST_F(WebPanelServerTest, LogNowWritesTheProgramsLogAndEveryPageSeesIt) {
+    const std::unique_ptr<CMemoryDocument> memory = MemoryOf(*rig.rx);
+    logbook::ReceptionStore store;
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    web::StorePageLog pageLog(*rig.rx, memory.get(), store, path,
+                              [] { return QDateTime(QDate(2027, 1, 4), QTime(6, 1, 2), Qt::UTC); });
+    sources.memory = memory.get();
+    sources.log = pageLog.Hooks();
+    StartServer();
+    Page page(server->Port(), origin);
+    Page other(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    ASSERT_TRUE(Opened(other));
+    ASSERT_TRUE(RunUntil([&] { return page.Count("log") && other.Count("log"); }));
+    EXPECT_TRUE(page.Last("log")["receptions"].toArray().isEmpty());
+
+    receiver::Request r;
+    r.origin = receiver::Origin::Network;
+    r.vfoAFreq = 9.58;
+    ASSERT_TRUE(rig.rx->Submit(r));
+    page.Send(R"({"logNow": "  fair, fading é  "})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("logged") && other.Count("log") == 2; }));
+    EXPECT_TRUE(page.Last("logged")["ok"].toBool())
+        << page.Last("logged")["text"].toString().toStdString();
+    EXPECT_EQ(other.Count("logged"), 0) << "the answer goes to the page that asked";
+    const QJsonObject shown = other.Last("log")["receptions"].toArray()[0].toObject();
+    EXPECT_EQ(shown["kHz"].toString(), "9580.000");
+    EXPECT_EQ(shown["station"].toString(), "Radio Alpha");
+    EXPECT_EQ(shown["notes"].toString(), QStringLiteral("fair, fading \u00e9"));
+    EXPECT_EQ(shown["utc"].toString(), "2027-01-04T06:01:02Z");
+    // In the program's one store.
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Latest(1)[0].notes, QStringLiteral("fair, fading \u00e9"));
+
+    // Too long notes are refused before anything is logged.
+    page.Send(("{\"logNow\": \"" + std::string(web::kMaxNotesChars + 1, 'x') + "\"}").c_str());
+    ASSERT_TRUE(RunUntil([&] { return page.Count("error") == 1; }));
+    EXPECT_EQ(store.Count(), 1);
+
+    // A log the program cannot open: said on the page, nothing else happens.
+    store.Close();
+    const std::string notAFile = (dir.path() + "/nothere/receptions.db").toStdString();
+    web::StorePageLog broken(*rig.rx, memory.get(), store, QString::fromStdString(notAFile));
+    server->SetSources({memory.get(), broken.Hooks()});
+    const int logged = page.Count("logged");
+    page.Send(R"({"logNow": ""})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("logged") > logged; }));
+    EXPECT_FALSE(page.Last("logged")["ok"].toBool());
+    EXPECT_TRUE(page.Last("logged")["text"].toString().startsWith("Not logged"));
+}
+
+// A page that floods the program: what comes beyond the second's allowance is not carried
+// out, said once, and the next second serves it again.
+TEST_F(WebPanelServerTest, APageIsHeardAtMostFiftyTimesASecond) {
+    const std::unique_ptr<CMemoryDocument> memory = MemoryOf(*rig.rx);
+    sources.memory = memory.get();
+    StartServer();
+    Page page(server->Port(), origin);
+    ASSERT_TRUE(Opened(page));
+    ASSERT_TRUE(RunUntil([&] { return page.Count("memories") == 1; }));
+    const int sent = web::WebPanelServer::kMaxMessagesPerSecond + 30;
+    for (int i = 0; i < sent; ++i) {
+        page.Send(R"({"find": "radio"})");
+    }
+    page.Send(R"({"find": "bravo"})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("error") == 1; }));
+    RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(page.Count("memories"), 1 + web::WebPanelServer::kMaxMessagesPerSecond);
+    EXPECT_EQ(page.Count("error"), 1) << "said once";
+    now += std::chrono::seconds(1);
+    page.Send(R"({"find": "bravo"})");
+    ASSERT_TRUE(RunUntil([&] { return page.Last("memories")["find"].toString() == "bravo"; }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include "services/settings/ExitPassword.h"
 #include "services/settings/OperatingSettings.h"
 #include "support/TestApp.h"
 #include "ui/windows/CNetworkPortDialog.h"
@@ -289,6 +290,86 @@ TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
 }  // namespace
 
 namespace {
+
+// The web panel's page: the file's values and rules; a password typed becomes the
+// hash the file keeps and is shown neither in the clear nor as its hash.
+TEST_F(TransOpsTest, WebPanelPageTakesTheFilesValuesAndKeepsOnlyAHash) {
+    WebPanelSettings file;
+    file.port = 8600;
+    panel.SetWebPanel(file);
+    panel.ShowPage(2);
+    EXPECT_FALSE(panel.PortList()->isVisible());
+    const QWidget* controls[] = {panel.WebPanelCheck(),
+                                 panel.WebPanelPortEdit(),
+                                 panel.WebPanelAddressEdit(),
+                                 panel.WebPanelPasswordEdit(),
+                                 panel.WebPanelNoPasswordButton(),
+                                 panel.WebPanelCertificateEdit(),
+                                 panel.WebPanelKeyEdit()};
+    for (const QWidget* w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(w->accessibleName().isEmpty() && qobject_cast<const QLineEdit*>(w))
+            << w->objectName().toStdString();
+    }
+    EXPECT_EQ(panel.WebPanelPortEdit()->text(), "8600");
+    EXPECT_FALSE(panel.WebPanelNoPasswordButton()->isEnabled()) << "no password to remove";
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    QTest::mouseClick(panel.WebPanelCheck(), Qt::LeftButton);
+    EXPECT_TRUE(panel.WebPanel().enabled);
+    EXPECT_EQ(changed.count(), 1);
+
+    struct Field {
+        QLineEdit* edit;
+        const char* typed;
+        const char* shown;
+    };
+    // A port outside 1..65535 gives the one before back, as the file's rule does; an
+    // empty address is this computer's.
+    for (const Field& f : {Field{panel.WebPanelPortEdit(), "70000", "8600"},
+                           Field{panel.WebPanelPortEdit(), "port", "8600"},
+                           Field{panel.WebPanelPortEdit(), " 8700 ", "8700"},
+                           Field{panel.WebPanelAddressEdit(), "", "127.0.0.1"},
+                           Field{panel.WebPanelAddressEdit(), " 0.0.0.0 ", "0.0.0.0"}}) {
+        f.edit->setText(QString::fromLatin1(f.typed));
+        emit f.edit->editingFinished();
+        EXPECT_EQ(f.edit->text(), f.shown) << f.typed;
+    }
+    EXPECT_EQ(panel.WebPanel().port, 8700);
+    EXPECT_EQ(panel.WebPanel().address, "0.0.0.0");
+    // Beyond this computer without a password: the page says why it cannot be served.
+    EXPECT_TRUE(panel.WebPanelStatus().contains("only with a PASSWORD"))
+        << panel.WebPanelStatus().toStdString();
+
+    QLineEdit* password = panel.WebPanelPasswordEdit();
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    password->setText(QStringLiteral("dial at dawn"));
+    emit password->editingFinished();
+    const std::string hash = panel.WebPanel().password;
+    EXPECT_TRUE(VerifyExitPassword("dial at dawn", hash)) << hash;
+    EXPECT_TRUE(password->text().isEmpty()) << "nothing typed stays in the field";
+    EXPECT_FALSE(password->placeholderText().contains(QString::fromStdString(hash)));
+    EXPECT_TRUE(panel.WebPanelStatus().contains("http://0.0.0.0:8700/"))
+        << panel.WebPanelStatus().toStdString();
+    EXPECT_TRUE(panel.WebPanelNoPasswordButton()->isEnabled());
+
+    // Leaving the empty field keeps the password; "No Password" removes it.
+    emit password->editingFinished();
+    EXPECT_EQ(panel.WebPanel().password, hash);
+    QTest::mouseClick(panel.WebPanelNoPasswordButton(), Qt::LeftButton);
+    EXPECT_TRUE(panel.WebPanel().password.empty());
+
+    // A certificate without its key is said, as the program would refuse it.
+    panel.WebPanelAddressEdit()->setText(QStringLiteral("127.0.0.1"));
+    emit panel.WebPanelAddressEdit()->editingFinished();
+    panel.WebPanelCertificateEdit()->setText(QStringLiteral("/etc/varnel/cert.pem"));
+    emit panel.WebPanelCertificateEdit()->editingFinished();
+    EXPECT_TRUE(panel.WebPanelStatus().contains("both a CERTIFICATE and its KEY"));
+    panel.WebPanelKeyEdit()->setText(QStringLiteral("/etc/varnel/key.pem"));
+    emit panel.WebPanelKeyEdit()->editingFinished();
+    EXPECT_TRUE(panel.WebPanelStatus().contains("https://127.0.0.1:8700/"));
+    EXPECT_EQ(panel.WebPanel().key, "/etc/varnel/key.pem");
+}
 
 TEST(NetworkPortDialog, TheFieldsMakeAnAddressOrNone) {
     App();

@@ -1,7 +1,7 @@
 // Pictures of the auxiliary windows for the documentation:
 //   windows_screenshots <directory>
-// writes settings-preferences.png, settings-interface.png, time-stations.png and
-// call-lookup.png. Run it with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
+// writes settings-preferences.png, settings-interface.png, settings-web-panel.png,
+// time-stations.png and call-lookup.png. Run it with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -12,6 +12,7 @@
 
 #include "receiver/port/PortChoices.h"
 #include "services/callbook/CallBookRecord.h"
+#include "services/settings/ExitPassword.h"
 #include "services/settings/OperatingSettings.h"
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/CSpecialEdit.h"
@@ -78,6 +79,13 @@ int main(int argc, char** argv) {
     ok &= Save(Framed(&settings, settings.windowTitle()), dir, "settings-preferences.png");
     settings.ShowPage(1);
     ok &= Save(Framed(&settings, settings.windowTitle()), dir, "settings-interface.png");
+    WebPanelSettings web;
+    web.enabled = true;
+    web.address = "0.0.0.0";
+    web.password = HashExitPassword("example only");
+    settings.SetWebPanel(web);
+    settings.ShowPage(2);
+    ok &= Save(Framed(&settings, settings.windowTitle()), dir, "settings-web-panel.png");
 
     CWorldTime time;
     time.show();
