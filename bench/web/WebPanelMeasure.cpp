@@ -244,11 +244,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The desktop panel's readout entry: the band being left stored, then the frequency.
+    // The desktop panel's readout entry: a typed VFO A frequency, origin panel.
     const auto fromDesktop = [&rx](double f) {
-        const ReceiverState& s = rx.Now();
-        rx.Tuning().OnPanelStoreBandRegister(-1, s.radio_freq, 0.0, s.Mode, s.m_FilterNumber);
-        rx.Tuning().RequestFrequency(f);
+        receiver::Request r;
+        r.origin = receiver::Origin::Panel;
+        r.vfoAFreq = f;
+        rx.Submit(r);
     };
     std::vector<double> webToWire, desktopToWire, desktopToPage;
     for (int i = 0; i < repeats * 2; ++i) {
