@@ -333,7 +333,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<web::WebPanelServer> webPanel = StartWebPanel(window);
     QObject::connect(&window, &CMainWin::webPanelSettingsChanged, &window, [&webPanel, &window] {
         webPanel.reset();
-        webPanel = StartWebPanel(window);
+        // Settings the panel's page already calls unservable are not served, and not
+        // said again in a box at every field.
+        if (!WebPanelProblem(window.Receiver().Settings().web)) {
+            webPanel = StartWebPanel(window);
+        }
     });
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.

@@ -484,6 +484,38 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(50, 60));
 }
 
+// The Web Panel page edits [WEB PANEL]: shown from the file, applied at once (the
+// program serves it afresh), and saved with only the password's hash.
+TEST_F(MainWinWindowsTest, WebPanelPageAppliesAndSavesItsSectionWithOnlyAHash) {
+    WriteSettings("[WEB PANEL]\nENABLED=0\nADDRESS=127.0.0.1\nPORT=8600\n");
+    Start();
+    EXPECT_EQ(ops->WebPanelPortEdit()->text(), "8600");
+    EXPECT_FALSE(ops->WebPanelCheck()->isChecked());
+    int restarts = 0;
+    QObject::connect(win.get(), &CMainWin::webPanelSettingsChanged, [&restarts] { ++restarts; });
+    ops->ShowPage(2);
+    ops->WebPanelCheck()->setChecked(true);
+    ops->WebPanelPortEdit()->setText(QStringLiteral("8700"));
+    emit ops->WebPanelPortEdit()->editingFinished();
+    EXPECT_EQ(restarts, 2);
+    EXPECT_TRUE(win->Receiver().Settings().web.enabled);
+    EXPECT_EQ(win->Receiver().Settings().web.port, 8700);
+    emit ops->WebPanelPortEdit()->editingFinished();
+    EXPECT_EQ(restarts, 2) << "nothing changed, nothing served afresh";
+    ops->WebPanelPasswordEdit()->setText(QStringLiteral("dial at dawn"));
+    emit ops->WebPanelPasswordEdit()->editingFinished();
+    EXPECT_EQ(restarts, 3);
+
+    win->RunExit(false);
+    const QByteArray saved = ReadSettings();
+    const int section = saved.indexOf("[WEB PANEL]");
+    ASSERT_GE(section, 0) << saved.toStdString();
+    EXPECT_TRUE(saved.mid(section).startsWith(
+        "[WEB PANEL]\nENABLED=1\nADDRESS=127.0.0.1\nPORT=8700\nPASSWORD=$varnel-pbkdf2-sha256$"))
+        << saved.mid(section).toStdString();
+    EXPECT_FALSE(saved.contains("dial at dawn"));
+}
+
 // ---- time stations ----
 
 TEST_F(MainWinWindowsTest, TimeDialogTunesInAmWithFilterOneAndRestoresOrKeeps) {
