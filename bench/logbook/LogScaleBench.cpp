@@ -2,6 +2,9 @@
 // the window's thread, so its time is how long the event loop stands still; max_ms is
 // the longest single step of the run.
 //
+//   BM_LogStoreOpen      the log opened as the window opens it at its first use (what
+//                        the file is, checked on a connection that only reads, then
+//                        opened for writing)
 //   BM_LogWindowOpen     the window given the log, its first rows drawn
 //   BM_LogWindowScroll   a page down (every 8th step a jump far away), the rows drawn
 //   BM_LogWindowSort     a click on a column's header (station, kHz, S, UTC in turn)
@@ -140,6 +143,19 @@ void Report(benchmark::State& s, const Steps& steps, double rssBefore, int rows)
     s.counters["rss_growth_mib"] = RssMiB() - rssBefore;
     s.counters["rows"] = rows;
 }
+
+void BM_LogStoreOpen(benchmark::State& s) {
+    const QString& path = LogOf(static_cast<int>(s.range(0)));
+    Steps steps;
+    for (auto _ : s) {
+        steps.Run([&] {
+            logbook::ReceptionStore store;
+            store.Open(path, logbook::ReceptionStore::Access::WriteWhenPossible, 0);
+        });
+    }
+    s.counters["max_ms"] = steps.maxMs;
+}
+BENCHMARK(BM_LogStoreOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LogWindowOpen(benchmark::State& s) {
     WindowRig rig(static_cast<int>(s.range(0)));

@@ -472,6 +472,18 @@ StoreStatus ReceptionStore::Open(const QString& path, Access access, int writeWa
     return s;
 }
 
+StoreStatus ReceptionStore::OpenChecked(const QString& path, Access access, int writeWaitMs) {
+    m_FullCheck = false;
+    const StoreStatus s = Open(path, access, writeWaitMs);
+    m_FullCheck = true;
+    return s;
+}
+
+StoreStatus ReceptionStore::CheckFile(const QString& path) {
+    ReceptionStore reader;
+    return reader.Open(path, Access::ReadOnly);
+}
+
 StoreStatus ReceptionStore::OpenFile(Access access) {
     const QFileInfo info(m_Path);
     if (!info.exists()) {
@@ -579,7 +591,7 @@ StoreStatus ReceptionStore::OpenForReading() {
     if (!q.exec(QStringLiteral("BEGIN"))) {
         return OpenFailure(q.lastError());
     }
-    s = Identify(db, true);
+    s = Identify(db, m_FullCheck);
     q.exec(QStringLiteral("ROLLBACK"));
     return s;
 }

@@ -85,6 +85,13 @@ class ReceptionStore {
         return Open(path, Access::ReadWrite, writeWaitMs);
     }
     StoreStatus Open(const QString& path, Access access, int writeWaitMs = 2000);
+    // The same after CheckFile has found the file whole: what it is is still asked on a
+    // connection that only reads, but it is not read through once more.
+    StoreStatus OpenChecked(const QString& path, Access access, int writeWaitMs = 2000);
+    // Reads an existing log through, as Open does before anything else, on a connection
+    // of its own that only reads and is closed again (any thread; a large log takes a
+    // while): Ok when the file is a whole log this program can read.
+    static StoreStatus CheckFile(const QString& path);
     void Close();
     bool IsOpen() const { return m_Open; }
     // Open and the changes can be written.
@@ -164,6 +171,7 @@ class ReceptionStore {
   private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
+    bool m_FullCheck = true;  // the file is read through when it is opened
     StoreStatus OpenForWriting();
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
