@@ -11,7 +11,9 @@
 //   BM_LogWindowFilter   one keystroke in the filter field ("radio aus" and back); in a
 //                        large log the search runs beside the window: found_ms is how
 //                        long its finds take to be shown after the last key
-//   BM_LogNow            Ctrl+L in the main window to the committed row
+//   BM_LogNow            Ctrl+L in the main window to the committed row; first_ms the
+//                        longest step of the first one, which opens the log, and
+//                        first_in_ms until its reception is in
 //   BM_LogExport         the whole log as ADIF, as the export runs beside the window
 //   BM_LogImport         20,000 new receptions from the log's CSV, as the import runs
 // Counters: rss_growth_mib, what the program grew by from before the window opened to
@@ -274,9 +276,16 @@ void BM_LogNow(benchmark::State& s) {
             QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
     };
-    // The first use opens the log and its window.
+    // The first use opens the log (a large one checked beside the window) and its
+    // window; every turn of the event loop until it is in is timed.
     Steps first;
     first.Run([&] { desk.LogReceptionNow(); });
+    QElapsedTimer opening;
+    opening.start();
+    while (desk.Checking() || desk.WaitingCount() > 0) {
+        first.Run([] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5); });
+    }
+    s.counters["first_in_ms"] = opening.nsecsElapsed() / 1e6;
     closeEditor();
     const double rss = RssMiB();
     Steps steps;
