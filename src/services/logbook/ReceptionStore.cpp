@@ -1109,6 +1109,26 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
         QStringLiteral("The reception was not put back"));
 }
 
+void ReceptionStore::SetStop(std::function<bool()> stop) {
+    m_Stop = std::move(stop);
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return;
+    }
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite) {
+        return;
+    }
+    sqlite3_progress_handler(
+        sqlite, m_Stop ? 4000 : 0,
+        [](void* self) -> int {
+            const auto* store = static_cast<const ReceptionStore*>(self);
+            return store->m_Stop && store->m_Stop() ? 1 : 0;
+        },
+        this);
+}
+
 ReceptionStore::CopySource ReceptionStore::Source() const {
     return {m_Connection, m_Path, m_Version, m_Open, m_Open && m_Writable};
 }

@@ -146,6 +146,10 @@ class ReceptionStore {
     // reads the same log, and writes it when that store can (waiting up to writeWaitMs
     // for the lock). The original keeps the file held; the copy is closed before it.
     StoreStatus OpenCopy(const CopySource& source, int writeWaitMs = 2000);
+    // While the store is open: stop() is asked now and then during a long statement,
+    // and true from it ends the statement (its reading comes back short or empty). For
+    // work nobody waits for any more, such as a search overtaken by a newer one.
+    void SetStop(std::function<bool()> stop);
 
     // Adds a reception; its id is set from the store.
     StoreStatus Add(Reception& reception);
@@ -172,6 +176,7 @@ class ReceptionStore {
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
     bool m_FullCheck = true;  // the file is read through when it is opened
+    std::function<bool()> m_Stop;
     StoreStatus OpenForWriting();
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);

@@ -82,6 +82,8 @@ void ReceptionTableModel::StartSearch(const ReceptionView& view) {
             {
                 ReceptionStore copy;
                 if (copy.OpenCopy(source).ok()) {
+                    // Overtaken by a newer search: it stops where it is.
+                    copy.SetStop([&] { return latest->load() != generation; });
                     ids = copy.Ids(view);
                 }
             }
