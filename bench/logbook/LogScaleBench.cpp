@@ -255,7 +255,11 @@ void BM_LogWindowFilter(benchmark::State& s) {
     s.counters["found_ms"] = searches ? foundMs / searches : 0.0;
     Report(s, steps, rss, rig.wnd.Model()->rowCount());
 }
-BENCHMARK(BM_LogWindowFilter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogWindowFilter)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(45);  // five searches of the whole text
 
 void BM_LogNow(benchmark::State& s) {
     QTemporaryDir dir;
@@ -278,6 +282,7 @@ void BM_LogNow(benchmark::State& s) {
     };
     // The first use opens the log (a large one checked beside the window) and its
     // window; every turn of the event loop until it is in is timed.
+    const double rssBeforeLog = RssMiB();
     Steps first;
     first.Run([&] { desk.LogReceptionNow(); });
     QElapsedTimer opening;
@@ -287,6 +292,8 @@ void BM_LogNow(benchmark::State& s) {
     }
     s.counters["first_in_ms"] = opening.nsecsElapsed() / 1e6;
     closeEditor();
+    // The program with the log and its window open, against before.
+    s.counters["rss_open_growth_mib"] = RssMiB() - rssBeforeLog;
     const double rss = RssMiB();
     Steps steps;
     for (auto _ : s) {
