@@ -1094,6 +1094,46 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     return s;
 }
 
+StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
+                                       std::vector<Reception>* removed) {
+    std::vector<Reception> gone;
+    const StoreStatus s = Write(
+        [&] {
+            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            QSqlQuery find(db);
+            find.setForwardOnly(true);
+            find.prepare(QStringLiteral("SELECT %1 FROM receptions WHERE id = :id")
+                             .arg(QLatin1String(kColumns)));
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM receptions WHERE id = :id"));
+            for (int64_t id : ids) {
+                find.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+                if (!Ran(find)) {
+                    return false;
+                }
+                const bool there = find.next();
+                if (there) {
+                    gone.push_back(FromRow(find));
+                }
+                find.finish();
+                if (!there) {
+                    continue;  // gone already
+                }
+                remove.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+                if (!Ran(remove)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        ids.size() == 1 ? QStringLiteral("The reception was not deleted")
+                        : QStringLiteral("The receptions were not deleted"));
+    if (s.ok() && removed) {
+        *removed = std::move(gone);
+    }
+    return s;
+}
+
 StoreStatus ReceptionStore::Restore(const Reception& r) {
     return Write(
         [&] {
@@ -1127,6 +1167,27 @@ void ReceptionStore::SetStop(std::function<bool()> stop) {
             return store->m_Stop && store->m_Stop() ? 1 : 0;
         },
         this);
+}
+
+StoreStatus ReceptionStore::RestoreMany(const std::vector<Reception>& receptions) {
+    return Write(
+        [&] {
+            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            q.prepare(QStringLiteral(
+                "INSERT INTO receptions (id, utc, frequency_hz, mode, station, language,"
+                " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
+                " :language, :target, :level, :sinpo, :notes)"));
+            for (const Reception& r : receptions) {
+                Bind(q, r);
+                q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
+                if (!Ran(q)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        receptions.size() == 1 ? QStringLiteral("The reception was not put back")
+                               : QStringLiteral("The receptions were not put back"));
 }
 
 ReceptionStore::CopySource ReceptionStore::Source() const {

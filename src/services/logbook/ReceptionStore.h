@@ -157,8 +157,13 @@ class ReceptionStore {
     StoreStatus Update(const Reception& reception);
     // Removes a reception; removed receives it as it was (for an undo).
     StoreStatus Remove(int64_t id, Reception* removed = nullptr);
+    // Removes receptions in one transaction (all or none); removed receives them as they
+    // were, in the order of ids (for an undo).
+    StoreStatus RemoveMany(const std::vector<int64_t>& ids, std::vector<Reception>* removed);
     // Puts a removed reception back under its old id.
     StoreStatus Restore(const Reception& reception);
+    // Puts removed receptions back under their old ids, in one transaction.
+    StoreStatus RestoreMany(const std::vector<Reception>& receptions);
 
     struct AddManyOutcome {
         StoreStatus status;
