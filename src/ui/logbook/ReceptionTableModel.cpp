@@ -70,6 +70,7 @@ void ReceptionTableModel::StartSearch(const ReceptionView& view) {
     }
     const int generation = ++m_Generation;
     m_Latest->store(generation);
+    m_ChangedWhileSearching = false;
     const ReceptionStore::CopySource source = m_Store->Source();
     const std::shared_ptr<std::atomic<int>> latest = m_Latest;
     QMetaObject::invokeMethod(
@@ -108,6 +109,13 @@ void ReceptionTableModel::Found(int generation, const ReceptionView& view,
                                 std::vector<int64_t> ids) {
     if (generation != m_Generation) {
         return;  // what the operator asked for has changed since
+    }
+    if (m_ChangedWhileSearching) {
+        // A reception came or went while it searched: searched again, so that the finds
+        // shown are the log's as it is.
+        m_ChangedWhileSearching = false;
+        StartSearch(view);
+        return;
     }
     beginResetModel();
     m_View = view;
@@ -276,6 +284,7 @@ void ReceptionTableModel::Insert(const Reception& r) {
         return;
     }
     ++m_LogSize;
+    m_ChangedWhileSearching = m_Searching;
     if (!Matches(r)) {
         return;
     }
@@ -317,6 +326,7 @@ void ReceptionTableModel::Insert(const Reception& r) {
 }
 
 bool ReceptionTableModel::RemoveId(int64_t id) {
+    m_ChangedWhileSearching = m_Searching;
     int row = -1;
     if (m_Found) {
         row = RowOfId(id);

@@ -132,6 +132,7 @@ class ReceptionTableModel : public QAbstractTableModel {
     std::vector<int64_t> m_Ids;
     int m_BackgroundFrom = kBackgroundSearchFrom;
     bool m_Searching = false;
+    bool m_ChangedWhileSearching = false;  // the finds on their way may miss it
     int m_Generation = 0;
     std::shared_ptr<std::atomic<int>> m_Latest;  // the search still wanted
     QThread* m_Searcher = nullptr;
