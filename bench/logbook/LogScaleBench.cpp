@@ -57,6 +57,10 @@ double RssMiB() {
                              : 0.0;
 }
 
+// The years of listening a log holds, from 2016 on (so that a reception logged now is the
+// newest, as in a real log), in seconds.
+constexpr int kYears = 300000000;
+
 // One log per size for the whole run, filled by the database itself (as fast as it
 // goes) and opened once by this program so that its indexes are there.
 const QString& LogOf(int receptions) {
@@ -84,7 +88,7 @@ const QString& LogOf(int receptions) {
                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
                 " INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
                 " signal_level, sinpo, notes)"
-                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * 3131, 'unixepoch'),"
+                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * %2, 'unixepoch'),"
                 " 2300000 + (i * 7919) % 27700000,"
                 " CASE i % 7 WHEN 0 THEN 'AM' WHEN 1 THEN 'USB' WHEN 2 THEN 'LSB' WHEN 3 THEN 'CW'"
                 "  WHEN 4 THEN 'FM' WHEN 5 THEN 'RTTY' ELSE 'SAM' END,"
@@ -101,7 +105,8 @@ const QString& LogOf(int receptions) {
                 "  WHEN 2 THEN 'news in English' WHEN 3 THEN 'music programme'"
                 "  WHEN 4 THEN 'interval signal then ID' ELSE '' END"
                 " FROM n")
-                .arg(receptions));
+                .arg(receptions)
+                .arg(kYears / receptions));
         q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db.close();
     }
