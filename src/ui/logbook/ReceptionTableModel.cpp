@@ -23,6 +23,7 @@ ReceptionTableModel::~ReceptionTableModel() {
         m_Searcher->quit();
         m_Searcher->wait();
         delete m_SearchContext;
+        delete m_Searcher;
     }
 }
 
