@@ -2,13 +2,18 @@
 // the window's thread, so its time is how long the event loop stands still; max_ms is
 // the longest single step of the run.
 //
+//   BM_LogStoreOpen      the log opened as the window opens it at its first use (what
+//                        the file is, checked on a connection that only reads, then
+//                        opened for writing)
 //   BM_LogWindowOpen     the window given the log, its first rows drawn
 //   BM_LogWindowScroll   a page down (every 8th step a jump far away), the rows drawn
 //   BM_LogWindowSort     a click on a column's header (station, kHz, S, UTC in turn)
 //   BM_LogWindowFilter   one keystroke in the filter field ("radio aus" and back); in a
 //                        large log the search runs beside the window: found_ms is how
 //                        long its finds take to be shown after the last key
-//   BM_LogNow            Ctrl+L in the main window to the committed row
+//   BM_LogNow            Ctrl+L in the main window to the committed row; first_ms the
+//                        longest step of the first one, which opens the log, and
+//                        first_in_ms until its reception is in
 //   BM_LogExport         the whole log as ADIF, as the export runs beside the window
 //   BM_LogImport         20,000 new receptions from the log's CSV, as the import runs
 // Counters: rss_growth_mib, what the program grew by from before the window opened to
@@ -52,6 +57,10 @@ double RssMiB() {
                              : 0.0;
 }
 
+// The years of listening a log holds, from 2016 on (so that a reception logged now is the
+// newest, as in a real log), in seconds.
+constexpr int kYears = 300000000;
+
 // One log per size for the whole run, filled by the database itself (as fast as it
 // goes) and opened once by this program so that its indexes are there.
 const QString& LogOf(int receptions) {
@@ -79,7 +88,7 @@ const QString& LogOf(int receptions) {
                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
                 " INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
                 " signal_level, sinpo, notes)"
-                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * 3131, 'unixepoch'),"
+                " SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 1451606400 + i * %2, 'unixepoch'),"
                 " 2300000 + (i * 7919) % 27700000,"
                 " CASE i % 7 WHEN 0 THEN 'AM' WHEN 1 THEN 'USB' WHEN 2 THEN 'LSB' WHEN 3 THEN 'CW'"
                 "  WHEN 4 THEN 'FM' WHEN 5 THEN 'RTTY' ELSE 'SAM' END,"
@@ -96,7 +105,8 @@ const QString& LogOf(int receptions) {
                 "  WHEN 2 THEN 'news in English' WHEN 3 THEN 'music programme'"
                 "  WHEN 4 THEN 'interval signal then ID' ELSE '' END"
                 " FROM n")
-                .arg(receptions));
+                .arg(receptions)
+                .arg(kYears / receptions));
         q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         db.close();
     }
@@ -140,6 +150,19 @@ void Report(benchmark::State& s, const Steps& steps, double rssBefore, int rows)
     s.counters["rss_growth_mib"] = RssMiB() - rssBefore;
     s.counters["rows"] = rows;
 }
+
+void BM_LogStoreOpen(benchmark::State& s) {
+    const QString& path = LogOf(static_cast<int>(s.range(0)));
+    Steps steps;
+    for (auto _ : s) {
+        steps.Run([&] {
+            logbook::ReceptionStore store;
+            store.Open(path, logbook::ReceptionStore::Access::WriteWhenPossible, 0);
+        });
+    }
+    s.counters["max_ms"] = steps.maxMs;
+}
+BENCHMARK(BM_LogStoreOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LogWindowOpen(benchmark::State& s) {
     WindowRig rig(static_cast<int>(s.range(0)));
@@ -237,7 +260,11 @@ void BM_LogWindowFilter(benchmark::State& s) {
     s.counters["found_ms"] = searches ? foundMs / searches : 0.0;
     Report(s, steps, rss, rig.wnd.Model()->rowCount());
 }
-BENCHMARK(BM_LogWindowFilter)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogWindowFilter)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(45);  // five searches of the whole text
 
 void BM_LogNow(benchmark::State& s) {
     QTemporaryDir dir;
@@ -258,10 +285,20 @@ void BM_LogNow(benchmark::State& s) {
             QTest::keyClick(editor, Qt::Key_Escape);
         QApplication::processEvents();
     };
-    // The first use opens the log and its window.
+    // The first use opens the log (a large one checked beside the window) and its
+    // window; every turn of the event loop until it is in is timed.
+    const double rssBeforeLog = RssMiB();
     Steps first;
     first.Run([&] { desk.LogReceptionNow(); });
+    QElapsedTimer opening;
+    opening.start();
+    while (desk.Checking() || desk.WaitingCount() > 0) {
+        first.Run([] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5); });
+    }
+    s.counters["first_in_ms"] = opening.nsecsElapsed() / 1e6;
     closeEditor();
+    // The program with the log and its window open, against before.
+    s.counters["rss_open_growth_mib"] = RssMiB() - rssBeforeLog;
     const double rss = RssMiB();
     Steps steps;
     for (auto _ : s) {

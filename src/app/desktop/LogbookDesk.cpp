@@ -1,5 +1,6 @@
 #include "app/desktop/LogbookDesk.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -113,6 +114,9 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
 }
 
 LogbookDesk::~LogbookDesk() {
+    if (m_Checker && m_Checker->joinable()) {
+        m_Checker->join();
+    }
     delete m_LogWindow.data();
     delete m_OnAirWindow.data();
 }
@@ -129,13 +133,67 @@ void LogbookDesk::SetClock(std::function<QDateTime()> now) {
     }
 }
 
+bool LogbookDesk::OpenPending() const {
+    return m_Checking || m_Store->OpenStatus().code == logbook::StoreStatus::Locked;
+}
+
+bool LogbookDesk::CheckBeside() {
+    if (m_Checking) {
+        return true;
+    }
+    if (m_CheckDone) {
+        return false;  // once: a log found damaged is then opened (and refused) as any
+    }
+    const QFileInfo file(m_LogPath);
+    if (!file.isFile() || file.size() < m_CheckBesideFrom) {
+        return false;
+    }
+    // Reading a log of years through takes longer than the window may stand still.
+    m_Checking = true;
+    auto result = std::make_shared<logbook::StoreStatus>();
+    m_CheckResult = result;
+    const QString path = m_LogPath;
+    m_Checker = std::make_shared<std::thread>([this, path, result] {
+        *result = logbook::ReceptionStore::CheckFile(path);
+        QMetaObject::invokeMethod(
+            this, [this, result] { Checked(*result); }, Qt::QueuedConnection);
+    });
+    if (m_LogPanel) {
+        m_LogPanel->SetStore(nullptr, QStringLiteral("The reception log is being opened..."));
+    }
+    return true;
+}
+
+void LogbookDesk::Checked(const logbook::StoreStatus& status) {
+    if (!m_Checking) {
+        return;  // taken already (the exit waited for it)
+    }
+    if (m_Checker && m_Checker->joinable()) {
+        m_Checker->join();
+    }
+    m_Checking = false;
+    m_CheckDone = true;
+    // Found whole: opened without reading it through again. Otherwise it is opened as
+    // any log, which says what is wrong with it.
+    m_Checked = status.ok();
+    if (EnsureOpen()) {
+        WriteWaiting(false);
+    } else if (!m_Waiting.empty() && !OpenPending()) {
+        WriteWaiting(false);  // what waited is said not to be logged
+    }
+}
+
 bool LogbookDesk::EnsureOpen(int writeWaitMs) {
     if (m_Store->IsOpen()) {
         return true;
     }
+    if (CheckBeside()) {
+        return false;
+    }
     // For writing when it can be; a log that can only be read is still shown.
-    const logbook::StoreStatus s =
-        m_Store->Open(m_LogPath, logbook::ReceptionStore::Access::WriteWhenPossible, writeWaitMs);
+    const auto access = logbook::ReceptionStore::Access::WriteWhenPossible;
+    const logbook::StoreStatus s = m_Checked ? m_Store->OpenChecked(m_LogPath, access, writeWaitMs)
+                                             : m_Store->Open(m_LogPath, access, writeWaitMs);
     if (s.ok()) {
         if (m_LogPanel) {
             m_LogPanel->SetStore(m_Store.get());
@@ -268,7 +326,7 @@ bool LogbookDesk::LogReceptionNow() {
     // The moment of the key, however long the reception then waits for the log.
     logbook::Reception r = ReceptionNow();
     const bool open = EnsureOpen();
-    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
+    if (!open && !OpenPending()) {
         m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log cannot be used"));
         return false;
     }
@@ -347,6 +405,9 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
     logbook::StoreStatus s;
     int added = 0;
     if (!EnsureOpen(m_FinishWaitMs)) {
+        if (m_Checking) {
+            return m_LastOutcome = Outcome::Busy;
+        }
         s = m_Store->OpenStatus();
     } else if (!m_Store->IsWritable()) {
         s = m_Store->WriteRefusal();
@@ -412,18 +473,26 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
 
 void LogbookDesk::ShowWaiting(bool justAsked) {
     const int count = WaitingCount();
-    const QString text = count == 1
-                             ? QStringLiteral(
-                                   "The reception log is being used by another program; the "
-                                   "reception will be logged when it is free.")
-                             : QStringLiteral(
-                                   "The reception log is being used by another program; the %1 "
-                                   "receptions waiting will be logged when it is free.")
-                                   .arg(count);
+    const QString text =
+        m_Checking   ? (count == 1 ? QStringLiteral("The reception log is being opened; the "
+                                                      "reception will be logged when it is open.")
+                                   : QStringLiteral("The reception log is being opened; the %1 "
+                                                      "receptions waiting will be logged when it is "
+                                                      "open.")
+                                       .arg(count))
+        : count == 1 ? QStringLiteral(
+                           "The reception log is being used by another program; the "
+                           "reception will be logged when it is free.")
+                     : QStringLiteral(
+                           "The reception log is being used by another program; the %1 "
+                           "receptions waiting will be logged when it is free.")
+                           .arg(count);
     const bool keyWaits = !m_Waiting.back().survey;
     if (justAsked && keyWaits) {
         ShowLogWindow();
-        m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged yet: the log is in use"));
+        m_Win.ShowTimedMessageWindow(m_Checking
+                                         ? QStringLiteral("Not logged yet: the log is being opened")
+                                         : QStringLiteral("Not logged yet: the log is in use"));
     }
     if (m_LogPanel) {
         m_LogPanel->ShowStatus(text);
@@ -439,6 +508,11 @@ QString LogbookDesk::FinishLogging(int waitMs) {
     QElapsedTimer clock;
     clock.start();
     m_ExitProblems.clear();
+    if (m_Checking && m_Checker && !m_Waiting.empty()) {
+        // What waits for a log being checked is worth the rest of the check.
+        m_Checker->join();
+        Checked(*m_CheckResult);
+    }
     while (!m_Waiting.empty()) {
         m_FinishWaitMs = waitMs - static_cast<int>(clock.elapsed());
         if (m_FinishWaitMs <= 0) {
@@ -474,7 +548,7 @@ QString LogbookDesk::FinishLogging(int waitMs) {
 
 void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stations) {
     const bool open = EnsureOpen();
-    if (!open && m_Store->OpenStatus().code != logbook::StoreStatus::Locked) {
+    if (!open && !OpenPending()) {
         m_OnAirPanel->ShowStatus(m_Store->OpenStatus().message);
         return;
     }

@@ -17,9 +17,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "receiver/model/MeasuringGuard.h"
 #include "services/logbook/Reception.h"
+#include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SignalAverage.h"
 #include "ui/logbook/COnAirWnd.h"
 #include "ui/logbook/CReceptionLogWnd.h"
@@ -49,6 +51,12 @@ class LogbookDesk : public QObject {
     void ToggleOnAirWindow();
     // How long the exit waits for a log another program holds.
     static constexpr int kExitWaitMs = 3000;
+    // A log file from this size on is read through (checked whole) beside the window's
+    // thread before it is first opened; what is logged meanwhile waits in memory.
+    static constexpr qint64 kCheckBesideFrom = 8 * 1024 * 1024;
+    void SetCheckBesideFrom(qint64 bytes) { m_CheckBesideFrom = bytes; }
+    // The log is being checked beside the window's thread.
+    bool Checking() const { return m_Checking; }
 
     // Ctrl+L: the reception now, into the log; the notes then have the focus. False
     // when it was not logged now (the reason has been shown): it waits for the log if
@@ -105,6 +113,12 @@ class LogbookDesk : public QObject {
     };
     enum class Outcome { Written, Busy, NotLogged };
     bool EnsureOpen(int writeWaitMs = 0);
+    // Starts reading a large log through beside the window's thread (true), or says it
+    // needs no such check (false).
+    bool CheckBeside();
+    void Checked(const logbook::StoreStatus& status);
+    // Not open now, but it will be: another program holds it, or it is being checked.
+    bool OpenPending() const;
     // Writes what waits, oldest first, until the log is busy; justAsked: the operator
     // has just asked for the newest.
     void WriteWaiting(bool justAsked);
@@ -124,6 +138,12 @@ class LogbookDesk : public QObject {
     std::unique_ptr<IMemoryDialogs> m_Dialogs;
     std::unique_ptr<logbook::ReceptionStore> m_Store;
     bool m_ProblemShown = false;
+    qint64 m_CheckBesideFrom = kCheckBesideFrom;
+    bool m_Checking = false;
+    bool m_CheckDone = false;
+    bool m_Checked = false;  // the file was found whole beside the window's thread
+    std::shared_ptr<std::thread> m_Checker;
+    std::shared_ptr<logbook::StoreStatus> m_CheckResult;
     std::deque<Waiting> m_Waiting;
     Outcome m_LastOutcome = Outcome::Written;
     QTimer m_Retry;          // tries the log again while another program holds it

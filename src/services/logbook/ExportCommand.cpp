@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "services/logbook/LogExport.h"
+#include "services/logbook/LogTransfer.h"
 #include "services/logbook/ReceptionStore.h"
 
 namespace logbook {
@@ -26,8 +27,13 @@ int RunExportLog(const QString& logPath, const QString& target, std::FILE* out, 
     if (!status.ok()) {
         return fail(status.message);
     }
+    // A run of receptions at a time, oldest first: a log of any size.
+    struct Silent : IMemoryDialogs::Progress {
+        void Report(qint64, qint64) override {}
+        bool Cancelled() const override { return false; }
+    } silent;
     const ExportOutcome outcome =
-        ExportToFile(store.All(), target, QDateTime::currentDateTimeUtc());
+        ExportView(store, ReceptionView(), target, QDateTime::currentDateTimeUtc(), silent);
     if (!outcome.ok) {
         return fail(outcome.message);
     }

@@ -8,6 +8,27 @@ namespace logbook {
 ExportOutcome ExportView(const ReceptionStore::CopySource& source, const ReceptionView& view,
                          const QString& path, const QDateTime& created,
                          IMemoryDialogs::Progress& progress, bool* cancelled) {
+    if (cancelled) {
+        *cancelled = false;
+    }
+    if (ExportFormatFor(path) == ExportFormat::Unknown) {
+        ExportOutcome outcome;
+        outcome.message = UnknownExportFormatMessage(path);
+        return outcome;
+    }
+    ReceptionStore copy;
+    const StoreStatus opened = copy.OpenCopy(source);
+    if (!opened.ok()) {
+        ExportOutcome outcome;
+        outcome.message = opened.message;
+        return outcome;
+    }
+    return ExportView(copy, view, path, created, progress, cancelled);
+}
+
+ExportOutcome ExportView(const ReceptionStore& copy, const ReceptionView& view, const QString& path,
+                         const QDateTime& created, IMemoryDialogs::Progress& progress,
+                         bool* cancelled) {
     ExportOutcome outcome;
     if (cancelled) {
         *cancelled = false;
@@ -15,12 +36,6 @@ ExportOutcome ExportView(const ReceptionStore::CopySource& source, const Recepti
     const ExportFormat format = ExportFormatFor(path);
     if (format == ExportFormat::Unknown) {
         outcome.message = UnknownExportFormatMessage(path);
-        return outcome;
-    }
-    ReceptionStore copy;
-    const StoreStatus opened = copy.OpenCopy(source);
-    if (!opened.ok()) {
-        outcome.message = opened.message;
         return outcome;
     }
     const int total = std::max(0, copy.Count(view));

@@ -23,6 +23,11 @@ ExportOutcome ExportView(const ReceptionStore::CopySource& source, const Recepti
                          const QString& path, const QDateTime& created,
                          IMemoryDialogs::Progress& progress, bool* cancelled = nullptr);
 
+// The same through a store open on the calling thread.
+ExportOutcome ExportView(const ReceptionStore& store, const ReceptionView& view,
+                         const QString& path, const QDateTime& created,
+                         IMemoryDialogs::Progress& progress, bool* cancelled = nullptr);
+
 struct ImportOutcome {
     QString problem;  // the file could not be read or is no reception log, in words
     ReceptionStore::AddManyOutcome added;

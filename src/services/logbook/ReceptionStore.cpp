@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -247,44 +248,128 @@ QVariant KeyValue(ReceptionView::Key key, const Reception& r) {
     }
 }
 
+// The words of a search, split once per statement: case-folded, and for a word of
+// ASCII letters its bytes as well.
+struct SearchWords {
+    std::vector<QString> folded;
+    std::vector<std::string> ascii;  // empty for a word with other characters
+};
+
+bool IsAscii(const char* p, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One of the texts SearchText joins, as stored (or as shown, for the time, the kHz and
+// the S reading). Tab-joined texts and typed words without a blank mean a word is found
+// in SearchText exactly when one text holds it (folding goes character by character).
+class SearchField {
+  public:
+    void Set(const char* p, int n) {
+        m_Bytes = p;
+        m_Size = n;
+        m_Ascii = IsAscii(p, n);
+        m_Lower.clear();
+        m_FoldedMade = false;
+    }
+    bool Holds(const QString& folded, const std::string& ascii) {
+        if (m_Ascii) {
+            // ASCII folds to ASCII and only A-Z change: no text of another kind can hold
+            // an ASCII word, and this one is compared by its bytes.
+            if (ascii.empty()) {
+                return false;
+            }
+            if (m_Lower.empty() && m_Size > 0) {
+                m_Lower.assign(m_Bytes, static_cast<size_t>(m_Size));
+                for (char& c : m_Lower) {
+                    if (c >= 'A' && c <= 'Z') {
+                        c = static_cast<char>(c - 'A' + 'a');
+                    }
+                }
+            }
+            return m_Lower.find(ascii) != std::string::npos;
+        }
+        if (!m_FoldedMade) {
+            m_Folded = QString::fromUtf8(m_Bytes, m_Size).toCaseFolded();
+            m_FoldedMade = true;
+        }
+        return m_Folded.contains(folded);
+    }
+
+  private:
+    const char* m_Bytes = nullptr;
+    int m_Size = 0;
+    bool m_Ascii = true;
+    std::string m_Lower;
+    QString m_Folded;
+    bool m_FoldedMade = false;
+};
+
 // The texts of a stored reception hold every word of the last argument (tab-separated,
-// case-folded): the window's find, with the same texts and folding as SearchText.
+// case-folded): the window's find, with the same texts and folding as SearchText, read
+// straight from the row's bytes (a search looks at every reception of the log).
 void ShowsFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (argc != 10) {
         sqlite3_result_error(context, "varnel_shows takes ten arguments", -1);
         return;
     }
-    // The words are split once per statement, not once per row.
-    auto* words = static_cast<QStringList*>(sqlite3_get_auxdata(context, 9));
-    auto text = [argv](int i) {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])),
-                                 sqlite3_value_bytes(argv[i]));
+    auto bytes = [argv](int i) {
+        return reinterpret_cast<const char*>(sqlite3_value_text(argv[i]));
     };
+    auto* words = static_cast<SearchWords*>(sqlite3_get_auxdata(context, 9));
     if (!words) {
-        words = new QStringList(text(9).split(QLatin1Char('\t'), Qt::SkipEmptyParts));
-        sqlite3_set_auxdata(context, 9, words,
-                            [](void* p) { delete static_cast<QStringList*>(p); });
-        words = static_cast<QStringList*>(sqlite3_get_auxdata(context, 9));
+        auto* made = new SearchWords;
+        const QString list = QString::fromUtf8(bytes(9), sqlite3_value_bytes(argv[9]));
+        for (const QString& w : list.split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+            made->folded.push_back(w);
+            const QByteArray utf8 = w.toUtf8();
+            made->ascii.push_back(IsAscii(utf8.constData(), static_cast<int>(utf8.size()))
+                                      ? utf8.toStdString()
+                                      : std::string());
+        }
+        sqlite3_set_auxdata(context, 9, made, [](void* p) { delete static_cast<SearchWords*>(p); });
+        words = static_cast<SearchWords*>(sqlite3_get_auxdata(context, 9));
         if (!words) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
-    Reception r;
-    r.utc = text(0);
-    r.frequencyHz = sqlite3_value_int64(argv[1]);
-    r.mode = text(2);
-    r.station = text(3);
-    r.language = text(4);
-    r.target = text(5);
-    if (sqlite3_value_type(argv[6]) != SQLITE_NULL) {
-        r.signalLevel = sqlite3_value_int(argv[6]);
+    thread_local SearchField fields[9];
+    // The texts as stored first; the time, kHz and S as shown only when needed.
+    const int stored[] = {2, 3, 4, 5, 7, 8};  // mode, station, language, target, SINPO, notes
+    for (int i = 0; i < 6; ++i) {
+        const int column = stored[i];
+        const char* p = bytes(column);
+        fields[i].Set(p ? p : "", p ? sqlite3_value_bytes(argv[column]) : 0);
     }
-    r.sinpo = text(7);
-    r.notes = text(8);
-    const QString searched = SearchText(r);
-    for (const QString& w : *words) {
-        if (!searched.contains(w)) {
+    bool shownMade = false;
+    QByteArray shown[3];
+    auto makeShown = [&] {
+        const char* utc = bytes(0);
+        shown[0] =
+            ShownUtc(QString::fromUtf8(utc ? utc : "", sqlite3_value_bytes(argv[0]))).toUtf8();
+        shown[1] = FormatKHz(sqlite3_value_int64(argv[1])).toLatin1();
+        if (sqlite3_value_type(argv[6]) != SQLITE_NULL) {
+            shown[2] = SText(sqlite3_value_int(argv[6])).toLatin1();
+        }
+        for (int i = 0; i < 3; ++i) {
+            fields[6 + i].Set(shown[i].constData(), static_cast<int>(shown[i].size()));
+        }
+        shownMade = true;
+    };
+    for (size_t w = 0; w < words->folded.size(); ++w) {
+        bool found = false;
+        for (int i = 0; i < 9 && !found; ++i) {
+            if (i == 6 && !shownMade) {
+                makeShown();
+            }
+            found = fields[i].Holds(words->folded[w], words->ascii[w]);
+        }
+        if (!found) {
             sqlite3_result_int(context, 0);
             return;
         }
@@ -472,6 +557,18 @@ StoreStatus ReceptionStore::Open(const QString& path, Access access, int writeWa
     return s;
 }
 
+StoreStatus ReceptionStore::OpenChecked(const QString& path, Access access, int writeWaitMs) {
+    m_FullCheck = false;
+    const StoreStatus s = Open(path, access, writeWaitMs);
+    m_FullCheck = true;
+    return s;
+}
+
+StoreStatus ReceptionStore::CheckFile(const QString& path) {
+    ReceptionStore reader;
+    return reader.Open(path, Access::ReadOnly);
+}
+
 StoreStatus ReceptionStore::OpenFile(Access access) {
     const QFileInfo info(m_Path);
     if (!info.exists()) {
@@ -579,7 +676,7 @@ StoreStatus ReceptionStore::OpenForReading() {
     if (!q.exec(QStringLiteral("BEGIN"))) {
         return OpenFailure(q.lastError());
     }
-    s = Identify(db, true);
+    s = Identify(db, m_FullCheck);
     q.exec(QStringLiteral("ROLLBACK"));
     return s;
 }
@@ -1100,6 +1197,46 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     return s;
 }
 
+StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
+                                       std::vector<Reception>* removed) {
+    std::vector<Reception> gone;
+    const StoreStatus s = Write(
+        [&] {
+            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            QSqlQuery find(db);
+            find.setForwardOnly(true);
+            find.prepare(QStringLiteral("SELECT %1 FROM receptions WHERE id = :id")
+                             .arg(QLatin1String(kColumns)));
+            QSqlQuery remove(db);
+            remove.prepare(QStringLiteral("DELETE FROM receptions WHERE id = :id"));
+            for (int64_t id : ids) {
+                find.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+                if (!Ran(find)) {
+                    return false;
+                }
+                const bool there = find.next();
+                if (there) {
+                    gone.push_back(FromRow(find));
+                }
+                find.finish();
+                if (!there) {
+                    continue;  // gone already
+                }
+                remove.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+                if (!Ran(remove)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        ids.size() == 1 ? QStringLiteral("The reception was not deleted")
+                        : QStringLiteral("The receptions were not deleted"));
+    if (s.ok() && removed) {
+        *removed = std::move(gone);
+    }
+    return s;
+}
+
 StoreStatus ReceptionStore::Restore(const Reception& r) {
     return Write(
         [&] {
@@ -1113,6 +1250,47 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
             return Ran(q);
         },
         QStringLiteral("The reception was not put back"));
+}
+
+void ReceptionStore::SetStop(std::function<bool()> stop) {
+    m_Stop = std::move(stop);
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return;
+    }
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (!sqlite) {
+        return;
+    }
+    sqlite3_progress_handler(
+        sqlite, m_Stop ? 4000 : 0,
+        [](void* self) -> int {
+            const auto* store = static_cast<const ReceptionStore*>(self);
+            return store->m_Stop && store->m_Stop() ? 1 : 0;
+        },
+        this);
+}
+
+StoreStatus ReceptionStore::RestoreMany(const std::vector<Reception>& receptions) {
+    return Write(
+        [&] {
+            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            q.prepare(QStringLiteral(
+                "INSERT INTO receptions (id, utc, frequency_hz, mode, station, language,"
+                " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
+                " :language, :target, :level, :sinpo, :notes)"));
+            for (const Reception& r : receptions) {
+                Bind(q, r);
+                q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
+                if (!Ran(q)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        receptions.size() == 1 ? QStringLiteral("The reception was not put back")
+                               : QStringLiteral("The receptions were not put back"));
 }
 
 ReceptionStore::CopySource ReceptionStore::Source() const {

@@ -85,6 +85,13 @@ class ReceptionStore {
         return Open(path, Access::ReadWrite, writeWaitMs);
     }
     StoreStatus Open(const QString& path, Access access, int writeWaitMs = 2000);
+    // The same after CheckFile has found the file whole: what it is is still asked on a
+    // connection that only reads, but it is not read through once more.
+    StoreStatus OpenChecked(const QString& path, Access access, int writeWaitMs = 2000);
+    // Reads an existing log through, as Open does before anything else, on a connection
+    // of its own that only reads and is closed again (any thread; a large log takes a
+    // while): Ok when the file is a whole log this program can read.
+    static StoreStatus CheckFile(const QString& path);
     void Close();
     bool IsOpen() const { return m_Open; }
     // Open and the changes can be written.
@@ -141,6 +148,10 @@ class ReceptionStore {
     // reads the same log, and writes it when that store can (waiting up to writeWaitMs
     // for the lock). The original keeps the file held; the copy is closed before it.
     StoreStatus OpenCopy(const CopySource& source, int writeWaitMs = 2000);
+    // While the store is open: stop() is asked now and then during a long statement,
+    // and true from it ends the statement (its reading comes back short or empty). For
+    // work nobody waits for any more, such as a search overtaken by a newer one.
+    void SetStop(std::function<bool()> stop);
 
     // Adds a reception; its id is set from the store.
     StoreStatus Add(Reception& reception);
@@ -148,8 +159,13 @@ class ReceptionStore {
     StoreStatus Update(const Reception& reception);
     // Removes a reception; removed receives it as it was (for an undo).
     StoreStatus Remove(int64_t id, Reception* removed = nullptr);
+    // Removes receptions in one transaction (all or none); removed receives them as they
+    // were, in the order of ids (for an undo).
+    StoreStatus RemoveMany(const std::vector<int64_t>& ids, std::vector<Reception>* removed);
     // Puts a removed reception back under its old id.
     StoreStatus Restore(const Reception& reception);
+    // Puts removed receptions back under their old ids, in one transaction.
+    StoreStatus RestoreMany(const std::vector<Reception>& receptions);
 
     struct AddManyOutcome {
         StoreStatus status;
@@ -166,6 +182,8 @@ class ReceptionStore {
   private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
+    bool m_FullCheck = true;  // the file is read through when it is opened
+    std::function<bool()> m_Stop;
     StoreStatus OpenForWriting();
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);

@@ -20,8 +20,10 @@ constexpr qint64 kMaxImportBytes = 1024LL * 1024 * 1024;
 const QString kAppTitle = QStringLiteral("Corvane Radio Control Panel");
 const QString kCdfSuffix = QStringLiteral("cdf");
 const QString kExportFilter = QStringLiteral("Memory Files (*.cdf);;All files (*)");
-const QString kImportFilter =
-    QStringLiteral("Memory Files (*.cdf);;Broadcast schedules (*.csv *.txt);;All files (*)");
+// Both kinds the import reads, together first and then each on its own.
+const QString kImportFilter = QStringLiteral(
+    "Station lists (*.cdf *.csv *.txt);;Memory Files (*.cdf);;Broadcast schedules (*.csv "
+    "*.txt);;All files (*)");
 
 // The lines that gave no station, the first few by number and reason.
 QString SkippedLines(const cdf::ImportResult& read) {
@@ -97,7 +99,8 @@ bool CMemoryDocument::AskToSaveBeforeReplacing() {
 void CMemoryDocument::ImportFile() {
     if (!AskToSaveBeforeReplacing())
         return;
-    const QString path = m_dialogs->GetOpenFileName(kCdfSuffix, kImportFilter);
+    const QString path =
+        m_dialogs->GetImportFileName(QStringLiteral("Import"), kCdfSuffix, kImportFilter);
     if (path.isEmpty())
         return;
     if (m_Importing)
@@ -107,7 +110,6 @@ void CMemoryDocument::ImportFile() {
     cdf::ImportResult read;
     safefile::FileStatus status;
     bool cancelled = false;
-    bool isSchedule = false;
     const qint64 size = QFileInfo(path).size();
     m_dialogs->RunWithProgress(
         QStringLiteral("Reading %1 ...").arg(QFileInfo(path).fileName()), size,
@@ -123,7 +125,6 @@ void CMemoryDocument::ImportFile() {
             cancelled = progress.Cancelled();
             if (status.ok() && !cancelled) {
                 read = reader.Finish();
-                isSchedule = reader.IsSchedule();
             }
         });
     m_Importing = false;
@@ -161,9 +162,8 @@ void CMemoryDocument::ImportFile() {
     strFileName = QStringLiteral("NONAME");
     m_DataModified = 1;
     Changed();
-    // A schedule says how much of it came in; a memory file is silent when it came in
-    // whole and as it was written.
-    if (read.skippedLines > 0 || read.leftOut > 0 || read.replacedStations > 0 || isSchedule) {
+    // How much came in, a schedule's or a comma-delimited file's alike.
+    {
         const QString separator =
             read.skippedLines > 0 ? QStringLiteral("\n\n") : QStringLiteral(" ");
         m_dialogs->ShowMessage(kAppTitle,

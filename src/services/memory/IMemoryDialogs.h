@@ -13,6 +13,12 @@ class IMemoryDialogs {
 
     // An open-file dialog; the chosen path, or an empty text for Cancel.
     virtual QString GetOpenFileName(const QString& defaultSuffix, const QString& filter) = 0;
+    // The open-file dialog of an import, titled title.
+    virtual QString GetImportFileName(const QString& title, const QString& defaultSuffix,
+                                      const QString& filter) {
+        (void)title;
+        return GetOpenFileName(defaultSuffix, filter);
+    }
     // A save-file dialog that asks before replacing an existing file; the chosen path,
     // or an empty text for Cancel.
     virtual QString GetSaveFileName(const QString& defaultSuffix, const QString& filter) = 0;

@@ -27,6 +27,9 @@ namespace {
 // About what one reception takes in an export, for the progress bar's first guess.
 constexpr qint64 kBytesPerReception = 200;
 constexpr const char* kSearching = "Searching the log...";
+// Up to this many deleted or restored receptions leave the table row by row (the view
+// keeps its place); more, and it is read again.
+constexpr size_t kRowByRow = 200;
 }  // namespace
 
 CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
@@ -258,16 +261,20 @@ void CReceptionLogWnd::DeleteSelected() {
     if (!m_Dialogs.ConfirmDelete(question)) {
         return;
     }
+    // One transaction: all of them go, or none.
     std::vector<Reception> deleted;
-    for (int64_t id : ids) {
-        Reception removed;
-        const StoreStatus s = m_Store->Remove(id, &removed);
-        if (!s.ok()) {
-            ShowStatus(s.message);
-            break;
+    const StoreStatus s = m_Store->RemoveMany(ids, &deleted);
+    if (!s.ok()) {
+        ShowStatus(s.message);
+        UpdateButtons();
+        return;
+    }
+    if (deleted.size() > kRowByRow) {
+        m_Model->Reload();
+    } else {
+        for (const Reception& r : deleted) {
+            m_Model->RemoveId(r.id);
         }
-        m_Model->RemoveId(id);
-        deleted.push_back(removed);
     }
     if (!deleted.empty()) {
         m_Deleted = std::move(deleted);
@@ -282,17 +289,20 @@ void CReceptionLogWnd::UndoDelete() {
     if (!Writable() || m_Deleted.empty()) {
         return;
     }
-    std::vector<Reception> left;
-    for (const Reception& r : m_Deleted) {
-        const StoreStatus s = m_Store->Restore(r);
-        if (!s.ok()) {
-            ShowStatus(s.message);
-            left.push_back(r);
-            continue;
-        }
-        m_Model->Insert(r);
+    const StoreStatus s = m_Store->RestoreMany(m_Deleted);
+    if (!s.ok()) {
+        ShowStatus(s.message);  // kept for another try
+        UpdateButtons();
+        return;
     }
-    m_Deleted = std::move(left);
+    if (m_Deleted.size() > kRowByRow) {
+        m_Model->Reload();
+    } else {
+        for (const Reception& r : m_Deleted) {
+            m_Model->Insert(r);
+        }
+    }
+    m_Deleted.clear();
     if (m_Deleted.empty()) {
         ShowStatus(QStringLiteral("Delete undone."));
     }

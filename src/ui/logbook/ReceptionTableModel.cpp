@@ -23,10 +23,12 @@ ReceptionTableModel::~ReceptionTableModel() {
         m_Searcher->quit();
         m_Searcher->wait();
         delete m_SearchContext;
+        delete m_Searcher;
     }
 }
 
 void ReceptionTableModel::Recount() {
+    m_Inserted = {0, -1};
     m_Pages.clear();
     m_Ids.clear();
     m_Found = false;
@@ -70,6 +72,7 @@ void ReceptionTableModel::StartSearch(const ReceptionView& view) {
     }
     const int generation = ++m_Generation;
     m_Latest->store(generation);
+    m_ChangedWhileSearching = false;
     const ReceptionStore::CopySource source = m_Store->Source();
     const std::shared_ptr<std::atomic<int>> latest = m_Latest;
     QMetaObject::invokeMethod(
@@ -82,6 +85,8 @@ void ReceptionTableModel::StartSearch(const ReceptionView& view) {
             {
                 ReceptionStore copy;
                 if (copy.OpenCopy(source).ok()) {
+                    // Overtaken by a newer search: it stops where it is.
+                    copy.SetStop([&] { return latest->load() != generation; });
                     ids = copy.Ids(view);
                 }
             }
@@ -107,9 +112,17 @@ void ReceptionTableModel::Found(int generation, const ReceptionView& view,
     if (generation != m_Generation) {
         return;  // what the operator asked for has changed since
     }
+    if (m_ChangedWhileSearching) {
+        // A reception came or went while it searched: searched again, so that the finds
+        // shown are the log's as it is.
+        m_ChangedWhileSearching = false;
+        StartSearch(view);
+        return;
+    }
     beginResetModel();
     m_View = view;
     m_Pages.clear();
+    m_Inserted = {0, -1};
     m_Ids = std::move(ids);
     m_Found = true;
     m_Count = static_cast<int>(m_Ids.size());
@@ -260,13 +273,40 @@ int ReceptionTableModel::RowOfId(int64_t id) const {
     if (!m_Store) {
         return -1;
     }
+    if (m_Inserted.first == id) {
+        return m_Inserted.second;
+    }
     const std::optional<Reception> r = m_Store->Find(id);
     if (!r || !Matches(*r)) {
         return -1;
     }
-    const int row = m_Store->CountBefore(m_View, *r);
-    const Reception* there = Held(row);
-    return there && there->id == id ? row : -1;
+    for (int row : {Places(*r).first, m_Store->CountBefore(m_View, *r)}) {
+        const Reception* there = Held(row);
+        if (there && there->id == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool ReceptionTableModel::Fits(int row, const Reception& r) const {
+    if (row < 0 || row > m_Count) {
+        return false;
+    }
+    const Reception* before = row > 0 ? Held(row - 1) : nullptr;
+    const Reception* after = row < m_Count ? Held(row) : nullptr;
+    return (row == 0 || (before && m_View.Before(*before, r))) &&
+           (row == m_Count || (after && m_View.Before(r, *after)));
+}
+
+std::pair<int, int> ReceptionTableModel::Places(const Reception& r) const {
+    if (m_View.key == ReceptionView::Utc && !m_View.descending) {
+        // By time a new reception goes at the end: counted from there.
+        const int after = m_Store->CountBefore(m_View.Reversed(), r);
+        return after < 0 ? std::pair{-1, -1} : std::pair{m_Count - 1 - after, m_Count - after};
+    }
+    const int before = m_Store->CountBefore(m_View, r);
+    return {before, before};
 }
 
 void ReceptionTableModel::Insert(const Reception& r) {
@@ -274,6 +314,7 @@ void ReceptionTableModel::Insert(const Reception& r) {
         return;
     }
     ++m_LogSize;
+    m_ChangedWhileSearching = m_Searching;
     if (!Matches(r)) {
         return;
     }
@@ -295,14 +336,23 @@ void ReceptionTableModel::Insert(const Reception& r) {
         }
         row = static_cast<int>(low);
     } else {
-        row = m_Store->CountBefore(m_View, r);
-        if (row < 0) {
-            return;
-        }
-        if (const Reception* there = Held(row); there && there->id == r.id) {
+        const auto [counted, added] = Places(r);
+        if (const Reception* there = Held(counted); there && there->id == r.id) {
             return;  // counted already
         }
-        row = std::min(row, m_Count);
+        row = added;
+        if (!Fits(row, r)) {
+            // The log holds more than the table counted (several put back at once):
+            // counted from the start.
+            row = m_Store->CountBefore(m_View, r);
+            if (row < 0) {
+                return;
+            }
+            if (const Reception* there = Held(row); there && there->id == r.id) {
+                return;
+            }
+            row = std::clamp(row, 0, m_Count);
+        }
     }
     beginInsertRows({}, row, row);
     // The pages from its row on are read again when shown.
@@ -311,10 +361,13 @@ void ReceptionTableModel::Insert(const Reception& r) {
         m_Ids.insert(m_Ids.begin() + row, r.id);
     }
     ++m_Count;
+    m_Inserted = {r.id, row};
     endInsertRows();
 }
 
 bool ReceptionTableModel::RemoveId(int64_t id) {
+    m_ChangedWhileSearching = m_Searching;
+    m_Inserted = {0, -1};
     int row = -1;
     if (m_Found) {
         row = RowOfId(id);

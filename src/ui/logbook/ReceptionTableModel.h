@@ -21,6 +21,7 @@ class QThread;
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "services/logbook/Reception.h"
@@ -116,6 +117,11 @@ class ReceptionTableModel : public QAbstractTableModel {
     void Found(int generation, const ReceptionView& view, std::vector<int64_t> ids);
     void Recount();
     void LoadFound(Page& page) const;
+    // A stored reception's row if the view shows it already, and the row it goes in if
+    // not (the rows before it in the store, counted from the nearer end of the order).
+    std::pair<int, int> Places(const Reception& reception) const;
+    // The reception goes between the rows row - 1 and row as the table counts them.
+    bool Fits(int row, const Reception& reception) const;
     // The cached reception of a row, read with its page when it is not held; null
     // outside the rows or when the store does not give it.
     Reception* Held(int row) const;
@@ -131,7 +137,9 @@ class ReceptionTableModel : public QAbstractTableModel {
     bool m_Found = false;
     std::vector<int64_t> m_Ids;
     int m_BackgroundFrom = kBackgroundSearchFrom;
+    std::pair<int64_t, int> m_Inserted{0, -1};  // the last reception put in, and its row
     bool m_Searching = false;
+    bool m_ChangedWhileSearching = false;  // the finds on their way may miss it
     int m_Generation = 0;
     std::shared_ptr<std::atomic<int>> m_Latest;  // the search still wanted
     QThread* m_Searcher = nullptr;

@@ -14,6 +14,12 @@ QString QtMemoryDialogs::GetOpenFileName(const QString& defaultSuffix, const QSt
     return widgets::AskFilePath(m_parent, widgets::FileDialogPurpose::Open, defaultSuffix, filter);
 }
 
+QString QtMemoryDialogs::GetImportFileName(const QString& title, const QString& defaultSuffix,
+                                           const QString& filter) {
+    return widgets::AskFilePath(m_parent, widgets::FileDialogPurpose::Open, defaultSuffix, filter,
+                                title);
+}
+
 QString QtMemoryDialogs::GetSaveFileName(const QString& defaultSuffix, const QString& filter) {
     return widgets::AskFilePath(m_parent, widgets::FileDialogPurpose::Save, defaultSuffix, filter);
 }

@@ -11,6 +11,8 @@ class QtMemoryDialogs : public IMemoryDialogs {
     explicit QtMemoryDialogs(QWidget* parent) : m_parent(parent) {}
 
     QString GetOpenFileName(const QString& defaultSuffix, const QString& filter) override;
+    QString GetImportFileName(const QString& title, const QString& defaultSuffix,
+                              const QString& filter) override;
     QString GetSaveFileName(const QString& defaultSuffix, const QString& filter) override;
     Answer AskYesNoCancel(const QString& text) override;
     bool ConfirmDelete(const QString& text) override;

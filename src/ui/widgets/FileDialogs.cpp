@@ -58,9 +58,12 @@ void PrepareFileDialog(QFileDialog& dialog) {
 }
 
 QString AskFilePath(QWidget* parent, FileDialogPurpose purpose, const QString& defaultSuffix,
-                    const QString& filter) {
+                    const QString& filter, const QString& title) {
     QFileDialog dialog(parent);
     PrepareFileDialog(dialog);
+    if (!title.isEmpty()) {
+        dialog.setWindowTitle(title);
+    }
     const bool open = purpose == FileDialogPurpose::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

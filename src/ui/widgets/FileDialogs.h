@@ -35,8 +35,9 @@ enum class FileDialogPurpose { Open, Save };
 
 // Asks for a file to open (an existing one) or to save to (asking before an existing file
 // is replaced), with the name filter ("Memory Files (*.rmf);;All files (*)") and the
-// suffix a typed name without one gets. Empty when the dialog was cancelled.
+// suffix a typed name without one gets, titled title (empty: the dialog's own title).
+// Empty when the dialog was cancelled.
 QString AskFilePath(QWidget* parent, FileDialogPurpose purpose, const QString& defaultSuffix,
-                    const QString& filter);
+                    const QString& filter, const QString& title = QString());
 
 }  // namespace widgets

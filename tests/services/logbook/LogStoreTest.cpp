@@ -411,3 +411,33 @@ TEST_F(LogStoreTest, AddManySkipsWhatTheLogHoldsAndIsAllOrNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting a selection and undoing it: one transaction each, all or nothing.
+TEST_F(LogStoreTest, RemoveManyAndRestoreManyAreAllOrNothing) {
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok());
+    for (int i = 0; i < 5; ++i) {
+        Reception r = Sample(QStringLiteral("2026-12-0%1T10:00:00Z").arg(i + 1), 6000000 + i,
+                             QStringLiteral("S%1").arg(i));
+        ASSERT_TRUE(store.Add(r).ok());
+    }
+    const std::vector<Reception> original = store.All();
+    std::vector<Reception> removed;
+    // One that is gone already is passed over.
+    ASSERT_TRUE(store.RemoveMany({original[3].id, original[1].id, 999}, &removed).ok());
+    ASSERT_EQ(removed.size(), 2u);
+    EXPECT_EQ(removed[0], original[3]);
+    EXPECT_EQ(removed[1], original[1]);
+    EXPECT_EQ(store.Count(), 3);
+    ASSERT_TRUE(store.RestoreMany(removed).ok());
+    EXPECT_EQ(store.All(), original);
+    // A list of which one cannot go back (its id is taken) puts none back.
+    Reception fresh = original[0];
+    fresh.id = 77;
+    EXPECT_FALSE(store.RestoreMany({fresh, original[2]}).ok());
+    EXPECT_EQ(store.All(), original);
+}
+
+}  // namespace

@@ -170,8 +170,8 @@ TEST_F(CdfImportTest, ExportWritesTheListAndReportsFailure) {
     EXPECT_TRUE(dialogs->messages[0].startsWith("Unable to export the stations to "));
 }
 
-// What an import says: a whole schedule how many stations it brought, skipped lines in
-// the right number; a whole memory file nothing.
+// What an import says: how many stations it brought, a schedule's or a comma-delimited
+// file's, and skipped lines in the right number.
 TEST_F(CdfImportTest, ImportWordsCountStationsAndSkippedLines) {
     const QByteArray header =
         "kHz:75;Time(UTC):93;Days:59;ITU:49;Station:201;Lng:49;Target:62;Remarks:135;P:35;"
@@ -189,7 +189,7 @@ TEST_F(CdfImportTest, ImportWordsCountStationsAndSkippedLines) {
         {"onebad.csv", header + a + b + bad,
          "2 stations were imported from %1; 1 line was skipped:\nLine 4: "},
         {"twobad.csv", header + a + bad + bad, "1 station was imported from %1; 2 lines were "},
-        {"whole.cdf", "A, 6.000000,AM,,,English\r\n", ""},
+        {"whole.cdf", "A, 6.000000,AM,,,English\r\n", "1 station was imported from %1."},
         // The memory file keeps 8-bit text: what it cannot hold is said.
         {"cyrillic.cdf",
          "\xEF\xBB\xBF"
@@ -307,7 +307,9 @@ TEST_F(CdfImportTest, TextThatIsNotTextIsRefusedAndUtf16IsRead) {
     ASSERT_EQ(doc.Count(), 1);
     EXPECT_EQ(doc.Stations()[0].m_Name, "A");
     EXPECT_DOUBLE_EQ(doc.Stations()[0].m_Frequency, 7.1);
-    EXPECT_TRUE(dialogs->messages.isEmpty());
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages[0],
+              QStringLiteral("1 station was imported from %1.").arg(dir.filePath("wide.cdf")));
 }
 
 }  // namespace

@@ -278,17 +278,25 @@ TEST_F(LogPagedModelTest, ASearchBesideTheWindowShowsTheLatestTextsFinds) {
     EXPECT_TRUE(model.Searching());
     EXPECT_EQ(model.rowCount(), kReceptions);  // still the whole log, as before
     EXPECT_EQ(model.At(0).id, Expected(store, Model::kUtc, Qt::AscendingOrder, {})[0]);
+    // Logged while it searches: among the finds all the same.
+    Reception logged = model.At(0);
+    logged.id = 0;
+    logged.utc = QStringLiteral("2031-01-01T00:00:00Z");
+    logged.station = QStringLiteral("Radio Taiwan");
+    ASSERT_TRUE(store.Add(logged).ok());
+    model.Insert(logged);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.Searching(); }, 10000));
     QCoreApplication::processEvents();  // nothing of an older search comes after
-    EXPECT_LE(resets.size(), 2);
+    EXPECT_LE(resets.size(), 3);
     const std::vector<int64_t> expected =
         Expected(store, Model::kUtc, Qt::AscendingOrder, QStringLiteral("radio t"));
     ASSERT_EQ(model.rowCount(), static_cast<int>(expected.size()));
     ExpectRows(expected, {0, model.rowCount() / 2, model.rowCount() - 1});
+    EXPECT_EQ(model.At(model.rowCount() - 1).id, logged.id);
     // Back to no words: at once, on the window's thread.
     model.SetFilterText(QString());
     EXPECT_FALSE(model.Searching());
-    EXPECT_EQ(model.rowCount(), kReceptions);
+    EXPECT_EQ(model.rowCount(), kReceptions + 1);
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "services/logbook/LogExport.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
+#include "support/ModalDialogs.h"
 #include "ui/logbook/COnAirWnd.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 #include "ui/logbook/ReceptionTableModel.h"
+#include "ui/memory/QtMemoryDialogs.h"
 
 using namespace logbook;
 
@@ -37,6 +39,12 @@ struct ScriptedDialogs : IMemoryDialogs {
         questions << text;
         return answer;
     }
+    bool ConfirmDelete(const QString& text) override {
+        questions << text;
+        deleteQuestions << text;
+        return answer == Answer::Yes;
+    }
+    QStringList deleteQuestions;
     void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
 };
 
@@ -228,6 +236,75 @@ TEST_F(LogWindowTest, ExportWritesWhatIsFoundAndImportSkipsWhatTheLogHolds) {
     wnd.Import(other.fileName());
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(store.Count(), 5);
+}
+
+// Keys and texts of the window: typing in the table is no edit (Enter, F2 and a double
+// click are), Escape leaves an editor and then closes the window, Ctrl+F finds; a
+// saved edit leaves no stale word in the status line; the kHz column holds the highest
+// frequencies; the delete question is asked as a delete.
+TEST_F(LogWindowTest, KeysEditOnlyWhenAskedFindAndCloseAndTheTextsFit) {
+    QApplication::setActiveWindow(&wnd);
+    QSignalSpy closes(&wnd, &CReceptionLogWnd::closeRequested);
+    const QModelIndex station = wnd.Model()->index(0, ReceptionTableModel::kStation);
+    const QString before = station.data().toString();
+    wnd.Table()->setCurrentIndex(station);
+    wnd.Table()->setFocus();
+    QTest::keyClicks(wnd.Table(), QStringLiteral("x"));
+    EXPECT_EQ(QApplication::focusWidget(), wnd.Table()) << "a typed letter opened an editor";
+    EXPECT_EQ(wnd.Model()->index(0, ReceptionTableModel::kStation).data().toString(), before);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_F2}) {
+        QTest::keyClick(wnd.Table(), key);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, wnd.Table()) << key;
+        EXPECT_TRUE(wnd.Table()->isAncestorOf(editor)) << key;
+        QTest::keyClick(editor, Qt::Key_Escape);  // the editor closes, not the window
+        EXPECT_EQ(closes.size(), 0) << key;
+        wnd.Table()->setFocus();
+    }
+    QTest::keyClick(wnd.Table(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), wnd.FilterField());
+    QTest::keyClick(wnd.FilterField(), Qt::Key_Escape);
+    EXPECT_EQ(closes.size(), 1);
+
+    // A refused edit is said; the next edit that is saved clears it.
+    EXPECT_FALSE(wnd.Model()->setData(wnd.Model()->index(0, ReceptionTableModel::kSinpo),
+                                      QStringLiteral("99999"), Qt::EditRole));
+    EXPECT_FALSE(wnd.StatusLine()->text().isEmpty());
+    EXPECT_TRUE(wnd.Model()->setData(wnd.Model()->index(0, ReceptionTableModel::kSinpo),
+                                     QStringLiteral("55555"), Qt::EditRole));
+    EXPECT_EQ(wnd.StatusLine()->text(), QString());
+
+    // "144200.000" (the 2 m band) fits its column without being cut.
+    const int text = wnd.Table()->fontMetrics().horizontalAdvance(QStringLiteral("144200.000"));
+    EXPECT_GT(wnd.Table()->columnWidth(ReceptionTableModel::kKHz), text + 8);
+
+    wnd.Table()->selectRow(0);
+    dialogs.answer = IMemoryDialogs::Answer::No;
+    wnd.DeleteSelected();
+    EXPECT_EQ(dialogs.deleteQuestions.size(), 1);
+}
+
+// The delete question on screen: Delete and Cancel, Cancel the default (a stray Enter
+// deletes nothing).
+TEST(ConfirmDeleteTest, OffersDeleteAndCancelWithCancelTheDefault) {
+    QtMemoryDialogs dialogs(nullptr);
+    QStringList buttons;
+    QString byDefault;
+    testsupport::ModalScript look([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) {
+            buttons << b->text().remove(QLatin1Char('&'));
+        }
+        byDefault = box->defaultButton() ? box->defaultButton()->text().remove(QLatin1Char('&'))
+                                         : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    look.Arm();
+    EXPECT_FALSE(dialogs.ConfirmDelete(QStringLiteral("Delete the selected reception?")));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Delete")}));
+    EXPECT_EQ(byDefault, QStringLiteral("Cancel"));
 }
 
 // A note of hundreds of thousands of characters, of one to four bytes each in UTF-8 and

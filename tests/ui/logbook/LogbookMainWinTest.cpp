@@ -109,6 +109,48 @@ TEST_F(LogbookMainWinTest, ADamagedLogIsNamedOnceLeftAloneAndTheProgramWorksOn) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return port->written().startsWith('N'); }, 2000));
 }
 
+// A large log is read through beside the window's thread before it is first opened:
+// Ctrl+L comes back at once, the reception waits in memory and goes in once the log is
+// open; a damaged one found so is named once, and what waited is said not to be logged.
+TEST_F(LogbookMainWinTest, ALargeLogIsCheckedBesideTheWindowWhileCtrlLWaits) {
+    MakeLog();
+    Start();
+    Desk().SetCheckBesideFrom(0);  // this log counts as large
+    EXPECT_FALSE(Desk().LogReceptionNow());
+    EXPECT_TRUE(Desk().Checking());
+    EXPECT_EQ(Notice().toStdString(), "Not logged yet: the log is being opened");
+    EXPECT_EQ(Status().toStdString(),
+              "The reception log is being opened; the reception will be logged when it is "
+              "open.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Desk().WaitingCount() == 0; }, 5000));
+    EXPECT_FALSE(Desk().Checking());
+    ASSERT_EQ(Desk().Store()->Count(), 2);
+    EXPECT_EQ(Desk().Store()->All().back().utc, QStringLiteral("2026-12-26T19:30:05Z"));
+    EXPECT_EQ(Desk().LogPanel()->Model()->rowCount(), 2);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Logged "))) << Status().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(LogbookMainWinTest, ADamagedLargeLogFoundBesideTheWindowIsNamedOnce) {
+    QFile f(LogPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(8176, '\x13'));
+    f.close();
+    const std::string before = testsupport::LogFileState(LogPath());
+    Start();
+    Desk().SetCheckBesideFrom(0);
+    EXPECT_FALSE(Desk().LogReceptionNow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Desk().Checking(); }, 5000));
+    EXPECT_EQ(Desk().WaitingCount(), 0);
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].contains(QLatin1String("damaged")));
+    EXPECT_TRUE(messages[1].contains(QLatin1String("Not logged: 9580.000 kHz at 19:30:05 UTC")))
+        << messages[1].toStdString();
+    EXPECT_FALSE(Desk().LogReceptionNow());
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(testsupport::LogFileState(LogPath()), before);
+}
+
 TEST_F(LogbookMainWinTest, CtrlLWhileAnotherProgramHoldsTheLogWaitsAndLogsInOrderWhenItIsFree) {
     MakeLog();
     Start();
