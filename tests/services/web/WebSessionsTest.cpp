@@ -25,7 +25,10 @@ TEST_F(WebSessionsTest, TheRightPasswordGivesAFreshTokenThatEnds) {
     EXPECT_EQ(a.size(), 64);
     EXPECT_NE(a, b);
     EXPECT_TRUE(sessions.Valid(a));
-    EXPECT_FALSE(sessions.Valid("0" + a.mid(1)));
+    // A token one character off is no token (whatever its first character was).
+    QByteArray altered = a;
+    altered[0] = altered[0] == '0' ? '1' : '0';
+    EXPECT_FALSE(sessions.Valid(altered));
     EXPECT_FALSE(sessions.Valid(QByteArray()));
     sessions.LogOut(a);
     EXPECT_FALSE(sessions.Valid(a));
