@@ -178,7 +178,6 @@ class ReceiverController : public QObject {
     void connectNotify(const QMetaMethod& signal) override;
 
   private:
-    class ExchangeTuning;
     void SendToRadio(const void* bytes, int count);
     void ReportChanges();
     void Tell(const radio::Notice& notice);
@@ -201,7 +200,6 @@ class ReceiverController : public QObject {
     SweepConductor m_Sweep;
     TuningDesk m_Tuning;
     StartUpSequence m_StartUp;
-    std::unique_ptr<ExchangeTuning> m_ExchangeTuning;
     ExchangeWatcher m_Exchange;
     NetworkHost m_Network;
     SettingsBinding m_SettingsFile;

@@ -94,6 +94,10 @@ bool TuningDesk::Refuses(const receiver::Request& r) const {
         (r.timeStations == TS::CloseKeeping || r.timeStations == TS::CloseReturning)) {
         return false;
     }
+    // A mute switched over alone is taken whenever it comes, as the panel's Mute button.
+    if (OnlyTogglesMute(r)) {
+        return false;
+    }
     // Nothing goes to a receiver that has not been initialised.
     if (!m_State.m_bRadioMode) {
         return true;
@@ -117,6 +121,14 @@ bool TuningDesk::Refuses(const receiver::Request& r) const {
         default:
             return false;
     }
+}
+
+bool TuningDesk::OnlyTogglesMute(const receiver::Request& r) {
+    return r.toggleMute && !r.vfoAFreq && !r.vfoBFreq && !r.vfoAMode && !r.vfoBMode && !r.filter &&
+           !r.volume && !r.muted && !r.agc && !r.band && !r.step && r.tuneSteps == 0 &&
+           r.stepChange == 0 && r.volumeChange == 0 && !r.chooseMode &&
+           r.timeStations == receiver::Request::TimeStations::None && !r.vfos && !r.offsets &&
+           !r.lineLevel && !r.split && !r.manualMode;
 }
 
 bool TuningDesk::EndsMeasuring(const receiver::Request& r) {
@@ -151,6 +163,10 @@ bool TuningDesk::Submit(const receiver::Request& r) {
             m_State.g_line_changed = 1;
         }
         return false;
+    }
+    if (OnlyTogglesMute(r)) {
+        MuteAudio();
+        return true;
     }
     if (EndsMeasuring(r)) {
         EndSweepForOperator();

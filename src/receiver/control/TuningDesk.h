@@ -96,6 +96,8 @@ class TuningDesk {
     // yet initialised; a frequency another program or a memory names that the receiver
     // cannot tune; a web panel's value out of range).
     bool Refuses(const receiver::Request& request) const;
+    // A request that only switches the mute over (the keys', another program's).
+    static bool OnlyTogglesMute(const receiver::Request& request);
     // True for a request that ends a running sweep or survey before it is carried out.
     static bool EndsMeasuring(const receiver::Request& request);
     // The front panel's request: one action of the operator each, through the guards.
