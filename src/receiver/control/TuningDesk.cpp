@@ -641,6 +641,12 @@ void TuningDesk::KeepPanelValues(const receiver::Request& r) {
         ::StoreBandRegister(m_HamBands, e.band, e.freq, e.vfoBFreq, e.mode,
                             static_cast<int16_t>(e.filter));
     }
+    if (r.muteAtExit) {
+        m_State.m_MuteAlways = static_cast<int16_t>(*r.muteAtExit);
+    }
+    if (r.utcHourCorrection) {
+        m_State.m_iUtcHours = static_cast<int16_t>(*r.utcHourCorrection);
+    }
     if (r.manualMode) {
         m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
         m_View->ShowManualMode(*r.manualMode);

@@ -73,6 +73,8 @@ enum class Origin {
     Plot,
     Web,
     Schedule,
+    // The settings panel's choices the receiver keeps.
+    Settings,
 };
 
 struct Request {
@@ -145,6 +147,10 @@ struct Request {
     std::optional<int> txAudio;
     std::optional<BandRegisterEntry> storeBand;
     std::optional<FilterButton> filterButton;
+    // The settings panel's choices (origin settings): the mute at exit (m_MuteAlways:
+    // 0 always, 1 never, 2 ask) and the hours the UTC clock is corrected by.
+    std::optional<int> muteAtExit;
+    std::optional<int> utcHourCorrection;
 };
 
 // What a request changed, for the views: each flag a part of the state to draw again.
