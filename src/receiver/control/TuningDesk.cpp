@@ -54,7 +54,9 @@ void TuningDesk::MuteAudio() {
 void TuningDesk::AfterTune() {
     // Outside a sweep: which band register the frequency lies in, and, when it moved
     // into another 500 Hz cell, the stored station there.
-    UpdateHamBandRegisters(m_State.radio_freq, false);
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, false)) {
+        m_View->ClearBandButtons();
+    }
     const int32_t cell = radiolink::FrequencyCell(m_State.radio_freq);
     if (cell != m_LastMemoryCell) {
         FrequencyToIndex(m_State.radio_freq);
@@ -220,10 +222,13 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         SetVfoBModeAndFilter(*r.vfoBMode, r.vfoBFilter.value_or(0));
     }
     if (r.volume) {
-        SetVolume(*r.volume);
+        m_View->SetVolume(*r.volume);
+        RequestVolume(*r.volume);
     }
     if (r.muted) {
-        SetMuted(*r.muted);
+        if (*r.muted != (m_State.MuteStatus != 0)) {
+            MuteAudio();
+        }
     }
     return true;
 }
@@ -331,17 +336,6 @@ void TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
     }
 }
 
-void TuningDesk::SetVolume(int volume) {
-    m_View->SetVolume(volume);
-    RequestVolume(volume);
-}
-
-void TuningDesk::SetMuted(bool on) {
-    if (on != (m_State.MuteStatus != 0)) {
-        MuteAudio();
-    }
-}
-
 void TuningDesk::KeyTune(bool up) {
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = OperatorBase().m_VfoAFreq;
@@ -354,7 +348,9 @@ void TuningDesk::KeyTune(bool up) {
 void TuningDesk::set_freq(double freq, int mode) {
     EndSweepForOperator();
     // The band being left remembers where it was, even when the request is ignored.
-    UpdateHamBandRegisters(m_State.radio_freq, true);
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, true)) {
+        m_View->ClearBandButtons();
+    }
     if (!tuning::ReceiverCanTune(freq)) {
         return;
     }
@@ -567,14 +563,8 @@ void TuningDesk::ShowTuning() {
 }
 
 void TuningDesk::StoreLeftBand() {
-    UpdateHamBandRegisters(m_State.radio_freq, true);
+    ::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, true);
     m_View->ClearBandButtons();
-}
-
-void TuningDesk::UpdateHamBandRegisters(double freq, bool store) {
-    if (::UpdateHamBandRegisters(m_HamBands, m_State, freq, store)) {
-        m_View->ClearBandButtons();
-    }
 }
 
 void TuningDesk::FrequencyToIndex(double freq) {
@@ -601,17 +591,24 @@ bool TuningDesk::SubmitFromPanel(const receiver::Request& r) {
     } else if (r.vfoAFreq) {
         RequestFrequency(*r.vfoAFreq);
     }
-    if (r.step) {
-        RequestStep(*r.step);
+    if (r.step || r.split) {
+        // The step and the split switch are the receiver side's alone: nothing goes out.
+        PanelValues values = OperatorBase();
+        if (AdmitOperatorRequest(values)) {
+            if (r.step) {
+                m_State.TuneStep = *r.step;
+            }
+            // VFO B goes into a band register only while split is on.
+            if (r.split) {
+                m_State.SplitMode = static_cast<int16_t>(*r.split ? 1 : 0);
+            }
+        }
     }
     if (r.filter) {
         RequestFilter(*r.filter);
     }
     if (r.agc) {
         RequestAgc(*r.agc);
-    }
-    if (r.split) {
-        RequestSplit(*r.split ? 1 : 0);
     }
     if (r.volume) {
         RequestVolume(*r.volume);
@@ -701,16 +698,6 @@ void TuningDesk::RequestFrequency(double freq) {
     }
 }
 
-void TuningDesk::RequestStep(double step) {
-    PanelValues values = OperatorBase();
-    values.m_Step = step;
-    if (!AdmitOperatorRequest(values)) {
-        return;
-    }
-    // The step is the receiver side's alone: nothing goes out.
-    m_State.TuneStep = step;
-}
-
 void TuningDesk::RequestFilter(int filterNumber) {
     PanelValues values = OperatorBase();
     values.m_Filter = filterNumber;
@@ -752,16 +739,6 @@ void TuningDesk::RequestVfos(const receiver::Vfos& vfos) {
     change.vfoBMode = values.m_VfoBMode;
     change.filter = values.m_Filter;
     Carry(change);
-}
-
-void TuningDesk::RequestSplit(int on) {
-    PanelValues values = OperatorBase();
-    values.m_Split = on;
-    if (!AdmitOperatorRequest(values)) {
-        return;
-    }
-    // The split switch: VFO B goes into a band register only while it is on.
-    m_State.SplitMode = static_cast<int16_t>(on == 1 ? 1 : 0);
 }
 
 void TuningDesk::RequestVolume(int volume) {

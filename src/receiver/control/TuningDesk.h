@@ -77,8 +77,6 @@ class TuningDesk {
     const std::optional<receiver::TunedPoint>& TimeStationsReturn() const {
         return m_TimeStationsReturn;
     }
-    // Band registers: in-band test, store, g_current_band, band buttons.
-    void UpdateHamBandRegisters(double freq, bool store);
     // Names the stored station at freq (MHz) in the view's station readout; with no
     // stored stations the readout keeps what it shows.
     void FrequencyToIndex(double freq);
@@ -109,11 +107,9 @@ class TuningDesk {
     // The panel's requests, each from the operator's base with its own part changed.
     void RequestBand(int band);
     void RequestFrequency(double freq);
-    void RequestStep(double step);
     void RequestFilter(int filterNumber);
     void RequestAgc(int agc);
     void RequestVfos(const receiver::Vfos& vfos);
-    void RequestSplit(int on);
     void RequestVolume(int volume);
     void RequestLineLevel(int level);
     void RequestOffsets(const receiver::Offsets& offsets);
@@ -124,8 +120,6 @@ class TuningDesk {
     void TuneVfoB(double freqMHz);
     void SetModeAndFilter(char mode, int filterNumber);
     void SetVfoBModeAndFilter(char mode, int filterNumber);
-    void SetVolume(int volume);
-    void SetMuted(bool on);
     // The band register of the band being left remembers where it was (before a typed or
     // requested frequency, a band button or a recall), and the band buttons follow.
     void StoreLeftBand();
