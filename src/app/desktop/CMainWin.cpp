@@ -501,7 +501,12 @@ void CMainWin::CreateFrontPanel() {
                                   m_ClientArea,      m_Panels.memory,        addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
         context.submit = [this](const receiver::Request& r) { return m_Receiver->Submit(r); };
-        context.mute = [this] { m_Receiver->MuteAudio(); };
+        context.mute = [this] {
+            receiver::Request mute;
+            mute.origin = receiver::Origin::Panel;
+            mute.toggleMute = true;
+            m_Receiver->Submit(mute);
+        };
         context.sendToCompanion = [this] { m_Receiver->SendFreqToOstrel(); };
         context.focusToMain = [this] { SetFocusToMain(); };
         m_pSwlPanel = m_Env.frontPanel(context);

@@ -83,7 +83,6 @@ class ReceiverController : public QObject {
 
     // ---- what the receiver is ----
     ReceiverState& State() { return m_State; }
-    const ReceiverState& State() const { return m_State; }
     HamBandTable& HamBands() { return m_HamBands; }
     OperatingSettings& Settings() { return m_Settings; }
     const radiolink::SignalDecoder& Decoder() const { return m_Decoder; }
