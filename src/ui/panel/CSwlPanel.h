@@ -106,15 +106,6 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void CheckFilterHighlite(int filterNumber) override;
     void ShowFilterButton(int position, int filterNumber) override;
     void ShowManualMode(bool on) override;
-    // The passband graphic's filter choice: filter n, its buttons lit, asked of the
-    // receiver.
-    void SetFilterX(int filterNumber);
-    // The mode buttons, pressed in software.
-    void SetModeAM();
-    void SetModeUSB();
-    void SetModeLSB();
-    void SetModeCW();
-    void SetModeFM();
     void MoveEncoder(int direction) override;
     void StartFrequencyEntry(QChar ch) override;
     void PostSplitToggle() override;
