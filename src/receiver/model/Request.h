@@ -94,7 +94,8 @@ struct Request {
     std::optional<int> filter;
     // VFO B's filter, remembered until the VFOs are exchanged.
     std::optional<int> vfoBFilter;
-    // The tuning step (Hz) the request brings: a recalled memory's mode preset.
+    // The tuning step (Hz) the request brings: a recalled memory's mode preset, the
+    // panel's step buttons and step box.
     std::optional<double> step;
     // The station's name for the panel's readout, in the memory's 8-bit text as it is
     // stored (a recalled memory).
