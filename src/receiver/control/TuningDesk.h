@@ -138,8 +138,9 @@ class TuningDesk {
     // What an operator's request passes first: nothing while the view is being filled
     // (what it reports then is its own echo), the guards of the origins that tune on
     // their own, and nothing before the receiver is initialised. `values` are the
-    // view's with the request in them: a change that retunes ends a sweep or survey,
-    // otherwise the guards put back the frequency, filter and AGC the sweep holds.
+    // operator's base (OperatorBase) with the request in them: a change that retunes
+    // ends a sweep or survey, otherwise the guards put back the frequency, filter and
+    // AGC the sweep holds.
     // True: the request is carried out, as `values` then say; `held` tells whether a
     // sweep or survey goes on and keeps the receiver's frequency, filter and AGC.
     bool AdmitOperatorRequest(PanelValues& values, bool* held = nullptr);
