@@ -505,13 +505,18 @@ void CMainWin::CreateFrontPanel() {
                 m_Panels.memory->AddStationFromPanel(freq, mode, filter);
             }
         };
-        FrontPanelContext context{m_Receiver->State(), m_Receiver->HamBands(), settings,
-                                  m_Fonts.freq,        m_Fonts.mini,           m_Fonts.time,
-                                  m_Fonts.small,       m_Fonts.tiny,           m_Fonts.micro,
-                                  m_ClientArea,        m_Panels.memory,        addStation};
+        FrontPanelContext context{m_Receiver->Now(), m_Receiver->HamBands(), settings,
+                                  m_Fonts.freq,      m_Fonts.mini,           m_Fonts.time,
+                                  m_Fonts.small,     m_Fonts.tiny,           m_Fonts.micro,
+                                  m_ClientArea,      m_Panels.memory,        addStation};
         context.timeStations = [this] { ShowTimeDialog(); };
         context.submit = [this](const receiver::Request& r) { return m_Receiver->Submit(r); };
-        context.mute = [this] { m_Receiver->MuteAudio(); };
+        context.mute = [this] {
+            receiver::Request mute;
+            mute.origin = receiver::Origin::Panel;
+            mute.toggleMute = true;
+            m_Receiver->Submit(mute);
+        };
         context.sendToCompanion = [this] { m_Receiver->SendFreqToOstrel(); };
         context.focusToMain = [this] { SetFocusToMain(); };
         m_pSwlPanel = m_Env.frontPanel(context);
@@ -628,7 +633,7 @@ void CMainWin::changeEvent(QEvent* event) {
     // While an exit password is set the window can be neither minimised out of the way
     // nor restored from its maximised size (moving and maximising still work); only Quit
     // (with the password) ends the program.
-    if (event->type() == QEvent::WindowStateChange && !m_Receiver->State().ExitPassword.empty()) {
+    if (event->type() == QEvent::WindowStateChange && !m_Receiver->Now().ExitPassword.empty()) {
         const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const Qt::WindowStates now = windowState();
         const bool restored =

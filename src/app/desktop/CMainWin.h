@@ -56,7 +56,7 @@ class CMainWin : public QMainWindow {
     // Creates the front panel once the main window's fonts, the receiver and its band
     // registers exist. Returns null when there is no panel.
     struct FrontPanelContext {
-        ReceiverState& state;
+        const ReceiverState& state;
         HamBandTable& hamBands;
         const OperatingSettings& settings;  // stage 2 values (scale factors ...)
         const QFont &m_FreqFont, &m_MiniFont, &m_TimeFont, &m_SmallFont, &m_TinyFont, &m_MicroFont;

@@ -34,7 +34,7 @@ void CMainWin::OnClockTimer() {
     if (!m_pSwlPanel) {
         return;
     }
-    const ReceiverState& s = m_Receiver->State();
+    const ReceiverState& s = m_Receiver->Now();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -32,7 +32,7 @@ void CMainWin::ApplyPanelSettings() {
             m_Env.yieldToReceiver();
     };
     radio::ReceiverController& r = *m_Receiver;
-    const ReceiverState& s = r.State();
+    const ReceiverState& s = r.Now();
     OperatingSettings& settings = r.Settings();
     r.SettingsFile().AddCapture([this](OperatingSettings& out) { CapturePanelSettings(out); });
     if (m_pSwlPanel) {
@@ -191,7 +191,7 @@ bool CMainWin::RunExit(bool withQuestions) {
 
 std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
     if (withQuestions) {
-        const std::string& password = m_Receiver->State().ExitPassword;
+        const std::string& password = m_Receiver->Now().ExitPassword;
         if (!password.empty()) {
             const std::optional<QString> entered = m_Dialogs->AskExitPassword();
             if (m_Exit.accepted || !entered) {
@@ -210,7 +210,7 @@ std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
     }
     // The receiver gets the operator's settings back before the mute question.
     m_Receiver->EndMeasuring();
-    if (!withQuestions || m_Receiver->State().m_MuteAlways != 2) {
+    if (!withQuestions || m_Receiver->Now().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();
     }
@@ -244,7 +244,7 @@ void CMainWin::closeEvent(QCloseEvent* event) {
         return;
     }
     // With an exit password the close box does nothing: only Quit asks for it.
-    if (!m_Receiver->State().ExitPassword.empty() && !m_Exit.quitRequested) {
+    if (!m_Receiver->Now().ExitPassword.empty() && !m_Exit.quitRequested) {
         event->ignore();
         return;
     }

@@ -14,7 +14,7 @@ void CMainWin::CreateSweepPanel() {
     radio::SweepConductor& sweep = m_Receiver->Sweep();
     const OperatingSettings& settings = m_Receiver->Settings();
     m_Panels.sweep = new CSweepPanel(
-        sweep.Engine().Data(), [this] { return m_Receiver->State().radio_freq; }, nullptr);
+        sweep.Engine().Data(), [this] { return m_Receiver->Now().radio_freq; }, nullptr);
     m_Panels.sweepWindow = AddPanelWindow(
         m_Panels.sweep,
         QRect(QPoint(100, 100), QSize(CSweepPanel::kDefaultWidth, CSweepPanel::kDefaultHeight)),

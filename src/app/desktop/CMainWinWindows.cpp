@@ -97,10 +97,10 @@ void CMainWin::RefreshTxOpsPortList() {
     if (!m_Panels.settings) {
         return;
     }
-    m_Panels.settings->LoadPortList(portchoices::BuildPortChoices(
-        m_Receiver->Settings().interfaceSection.maxPort,
-        QString::fromStdString(m_Receiver->State().CommunicationsPort),
-        portchoices::ScanSerialDevices(m_Env.serialByIdDirectory)));
+    m_Panels.settings->LoadPortList(
+        portchoices::BuildPortChoices(m_Receiver->Settings().interfaceSection.maxPort,
+                                      QString::fromStdString(m_Receiver->Now().CommunicationsPort),
+                                      portchoices::ScanSerialDevices(m_Env.serialByIdDirectory)));
 }
 
 void CMainWin::OnTxOpsPanelChanged() {
@@ -111,17 +111,18 @@ void CMainWin::OnTxOpsPanelChanged() {
     // unless it failed to open, when picking it again tries once more.
     if (const std::optional<QString> chosen = m_Panels.settings->TakeChosenPort()) {
         const bool same =
-            SamePort(*chosen, QString::fromStdString(m_Receiver->State().CommunicationsPort));
+            SamePort(*chosen, QString::fromStdString(m_Receiver->Now().CommunicationsPort));
         if (!same || !m_Receiver->Link().isOpen()) {
             m_Receiver->UsePort(*chosen);
         }
     }
+    receiver::Request choices;
+    choices.origin = receiver::Origin::Settings;
     // A stored choice the list does not have stays as it is.
-    if (const std::optional<int> mute = m_Panels.settings->MuteChoice()) {
-        m_Receiver->State().m_MuteAlways = static_cast<int16_t>(*mute);
-    }
+    choices.muteAtExit = m_Panels.settings->MuteChoice();
     // The panel holds the last correction that passed its check.
-    m_Receiver->State().m_iUtcHours = static_cast<int16_t>(m_Panels.settings->HourCorrection());
+    choices.utcHourCorrection = m_Panels.settings->HourCorrection();
+    m_Receiver->Submit(choices);
     // Network control starts afresh only when one of its own fields changed.
     const NetworkControlSettings network = m_Panels.settings->NetworkControl();
     if (network != m_Receiver->Network().Settings()) {

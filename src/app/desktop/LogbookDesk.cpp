@@ -58,7 +58,7 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
         // it hears the station's own frequency; the filter goes only when it changes.
         radio::ReceiverController& receiver = m_Win.Receiver();
         receiver.SetMeasuringFrequency();
-        const int filter = receiver.State().m_FilterNumber;
+        const int filter = receiver.Now().m_FilterNumber;
         if (filter != m_FilterSent) {
             receiver.SelectFilterOnly(filter);
             m_FilterSent = filter;
@@ -67,7 +67,7 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }
     void RequestReading() override {
         // One request in flight at a time, so each reply answers the latest tune.
-        if (!m_Win.Receiver().State().m_SMeterHoldOff) {
+        if (!m_Win.Receiver().Now().m_SMeterHoldOff) {
             m_Win.Receiver().SMeterTrigger();
         }
     }
@@ -301,7 +301,7 @@ void LogbookDesk::ToggleOnAirWindow() {
 }
 
 logbook::Reception LogbookDesk::ReceptionNow() const {
-    const ReceiverState& s = m_Win.Receiver().State();
+    const ReceiverState& s = m_Win.Receiver().Now();
     logbook::Reception r;
     const QDateTime now = m_Now();
     r.utc = logbook::FormatUtc(now);
@@ -591,12 +591,12 @@ void LogbookDesk::OnReply(const QByteArray& bytes) {
     if (!reply.isSignal || !reply.hasSignalValue) {
         return;
     }
-    const int level = m_Win.Receiver().State().smeterval;
+    const int level = m_Win.Receiver().Now().smeterval;
     if (m_Survey->Active()) {
         m_Survey->SignalLevel(level);
         return;  // the survey's readings are not the operator's signal
     }
-    if (!m_Win.Receiver().State().m_bSweepActive) {
+    if (!m_Win.Receiver().Now().m_bSweepActive) {
         m_Average.Add(m_Clock.elapsed(), level);
     }
 }
@@ -657,7 +657,7 @@ bool LogbookDesk::GuardPanelChange(PanelValues& values) {
         return false;
     }
     if (!tuning::TakesReceiverBack(
-            values, m_Win.Receiver().State(),
+            values, m_Win.Receiver().Now(),
             {m_Survey->SavedFrequency(), m_Survey->SavedFilter(), m_Survey->SavedAgc()})) {
         return false;
     }

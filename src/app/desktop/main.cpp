@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
     // The hint on choosing the receiver's port comes at every start on the virtual
     // receiver, until a real port has been chosen.
     if (prepared.createdSettings || radiolink::IsSimulatorPort(QString::fromStdString(
-                                        window.Receiver().State().CommunicationsPort))) {
+                                        window.Receiver().Now().CommunicationsPort))) {
         ShowFirstStartNotice(window, homeDir.isEmpty() ? QDir::currentPath() : homeDir);
     }
     return app.exec();

@@ -2,34 +2,18 @@
 
 namespace radio {
 
-// The receiver as the check sees it, with the check's period kept here.
-class ExchangeWatcher::Periodic : public exchange::IExchangeReceiver {
-  public:
-    Periodic(exchange::IExchangeReceiver& receiver, QTimer& timer)
-        : m_R(receiver), m_Timer(timer) {}
-    double Frequency() const override { return m_R.Frequency(); }
-    char Mode() const override { return m_R.Mode(); }
-    bool Muted() const override { return m_R.Muted(); }
-    bool SweepActive() const override { return m_R.SweepActive(); }
-    void ToggleMute() override { m_R.ToggleMute(); }
-    void SetCheckPeriod(int milliseconds) override {
+ExchangeWatcher::ExchangeWatcher(std::function<const ReceiverState&()> now,
+                                 std::function<bool(const receiver::Request&)> submit) {
+    m_Receiver.now = std::move(now);
+    m_Receiver.submit = std::move(submit);
+    m_Receiver.setCheckPeriod = [this](int milliseconds) {
         if (m_Timer.interval() != milliseconds || !m_Timer.isActive()) {
             m_Timer.start(milliseconds);
         }
-    }
-    bool TuneWithModeAndFilter(double freq, std::optional<char> mode,
-                               std::optional<int> filter) override {
-        return m_R.TuneWithModeAndFilter(freq, mode, filter);
-    }
-    bool TuneByBandPlan(double freq) override { return m_R.TuneByBandPlan(freq); }
-    void ShowProblem(const std::string& text) override { m_R.ShowProblem(text); }
-
-  private:
-    exchange::IExchangeReceiver& m_R;
-    QTimer& m_Timer;
-};
-
-ExchangeWatcher::ExchangeWatcher(exchange::IExchangeReceiver& receiver) : m_Receiver(receiver) {
+    };
+    m_Receiver.showProblem = [this](const std::string& text) {
+        emit notice({Notice::Kind::ExchangeFileError, QString::fromLocal8Bit(text.c_str())});
+    };
     m_Timer.setInterval(exchange::ExchangeCheck::kSlowPeriod);
     connect(&m_Timer, &QTimer::timeout, this, &ExchangeWatcher::Check);
 }
@@ -52,8 +36,7 @@ void ExchangeWatcher::Check() {
         return;
     }
     m_Running = true;
-    Periodic receiver(m_Receiver, m_Timer);
-    m_Check.Check(m_Path.toLocal8Bit().toStdString(), m_ExportTime, receiver);
+    m_Check.Check(m_Path.toLocal8Bit().toStdString(), m_ExportTime, m_Receiver);
     m_Running = false;
 }
 

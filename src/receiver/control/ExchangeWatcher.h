@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 #include "receiver/control/Notice.h"
 #include "services/exchange/ExchangeCheck.h"
@@ -15,9 +16,10 @@ namespace radio {
 class ExchangeWatcher : public QObject {
     Q_OBJECT
   public:
-    // receiver carries out the requests; its SetCheckPeriod is not called (the watcher
-    // sets its own timer).
-    explicit ExchangeWatcher(exchange::IExchangeReceiver& receiver);
+    // The receiver as the check meets it: what it holds and its requests; a problem
+    // with the file is told as a notice, and the check's period is this watcher's timer.
+    ExchangeWatcher(std::function<const ReceiverState&()> now,
+                    std::function<bool(const receiver::Request&)> submit);
 
     // transferPath: the record's path as it is opened, or "NONAME"; exportTime: checks
     // between two reports of the receiver's frequency.
@@ -36,8 +38,7 @@ class ExchangeWatcher : public QObject {
     void notice(const radio::Notice& notice);
 
   private:
-    class Periodic;
-    exchange::IExchangeReceiver& m_Receiver;
+    exchange::ExchangeSide m_Receiver;
     exchange::ExchangeCheck m_Check;
     QTimer m_Timer;
     QString m_Path = QStringLiteral("NONAME");

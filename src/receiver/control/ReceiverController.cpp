@@ -8,39 +8,6 @@
 namespace radio {
 
 // The receiver as the exchange check sees it.
-class ReceiverController::ExchangeTuning : public exchange::IExchangeReceiver {
-  public:
-    explicit ExchangeTuning(ReceiverController& c) : m_C(c) {}
-    double Frequency() const override { return m_C.m_State.radio_freq; }
-    char Mode() const override { return m_C.m_State.Mode; }
-    bool Muted() const override { return m_C.m_State.MuteStatus != 0; }
-    bool SweepActive() const override { return m_C.m_State.m_bSweepActive != 0; }
-    void ToggleMute() override { m_C.MuteAudio(); }
-    void SetCheckPeriod(int) override {}
-    bool TuneWithModeAndFilter(double freq, std::optional<char> mode,
-                               std::optional<int> filter) override {
-        receiver::Request r;
-        r.origin = receiver::Origin::Exchange;
-        r.vfoAFreq = freq;
-        r.vfoAMode = mode;
-        r.filter = filter;
-        return m_C.Submit(r);
-    }
-    bool TuneByBandPlan(double freq) override {
-        receiver::Request r;
-        r.origin = receiver::Origin::Exchange;
-        r.vfoAFreq = freq;
-        r.modeByBandPlan = true;
-        return m_C.Submit(r);
-    }
-    void ShowProblem(const std::string& text) override {
-        m_C.Tell({Notice::Kind::ExchangeFileError, QString::fromLocal8Bit(text.c_str())});
-    }
-
-  private:
-    ReceiverController& m_C;
-};
-
 namespace {
 
 QString InDirectory(const QString& directory, const QString& name) {
@@ -63,8 +30,8 @@ ReceiverController::ReceiverController(Options options)
       m_Tuning(m_State, m_HamBands, m_Settings, m_Commander, m_Sweep, m_View,
                TuningDesk::Hooks{[this] { emit focusToViewRequested(); }}),
       m_StartUp(m_State, m_Commander, m_Port.Link(), m_Poll, m_Sweep),
-      m_ExchangeTuning(std::make_unique<ExchangeTuning>(*this)),
-      m_Exchange(*m_ExchangeTuning),
+      m_Exchange([this]() -> const ReceiverState& { return m_State; },
+                 [this](const receiver::Request& r) { return Submit(r); }),
       m_Network(
           m_State, m_Presence, [this](const receiver::Request& r) { return Submit(r); },
           std::string("Corvane Varnel receiver, ") + kProgramName),

@@ -83,7 +83,6 @@ class ReceiverController : public QObject {
 
     // ---- what the receiver is ----
     ReceiverState& State() { return m_State; }
-    const ReceiverState& State() const { return m_State; }
     HamBandTable& HamBands() { return m_HamBands; }
     OperatingSettings& Settings() { return m_Settings; }
     const radiolink::SignalDecoder& Decoder() const { return m_Decoder; }
@@ -178,7 +177,6 @@ class ReceiverController : public QObject {
     void connectNotify(const QMetaMethod& signal) override;
 
   private:
-    class ExchangeTuning;
     void SendToRadio(const void* bytes, int count);
     void ReportChanges();
     void Tell(const radio::Notice& notice);
@@ -201,7 +199,6 @@ class ReceiverController : public QObject {
     SweepConductor m_Sweep;
     TuningDesk m_Tuning;
     StartUpSequence m_StartUp;
-    std::unique_ptr<ExchangeTuning> m_ExchangeTuning;
     ExchangeWatcher m_Exchange;
     NetworkHost m_Network;
     SettingsBinding m_SettingsFile;

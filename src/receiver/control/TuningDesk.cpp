@@ -54,7 +54,9 @@ void TuningDesk::MuteAudio() {
 void TuningDesk::AfterTune() {
     // Outside a sweep: which band register the frequency lies in, and, when it moved
     // into another 500 Hz cell, the stored station there.
-    UpdateHamBandRegisters(m_State.radio_freq, false);
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, false)) {
+        m_View->ClearBandButtons();
+    }
     const int32_t cell = radiolink::FrequencyCell(m_State.radio_freq);
     if (cell != m_LastMemoryCell) {
         FrequencyToIndex(m_State.radio_freq);
@@ -94,6 +96,10 @@ bool TuningDesk::Refuses(const receiver::Request& r) const {
         (r.timeStations == TS::CloseKeeping || r.timeStations == TS::CloseReturning)) {
         return false;
     }
+    // A mute switched over alone is taken whenever it comes, as the panel's Mute button.
+    if (OnlyTogglesMute(r)) {
+        return false;
+    }
     // Nothing goes to a receiver that has not been initialised.
     if (!m_State.m_bRadioMode) {
         return true;
@@ -117,6 +123,14 @@ bool TuningDesk::Refuses(const receiver::Request& r) const {
         default:
             return false;
     }
+}
+
+bool TuningDesk::OnlyTogglesMute(const receiver::Request& r) {
+    return r.toggleMute && !r.vfoAFreq && !r.vfoBFreq && !r.vfoAMode && !r.vfoBMode && !r.filter &&
+           !r.volume && !r.muted && !r.agc && !r.band && !r.step && r.tuneSteps == 0 &&
+           r.stepChange == 0 && r.volumeChange == 0 && !r.chooseMode &&
+           r.timeStations == receiver::Request::TimeStations::None && !r.vfos && !r.offsets &&
+           !r.lineLevel && !r.split && !r.manualMode;
 }
 
 bool TuningDesk::EndsMeasuring(const receiver::Request& r) {
@@ -151,6 +165,10 @@ bool TuningDesk::Submit(const receiver::Request& r) {
             m_State.g_line_changed = 1;
         }
         return false;
+    }
+    if (OnlyTogglesMute(r)) {
+        MuteAudio();
+        return true;
     }
     if (EndsMeasuring(r)) {
         EndSweepForOperator();
@@ -204,10 +222,13 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         SetVfoBModeAndFilter(*r.vfoBMode, r.vfoBFilter.value_or(0));
     }
     if (r.volume) {
-        SetVolume(*r.volume);
+        m_View->SetVolume(*r.volume);
+        RequestVolume(*r.volume);
     }
     if (r.muted) {
-        SetMuted(*r.muted);
+        if (*r.muted != (m_State.MuteStatus != 0)) {
+            MuteAudio();
+        }
     }
     return true;
 }
@@ -315,17 +336,6 @@ void TuningDesk::SetVfoBModeAndFilter(char mode, int filterNumber) {
     }
 }
 
-void TuningDesk::SetVolume(int volume) {
-    m_View->SetVolume(volume);
-    RequestVolume(volume);
-}
-
-void TuningDesk::SetMuted(bool on) {
-    if (on != (m_State.MuteStatus != 0)) {
-        MuteAudio();
-    }
-}
-
 void TuningDesk::KeyTune(bool up) {
     // The panel's frequency is the base, so a tuning step in progress there is not lost.
     const double base = OperatorBase().m_VfoAFreq;
@@ -338,7 +348,9 @@ void TuningDesk::KeyTune(bool up) {
 void TuningDesk::set_freq(double freq, int mode) {
     EndSweepForOperator();
     // The band being left remembers where it was, even when the request is ignored.
-    UpdateHamBandRegisters(m_State.radio_freq, true);
+    if (::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, true)) {
+        m_View->ClearBandButtons();
+    }
     if (!tuning::ReceiverCanTune(freq)) {
         return;
     }
@@ -551,14 +563,8 @@ void TuningDesk::ShowTuning() {
 }
 
 void TuningDesk::StoreLeftBand() {
-    UpdateHamBandRegisters(m_State.radio_freq, true);
+    ::UpdateHamBandRegisters(m_HamBands, m_State, m_State.radio_freq, true);
     m_View->ClearBandButtons();
-}
-
-void TuningDesk::UpdateHamBandRegisters(double freq, bool store) {
-    if (::UpdateHamBandRegisters(m_HamBands, m_State, freq, store)) {
-        m_View->ClearBandButtons();
-    }
 }
 
 void TuningDesk::FrequencyToIndex(double freq) {
@@ -585,17 +591,24 @@ bool TuningDesk::SubmitFromPanel(const receiver::Request& r) {
     } else if (r.vfoAFreq) {
         RequestFrequency(*r.vfoAFreq);
     }
-    if (r.step) {
-        RequestStep(*r.step);
+    if (r.step || r.split) {
+        // The step and the split switch are the receiver side's alone: nothing goes out.
+        PanelValues values = OperatorBase();
+        if (AdmitOperatorRequest(values)) {
+            if (r.step) {
+                m_State.TuneStep = *r.step;
+            }
+            // VFO B goes into a band register only while split is on.
+            if (r.split) {
+                m_State.SplitMode = static_cast<int16_t>(*r.split ? 1 : 0);
+            }
+        }
     }
     if (r.filter) {
         RequestFilter(*r.filter);
     }
     if (r.agc) {
         RequestAgc(*r.agc);
-    }
-    if (r.split) {
-        RequestSplit(*r.split ? 1 : 0);
     }
     if (r.volume) {
         RequestVolume(*r.volume);
@@ -624,6 +637,12 @@ void TuningDesk::KeepPanelValues(const receiver::Request& r) {
         const receiver::BandRegisterEntry& e = *r.storeBand;
         ::StoreBandRegister(m_HamBands, e.band, e.freq, e.vfoBFreq, e.mode,
                             static_cast<int16_t>(e.filter));
+    }
+    if (r.muteAtExit) {
+        m_State.m_MuteAlways = static_cast<int16_t>(*r.muteAtExit);
+    }
+    if (r.utcHourCorrection) {
+        m_State.m_iUtcHours = static_cast<int16_t>(*r.utcHourCorrection);
     }
     if (r.manualMode) {
         m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
@@ -679,16 +698,6 @@ void TuningDesk::RequestFrequency(double freq) {
     }
 }
 
-void TuningDesk::RequestStep(double step) {
-    PanelValues values = OperatorBase();
-    values.m_Step = step;
-    if (!AdmitOperatorRequest(values)) {
-        return;
-    }
-    // The step is the receiver side's alone: nothing goes out.
-    m_State.TuneStep = step;
-}
-
 void TuningDesk::RequestFilter(int filterNumber) {
     PanelValues values = OperatorBase();
     values.m_Filter = filterNumber;
@@ -730,16 +739,6 @@ void TuningDesk::RequestVfos(const receiver::Vfos& vfos) {
     change.vfoBMode = values.m_VfoBMode;
     change.filter = values.m_Filter;
     Carry(change);
-}
-
-void TuningDesk::RequestSplit(int on) {
-    PanelValues values = OperatorBase();
-    values.m_Split = on;
-    if (!AdmitOperatorRequest(values)) {
-        return;
-    }
-    // The split switch: VFO B goes into a band register only while it is on.
-    m_State.SplitMode = static_cast<int16_t>(on == 1 ? 1 : 0);
 }
 
 void TuningDesk::RequestVolume(int volume) {

@@ -77,8 +77,6 @@ class TuningDesk {
     const std::optional<receiver::TunedPoint>& TimeStationsReturn() const {
         return m_TimeStationsReturn;
     }
-    // Band registers: in-band test, store, g_current_band, band buttons.
-    void UpdateHamBandRegisters(double freq, bool store);
     // Names the stored station at freq (MHz) in the view's station readout; with no
     // stored stations the readout keeps what it shows.
     void FrequencyToIndex(double freq);
@@ -96,6 +94,8 @@ class TuningDesk {
     // yet initialised; a frequency another program or a memory names that the receiver
     // cannot tune; a web panel's value out of range).
     bool Refuses(const receiver::Request& request) const;
+    // A request that only switches the mute over (the keys', another program's).
+    static bool OnlyTogglesMute(const receiver::Request& request);
     // True for a request that ends a running sweep or survey before it is carried out.
     static bool EndsMeasuring(const receiver::Request& request);
     // The front panel's request: one action of the operator each, through the guards.
@@ -107,11 +107,9 @@ class TuningDesk {
     // The panel's requests, each from the operator's base with its own part changed.
     void RequestBand(int band);
     void RequestFrequency(double freq);
-    void RequestStep(double step);
     void RequestFilter(int filterNumber);
     void RequestAgc(int agc);
     void RequestVfos(const receiver::Vfos& vfos);
-    void RequestSplit(int on);
     void RequestVolume(int volume);
     void RequestLineLevel(int level);
     void RequestOffsets(const receiver::Offsets& offsets);
@@ -122,8 +120,6 @@ class TuningDesk {
     void TuneVfoB(double freqMHz);
     void SetModeAndFilter(char mode, int filterNumber);
     void SetVfoBModeAndFilter(char mode, int filterNumber);
-    void SetVolume(int volume);
-    void SetMuted(bool on);
     // The band register of the band being left remembers where it was (before a typed or
     // requested frequency, a band button or a recall), and the band buttons follow.
     void StoreLeftBand();
@@ -142,8 +138,9 @@ class TuningDesk {
     // What an operator's request passes first: nothing while the view is being filled
     // (what it reports then is its own echo), the guards of the origins that tune on
     // their own, and nothing before the receiver is initialised. `values` are the
-    // view's with the request in them: a change that retunes ends a sweep or survey,
-    // otherwise the guards put back the frequency, filter and AGC the sweep holds.
+    // operator's base (OperatorBase) with the request in them: a change that retunes
+    // ends a sweep or survey, otherwise the guards put back the frequency, filter and
+    // AGC the sweep holds.
     // True: the request is carried out, as `values` then say; `held` tells whether a
     // sweep or survey goes on and keeps the receiver's frequency, filter and AGC.
     bool AdmitOperatorRequest(PanelValues& values, bool* held = nullptr);

@@ -73,6 +73,8 @@ enum class Origin {
     Plot,
     Web,
     Schedule,
+    // The settings panel's choices the receiver keeps.
+    Settings,
 };
 
 struct Request {
@@ -92,7 +94,8 @@ struct Request {
     std::optional<int> filter;
     // VFO B's filter, remembered until the VFOs are exchanged.
     std::optional<int> vfoBFilter;
-    // The tuning step (Hz) the request brings: a recalled memory's mode preset.
+    // The tuning step (Hz) the request brings: a recalled memory's mode preset, the
+    // panel's step buttons and step box.
     std::optional<double> step;
     // The station's name for the panel's readout, in the memory's 8-bit text as it is
     // stored (a recalled memory).
@@ -145,6 +148,10 @@ struct Request {
     std::optional<int> txAudio;
     std::optional<BandRegisterEntry> storeBand;
     std::optional<FilterButton> filterButton;
+    // The settings panel's choices (origin settings): the mute at exit (m_MuteAlways:
+    // 0 always, 1 never, 2 ask) and the hours the UTC clock is corrected by.
+    std::optional<int> muteAtExit;
+    std::optional<int> utcHourCorrection;
 };
 
 // What a request changed, for the views: each flag a part of the state to draw again.

@@ -30,15 +30,32 @@ bool SameRequest(const Record& a, const Record& b) {
     return std::equal(a.begin(), a.begin() + kRequestBytes, b.begin());
 }
 
+receiver::Request FromExchange(double freq) {
+    receiver::Request r;
+    r.origin = receiver::Origin::Exchange;
+    r.vfoAFreq = freq;
+    return r;
+}
+
+receiver::Request MuteToggle() {
+    receiver::Request r;
+    r.origin = receiver::Origin::Exchange;
+    r.toggleMute = true;
+    return r;
+}
+
 }  // namespace
 
-void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeReceiver& receiver) {
+void ExchangeCheck::Check(const std::string& path, int exportTime, const ExchangeSide& rx) {
     const bool exportDue = m_Counter.Tick(exportTime);
-    if (!receiver.Muted()) {
+    // The receiver is looked at once before the record is read, and again for a report.
+    const ReceiverState& before = rx.now();
+    const bool muted = before.MuteStatus != 0;
+    if (!muted) {
         // Un-muted by the operator (or never muted): a later request leaves muting alone.
         m_MutedByExchange = false;
     }
-    if (path == "NONAME" || receiver.SweepActive()) {
+    if (path == "NONAME" || before.m_bSweepActive != 0) {
         return;
     }
     std::string error;
@@ -49,7 +66,7 @@ void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeRece
         // be written leaves that program waiting for its 'D', so the operator hears of it
         // once. Every later check tries again.
         if (notWritable) {
-            CannotWrite(path, error, receiver);
+            CannotWrite(path, error, rx);
         }
         return;
     }
@@ -62,12 +79,12 @@ void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeRece
     m_LastSeen = record;
     switch (record[kStateOffset]) {
         case 'M': {
-            if (!receiver.Muted()) {
-                receiver.ToggleMute();
+            if (!muted) {
+                rx.submit(MuteToggle());
                 m_MutedByExchange = true;
             }
             g_dual = 0;
-            receiver.SetCheckPeriod(kSlowPeriod);
+            rx.setCheckPeriod(kSlowPeriod);
             const Record read = record;
             record[kStateOffset] = 'D';
             WriteIfUnchanged(*file, read, record, {{kStateOffset, 1}});
@@ -75,18 +92,19 @@ void ExchangeCheck::Check(const std::string& path, int exportTime, IExchangeRece
         }
         case 'D':
             if (exportDue && leftAlone) {
-                Export(*file, record, receiver);
+                Export(*file, record, rx);
             }
             break;
         default:
-            Request(*file, record, receiver);
+            Request(*file, record, rx);
             break;
     }
 }
 
-void ExchangeCheck::Export(TransferFile& file, Record& record, IExchangeReceiver& receiver) {
-    const double freq = receiver.Frequency();
-    const char mode = receiver.Mode();
+void ExchangeCheck::Export(TransferFile& file, Record& record, const ExchangeSide& rx) {
+    const ReceiverState& now = rx.now();
+    const double freq = now.radio_freq;
+    const char mode = now.Mode;
     if (!(freq >= 1.8) || (freq == g_last_export_freq && mode == g_last_export_mode)) {
         return;
     }
@@ -134,26 +152,31 @@ bool ExchangeCheck::WriteIfUnchanged(TransferFile& file, const Record& read, con
 }
 
 void ExchangeCheck::CannotWrite(const std::string& path, const std::string& reason,
-                                IExchangeReceiver& receiver) {
+                                const ExchangeSide& rx) {
     if (m_ToldNotWritable) {
         return;
     }
     m_ToldNotWritable = true;
-    receiver.ShowProblem("The transfer file " + path + " cannot be written (" + reason +
-                         "): requests from other programs are not answered until it can.");
+    rx.showProblem("The transfer file " + path + " cannot be written (" + reason +
+                   "): requests from other programs are not answered until it can.");
 }
 
-void ExchangeCheck::Request(TransferFile& file, Record& record, IExchangeReceiver& receiver) {
+void ExchangeCheck::Request(TransferFile& file, Record& record, const ExchangeSide& rx) {
     const double freq = RequestFrequency(record);
     bool accepted = false;
     if (record[kStateOffset] == 'Y') {
-        accepted = receiver.TuneWithModeAndFilter(freq, RequestMode(record), RequestFilter(record));
+        receiver::Request r = FromExchange(freq);
+        r.vfoAMode = RequestMode(record);
+        r.filter = RequestFilter(record);
+        accepted = rx.submit(r);
         if (accepted && g_dual == 0) {
             g_dual = 1;
-            receiver.SetCheckPeriod(kFastPeriod);
+            rx.setCheckPeriod(kFastPeriod);
         }
     } else {
-        accepted = receiver.TuneByBandPlan(freq);
+        receiver::Request r = FromExchange(freq);
+        r.modeByBandPlan = true;
+        accepted = rx.submit(r);
     }
     const Record read = record;
     record[kStateOffset] = 'D';
@@ -161,8 +184,8 @@ void ExchangeCheck::Request(TransferFile& file, Record& record, IExchangeReceive
     // check instead of being marked done unseen.
     WriteIfUnchanged(file, read, record, {{kStateOffset, 1}});
     // A refused request changes nothing, muting included.
-    if (accepted && receiver.Muted() && m_MutedByExchange) {
-        receiver.ToggleMute();
+    if (accepted && rx.now().MuteStatus != 0 && m_MutedByExchange) {
+        rx.submit(MuteToggle());
         m_MutedByExchange = false;
     }
 }

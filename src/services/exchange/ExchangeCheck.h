@@ -2,39 +2,30 @@
 // One check of the transfer file on the clock tick, and the "To OSTREL" write: what
 // another program asks of the receiver through the transfer record ('M' mute, 'Y' tune
 // with mode and filter, any other letter tune by the band plan), and the receiver's own
-// frequency and mode reported into a record marked 'D'. The receiver side is behind
-// IExchangeReceiver, so the check runs in tests without a window.
+// frequency and mode reported into a record marked 'D'. The receiver side is its public
+// face (ExchangeSide), so the check runs in tests without a window.
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "receiver/model/ReceiverState.h"
+#include "receiver/model/Request.h"
 #include "services/exchange/ExchangeRecord.h"
 
 namespace exchange {
 
-class IExchangeReceiver {
-  public:
-    virtual ~IExchangeReceiver() = default;
-    virtual double Frequency() const = 0;  // radio_freq
-    virtual char Mode() const = 0;
-    virtual bool Muted() const = 0;
-    // While a sweep runs the receiver's frequency is a sweep point: nothing is reported
-    // and requests wait in the file until the sweep has ended.
-    virtual bool SweepActive() const = 0;
-    // Toggles muting (MuteAudio).
-    virtual void ToggleMute() = 0;
-    // The clock tick's period: 250 ms while another program drives with 'Y' records.
-    virtual void SetCheckPeriod(int milliseconds) = 0;
-    // A 'Y' request: tunes to freq, then applies the mode and the filter that are
-    // given (an absent one keeps the current value). False, with nothing changed,
-    // when the frequency is refused.
-    virtual bool TuneWithModeAndFilter(double freq, std::optional<char> mode,
-                                       std::optional<int> filter) = 0;
-    // Any other request: tunes to freq with the band plan's mode; false when refused.
-    virtual bool TuneByBandPlan(double freq) = 0;
-    // A problem the operator should hear of (a transfer file that cannot be written).
-    virtual void ShowProblem(const std::string& text) = 0;
+// The receiver as the check meets it, through its public face: what it holds now, and
+// its requests (origin exchange: a 'Y' record's tuning with its mode and filter, any
+// other record's by the band plan, the mute switched over). The check's period (250 ms
+// while another program drives with 'Y' records) and a problem the operator should hear
+// of (a transfer file that cannot be written) are the caller's.
+struct ExchangeSide {
+    std::function<const ReceiverState&()> now;
+    std::function<bool(const receiver::Request&)> submit;
+    std::function<void(int milliseconds)> setCheckPeriod;
+    std::function<void(const std::string& text)> showProblem;
 };
 
 class ExchangeCheck {
@@ -44,7 +35,7 @@ class ExchangeCheck {
 
     // One check of the file at path ("NONAME": the check is off); exportTime is the
     // number of checks between two reports of the receiver's frequency.
-    void Check(const std::string& path, int exportTime, IExchangeReceiver& receiver);
+    void Check(const std::string& path, int exportTime, const ExchangeSide& rx);
 
     // "To OSTREL": the receiver's frequency and mode into the companion transceiver's
     // file: the two-line text file (written whole or not at all), or the frequency
@@ -56,14 +47,13 @@ class ExchangeCheck {
     bool Dual() const { return g_dual != 0; }
 
   private:
-    void Export(class TransferFile& file, Record& record, IExchangeReceiver& receiver);
-    void Request(TransferFile& file, Record& record, IExchangeReceiver& receiver);
+    void Export(class TransferFile& file, Record& record, const ExchangeSide& rx);
+    void Request(TransferFile& file, Record& record, const ExchangeSide& rx);
     // Writes the given ranges of record, but only when the file still holds what this
     // check read: the other program may have begun a request in the meantime.
     bool WriteIfUnchanged(TransferFile& file, const Record& read, const Record& record,
                           std::initializer_list<std::pair<int, int>> ranges);
-    void CannotWrite(const std::string& path, const std::string& reason,
-                     IExchangeReceiver& receiver);
+    void CannotWrite(const std::string& path, const std::string& reason, const ExchangeSide& rx);
 
     ExportCounter m_Counter;
     int16_t g_dual = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What every control group of the front panel shares: its place in the panel, the
-// panel's values, the receiver state it reads, the host it reports to, and the rows
-// its buttons are laid out and wired from.
+// panel's values, the receiver state it reads, the requests it hands the receiver,
+// and the rows its buttons are laid out and wired from.
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -62,7 +62,7 @@ class CPanelGroup {
     bool Submit(const receiver::Request& request);
     // changed() for a control of the panel's own (when enabled).
     void Notify();
-    // Whether an operator's request goes to the host now (see CSwlPanel::BeginRequest).
+    // Whether an operator's request goes to the receiver now (see CSwlPanel::BeginRequest).
     bool Request();
     // VFO A's frequency as the panel now shows it, asked of the receiver.
     void RequestFrequency();

@@ -228,24 +228,6 @@ void CSwlPanel::ShowFilterButton(int position, int filterNumber) {
 void CSwlPanel::ShowManualMode(bool on) {
     m_Modes->ShowManualMode(on);
 }
-void CSwlPanel::SetFilterX(int filterNumber) {
-    m_Modes->SetFilterX(filterNumber);
-}
-void CSwlPanel::SetModeAM() {
-    m_Modes->SelectMode('0');
-}
-void CSwlPanel::SetModeUSB() {
-    m_Modes->SelectMode('1');
-}
-void CSwlPanel::SetModeLSB() {
-    m_Modes->SelectMode('2');
-}
-void CSwlPanel::SetModeCW() {
-    m_Modes->SelectMode('3');
-}
-void CSwlPanel::SetModeFM() {
-    m_Modes->SelectMode('4');
-}
 void CSwlPanel::MoveEncoder(int direction) {
     m_Steps->TuningKnob()->MoveEncoder(direction);
 }

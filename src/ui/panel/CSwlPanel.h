@@ -1,9 +1,9 @@
 #pragma once
 // The front panel: the on-screen face of the receiver, a view. It keeps what it
-// shows (one PanelValues) and never talks to the receiver nor writes its state: every
-// action of the operator is one request to its host (the receiver), which carries it
-// out and tells the panel what to show; the panel emits changed() (command 1213) with
-// each request and with each change of its own controls.
+// shows (one PanelValues) and never writes the receiver's state: every action of the
+// operator is one request (receiver::Request, origin panel) handed to the receiver,
+// which carries it out and tells the panel what to show; the panel emits changed()
+// (command 1213) with each request and with each change of its own controls.
 //
 // The panel is a shell around five control groups, each owning its widgets and
 // behaviour and laid out from its own tables:
@@ -106,15 +106,6 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     void CheckFilterHighlite(int filterNumber) override;
     void ShowFilterButton(int position, int filterNumber) override;
     void ShowManualMode(bool on) override;
-    // The passband graphic's filter choice: filter n, its buttons lit, asked of the
-    // receiver.
-    void SetFilterX(int filterNumber);
-    // The mode buttons, pressed in software.
-    void SetModeAM();
-    void SetModeUSB();
-    void SetModeLSB();
-    void SetModeCW();
-    void SetModeFM();
     void MoveEncoder(int direction) override;
     void StartFrequencyEntry(QChar ch) override;
     void PostSplitToggle() override;
@@ -145,7 +136,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     // changed() for a change of the panel's own controls, once the receiver's first
     // fill came.
     void ChangeNotifyParent();
-    // An operator's request is about to go to the host: true (and the change signal)
+    // An operator's request is about to go to the receiver: true (and the change signal)
     // once the panel reports its changes, false before.
     bool BeginRequest();
     void SetFocusToParent();

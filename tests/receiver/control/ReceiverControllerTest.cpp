@@ -331,7 +331,8 @@ TEST_F(ReceiverControllerTest, EveryRequestReachesTheReceiverWithoutAFrontPanel)
 // The guards are the receiver's, whoever asks: before the receiver has been initialised
 // no origin's request is taken, nothing is written to the state and nothing goes out;
 // only what the receiver keeps without a command (the line level, the manual-mode
-// switch) is kept for later.
+// switch) is kept for later, and the mute is switched over as the panel's Mute button
+// does.
 TEST_F(ReceiverControllerTest, NoOriginReachesAReceiverNotYetInitialised) {
     using receiver::Origin;
     using receiver::Request;
@@ -347,7 +348,6 @@ TEST_F(ReceiverControllerTest, NoOriginReachesAReceiverNotYetInitialised) {
     } cases[] = {
         {"a tuning key", of(Origin::Keys, [](Request& r) { r.tuneSteps = 1; })},
         {"a volume key", of(Origin::Keys, [](Request& r) { r.volumeChange = 1; })},
-        {"the mute key", of(Origin::Keys, [](Request& r) { r.toggleMute = true; })},
         {"a mode key", of(Origin::Keys, [](Request& r) { r.chooseMode = '1'; })},
         {"a recalled memory", of(Origin::Memory,
                                  [](Request& r) {
@@ -388,6 +388,11 @@ TEST_F(ReceiverControllerTest, NoOriginReachesAReceiverNotYetInitialised) {
     EXPECT_EQ(rx->Now().g_line_changed, 1);
     EXPECT_EQ(rx->Now().g_manual_mode, 1);
     EXPECT_TRUE(port->written().isEmpty());
+    Request mute;
+    mute.origin = Origin::Keys;
+    mute.toggleMute = true;
+    EXPECT_TRUE(rx->Submit(mute));
+    EXPECT_EQ(rx->Now().MuteStatus, 1);
 }
 
 // A change made without a request (a sweep's point, say) is told too, soon after, once

@@ -29,7 +29,8 @@ namespace {
 
 // The receiver side of the check, recording what the check asked of it. Tune requests
 // are accepted within the receiver's ranges, like the main window's.
-struct FakeReceiver : IExchangeReceiver {
+// The receiver as the check meets it: its state and what its requests do.
+struct FakeReceiver {
     double freq = 15.0;
     char mode = '0';
     bool muted = false;
@@ -38,47 +39,54 @@ struct FakeReceiver : IExchangeReceiver {
     int filter = 6;
     std::vector<std::string> calls;
     std::vector<std::string> problems;
-    // Runs when the check asks for the frequency, between its reading and its writing
-    // of the record: the other program's writes land there.
+    std::vector<double> tunedTo;
+    // Runs when the check looks at the receiver for its report, between its reading and
+    // its writing of the record: the other program's writes land there. (The check looks
+    // once before it reads the record.)
     std::function<void()> whileChecking;
+    int looks = 0;
+    ReceiverState state;
 
-    double Frequency() const override {
-        if (whileChecking)
-            whileChecking();
-        return freq;
-    }
-    char Mode() const override { return mode; }
-    bool Muted() const override { return muted; }
-    bool SweepActive() const override { return sweeping; }
-    void ToggleMute() override {
-        muted = !muted;
-        calls.push_back(muted ? "mute" : "unmute");
-    }
-    void SetCheckPeriod(int ms) override { period = ms; }
     static bool Tunable(double f) {
         return (f > 0 && f <= 30) || (f > 49 && f <= 54) || (f > 143 && f < 148);
     }
-    bool TuneWithModeAndFilter(double f, std::optional<char> m, std::optional<int> n) override {
-        calls.push_back("tune Y");
-        if (!Tunable(f))
+    const ReceiverState& Now() {
+        if (++looks > 1 && whileChecking)
+            whileChecking();
+        state.radio_freq = freq;
+        state.Mode = mode;
+        state.MuteStatus = muted ? 1 : 0;
+        state.m_bSweepActive = sweeping ? 1 : 0;
+        return state;
+    }
+    bool Submit(const receiver::Request& r) {
+        EXPECT_EQ(r.origin, receiver::Origin::Exchange);
+        if (r.toggleMute) {
+            muted = !muted;
+            calls.push_back(muted ? "mute" : "unmute");
+            return true;
+        }
+        calls.push_back(r.modeByBandPlan ? "tune N" : "tune Y");
+        if (!r.vfoAFreq || !Tunable(*r.vfoAFreq))
             return false;
-        freq = f;
-        if (m)
-            mode = *m;
-        if (n)
-            filter = *n;
+        freq = *r.vfoAFreq;
+        if (r.modeByBandPlan) {
+            tunedTo.push_back(freq);
+        } else {
+            if (r.vfoAMode)
+                mode = *r.vfoAMode;
+            if (r.filter)
+                filter = *r.filter;
+        }
         return true;
     }
-    bool TuneByBandPlan(double f) override {
-        calls.push_back("tune N");
-        if (!Tunable(f))
-            return false;
-        freq = f;
-        tunedTo.push_back(f);
-        return true;
+    exchange::ExchangeSide Side() {
+        looks = 0;
+        return {[this]() -> const ReceiverState& { return Now(); },
+                [this](const receiver::Request& r) { return Submit(r); },
+                [this](int ms) { period = ms; },
+                [this](const std::string& text) { problems.push_back(text); }};
     }
-    std::vector<double> tunedTo;
-    void ShowProblem(const std::string& text) override { problems.push_back(text); }
 };
 
 QByteArray MakeRecord(char state, const char* digits = "0000000", const char* mode = "    ",
@@ -107,7 +115,7 @@ class ExchangeTest : public ::testing::Test {
         QFile f(QString::fromStdString(path));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    void Tick(int exportTime = 1) { check.Check(path, exportTime, rx); }
+    void Tick(int exportTime = 1) { check.Check(path, exportTime, rx.Side()); }
     // The other program's write of a few bytes in place, the way it does it.
     void Patch(int offset, const QByteArray& bytes) {
         QFile f(QString::fromStdString(path));
@@ -324,7 +332,7 @@ TEST_F(ExchangeTest, SweepHoldsTheRecordUntilItEnds) {
 TEST_F(ExchangeTest, OnlyExistingRegularFilesOfAWholeRecordAreUsed) {
     Tick();  // missing: not created
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
-    check.Check("NONAME", 1, rx);
+    check.Check("NONAME", 1, rx.Side());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("NONAME")));
 
     Put(MakeRecord('N', "0710000").left(36));  // short
@@ -335,8 +343,8 @@ TEST_F(ExchangeTest, OnlyExistingRegularFilesOfAWholeRecordAreUsed) {
     // A FIFO would block a reader; it is refused at once.
     const std::string fifo = dir.filePath("pipe").toStdString();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    check.Check(fifo, 1, rx);
-    check.Check(dir.path().toStdString(), 1, rx);  // a directory
+    check.Check(fifo, 1, rx.Side());
+    check.Check(dir.path().toStdString(), 1, rx.Side());  // a directory
     EXPECT_TRUE(rx.calls.empty());
     std::string error;
     EXPECT_FALSE(TransferFile::Open(fifo, &error));

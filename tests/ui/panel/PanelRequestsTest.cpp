@@ -113,12 +113,12 @@ TEST_F(ReceiverPanelTest, ModeStepRoundsToTheNearestMultiple) {
     state.amstep = 5000;
     for (auto [from, to] : {std::pair{9.4124, 9.41}, {9.4126, 9.415}, {14.0000005, 14.0}}) {
         TuneTo(from);
-        panel->SetModeAM();
+        panel->Modes().SelectMode('0');
         EXPECT_NEAR(V().m_VfoAFreq, to, 1e-9) << from;
         EXPECT_NEAR(state.radio_freq, to, 1e-9) << from;
     }
     panel->Modes().SetFilter(7);
-    panel->SetModeFM();  // FM has no filter button and lights no mode button
+    panel->Modes().SelectMode('4');  // FM has no filter button and lights no mode button
     for (Id id : {Id::ModeAM, Id::ModeUSB, Id::ModeLSB, Id::ModeCW, Id::ModeRTTY, Id::ModeSAM})
         EXPECT_FALSE(Lit(id));
     EXPECT_EQ(V().m_Filter, 7);
@@ -130,7 +130,7 @@ TEST_F(ReceiverPanelTest, AReassignedFilterButtonIsTheModesPresetFromThenOn) {
     reassigned.filterButton = receiver::FilterButton{8, 5};
     rx->Submit(reassigned);
     TuneTo(7.1, '0');
-    panel->SetModeLSB();
+    panel->Modes().SelectMode('2');
     EXPECT_EQ(state.m_FilterNumber, 5);
     EXPECT_EQ(V().m_Filter, 5);
 }

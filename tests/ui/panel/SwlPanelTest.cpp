@@ -59,7 +59,7 @@ TEST_F(PanelTest, FilterButtonsAndHighlighting) {
     };
     for (int pos = 1; pos <= 12; ++pos)
         EXPECT_EQ(lit(pos), pos == 4) << pos;
-    panel->SetFilterX(5);
+    panel->Modes().SetFilterX(5);
     for (int pos = 1; pos <= 12; ++pos)
         EXPECT_EQ(lit(pos), pos == 4 || pos == 7) << pos;
     EXPECT_EQ(spy->count(), 2);
