@@ -9,6 +9,7 @@
 #include "base/text/CNumbers.h"
 #include "receiver/port/PortNames.h"
 #include "receiver/protocol/HexText.h"
+#include "receiver/protocol/SignalDecoder.h"
 
 namespace radiolink {
 
@@ -29,6 +30,7 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     connect(&port_, &ISerialPort::portLost, this, &SerialLink::OnPortLost);
     connect(&port_, &ISerialPort::portReturned, this, &SerialLink::OnPortBack);
     connect(&port_, &ISerialPort::notice, this, &SerialLink::OnPortNotice);
+    connect(&port_, &ISerialPort::lineTrouble, this, &SerialLink::lineTrouble);
     state_.idCommDev = port_.isOpen() ? 0 : -1;
     clock_.start();
     pacer_.setSingleShot(true);
@@ -182,6 +184,8 @@ void SerialLink::DropWaiting() {
     inFlight_.clear();
     recent_.clear();
     queue_.SetOnTheLine({}, 0);
+    ctsLowSince_ = 0;
+    ctsTroubleTold_ = false;
     // A flush, a lost or returned port or a close: the receiver is initialised afresh
     // (or gone), so nothing is owed to it.
     missing_.clear();
@@ -271,6 +275,7 @@ void SerialLink::Pump() {
             lineBusy_ = false;
             inFlight_.clear();
             queue_.SetOnTheLine({}, 0);
+            CtsCleared();
         }
         if (queue_.empty()) {
             return;
@@ -298,6 +303,15 @@ void SerialLink::Pump() {
     }
 }
 
+void SerialLink::CtsCleared() {
+    // A command went through: clear-to-send is up.
+    ctsLowSince_ = 0;
+    if (ctsTroubleTold_) {
+        ctsTroubleTold_ = false;
+        emit lineTrouble(QString());
+    }
+}
+
 void SerialLink::OnTransmitTimeout() {
     // Clear-to-send stayed off: the commands in the port and those waiting are given up
     // (the receiver gets the current state when it is initialised again). Of those
@@ -310,6 +324,15 @@ void SerialLink::OnTransmitTimeout() {
     }
     port_.flushTransmit();
     linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
+    if (ctsLowSince_ == 0) {
+        // The hold began when the line should have carried what it kept.
+        ctsLowSince_ = std::max<qint64>(1, lineFreeAt_);
+    }
+    if (!ctsTroubleTold_ && Now() - ctsLowSince_ >= kCtsTroubleMs * kNsPerMs) {
+        ctsTroubleTold_ = true;
+        emit lineTrouble(
+            QStringLiteral("clear-to-send has been low for %1 s").arg(kCtsTroubleMs / 1000));
+    }
     QList<QByteArray> givenUp;
     for (qsizetype i = unsent; i < recent_.size(); ++i) {
         ShowDropped(recent_[i]);
@@ -346,6 +369,12 @@ void SerialLink::OnCommNotify() {
     const QString hex = HexOf(reply);
     emit receivedText(hex);
     log_.AddIn(hex);
+    const ReplyClass c =
+        ClassifyReply(reinterpret_cast<const uint8_t*>(reply.constData()), reply.size());
+    if (c.hasSignalValue || c.containsVer || c.containsDsp) {
+        // The receiver itself, not something else on the line.
+        port_.receiverAnswered();
+    }
     emit replyReceived(reply);
 }
 

@@ -125,6 +125,8 @@ class SerialLink : public QObject {
     static constexpr int kResendMs = 300;
     // The marker of a command that never went on the wire.
     static constexpr const char* kDroppedMarker = " dropped";
+    // A hold of clear-to-send this long is told as the line's trouble.
+    static constexpr int kCtsTroubleMs = 5000;
 
   signals:
     // Hex text of a command, for the monitor's "To Radio" list.
@@ -140,6 +142,9 @@ class SerialLink : public QObject {
     // The lost device is back and open again (queues flushed); for a network port
     // also the first connection after Open().
     void portReturned();
+    // Why the line does not work, in words ("closed by the server", "clear-to-send has
+    // been low for 5 s"); empty once it works again.
+    void lineTrouble(const QString& reason);
 
   private:
     void OnCommNotify();
@@ -190,6 +195,11 @@ class SerialLink : public QObject {
     qint64 lineFreeAt_ = 0;
     qint64 ctsDeadline_ = 0;
     int linkErrors_ = 0;
+    // Since when clear-to-send has kept commands back (0: it has not), and whether that
+    // was told.
+    qint64 ctsLowSince_ = 0;
+    bool ctsTroubleTold_ = false;
+    void CtsCleared();
     // The device opened last, looked for when it is lost.
     QString lastPortName_;
     QString lastDevicePath_;
