@@ -166,6 +166,12 @@ void CNetworkSerialPort::OnReadyRead() {
     }
     for (const QString& n : notices) {
         Notice(QStringLiteral("%1: %2").arg(Where(), n));
+        // A line the server set otherwise than asked is why the receiver does not
+        // understand; the line set as asked ends that.
+        if (n.startsWith(QLatin1String("the server set")) ||
+            n.startsWith(QLatin1String("the server's answer"))) {
+            Trouble(n);
+        }
     }
     if (heldBefore && !LineHeldOff()) {
         SendHeld();

@@ -38,6 +38,9 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     connect(&pacer_, &QTimer::timeout, this, &SerialLink::Pump);
     returnTimer_.setInterval(kReturnCheckMs);
     connect(&returnTimer_, &QTimer::timeout, this, &SerialLink::LookForReturn);
+    noticeSummary_.setSingleShot(true);
+    noticeSummary_.setInterval(1000);
+    connect(&noticeSummary_, &QTimer::timeout, this, &SerialLink::TellLeftOutNotices);
     resendTimer_.setSingleShot(true);
     resendTimer_.setInterval(kResendMs);
     connect(&resendTimer_, &QTimer::timeout, this, [this] {
@@ -404,9 +407,28 @@ void SerialLink::OnPortLost() {
     state_.idCommDev = -1;
     DropWaiting();
     if (!lastDevicePath_.isEmpty() && !selfReturning_) {
-        returnTimer_.start();
+        if (IsNumberedPseudoTerminal(lastDevicePath_)) {
+            // Its number is handed to the next program that opens a pseudo-terminal (a
+            // terminal window): opening it again would write into a stranger's terminal.
+            // Only a name that leads to the device (a link, a by-id name) is looked for.
+            log_.AddIn(QStringLiteral("%1 is gone; a pseudo-terminal's number is reused by "
+                                      "other programs, so it is not opened again")
+                           .arg(lastDevicePath_));
+        } else {
+            returnTimer_.start();
+        }
     }
     emit portLost();
+}
+
+bool SerialLink::IsNumberedPseudoTerminal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        return false;
+    }
+    const QString absolute = info.absoluteFilePath();
+    return absolute.startsWith(QLatin1String("/dev/pts/")) ||
+           absolute.startsWith(QLatin1String("/dev/ttyp"));
 }
 
 void SerialLink::OnPortBack() {
@@ -428,6 +450,36 @@ void SerialLink::ReceiverSilent() {
 }
 
 void SerialLink::OnPortNotice(const QString& text) {
+    const qint64 now = Now();
+    if (now - noticeSecond_ >= 1000 * kNsPerMs) {
+        TellLeftOutNotices();
+        noticeSecond_ = now;
+        noticesThisSecond_ = 0;
+    }
+    if (text == lastNotice_ || noticesThisSecond_ >= kNoticesPerSecond) {
+        ++noticesLeftOut_;
+        if (!noticeSummary_.isActive()) {
+            noticeSummary_.start();
+        }
+        return;
+    }
+    ++noticesThisSecond_;
+    lastNotice_ = text;
+    emit receivedText(text);
+    log_.AddIn(text);
+}
+
+void SerialLink::TellLeftOutNotices() {
+    noticeSummary_.stop();
+    if (noticesLeftOut_ == 0) {
+        return;
+    }
+    const QString text =
+        noticesLeftOut_ == 1
+            ? QStringLiteral("(1 more line about the line, the same or too many, left out)")
+            : QStringLiteral("(%1 more lines about the line, the same or too many, left out)")
+                  .arg(noticesLeftOut_);
+    noticesLeftOut_ = 0;
     emit receivedText(text);
     log_.AddIn(text);
 }
