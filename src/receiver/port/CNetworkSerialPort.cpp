@@ -304,6 +304,9 @@ int CNetworkSerialPort::linkDelayMs() const {
         us += static_cast<qint64>(info.tcpi_rto) * (info.tcpi_unacked > 0 ? (1 << backoff) : 1);
     }
     us += static_cast<qint64>(socket_.bytesToWrite()) * byteTimeNs() / 1000;
+    if (!answered_) {
+        us += static_cast<qint64>(kFirstAnswerGraceMs) * 1000;
+    }
     return static_cast<int>(std::min<qint64>(us / 1000, 60'000));
 }
 

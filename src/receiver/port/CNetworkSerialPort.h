@@ -71,6 +71,10 @@ class CNetworkSerialPort : public ISerialPort {
     // such a message is taken as the line's return only once it has lasted kSettleMs.
     static constexpr int kRefusedRetryMs = 8000;
     static constexpr int kSettleMs = 300;
+    // The first answer on a connection waits for the server to set up its side (the
+    // telnet negotiation takes a few round trips, the device is opened): a silence
+    // this much longer is explained.
+    static constexpr int kFirstAnswerGraceMs = 1500;
     // Keep-alive: probes after this many seconds of quiet, then every interval; the
     // connection counts as lost after this many unanswered ones (about 11 s), or when
     // sent bytes stay unacknowledged for kUnacknowledgedMs.
