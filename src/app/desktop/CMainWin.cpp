@@ -159,7 +159,9 @@ void CMainWin::ConnectReceiver() {
     // The control bar says so while the line is away or the receiver does not answer.
     connect(&r, &radio::ReceiverController::linkStatusChanged, this, [this](LinkStatus status) {
         if (m_Bars.controlField) {
-            m_Bars.controlField->setText(QString::fromLatin1(LinkStatusText(status)));
+            (void)status;
+            m_Bars.controlField->setText(
+                QString::fromStdString(m_Receiver->Presence().StatusText()));
         }
     });
     connect(&r, &radio::ReceiverController::focusToViewRequested, this, &CMainWin::SetFocusToMain);
@@ -209,8 +211,7 @@ void CMainWin::OnCreate() {
     for (const radio::Notice& notice : m_Receiver->TakeUnheardNotices()) {
         OnNotice(notice);
     }
-    m_Bars.controlField->setText(
-        QString::fromLatin1(LinkStatusText(m_Receiver->Presence().Status())));
+    m_Bars.controlField->setText(QString::fromStdString(m_Receiver->Presence().StatusText()));
     // The poll keeps its rhythm from here: the ticks due while the window was being
     // built are not made up in a burst.
     m_Receiver->Poll().RestartRhythm();

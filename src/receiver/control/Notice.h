@@ -25,6 +25,7 @@ struct Notice {
         NetworkListening,
         NetworkClient,  // a network client taken on, turned away or gone
         Saved,
+        LineTrouble,  // why the line does not work ("closed by the server"), once a reason
     };
     Kind kind;
     QString text;

@@ -13,11 +13,15 @@
 // On a line with a round trip of its own (a network port) an answer takes that much
 // longer: the repeat and the silence rule wait for it too, so a request is not sent
 // again while the first is still on its way and "no reply" means the receiver stopped
-// answering, not that the network is slow.
+// answering, not that the network is slow. The round trip is what the line says of
+// itself (TCP's measure) or what the answers show, whichever is longer: the time from
+// each request to its reply, smoothed with its spread as TCP smooths its own, beyond
+// what a local line takes.
 //
 // The poll has owners: the operator's signal meter and the origins that measure (a
 // sweep, a survey) each hold it for as long as they need its readings, and it runs
 // while anyone holds it. One owner giving it back leaves it running for the others.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -47,6 +51,12 @@ class PollConductor : public QObject {
     void ReplyHandled();
     // How much longer than on a local line an answer may take now, in milliseconds.
     void SetLinkDelay(std::function<int()> delayMs) { m_LinkDelay = std::move(delayMs); }
+    // Milliseconds of a monotonic clock; tests replace it.
+    void SetClock(std::function<qint64()> nowMs) { m_Now = std::move(nowMs); }
+    // How much longer than on a local line the answers have been taking, in ms.
+    int AnswerDelayMs() const;
+    // A request and its reply on a local line at 1200 baud, with a command before it.
+    static constexpr int kLocalAnswerMs = 150;
 
     // The owner takes the poll; refused when it may not hold it (MayHold). The first
     // owner starts the timer at the receiver's meter_time; one more changes nothing,
@@ -92,6 +102,14 @@ class PollConductor : public QObject {
     std::function<int()> m_LinkDelay;
     // A tick found the request before unanswered.
     bool m_Owed = false;
+    std::function<qint64()> m_Now;
+    QElapsedTimer m_Clock;
+    qint64 Now() const { return m_Now ? m_Now() : m_Clock.elapsed(); }
+    // When the outstanding request went (-1: none timed), the smoothed answer time and
+    // its spread (-1: no answer yet).
+    qint64 m_RequestAt = -1;
+    double m_AnswerMs = -1;
+    double m_AnswerSpreadMs = 0;
 };
 
 }  // namespace radio

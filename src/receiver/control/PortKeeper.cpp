@@ -14,6 +14,14 @@ PortKeeper::PortKeeper(ReceiverState& state, std::unique_ptr<radiolink::ISerialP
       m_SimulatorPacing(simulatorPacing) {
     connect(m_Link.get(), &radiolink::SerialLink::portLost, this, &PortKeeper::OnLost);
     connect(m_Link.get(), &radiolink::SerialLink::portReturned, this, &PortKeeper::OnReturned);
+    connect(m_Link.get(), &radiolink::SerialLink::lineTrouble, this, [this](const QString& reason) {
+        if (!reason.isEmpty()) {
+            emit notice({Notice::Kind::LineTrouble,
+                         QStringLiteral("port %1: %2")
+                             .arg(QString::fromStdString(m_State.CommunicationsPort), reason)});
+        }
+        emit lineTrouble(reason);
+    });
     m_RetryTimer.setInterval(radiolink::SerialLink::kReturnCheckMs);
     connect(&m_RetryTimer, &QTimer::timeout, this, &PortKeeper::Retry);
 }

@@ -47,6 +47,8 @@ class PortKeeper : public QObject {
     // The port is back after a loss, or opened at last: the receiver wants the whole
     // state again.
     void receiverReachable();
+    // Why the line does not work, in words; empty once it does.
+    void lineTrouble(const QString& reason);
 
   private:
     void SetDisconnected(bool disconnected);

@@ -74,6 +74,11 @@ ReceiverController::ReceiverController(Options options)
     connect(&link, &radiolink::SerialLink::replyReceived, &m_Sweep, &SweepConductor::ReplyReceived);
     connect(&link, &radiolink::SerialLink::replyReceived, &m_Poll, &PollConductor::ReplyHandled);
     m_Poll.SetLinkDelay([this] { return Link().port().linkDelayMs(); });
+    // The views say why the line does not work, where the line can tell.
+    connect(&m_Port, &PortKeeper::lineTrouble, this, [this](const QString& reason) {
+        m_Presence.SetReason(reason.toStdString());
+        emit linkStatusChanged(m_Presence.Status());
+    });
     connect(&m_Port, &PortKeeper::connectionChanged, this,
             [this](bool disconnected) { m_Presence.SetLineLost(disconnected); });
     connect(&m_Port, &PortKeeper::receiverReachable, this,

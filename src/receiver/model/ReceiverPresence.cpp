@@ -24,6 +24,15 @@ LinkStatus ReceiverPresence::Status() const {
     return m_Silent ? LinkStatus::NoReply : LinkStatus::Answering;
 }
 
+std::string ReceiverPresence::StatusText() const {
+    const LinkStatus status = Status();
+    std::string text = LinkStatusText(status);
+    if (status != LinkStatus::Answering && !m_Reason.empty()) {
+        text += ": " + m_Reason;
+    }
+    return text;
+}
+
 void ReceiverPresence::SetLineLost(bool lost) {
     Update(lost, m_Silent);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 enum class LinkStatus { Answering, NoReply, Disconnected };
 
@@ -34,6 +35,13 @@ class ReceiverPresence {
     // A signal reading has just arrived.
     void NoteReading();
 
+    // Why the line does not work, in words, as the line tells it (empty: no reason).
+    void SetReason(std::string reason) { m_Reason = std::move(reason); }
+    const std::string& Reason() const { return m_Reason; }
+    // LinkStatusText with the reason after it while the receiver is not answering:
+    // "disconnected: closed by the server".
+    std::string StatusText() const;
+
     LinkStatus Status() const;
     bool Answering() const { return Status() == LinkStatus::Answering; }
     bool LineLost() const { return m_LineLost; }
@@ -48,4 +56,5 @@ class ReceiverPresence {
     bool m_LineLost = false;
     bool m_Silent = false;
     std::optional<Clock::time_point> m_NewestReading;
+    std::string m_Reason;
 };

@@ -23,6 +23,13 @@ CNetworkSerialPort::CNetworkSerialPort(NetworkAddress::Protocol protocol, QObjec
     connect(&connectTimer_, &QTimer::timeout, this, &CNetworkSerialPort::OnConnectTimeout);
     retryTimer_.setSingleShot(true);
     connect(&retryTimer_, &QTimer::timeout, this, &CNetworkSerialPort::Connect);
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setInterval(kSettleMs);
+    connect(&settleTimer_, &QTimer::timeout, this, [this] {
+        if (connected_) {
+            TellReturned();
+        }
+    });
 }
 
 CNetworkSerialPort::~CNetworkSerialPort() {
@@ -41,6 +48,9 @@ ISerialPort::OpenResult CNetworkSerialPort::open(const QString& address) {
     wanted_ = true;
     lostTold_ = false;
     lastFailure_.clear();
+    troubleTold_.clear();
+    serverMessage_.clear();
+    refused_ = false;
     retryMs_ = kFirstRetryMs;
     errorWord_ = 0;
     Connect();
@@ -54,6 +64,7 @@ void CNetworkSerialPort::close() {
     connected_ = false;
     connectTimer_.stop();
     retryTimer_.stop();
+    settleTimer_.stop();
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
         socket_.abort();
     }
@@ -67,6 +78,8 @@ void CNetworkSerialPort::Connect() {
     }
     ++attempt_;
     connected_ = false;
+    answered_ = false;
+    settleTimer_.stop();
     held_.clear();
     heldAtServer_ = 0;
     received_.Clear();
@@ -107,14 +120,25 @@ void CNetworkSerialPort::OnConnected() {
     }
     ConfigureSocket();
     connected_ = true;
-    lostTold_ = false;
-    lastFailure_.clear();
     lineFreeAtNs_ = 0;
-    Notice(QStringLiteral("%1: connected").arg(Where()));
     const QByteArray greeting = Greeting();
     if (!greeting.isEmpty()) {
         socket_.write(greeting);
     }
+    if (refused_) {
+        // The server turned the last connection away with a message: this one counts
+        // once it has lasted, so that a server doing so again and again is not a line
+        // lost and back every few seconds.
+        settleTimer_.start();
+        return;
+    }
+    TellReturned();
+}
+
+void CNetworkSerialPort::TellReturned() {
+    lostTold_ = false;
+    lastFailure_.clear();
+    Notice(QStringLiteral("%1: connected").arg(Where()));
     emit portReturned();
 }
 
@@ -142,15 +166,22 @@ void CNetworkSerialPort::OnReadyRead() {
     }
     for (const QString& n : notices) {
         Notice(QStringLiteral("%1: %2").arg(Where(), n));
+        // A line the server set otherwise than asked is why the receiver does not
+        // understand; the line set as asked ends that.
+        if (n.startsWith(QLatin1String("the server set")) ||
+            n.startsWith(QLatin1String("the server's answer"))) {
+            Trouble(n);
+        }
     }
     if (heldBefore && !LineHeldOff()) {
         SendHeld();
     }
+    if (!answered_ && TakeServerMessage(data)) {
+        refused_ = true;
+    }
     if (data.isEmpty()) {
         return;
     }
-    // The receiver answers: the line works, and a later loss starts the retries afresh.
-    retryMs_ = kFirstRetryMs;
     const bool complete = received_.Append(data);
     if (received_.TakeOverflow()) {
         errorWord_ |= ErrorReceiveOverflow;
@@ -158,6 +189,56 @@ void CNetworkSerialPort::OnReadyRead() {
     if (complete) {
         emit eventCharacterReceived();
     }
+}
+
+bool CNetworkSerialPort::TakeServerMessage(QByteArray& data) {
+    // The receiver ends each reply with a carriage return alone; a terminal server's own
+    // words ("Device open failure: ...") are a line of text ended by CR LF.
+    const qsizetype end = data.indexOf("\r\n");
+    if (end <= 0) {
+        return false;
+    }
+    for (qsizetype i = 0; i < end; ++i) {
+        const char c = data.at(i);
+        if (c < ' ' || c > '~') {
+            return false;
+        }
+    }
+    const QString text = QString::fromLatin1(data.left(end)).trimmed();
+    data.remove(0, end + 2);
+    if (text != serverMessage_) {
+        serverMessage_ = text;
+        Notice(QStringLiteral("%1: the server says \"%2\"").arg(Where(), text));
+    }
+    Trouble(QStringLiteral("the server says \"%1\"").arg(text));
+    return true;
+}
+
+void CNetworkSerialPort::receiverAnswered() {
+    if (!connected_) {
+        return;
+    }
+    answered_ = true;
+    if (refused_) {
+        // The server's message is over: the line is there.
+        refused_ = false;
+        serverMessage_.clear();
+        if (settleTimer_.isActive()) {
+            settleTimer_.stop();
+            TellReturned();
+        }
+    }
+    // The line works, and a later loss starts the retries afresh.
+    retryMs_ = kFirstRetryMs;
+    Trouble(QString());
+}
+
+void CNetworkSerialPort::Trouble(const QString& reason) {
+    if (reason == troubleTold_) {
+        return;
+    }
+    troubleTold_ = reason;
+    emit lineTrouble(reason);
 }
 
 void CNetworkSerialPort::OnSocketError(QAbstractSocket::SocketError error) {
@@ -185,7 +266,11 @@ void CNetworkSerialPort::OnConnectTimeout() {
 }
 
 void CNetworkSerialPort::dropConnection() {
-    if (wanted_ && connected_) {
+    // A connection the receiver has answered on is kept through its silence: TCP says
+    // when it is dead (keep-alive, unacknowledged data, an error), and a new one would
+    // only re-initialise a receiver that is merely slow to reach. One that never
+    // carried an answer is a server passing nothing on, and is made anew.
+    if (wanted_ && connected_ && !answered_) {
         Fail(QStringLiteral("the receiver does not answer"));
     }
 }
@@ -219,6 +304,9 @@ int CNetworkSerialPort::linkDelayMs() const {
         us += static_cast<qint64>(info.tcpi_rto) * (info.tcpi_unacked > 0 ? (1 << backoff) : 1);
     }
     us += static_cast<qint64>(socket_.bytesToWrite()) * byteTimeNs() / 1000;
+    if (!answered_) {
+        us += static_cast<qint64>(kFirstAnswerGraceMs) * 1000;
+    }
     return static_cast<int>(std::min<qint64>(us / 1000, 60'000));
 }
 
@@ -226,9 +314,12 @@ void CNetworkSerialPort::Fail(const QString& reason) {
     if (!wanted_ || retryTimer_.isActive()) {
         return;  // already given up; the next attempt is due
     }
-    const bool wasConnected = connected_;
+    // A connection counts as made once the receiver answered on it, or the line was
+    // told back: one the server closed straight after its message is another refusal.
+    const bool wasConnected = connected_ && (answered_ || !lostTold_) && !refused_;
     connected_ = false;
     connectTimer_.stop();
+    settleTimer_.stop();
     held_.clear();
     received_.Clear();
     if (socket_.state() != QAbstractSocket::UnconnectedState) {
@@ -251,6 +342,9 @@ void CNetworkSerialPort::Fail(const QString& reason) {
     if (wasConnected) {
         errorWord_ |= ErrorIo;
     }
+    if (!refused_) {
+        Trouble(reason);
+    }
     if (!lostTold_) {
         lostTold_ = true;
         const quint64 generation = generation_;
@@ -268,7 +362,7 @@ void CNetworkSerialPort::Fail(const QString& reason) {
 
 void CNetworkSerialPort::ScheduleRetry() {
     retryTimer_.start(retryMs_);
-    retryMs_ = std::min(retryMs_ * 2, kLongestRetryMs);
+    retryMs_ = std::min(retryMs_ * 2, refused_ ? kRefusedRetryMs : kLongestRetryMs);
 }
 
 void CNetworkSerialPort::Notice(const QString& text) {

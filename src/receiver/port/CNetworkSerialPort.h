@@ -55,6 +55,7 @@ class CNetworkSerialPort : public ISerialPort {
     bool reconnectsItself() const override { return true; }
     void dropConnection() override;
     int linkDelayMs() const override;
+    void receiverAnswered() override;
 
     NetworkAddress::Protocol protocol() const { return protocol_; }
     // The address being used, written the standard way (empty while closed).
@@ -65,6 +66,15 @@ class CNetworkSerialPort : public ISerialPort {
     static constexpr int kConnectTimeoutMs = 3000;
     static constexpr int kFirstRetryMs = 250;
     static constexpr int kLongestRetryMs = 2000;
+    // A server that answers each connection with a message of its own and closes it
+    // (ser2net with its device missing) is tried less often, and a connection after
+    // such a message is taken as the line's return only once it has lasted kSettleMs.
+    static constexpr int kRefusedRetryMs = 8000;
+    static constexpr int kSettleMs = 300;
+    // The first answer on a connection waits for the server to set up its side (the
+    // telnet negotiation takes a few round trips, the device is opened): a silence
+    // this much longer is explained.
+    static constexpr int kFirstAnswerGraceMs = 1500;
     // Keep-alive: probes after this many seconds of quiet, then every interval; the
     // connection counts as lost after this many unanswered ones (about 11 s), or when
     // sent bytes stay unacknowledged for kUnacknowledgedMs.
@@ -109,6 +119,12 @@ class CNetworkSerialPort : public ISerialPort {
     void Fail(const QString& reason);
     void ScheduleRetry();
     void Notice(const QString& text);
+    // Tells why the line does not work, once for each new reason (empty: it works).
+    void Trouble(const QString& reason);
+    // Takes a terminal server's own message off the front of data received before the
+    // receiver answered on this connection; true when there was one.
+    bool TakeServerMessage(QByteArray& data);
+    void TellReturned();
     void SendHeld();
     void ConfigureSocket();
     // The connection's smoothed round trip, by TCP's measure (0 when unknown).
@@ -120,10 +136,15 @@ class CNetworkSerialPort : public ISerialPort {
     QTcpSocket socket_;
     QTimer connectTimer_;
     QTimer retryTimer_;
+    QTimer settleTimer_;
     QElapsedTimer clock_;
     ReceiveQueue received_;
     QByteArray held_;  // the receiver's bytes kept while the line is held off
     QString lastFailure_;
+    QString troubleTold_;
+    QString serverMessage_;  // the server's last message of its own
+    bool answered_ = false;  // the receiver answered on this connection
+    bool refused_ = false;   // the server's message ended the last connection
     int errorWord_ = 0;
     int retryMs_ = kFirstRetryMs;
     qint64 lineFreeAtNs_ = 0;

@@ -24,6 +24,7 @@ void CPortByName::Use(PortKind kind) {
     connect(port_.get(), &ISerialPort::portLost, this, &ISerialPort::portLost);
     connect(port_.get(), &ISerialPort::portReturned, this, &ISerialPort::portReturned);
     connect(port_.get(), &ISerialPort::notice, this, &ISerialPort::notice);
+    connect(port_.get(), &ISerialPort::lineTrouble, this, &ISerialPort::lineTrouble);
 }
 
 ISerialPort::OpenResult CPortByName::open(const QString& nameOrPath) {

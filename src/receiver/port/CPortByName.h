@@ -30,6 +30,8 @@ class CPortByName : public ISerialPort {
     bool takeEventFlag() override { return port_->takeEventFlag(); }
     bool reconnectsItself() const override { return port_->reconnectsItself(); }
     void dropConnection() override { port_->dropConnection(); }
+    int linkDelayMs() const override { return port_->linkDelayMs(); }
+    void receiverAnswered() override { port_->receiverAnswered(); }
 
     PortKind kind() const { return kind_; }
     ISerialPort& current() { return *port_; }

@@ -71,6 +71,9 @@ class ISerialPort : public QObject {
     // network's round trip, and its retransmissions while it loses packets. 0 for a
     // local port.
     virtual int linkDelayMs() const { return 0; }
+    // A real reply of the receiver came in (not whatever else the line passed on): a
+    // port that reconnects itself takes its connection as working.
+    virtual void receiverAnswered() {}
     // The receiver has fallen silent: a port that reconnects itself gives up the line
     // it has (portLost()) and makes it again; other ports ignore this.
     virtual void dropConnection() {}
@@ -89,6 +92,9 @@ class ISerialPort : public QObject {
     // A line for the communications log about the line itself (connected, refused,
     // the server's line settings), in the program's words.
     void notice(const QString& text);
+    // Why the line does not work, in words for the operator ("closed by the server",
+    // the server's own message); empty once it works again.
+    void lineTrouble(const QString& reason);
 };
 
 }  // namespace radiolink

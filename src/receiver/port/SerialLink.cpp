@@ -9,6 +9,7 @@
 #include "base/text/CNumbers.h"
 #include "receiver/port/PortNames.h"
 #include "receiver/protocol/HexText.h"
+#include "receiver/protocol/SignalDecoder.h"
 
 namespace radiolink {
 
@@ -29,6 +30,7 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     connect(&port_, &ISerialPort::portLost, this, &SerialLink::OnPortLost);
     connect(&port_, &ISerialPort::portReturned, this, &SerialLink::OnPortBack);
     connect(&port_, &ISerialPort::notice, this, &SerialLink::OnPortNotice);
+    connect(&port_, &ISerialPort::lineTrouble, this, &SerialLink::lineTrouble);
     state_.idCommDev = port_.isOpen() ? 0 : -1;
     clock_.start();
     pacer_.setSingleShot(true);
@@ -36,6 +38,9 @@ SerialLink::SerialLink(ISerialPort& port, ReceiverState& state, QObject* parent)
     connect(&pacer_, &QTimer::timeout, this, &SerialLink::Pump);
     returnTimer_.setInterval(kReturnCheckMs);
     connect(&returnTimer_, &QTimer::timeout, this, &SerialLink::LookForReturn);
+    noticeSummary_.setSingleShot(true);
+    noticeSummary_.setInterval(1000);
+    connect(&noticeSummary_, &QTimer::timeout, this, &SerialLink::TellLeftOutNotices);
     resendTimer_.setSingleShot(true);
     resendTimer_.setInterval(kResendMs);
     connect(&resendTimer_, &QTimer::timeout, this, [this] {
@@ -182,6 +187,8 @@ void SerialLink::DropWaiting() {
     inFlight_.clear();
     recent_.clear();
     queue_.SetOnTheLine({}, 0);
+    ctsLowSince_ = 0;
+    ctsTroubleTold_ = false;
     // A flush, a lost or returned port or a close: the receiver is initialised afresh
     // (or gone), so nothing is owed to it.
     missing_.clear();
@@ -271,6 +278,7 @@ void SerialLink::Pump() {
             lineBusy_ = false;
             inFlight_.clear();
             queue_.SetOnTheLine({}, 0);
+            CtsCleared();
         }
         if (queue_.empty()) {
             return;
@@ -298,6 +306,15 @@ void SerialLink::Pump() {
     }
 }
 
+void SerialLink::CtsCleared() {
+    // A command went through: clear-to-send is up.
+    ctsLowSince_ = 0;
+    if (ctsTroubleTold_) {
+        ctsTroubleTold_ = false;
+        emit lineTrouble(QString());
+    }
+}
+
 void SerialLink::OnTransmitTimeout() {
     // Clear-to-send stayed off: the commands in the port and those waiting are given up
     // (the receiver gets the current state when it is initialised again). Of those
@@ -310,6 +327,15 @@ void SerialLink::OnTransmitTimeout() {
     }
     port_.flushTransmit();
     linkErrors_ |= ISerialPort::ErrorTransmitTimeout;
+    if (ctsLowSince_ == 0) {
+        // The hold began when the line should have carried what it kept.
+        ctsLowSince_ = std::max<qint64>(1, lineFreeAt_);
+    }
+    if (!ctsTroubleTold_ && Now() - ctsLowSince_ >= kCtsTroubleMs * kNsPerMs) {
+        ctsTroubleTold_ = true;
+        emit lineTrouble(
+            QStringLiteral("clear-to-send has been low for %1 s").arg(kCtsTroubleMs / 1000));
+    }
     QList<QByteArray> givenUp;
     for (qsizetype i = unsent; i < recent_.size(); ++i) {
         ShowDropped(recent_[i]);
@@ -346,6 +372,12 @@ void SerialLink::OnCommNotify() {
     const QString hex = HexOf(reply);
     emit receivedText(hex);
     log_.AddIn(hex);
+    const ReplyClass c =
+        ClassifyReply(reinterpret_cast<const uint8_t*>(reply.constData()), reply.size());
+    if (c.hasSignalValue || c.containsVer || c.containsDsp) {
+        // The receiver itself, not something else on the line.
+        port_.receiverAnswered();
+    }
     emit replyReceived(reply);
 }
 
@@ -375,9 +407,28 @@ void SerialLink::OnPortLost() {
     state_.idCommDev = -1;
     DropWaiting();
     if (!lastDevicePath_.isEmpty() && !selfReturning_) {
-        returnTimer_.start();
+        if (IsNumberedPseudoTerminal(lastDevicePath_)) {
+            // Its number is handed to the next program that opens a pseudo-terminal (a
+            // terminal window): opening it again would write into a stranger's terminal.
+            // Only a name that leads to the device (a link, a by-id name) is looked for.
+            log_.AddIn(QStringLiteral("%1 is gone; a pseudo-terminal's number is reused by "
+                                      "other programs, so it is not opened again")
+                           .arg(lastDevicePath_));
+        } else {
+            returnTimer_.start();
+        }
     }
     emit portLost();
+}
+
+bool SerialLink::IsNumberedPseudoTerminal(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        return false;
+    }
+    const QString absolute = info.absoluteFilePath();
+    return absolute.startsWith(QLatin1String("/dev/pts/")) ||
+           absolute.startsWith(QLatin1String("/dev/ttyp"));
 }
 
 void SerialLink::OnPortBack() {
@@ -399,6 +450,36 @@ void SerialLink::ReceiverSilent() {
 }
 
 void SerialLink::OnPortNotice(const QString& text) {
+    const qint64 now = Now();
+    if (now - noticeSecond_ >= 1000 * kNsPerMs) {
+        TellLeftOutNotices();
+        noticeSecond_ = now;
+        noticesThisSecond_ = 0;
+    }
+    if (text == lastNotice_ || noticesThisSecond_ >= kNoticesPerSecond) {
+        ++noticesLeftOut_;
+        if (!noticeSummary_.isActive()) {
+            noticeSummary_.start();
+        }
+        return;
+    }
+    ++noticesThisSecond_;
+    lastNotice_ = text;
+    emit receivedText(text);
+    log_.AddIn(text);
+}
+
+void SerialLink::TellLeftOutNotices() {
+    noticeSummary_.stop();
+    if (noticesLeftOut_ == 0) {
+        return;
+    }
+    const QString text =
+        noticesLeftOut_ == 1
+            ? QStringLiteral("(1 more line about the line, the same or too many, left out)")
+            : QStringLiteral("(%1 more lines about the line, the same or too many, left out)")
+                  .arg(noticesLeftOut_);
+    noticesLeftOut_ = 0;
     emit receivedText(text);
     log_.AddIn(text);
 }

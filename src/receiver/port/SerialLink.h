@@ -125,6 +125,13 @@ class SerialLink : public QObject {
     static constexpr int kResendMs = 300;
     // The marker of a command that never went on the wire.
     static constexpr const char* kDroppedMarker = " dropped";
+    // The port's own lines (a network server's word on its line) logged and shown at most
+    // this many a second, the same line again not at all: a hostile or broken server
+    // toggling its options must not fill the disk. What is left out is counted and
+    // told once a second.
+    static constexpr int kNoticesPerSecond = 10;
+    // A hold of clear-to-send this long is told as the line's trouble.
+    static constexpr int kCtsTroubleMs = 5000;
 
   signals:
     // Hex text of a command, for the monitor's "To Radio" list.
@@ -140,10 +147,15 @@ class SerialLink : public QObject {
     // The lost device is back and open again (queues flushed); for a network port
     // also the first connection after Open().
     void portReturned();
+    // Why the line does not work, in words ("closed by the server", "clear-to-send has
+    // been low for 5 s"); empty once it works again.
+    void lineTrouble(const QString& reason);
 
   private:
     void OnCommNotify();
     void OnPortLost();
+    // A /dev/pts/N named as such, not reached through a link.
+    static bool IsNumberedPseudoTerminal(const QString& path);
     void LookForReturn();
     void OnPortBack();
     void OnPortNotice(const QString& text);
@@ -190,6 +202,18 @@ class SerialLink : public QObject {
     qint64 lineFreeAt_ = 0;
     qint64 ctsDeadline_ = 0;
     int linkErrors_ = 0;
+    // Since when clear-to-send has kept commands back (0: it has not), and whether that
+    // was told.
+    qint64 ctsLowSince_ = 0;
+    bool ctsTroubleTold_ = false;
+    void CtsCleared();
+    // The port's lines left out in the current second, and the summary of them.
+    qint64 noticeSecond_ = 0;
+    int noticesThisSecond_ = 0;
+    int noticesLeftOut_ = 0;
+    QString lastNotice_;
+    QTimer noticeSummary_;
+    void TellLeftOutNotices();
     // The device opened last, looked for when it is lost.
     QString lastPortName_;
     QString lastDevicePath_;

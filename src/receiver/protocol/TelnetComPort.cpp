@@ -28,6 +28,33 @@ const char* SettingName(uint8_t command) {
     }
 }
 
+// A line setting in the operator's words: "9600 baud", "even parity", "RTS/CTS".
+std::string SettingWords(uint8_t command, uint32_t value) {
+    switch (command) {
+        case TelnetComPort::kSetBaudRate:
+            return text::c_format("%u baud", value);
+        case TelnetComPort::kSetDataSize:
+            return text::c_format("%u data bits", value);
+        case TelnetComPort::kSetParity: {
+            static const char* const names[] = {"", "no", "odd", "even", "mark", "space"};
+            return value >= 1 && value <= 5 ? std::string(names[value]) + " parity"
+                                            : text::c_format("parity code %u", value);
+        }
+        case TelnetComPort::kSetStopSize:
+            return value == 1   ? std::string("1 stop bit")
+                   : value == 2 ? std::string("2 stop bits")
+                   : value == 3 ? std::string("1.5 stop bits")
+                                : text::c_format("stop bits code %u", value);
+        case TelnetComPort::kSetControl:
+            return value == 1   ? std::string("no flow control")
+                   : value == 2 ? std::string("XON/XOFF flow control")
+                   : value == 3 ? std::string("RTS/CTS flow control")
+                                : text::c_format("flow control code %u", value);
+        default:
+            return text::c_format("%s %u", SettingName(command), value);
+    }
+}
+
 }  // namespace
 
 void TelnetComPort::Send(std::string& to, uint8_t verb, uint8_t option) {
@@ -232,8 +259,17 @@ void TelnetComPort::CheckAnswer(uint8_t command, const std::string& value, Outpu
         }
         if (got != asked.value) {
             ++m_Mismatches;
-            out.notices.push_back(text::c_format("the server set %s %u, not %u",
-                                                 SettingName(command), got, asked.value));
+            // "the server set 9600 baud, not 1200", "... even parity, not none".
+            std::string wanted = SettingWords(command, asked.value);
+            if (command == kSetBaudRate) {
+                wanted = text::c_format("%u", asked.value);
+            } else if (command == kSetParity && asked.value == 1) {
+                wanted = "none";
+            } else if (command == kSetControl && asked.value == 3) {
+                wanted = "RTS/CTS";
+            }
+            out.notices.push_back("the server set " + SettingWords(command, got) + ", not " +
+                                  wanted);
         }
         return;
     }

@@ -724,7 +724,8 @@ TEST_F(MainWinTest, ANetworkReceiverIsShownAwayUntilItsServerAnswers) {
         QTest::qWait(20);
     EXPECT_TRUE(win->Receiver().Port().Disconnected());
     EXPECT_TRUE(panel->disconnected);
-    EXPECT_EQ(field->text(), "disconnected");
+    // The control bar says why.
+    EXPECT_EQ(field->text(), "disconnected: Connection refused");
 
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, tcpPort));

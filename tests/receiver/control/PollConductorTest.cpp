@@ -151,3 +151,32 @@ TEST_F(PollPaceTest, ALinksRoundTripPostponesTheRepeatAndTheSilence) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answers themselves show a slow line (a delaying proxy hides it from TCP): the
+// silence rule waits for what they take.
+TEST_F(PollPaceTest, SlowAnswersPostponeTheSilenceRule) {
+    qint64 now = 0;
+    poll.SetClock([&now] { return now; });
+    for (int i = 0; i < 40; ++i) {
+        poll.Tick();  // the request goes
+        now += 450;   // and is answered 450 ms later
+        Reply();
+        now += 50;
+    }
+    EXPECT_GE(poll.AnswerDelayMs(), 300);
+    silences = 0;
+    poll.SetSilenceHook([this] { ++silences; });
+    int silentAt = 0;
+    for (int tick = 1; tick <= 40 && silentAt == 0; ++tick) {
+        poll.Tick();
+        now += 100;
+        if (silences > 0) {
+            silentAt = tick;
+        }
+    }
+    EXPECT_GT(silentAt, SignalPoll::kSilentAfter + 3);
+}
+
+}  // namespace

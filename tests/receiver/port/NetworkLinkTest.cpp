@@ -204,3 +204,48 @@ TEST(NetworkLink, CommandsTheServerHeldAndPurgedAreShownDroppedAndSentAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// ser2net with its device missing answers every connection with a line of its own and
+// closes it. That line is the server's, not the receiver's: it is told once, in its own
+// words, the retries back off, and the line is not reported lost and back each time.
+TEST(NetworkLink, AServersOwnMessageIsToldOnceAndNotTakenForTheReceiver) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            ++connections;
+            s->write("Device open failure: Value or file not found\r\n");
+            s->flush();
+            s->disconnectFromHost();
+        }
+    });
+    ReceiverState state;
+    CTcpSerialPort tcp;
+    SerialLink link(tcp, state);
+    QSignalSpy lost(&link, &SerialLink::portLost);
+    QSignalSpy returned(&link, &SerialLink::portReturned);
+    QSignalSpy replies(&link, &SerialLink::replyReceived);
+    QStringList troubles;
+    QObject::connect(&link, &SerialLink::lineTrouble,
+                     [&troubles](const QString& t) { troubles << t; });
+    QStringList notices;
+    QObject::connect(&tcp, &ISerialPort::notice, [&notices](const QString& t) { notices << t; });
+    ASSERT_TRUE(link.Open(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort())).ok());
+    Spin(5000);
+
+    EXPECT_GE(connections, 3);
+    EXPECT_LE(connections, 6) << "the retries back off";
+    EXPECT_GT(tcp.retryIntervalMs(), CNetworkSerialPort::kLongestRetryMs);
+    EXPECT_EQ(troubles,
+              QStringList{"the server says \"Device open failure: Value or file not found\""});
+    EXPECT_EQ(notices.filter("Device open failure").size(), 1) << notices.join('|').toStdString();
+    EXPECT_EQ(replies.count(), 0);
+    EXPECT_LE(lost.count(), 1);
+    EXPECT_LE(returned.count(), 1);
+    link.Close();
+}
+
+}  // namespace

@@ -204,4 +204,33 @@ TEST_F(PseudoTerminal, AVanishingDeviceClosesThePortWithoutHarm) {
     link.Send("X\r", 2);  // still fine: nothing is written
 }
 
+// A pseudo-terminal named by its number is not looked for once it is gone: the next
+// program to open one (a terminal window) gets the number, and the receiver's bytes
+// would land in its terminal.
+TEST_F(PseudoTerminal, ALostTerminalNamedByItsNumberIsNotOpenedAgain) {
+    ReceiverState state;
+    CQtSerialPort port;
+    SerialLink link(port, state);
+    ASSERT_TRUE(link.Open(slavePath).ok());
+    QSignalSpy lost(&link, &SerialLink::portLost);
+    QSignalSpy returned(&link, &SerialLink::portReturned);
+    ::close(master);
+    master = -1;
+    for (int i = 0; i < 100 && lost.count() == 0; ++i) {
+        link.Send("X\r", 2);
+        lost.wait(50);
+    }
+    ASSERT_EQ(lost.count(), 1);
+    EXPECT_FALSE(link.watching());
+    // A stranger's terminal, most likely under the same number.
+    const int stranger = OpenMaster();
+    ASSERT_GE(stranger, 0);
+    returned.wait(3 * SerialLink::kReturnCheckMs);
+    EXPECT_EQ(returned.count(), 0);
+    EXPECT_FALSE(link.isOpen());
+    pollfd p{stranger, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "something was written into " << ptsname(stranger);
+    ::close(stranger);
+}
+
 }  // namespace

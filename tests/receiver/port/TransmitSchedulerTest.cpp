@@ -387,4 +387,47 @@ TEST_F(Scheduler, FlushTransmitDropsWaitingCommands) {
     EXPECT_EQ(port.written(), Cmd('N', 1));
 }
 
+// A server toggling its options as fast as it can makes a line about the line each
+// time: the same line again is left out, at most ten a second are kept, and what was
+// left out is counted.
+TEST_F(Scheduler, ThePortsOwnLinesAreRateLimited) {
+    QStringList shown;
+    QObject::connect(&link, &SerialLink::receivedText, [&shown](const QString& t) { shown << t; });
+    for (int i = 0; i < 500; ++i) {
+        emit port.notice(i % 2 ? QStringLiteral("option on") : QStringLiteral("option off"));
+    }
+    emit port.notice(QStringLiteral("option off"));  // the same as the last kept: left out
+    EXPECT_EQ(shown.size(), SerialLink::kNoticesPerSecond);
+    now += 1'100'000'000;
+    emit port.notice(QStringLiteral("connected"));
+    ASSERT_EQ(shown.size(), SerialLink::kNoticesPerSecond + 2);
+    EXPECT_EQ(shown[SerialLink::kNoticesPerSecond],
+              QStringLiteral("(491 more lines about the line, the same or too many, left out)"));
+    EXPECT_EQ(shown.back(), QStringLiteral("connected"));
+}
+
+// Clear-to-send held low for good (the receiver off with its handshake line down, a
+// cable half out): after 5 s the link says so in words, and says it is over once a
+// command goes through.
+TEST_F(Scheduler, ClearToSendLowForFiveSecondsIsToldAndItsEnd) {
+    QStringList troubles;
+    QObject::connect(&link, &SerialLink::lineTrouble,
+                     [&troubles](const QString& t) { troubles << t; });
+    port.setWritesStalled(true);
+    for (int ms = 0; ms < 4800; ms += 100) {
+        Send("X\r");
+        Advance(100);
+    }
+    EXPECT_TRUE(troubles.isEmpty());
+    for (int ms = 0; ms < 800; ms += 100) {
+        Send("X\r");
+        Advance(100);
+    }
+    EXPECT_EQ(troubles, QStringList{"clear-to-send has been low for 5 s"});
+    port.setWritesStalled(false);
+    Send("X\r");
+    Advance(100);
+    EXPECT_EQ(troubles, (QStringList{"clear-to-send has been low for 5 s", QString()}));
+}
+
 }  // namespace
