@@ -27,6 +27,7 @@
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/ControlLooks.h"
 #include "ui/widgets/DialogUnits.h"
+#include "ui/widgets/WidgetAccessibility.h"
 #include "ui/windows/CHelpWindow.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
@@ -418,6 +419,7 @@ void CMainWin::CreateControlBar() {
     m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
     // A status text: read (and reached by Tab), not typed into.
     m_Bars.controlField->setReadOnly(true);
+    widgets::SetSpokenCaption(m_Bars.controlField, QStringLiteral("Receiver status"));
     m_Bars.controlField->setFocusPolicy(Qt::TabFocus);
     {
         QPalette pal = m_Bars.controlField->palette();

@@ -22,6 +22,11 @@ ControlId IdOf(const CSwlPanel& panel, const QWidget* w) {
     return ControlId::None;
 }
 
+void WaitForModals(const ModalScript& script, int count) {
+    for (int i = 0; i < 500 && script.Handled() < count; ++i)
+        QTest::qWait(10);
+}
+
 class PanelKeyboard : public PanelTest {
   protected:
     void SetUp() override {
@@ -143,6 +148,9 @@ TEST_F(PanelKeyboard, ItsDialogsAreActionsForAMenu) {
     });
     close.Arm();
     step->trigger();
+    // The menu's action runs the dialog once the event loop takes it up.
+    WaitForModals(close, 1);
+    EXPECT_EQ(close.Handled(), 1);
     EXPECT_EQ(modal, &panel->Steps().StepDialog());
     // Button 5 holds filter 15 (the fixture's assignment).
     panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
@@ -150,6 +158,7 @@ TEST_F(PanelKeyboard, ItsDialogsAreActionsForAMenu) {
     panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
     close.Arm();
     filter->trigger();
+    WaitForModals(close, 2);
     EXPECT_EQ(close.Handled(), 2);
     EXPECT_EQ(selection, 15);
 }
