@@ -393,13 +393,18 @@ void CMainWin::CreateControlBar() {
     struct Button {
         const char* text;
         int x, width, command;
+        const char* tip;
     };
     const Button buttons[] = {
-        {"Radio", 5, 30, ID_VIEW_RADIO},      {"Sweep", 37, 30, ID_VIEW_SPECTRUM},
-        {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR},
-        {"Time", 133, 25, ID_VIEW_TIME},      {"Mute", 160, 25, ID_MUTE},
-        {"Call", 187, 25, ID_VIEW_CALL},      {"Exit", 214, 25, ID_FILE_QUIT},
-        {"Log", 241, 20, ID_VIEW_LOG},
+        {"Radio", 5, 30, ID_VIEW_RADIO, "Show or hide the front panel"},
+        {"Sweep", 37, 30, ID_VIEW_SPECTRUM, "Show or hide the sweep panel"},
+        {"Memory", 69, 30, ID_VIEW_MEMORIES, "Show or hide the station memories"},
+        {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR, "Show or hide the settings panel"},
+        {"Time", 133, 25, ID_VIEW_TIME, "Tune the time stations"},
+        {"Mute", 160, 25, ID_MUTE, "Mute or un-mute the receiver (Alt+M)"},
+        {"Call", 187, 25, ID_VIEW_CALL, "Look up a call sign"},
+        {"Exit", 214, 25, ID_FILE_QUIT, "Quit the program (Alt+X, Ctrl+Q)"},
+        {"Log", 241, 20, ID_VIEW_LOG, "Show or hide the reception log (Ctrl+L logs now)"},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
@@ -407,6 +412,7 @@ void CMainWin::CreateControlBar() {
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
         // Reached by Tab; a click leaves the focus where the arrow keys tune.
         button->setFocusPolicy(Qt::TabFocus);
+        button->setToolTip(QString::fromLatin1(b.tip));
         widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);

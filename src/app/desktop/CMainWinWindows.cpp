@@ -75,7 +75,9 @@ void CMainWin::CreateLookupWindow() {
     if (m_Bars.control) {
         if (auto* button =
                 m_Bars.control->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
-            button->setToolTip(m_CallBook.Message());
+            if (!m_CallBook.Message().isEmpty()) {
+                button->setToolTip(m_CallBook.Message());
+            }
         }
     }
 }

@@ -681,6 +681,14 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
         EXPECT_TRUE(win->hasFocus()) << p.name;
         EXPECT_FALSE(win->Command(p.command)->isChecked()) << p.name;
     }
+    // Ctrl+F in the memory window goes to its Find field.
+    win->Command(40013)->trigger();
+    auto* memory = qobject_cast<CStationWnd*>(win->Windows().memoryWindow->widget());
+    ASSERT_NE(memory, nullptr);
+    memory->ListBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(memory->ListBox(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), memory->Control(CStationWnd::IDC_SEARCH));
+    win->Command(40013)->trigger();
     // Escape with the focus in the main window closes nothing.
     win->Command(40013)->trigger();
     win->setFocus();
@@ -711,8 +719,15 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->isReadOnly());
     for (QWidget* w : win->ControlBar()->findChildren<QWidget*>())
-        if (qobject_cast<QPushButton*>(w) || w == field)
+        if (qobject_cast<QPushButton*>(w) || w == field) {
             EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+            // What it does, and its key where it has one.
+            EXPECT_TRUE(w == field || !w->toolTip().isEmpty()) << w->objectName().toStdString();
+        }
+    EXPECT_TRUE(win->ControlBar()
+                    ->findChild<QPushButton*>(QStringLiteral("ControlBarMute"))
+                    ->toolTip()
+                    .contains(QLatin1String("Alt+M")));
 
     win->setFocus();
     QTest::keyClick(win.get(), Qt::Key_Q, Qt::ControlModifier);
