@@ -295,6 +295,7 @@ TEST_F(Accessibility, ReadoutsAndTheStatusTextSayWhatTheyShow) {
     QLabel station;
     QLineEdit status;
     status.setReadOnly(true);
+    status.setAccessibleName(QStringLiteral("Receiver status"));
     widgets::SetSpokenCaption(&station, QStringLiteral("Station"));
     widgets::SetSpokenCaption(&status, QStringLiteral("Receiver status"));
     const struct {
@@ -317,6 +318,11 @@ TEST_F(Accessibility, ReadoutsAndTheStatusTextSayWhatTheyShow) {
         c.set(QStringLiteral("Radio  Australia"));
         EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(c.shown));
     }
+    // A name cut to the readout's width is read whole.
+    station.setText(QStringLiteral("Radio Aus..."));
+    station.setAccessibleName(QStringLiteral("Radio Australia"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&station)->text(QAccessible::Name),
+              QStringLiteral("Station: Radio Australia"));
     // The memory list says a station in words, not in columns.
     CStation s;
     s.m_Name = "Radio Kashmir";

@@ -295,7 +295,10 @@ class CaptionedLabelAccessible : public QAccessibleWidget {
     explicit CaptionedLabelAccessible(QWidget* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
     QWidget* Label() const { return widget(); }
     QString text(QAccessible::Text t) const override {
-        const QString shown = Label()->property("text").toString().simplified();
+        // The whole text where a label shows it cut (its owner names the label so).
+        const bool named = qobject_cast<QLabel*>(Label()) && !Label()->accessibleName().isEmpty();
+        const QString shown =
+            (named ? Label()->accessibleName() : Label()->property("text").toString()).simplified();
         if (t == QAccessible::Name) {
             const QString caption = Label()->property(kSpokenCaption).toString();
             return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
