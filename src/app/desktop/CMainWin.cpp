@@ -19,6 +19,7 @@
 
 #include "app/desktop/CommandIds.h"
 #include "app/desktop/LogbookDesk.h"
+#include "app/desktop/PanelPlacement.h"
 #include "app/desktop/QtMainDialogs.h"
 #include "services/memory/CMemoryDocument.h"
 #include "ui/memory/CStationWnd.h"
@@ -472,7 +473,18 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
     sub->resize(defaultRect.width() + 2 * frame, defaultRect.height() + caption + frame);
     sub->move(location ? QPoint(location->left, location->top) : defaultRect.topLeft());
     sub->hide();
+    if (!location && !(m_pSwlPanel && m_pSwlPanel->Widget() == widget)) {
+        PlaceWhenFirstShown(sub);
+    }
     return sub;
+}
+
+void CMainWin::PlaceWhenFirstShown(QMdiSubWindow* panel) {
+    if (!m_Placement) {
+        m_Placement = new PanelPlacement(
+            m_ClientArea, [this] { return m_Panels.radio; }, this);
+    }
+    m_Placement->PlaceOnFirstShow(panel);
 }
 
 void CMainWin::CreatePanels() {

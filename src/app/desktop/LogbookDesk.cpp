@@ -166,6 +166,7 @@ QMdiSubWindow* LogbookDesk::AddWindow(QWidget* panel, const QSize& size, const Q
     sub->resize(size);
     sub->move(at);
     sub->hide();
+    m_Win.PlaceWhenFirstShown(sub);
     return sub;
 }
 

@@ -734,4 +734,26 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
     EXPECT_TRUE(win->ExitAccepted());
 }
 
+// Panels opened for the first time do not land on the front panel, nor all on one spot.
+TEST_F(MainWinWindowsTest, PanelsOpenedTheFirstTimeLeaveTheFrontPanelFree) {
+    Start();
+    win->resize(1024, 720);
+    win->show();
+    QApplication::processEvents();
+    QMdiSubWindow* front = win->Windows().radio;
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(front->isVisible());
+    std::vector<QPoint> corners;
+    for (int command : {40013, 513, 40012, 506}) {
+        win->Command(command)->trigger();
+        QMdiSubWindow* top =
+            win->ClientArea()->subWindowList().isEmpty() ? nullptr : win->Windows().top.data();
+        ASSERT_NE(top, nullptr) << command;
+        EXPECT_FALSE(top->geometry().intersects(front->geometry()))
+            << command << " at " << top->x() << "," << top->y();
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), top->pos()), 0) << command;
+        corners.push_back(top->pos());
+    }
+}
+
 }  // namespace
