@@ -17,9 +17,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "services/logbook/Reception.h"
 #include "services/logbook/SignalAverage.h"
+#include "services/settings/SettingsFormats.h"
 #include "ui/logbook/COnAirWnd.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 
@@ -99,7 +101,9 @@ class LogbookDesk : public QObject {
     void ShowLogWindow();
     void CreateLogWindow();
     void CreateOnAirWindow();
-    QMdiSubWindow* AddWindow(QWidget* panel, const QSize& size, const QPoint& at);
+    // At the place the settings kept for it, else placed when first shown.
+    QMdiSubWindow* AddWindow(QWidget* panel, const QSize& size, const QPoint& at,
+                             const std::optional<settingsfmt::WindowCorner>& saved);
     logbook::Reception ReceptionNow() const;
     void LogMeasured(const std::vector<logbook::MeasuredStation>& stations);
     void TuneOnAir(const logbook::OnAirStation& station);

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "app/desktop/CMainWin.h"
+#include "app/desktop/LogbookDesk.h"
 #include "receiver/protocol/RadioCommands.h"
 #include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
@@ -754,6 +755,33 @@ TEST_F(MainWinWindowsTest, PanelsOpenedTheFirstTimeLeaveTheFrontPanelFree) {
         EXPECT_EQ(std::count(corners.begin(), corners.end(), top->pos()), 0) << command;
         corners.push_back(top->pos());
     }
+}
+
+// The Reception Log and On the Air keep their places in the settings file as the other
+// panels do; a file whose log windows were never opened gains no sections for them.
+TEST_F(MainWinWindowsTest, TheLogWindowsKeepTheirPlaces) {
+    Start();
+    win->OnTerminationRequest();
+    EXPECT_FALSE(ReadSettings().contains("ON THE AIR WINDOW"));
+    CloseMainWin();
+
+    Start();
+    win->show();
+    win->Logbook()->ToggleOnAirWindow();
+    win->Logbook()->ToggleLogWindow();
+    ASSERT_NE(win->Logbook()->OnAirWindow(), nullptr);
+    win->Logbook()->OnAirWindow()->move(123, 45);
+    win->Logbook()->LogWindow()->move(7, 300);
+    win->OnTerminationRequest();
+    const QByteArray saved = ReadSettings();
+    EXPECT_TRUE(saved.contains("[ON THE AIR WINDOW]\nLOCATION=0123 0045\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[RECEPTION LOG WINDOW]\nLOCATION=0007 0300\n"));
+    CloseMainWin();
+
+    Start();
+    win->show();
+    win->Logbook()->ToggleOnAirWindow();
+    EXPECT_EQ(win->Logbook()->OnAirWindow()->pos(), QPoint(123, 45));
 }
 
 }  // namespace
