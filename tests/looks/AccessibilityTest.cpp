@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@
 #include "ui/widgets/CBiStateButton.h"
 #include "ui/widgets/CFilterDlg.h"
 #include "ui/widgets/CSlider.h"
+#include "ui/widgets/WidgetAccessibility.h"
 #include "ui/windows/CAboutDlg.h"
 #include "ui/windows/CExitDlg.h"
 #include "ui/windows/CHelpWindow.h"
@@ -284,6 +287,52 @@ TEST_F(Accessibility, ValueControlsStepThroughTheirInterfaces) {
     button.SetSelected(1);
     b->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// A readout or a status text reads as a static text named by what it is and what it
+// shows, even when blank.
+TEST_F(Accessibility, ReadoutsAndTheStatusTextSayWhatTheyShow) {
+    QLabel station;
+    QLineEdit status;
+    status.setReadOnly(true);
+    status.setAccessibleName(QStringLiteral("Receiver status"));
+    widgets::SetSpokenCaption(&station, QStringLiteral("Station"));
+    widgets::SetSpokenCaption(&status, QStringLiteral("Receiver status"));
+    const struct {
+        QWidget* w;
+        std::function<void(const QString&)> set;
+        const char* blank;
+        const char* shown;
+    } cases[] = {
+        {&station, [&](const QString& t) { station.setText(t); }, "Station",
+         "Station: Radio Australia"},
+        {&status, [&](const QString& t) { status.setText(t); }, "Receiver status",
+         "Receiver status: Radio Australia"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.w);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::StaticText) << c.blank;
+        c.set(QString());
+        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(c.blank));
+        c.set(QStringLiteral("Radio  Australia"));
+        EXPECT_EQ(iface->text(QAccessible::Name), QLatin1String(c.shown));
+    }
+    // A name cut to the readout's width is read whole.
+    station.setText(QStringLiteral("Radio Aus..."));
+    station.setAccessibleName(QStringLiteral("Radio Australia"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&station)->text(QAccessible::Name),
+              QStringLiteral("Station: Radio Australia"));
+    // The memory list says a station in words, not in columns.
+    CStation s;
+    s.m_Name = "Radio Kashmir";
+    s.m_Frequency = 9.595;
+    s.m_Mode = "AM";
+    s.m_Country = "India";
+    EXPECT_EQ(CStationWnd::SpokenStation(s), QStringLiteral("Radio Kashmir, 9.595 MHz, AM, India"));
+    s.m_Country.clear();
+    s.m_Frequency = 15.0;
+    EXPECT_EQ(CStationWnd::SpokenStation(s), QStringLiteral("Radio Kashmir, 15 MHz, AM"));
 }
 
 TEST_F(Accessibility, MemoryWindowAndDialogsNameTheirControls) {

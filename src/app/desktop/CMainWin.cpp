@@ -19,6 +19,7 @@
 
 #include "app/desktop/CommandIds.h"
 #include "app/desktop/LogbookDesk.h"
+#include "app/desktop/PanelPlacement.h"
 #include "app/desktop/QtMainDialogs.h"
 #include "services/memory/CMemoryDocument.h"
 #include "ui/memory/CStationWnd.h"
@@ -27,6 +28,7 @@
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/ControlLooks.h"
 #include "ui/widgets/DialogUnits.h"
+#include "ui/widgets/WidgetAccessibility.h"
 #include "ui/windows/CHelpWindow.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
@@ -393,13 +395,18 @@ void CMainWin::CreateControlBar() {
     struct Button {
         const char* text;
         int x, width, command;
+        const char* tip;
     };
     const Button buttons[] = {
-        {"Radio", 5, 30, ID_VIEW_RADIO},      {"Sweep", 37, 30, ID_VIEW_SPECTRUM},
-        {"Memory", 69, 30, ID_VIEW_MEMORIES}, {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR},
-        {"Time", 133, 25, ID_VIEW_TIME},      {"Mute", 160, 25, ID_MUTE},
-        {"Call", 187, 25, ID_VIEW_CALL},      {"Exit", 214, 25, ID_FILE_QUIT},
-        {"Log", 241, 20, ID_VIEW_LOG},
+        {"Radio", 5, 30, ID_VIEW_RADIO, "Show or hide the front panel"},
+        {"Sweep", 37, 30, ID_VIEW_SPECTRUM, "Show or hide the sweep panel"},
+        {"Memory", 69, 30, ID_VIEW_MEMORIES, "Show or hide the station memories"},
+        {"Settings", 101, 30, ID_VIEW_SETTINGS_BAR, "Show or hide the settings panel"},
+        {"Time", 133, 25, ID_VIEW_TIME, "Tune the time stations"},
+        {"Mute", 160, 25, ID_MUTE, "Mute or un-mute the receiver (Alt+M)"},
+        {"Call", 187, 25, ID_VIEW_CALL, "Look up a call sign"},
+        {"Exit", 214, 25, ID_FILE_QUIT, "Quit the program (Alt+X, Ctrl+Q)"},
+        {"Log", 241, 20, ID_VIEW_LOG, "Show or hide the reception log (Ctrl+L logs now)"},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
@@ -407,6 +414,7 @@ void CMainWin::CreateControlBar() {
         button->setGeometry(dlu::Rect(b.x, 5, b.width, 15));
         // Reached by Tab; a click leaves the focus where the arrow keys tune.
         button->setFocusPolicy(Qt::TabFocus);
+        button->setToolTip(QString::fromLatin1(b.tip));
         widgets::FitControlText(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
@@ -419,6 +427,7 @@ void CMainWin::CreateControlBar() {
     m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
     // A status text: read (and reached by Tab), not typed into.
     m_Bars.controlField->setReadOnly(true);
+    widgets::SetSpokenCaption(m_Bars.controlField, QStringLiteral("Receiver status"));
     m_Bars.controlField->setFocusPolicy(Qt::TabFocus);
     {
         QPalette pal = m_Bars.controlField->palette();
@@ -465,7 +474,18 @@ QMdiSubWindow* CMainWin::AddPanelWindow(QWidget* widget, const QRect& defaultRec
     sub->resize(defaultRect.width() + 2 * frame, defaultRect.height() + caption + frame);
     sub->move(location ? QPoint(location->left, location->top) : defaultRect.topLeft());
     sub->hide();
+    if (!location && !(m_pSwlPanel && m_pSwlPanel->Widget() == widget)) {
+        PlaceWhenFirstShown(sub);
+    }
     return sub;
+}
+
+void CMainWin::PlaceWhenFirstShown(QMdiSubWindow* panel) {
+    if (!m_Placement) {
+        m_Placement = new PanelPlacement(
+            m_ClientArea, [this] { return m_Panels.radio; }, this);
+    }
+    m_Placement->PlaceOnFirstShow(panel);
 }
 
 void CMainWin::CreatePanels() {

@@ -36,6 +36,7 @@
 #include "services/settings/OperatingSettings.h"
 #include "ui/windows/CHelpWindow.h"
 
+class PanelPlacement;
 class QAction;
 class QDockWidget;
 class QLineEdit;
@@ -180,6 +181,9 @@ class CMainWin : public QMainWindow {
     void SetFocusToMain();
     // Escape with the focus in the panel hides it, as its close box does.
     void CloseOnEscape(QMdiSubWindow* panel);
+    // A panel without a place in the settings goes, when first shown, where it does not
+    // cover the front panel.
+    void PlaceWhenFirstShown(QMdiSubWindow* panel);
     // A character typed while the main window has the focus.
     bool OnChar(QChar ch);
 
@@ -241,6 +245,7 @@ class CMainWin : public QMainWindow {
     } m_Fonts;
 
     QMdiArea* m_ClientArea = nullptr;
+    PanelPlacement* m_Placement = nullptr;
     // The frame's bars.
     struct Bars {
         QToolBar* control = nullptr;

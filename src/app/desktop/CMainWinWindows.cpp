@@ -12,6 +12,7 @@
 
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/CommandIds.h"
+#include "app/desktop/LogbookDesk.h"
 #include "receiver/port/PortChoices.h"
 #include "receiver/protocol/HexText.h"
 #include "services/callbook/CallBookRecord.h"
@@ -75,7 +76,9 @@ void CMainWin::CreateLookupWindow() {
     if (m_Bars.control) {
         if (auto* button =
                 m_Bars.control->findChild<QPushButton*>(QStringLiteral("ControlBarCall"))) {
-            button->setToolTip(m_CallBook.Message());
+            if (!m_CallBook.Message().isEmpty()) {
+                button->setToolTip(m_CallBook.Message());
+            }
         }
     }
 }
@@ -88,6 +91,16 @@ void CMainWin::CaptureWindowsSettings(OperatingSettings& settings) {
         settings.windows.txOptions.location =
             settingsfmt::WindowCorner{m_Panels.settingsWindow->x(), m_Panels.settingsWindow->y()};
         settings.windows.txOptions.visible = !m_Panels.settingsWindow->isHidden();
+    }
+    // The log's windows keep their places too, once they were made.
+    if (m_Logbook) {
+        for (auto [window, section] :
+             {std::pair{m_Logbook->LogWindow(), &settings.windows.receptionLog},
+              std::pair{m_Logbook->OnAirWindow(), &settings.windows.onAir}}) {
+            if (window) {
+                section->location = settingsfmt::WindowCorner{window->x(), window->y()};
+            }
+        }
     }
 }
 

@@ -217,20 +217,25 @@ bool LogbookDesk::EnsureOpen(int writeWaitMs) {
     return false;
 }
 
-QMdiSubWindow* LogbookDesk::AddWindow(QWidget* panel, const QSize& size, const QPoint& at) {
+QMdiSubWindow* LogbookDesk::AddWindow(QWidget* panel, const QSize& size, const QPoint& at,
+                                      const std::optional<settingsfmt::WindowCorner>& saved) {
     QMdiSubWindow* sub = m_Win.ClientArea()->addSubWindow(panel, Qt::SubWindow);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowTitle(panel->windowTitle());
     sub->resize(size);
-    sub->move(at);
+    sub->move(saved ? QPoint(saved->left, saved->top) : at);
     sub->hide();
+    if (!saved) {
+        m_Win.PlaceWhenFirstShown(sub);
+    }
     return sub;
 }
 
 void LogbookDesk::CreateLogWindow() {
     auto* panel = new logbook::CReceptionLogWnd(*m_Dialogs);
     m_LogPanel = panel;
-    m_LogWindow = AddWindow(panel, QSize(900, 420), QPoint(40, 140));
+    m_LogWindow = AddWindow(panel, QSize(900, 420), QPoint(40, 140),
+                            m_Win.Receiver().Settings().windows.receptionLog.location);
     connect(panel, &logbook::CReceptionLogWnd::logNowRequested, this,
             [this] { LogReceptionNow(); });
     connect(panel, &logbook::CReceptionLogWnd::closeRequested, this, [this] {
@@ -276,7 +281,8 @@ void LogbookDesk::CreateOnAirWindow() {
     auto* panel = new logbook::COnAirWnd(provider);
     panel->SetClock(m_Now);
     m_OnAirPanel = panel;
-    m_OnAirWindow = AddWindow(panel, QSize(620, 380), QPoint(80, 180));
+    m_OnAirWindow = AddWindow(panel, QSize(620, 380), QPoint(80, 180),
+                              m_Win.Receiver().Settings().windows.onAir.location);
     m_Win.CloseOnEscape(m_OnAirWindow);
     connect(panel, &logbook::COnAirWnd::tuneRequested, this, &LogbookDesk::TuneOnAir);
     connect(panel, &logbook::COnAirWnd::surveyRequested, this, [this] { StartSurvey(); });

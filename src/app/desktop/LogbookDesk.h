@@ -17,12 +17,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "receiver/model/MeasuringGuard.h"
 #include "services/logbook/Reception.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SignalAverage.h"
+#include "services/settings/SettingsFormats.h"
 #include "ui/logbook/COnAirWnd.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 
@@ -127,7 +129,9 @@ class LogbookDesk : public QObject {
     void ShowLogWindow();
     void CreateLogWindow();
     void CreateOnAirWindow();
-    QMdiSubWindow* AddWindow(QWidget* panel, const QSize& size, const QPoint& at);
+    // At the place the settings kept for it, else placed when first shown.
+    QMdiSubWindow* AddWindow(QWidget* panel, const QSize& size, const QPoint& at,
+                             const std::optional<settingsfmt::WindowCorner>& saved);
     logbook::Reception ReceptionNow() const;
     void LogMeasured(const std::vector<logbook::MeasuredStation>& stations);
     void TuneOnAir(const logbook::OnAirStation& station);

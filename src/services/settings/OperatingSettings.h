@@ -179,6 +179,8 @@ struct WindowSections {
     ChildWindowSection memory;                     // [MEMORY WINDOW]
     ChildWindowSection radio{std::nullopt, true};  // [RADIO WINDOW], shown by default
     ChildWindowSection lookup;                     // [LOOKUP WINDOW]: location only, never saved
+    ChildWindowSection receptionLog;               // [RECEPTION LOG WINDOW]: location only
+    ChildWindowSection onAir;                      // [ON THE AIR WINDOW]: location only
     // [RADIO WINDOW] "SCALEX", "SCALEY" (atof, not saved). A scale that is not a number
     // in (0, kMaxScale] gives 1.0, so window sizes stay within the screen's integers.
     double scx = 1.0;

@@ -303,6 +303,8 @@ const std::string kRadioWindow = "RADIO WINDOW";
 const std::string kLookupWindow = "LOOKUP WINDOW";
 const std::string kNetworkControl = "NETWORK CONTROL";
 const std::string kWebPanel = "WEB PANEL";
+const std::string kReceptionLogWindow = "RECEPTION LOG WINDOW";
+const std::string kOnAirWindow = "ON THE AIR WINDOW";
 
 template <typename T, typename Member>
 KeyDescriptor Row(Stage stage, const std::string& section, const std::string& key,
@@ -345,6 +347,7 @@ constexpr int kRegisterPlaces = 10000;     // register i, key j: 10000 + 10 i + 
 constexpr int kFunctionKeyPlaces = 20000;  // "Tavro FUNCTION KEY n": 20000 + n
 constexpr int kNetworkPlaces = 30000;      // [NETWORK CONTROL]: after everything else
 constexpr int kWebPanelPlaces = 31000;     // [WEB PANEL]: after network control
+constexpr int kLogWindowPlaces = 32000;    // the log's two windows: after the web panel
 
 void AddFilterButtons(std::vector<KeyDescriptor>& keys) {
     for (size_t i = 0; i < PreferenceSection::kDefaultFilterButtons.size(); ++i) {
@@ -417,6 +420,12 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S2, kRadioWindow,     "SCALEY",                     "1.0",    kValue, ScaleFactor(),                 MEMBER(windows.scy),                 kNotSaved));
     add(Row(S2, kRadioWindow,     "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.radio.location),      4800));
     add(Row(S2, kLookupWindow,    "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.lookup.location),     kNotSaved));
+    add(Row(S2, kReceptionLogWindow, "LOCATION",                "",       kValue, Corner(),                      MEMBER(windows.receptionLog.location), kLogWindowPlaces + 1));
+    add(Row(S2, kOnAirWindow,     "LOCATION",                   "",       kValue, Corner(),                      MEMBER(windows.onAir.location),      kLogWindowPlaces + 2));
+    // The log's windows are written once they have a place: a file whose log was never
+    // opened does not grow two empty sections.
+    k[k.size() - 2].omitWhenEmpty = true;
+    k.back().omitWhenEmpty = true;
     add(Row(S2, kRadioWindow,     "VISIBLE",                    "TRUE",   kValue, ExactlyTrue(),                 MEMBER(windows.radio.visible),       4900));
     add(Row(S2, kPreference,      "HAM CALL LIBRARY",           "",       kWholeValue, Text(), MEMBER(preference.hamCallLibrary), kNotSaved));
     // Effect: the call-book library is loaded (CMainWin::LoadHamCallSupport).

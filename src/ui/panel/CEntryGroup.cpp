@@ -371,9 +371,16 @@ void CEntryGroup::ShowInReadout(const QString& text) {
     // whole name is its tooltip and what a screen reader reads.
     QLabel* r = m_StationReadout;
     const int room = r->contentsRect().width() - 2;
+    // A receiver that is away or silent ("disconnected", "no reply") is said in bold
+    // amber, not in the grey of a station's name.
+    const bool problem = m_LinkStatus != LinkStatus::Answering;
     QFont font = m_Panel.PanelOptions().m_SmallFont;
+    font.setBold(problem || font.bold());
     if (QFontMetrics(font).horizontalAdvance(text) > room)
         font = widgets::NarrowFace(font);
+    QPalette pal = r->palette();
+    pal.setColor(QPalette::WindowText, problem ? QColor(255, 176, 0) : kPanelGrey);
+    r->setPalette(pal);
     r->setFont(font);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, room);
     r->setText(shown);

@@ -119,14 +119,20 @@ void AddDialogActions(CSwlPanel& panel) {
         return;
     auto* step = new QAction(QStringLiteral("Tuning St&ep..."), &panel);
     step->setObjectName(QStringLiteral("PanelDialogStep"));
-    QObject::connect(step, &QAction::triggered, &panel,
-                     [&panel] { panel.OnCommand(ControlId::QuickStepBox); });
+    // Queued: the menu that triggered it closes (and whoever asked hears back) before the
+    // dialog runs its own loop.
+    QObject::connect(
+        step, &QAction::triggered, &panel, [&panel] { panel.OnCommand(ControlId::QuickStepBox); },
+        Qt::QueuedConnection);
     auto* filter = new QAction(QStringLiteral("Filter for a &Button..."), &panel);
     filter->setObjectName(QStringLiteral("PanelDialogFilter"));
-    QObject::connect(filter, &QAction::triggered, &panel, [&panel] {
-        if (CFilterButton* b = FilterButtonToAssign(panel))
-            b->Reassign();
-    });
+    QObject::connect(
+        filter, &QAction::triggered, &panel,
+        [&panel] {
+            if (CFilterButton* b = FilterButtonToAssign(panel))
+                b->Reassign();
+        },
+        Qt::QueuedConnection);
     panel.addAction(step);
     panel.addAction(filter);
 }

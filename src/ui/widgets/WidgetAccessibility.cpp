@@ -292,10 +292,13 @@ constexpr const char* kSpokenCaption = "varnelSpokenCaption";
 
 class CaptionedLabelAccessible : public QAccessibleWidget {
   public:
-    explicit CaptionedLabelAccessible(QLabel* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
-    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+    explicit CaptionedLabelAccessible(QWidget* l) : QAccessibleWidget(l, QAccessible::StaticText) {}
+    QWidget* Label() const { return widget(); }
     QString text(QAccessible::Text t) const override {
-        const QString shown = Label()->text().simplified();
+        // The whole text where a label shows it cut (its owner names the label so).
+        const bool named = qobject_cast<QLabel*>(Label()) && !Label()->accessibleName().isEmpty();
+        const QString shown =
+            (named ? Label()->accessibleName() : Label()->property("text").toString()).simplified();
         if (t == QAccessible::Name) {
             const QString caption = Label()->property(kSpokenCaption).toString();
             return shown.isEmpty() ? caption : caption + QStringLiteral(": ") + shown;
@@ -310,8 +313,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     QWidget* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;
-    if (className == QLatin1String("QLabel") && w->property(kSpokenCaption).isValid())
-        return new CaptionedLabelAccessible(static_cast<QLabel*>(w));
+    if ((className == QLatin1String("QLabel") || className == QLatin1String("QLineEdit")) &&
+        w->property(kSpokenCaption).isValid())
+        return new CaptionedLabelAccessible(w);
     if (className == QLatin1String("CBiStateButton"))
         return new ButtonAccessible(static_cast<CBiStateButton*>(w));
     if (className == QLatin1String("CFreqDisplay"))
@@ -336,11 +340,35 @@ void EnsureAccessibility() {
     (void)installed;
 }
 
-void SetSpokenCaption(QLabel* label, const QString& caption) {
-    if (!label)
-        return;
+namespace {
+
+void CaptionReadout(QWidget* label, const QString& caption) {
     EnsureAccessibility();
     label->setProperty(kSpokenCaption, caption);
+    // An interface made before (a change of the label was told before the caption was
+    // set) is the plain one: the next query makes the captioned one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label))
+        if (!dynamic_cast<CaptionedLabelAccessible*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+}  // namespace
+
+void SetSpokenCaption(QLabel* label, const QString& caption) {
+    if (label)
+        CaptionReadout(label, caption);
+}
+
+void SetSpokenCaption(QLineEdit* status, const QString& caption) {
+    if (!status)
+        return;
+    CaptionReadout(status, caption);
+    QObject::connect(status, &QLineEdit::textChanged, status, [status] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessibleEvent event(status, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 void AnnounceValue(QWidget* control) {

@@ -8,6 +8,7 @@
 
 class QEvent;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace widgets {
@@ -19,10 +20,11 @@ void EnsureAccessibility();
 void AnnounceValue(QWidget* control);
 void AnnounceState(QWidget* control);
 
-// A readout label that says what it shows: its name is the caption followed by the
-// text ("Station: Radio Australia"), the caption alone while it is blank. Call before
-// the label is first shown.
+// A readout label (or a read-only line edit used as a status text) that says what it
+// shows: a static text whose name is the caption followed by the text ("Station: Radio
+// Australia"), the caption alone while it is blank; a changed text is announced.
 void SetSpokenCaption(QLabel* label, const QString& caption);
+void SetSpokenCaption(QLineEdit* status, const QString& caption);
 
 // Fields of a dialog built at fixed positions have their caption in a label above or
 // to the left of them: each field without a name gets the nearest such label as its

@@ -3,6 +3,7 @@
 // menu key on a filter button or the knob opens its dialog; every control has a
 // tooltip that names its key where it has one.
 #include <QAction>
+#include <QLabel>
 #include <QToolTip>
 
 #include "PanelFixture.h"
@@ -20,6 +21,11 @@ ControlId IdOf(const CSwlPanel& panel, const QWidget* w) {
         if (panel.Child(id) == w)
             return id;
     return ControlId::None;
+}
+
+void WaitForModals(const ModalScript& script, int count) {
+    for (int i = 0; i < 500 && script.Handled() < count; ++i)
+        QTest::qWait(10);
 }
 
 class PanelKeyboard : public PanelTest {
@@ -143,6 +149,9 @@ TEST_F(PanelKeyboard, ItsDialogsAreActionsForAMenu) {
     });
     close.Arm();
     step->trigger();
+    // The menu's action runs the dialog once the event loop takes it up.
+    WaitForModals(close, 1);
+    EXPECT_EQ(close.Handled(), 1);
     EXPECT_EQ(modal, &panel->Steps().StepDialog());
     // Button 5 holds filter 15 (the fixture's assignment).
     panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
@@ -150,6 +159,7 @@ TEST_F(PanelKeyboard, ItsDialogsAreActionsForAMenu) {
     panel->Child(FilterButtonId(5))->setFocus(Qt::TabFocusReason);
     close.Arm();
     filter->trigger();
+    WaitForModals(close, 2);
     EXPECT_EQ(close.Handled(), 2);
     EXPECT_EQ(selection, 15);
 }
@@ -176,6 +186,25 @@ TEST_F(PanelKeyboard, EveryControlSaysWhatItDoesAndItsKey) {
             << int(k.id) << " " << panel->Child(k.id)->toolTip().toStdString();
     // A band button names its band.
     EXPECT_TRUE(panel->Child(Id::Band6Fm)->toolTip().contains(QLatin1String("2 m")));
+}
+
+// "no reply" stands out as "disconnected" does, and a station's name does not.
+TEST_F(PanelKeyboard, AMissingReceiverIsSaidAsVisiblyWhateverTheCause) {
+    auto* readout = qobject_cast<QLabel*>(panel->Child(Id::StationReadout));
+    ASSERT_NE(readout, nullptr);
+    panel->SetStationName(QStringLiteral("WWV"));
+    const QColor name = readout->palette().color(QPalette::WindowText);
+    const bool nameBold = readout->font().bold();
+    std::vector<std::pair<QColor, bool>> looks;
+    for (LinkStatus s : {LinkStatus::NoReply, LinkStatus::Disconnected}) {
+        panel->ShowLinkStatus(s);
+        looks.emplace_back(readout->palette().color(QPalette::WindowText), readout->font().bold());
+        EXPECT_FALSE(readout->text().endsWith(QChar(0x2026))) << readout->text().toStdString();
+        panel->ShowLinkStatus(LinkStatus::Answering);
+    }
+    EXPECT_EQ(looks[0], looks[1]);
+    EXPECT_NE(looks[0], std::make_pair(name, nameBold));
+    EXPECT_EQ(readout->palette().color(QPalette::WindowText), name);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "app/desktop/CMainWin.h"
+#include "app/desktop/LogbookDesk.h"
 #include "receiver/protocol/RadioCommands.h"
 #include "support/MainWinFixture.h"
 #include "support/ModalDialogs.h"
@@ -713,6 +714,14 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
         EXPECT_TRUE(win->hasFocus()) << p.name;
         EXPECT_FALSE(win->Command(p.command)->isChecked()) << p.name;
     }
+    // Ctrl+F in the memory window goes to its Find field.
+    win->Command(40013)->trigger();
+    auto* memory = qobject_cast<CStationWnd*>(win->Windows().memoryWindow->widget());
+    ASSERT_NE(memory, nullptr);
+    memory->ListBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(memory->ListBox(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), memory->Control(CStationWnd::IDC_SEARCH));
+    win->Command(40013)->trigger();
     // Escape with the focus in the main window closes nothing.
     win->Command(40013)->trigger();
     win->setFocus();
@@ -743,12 +752,68 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->isReadOnly());
     for (QWidget* w : win->ControlBar()->findChildren<QWidget*>())
-        if (qobject_cast<QPushButton*>(w) || w == field)
+        if (qobject_cast<QPushButton*>(w) || w == field) {
             EXPECT_TRUE(w->focusPolicy() & Qt::TabFocus) << w->objectName().toStdString();
+            // What it does, and its key where it has one.
+            EXPECT_TRUE(w == field || !w->toolTip().isEmpty()) << w->objectName().toStdString();
+        }
+    EXPECT_TRUE(win->ControlBar()
+                    ->findChild<QPushButton*>(QStringLiteral("ControlBarMute"))
+                    ->toolTip()
+                    .contains(QLatin1String("Alt+M")));
 
     win->setFocus();
     QTest::keyClick(win.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(win->ExitAccepted());
+}
+
+// Panels opened for the first time do not land on the front panel, nor all on one spot.
+TEST_F(MainWinWindowsTest, PanelsOpenedTheFirstTimeLeaveTheFrontPanelFree) {
+    Start();
+    win->resize(1024, 720);
+    win->show();
+    QApplication::processEvents();
+    QMdiSubWindow* front = win->Windows().radio;
+    ASSERT_NE(front, nullptr);
+    ASSERT_TRUE(front->isVisible());
+    std::vector<QPoint> corners;
+    for (int command : {40013, 513, 40012, 506}) {
+        win->Command(command)->trigger();
+        QMdiSubWindow* top =
+            win->ClientArea()->subWindowList().isEmpty() ? nullptr : win->Windows().top.data();
+        ASSERT_NE(top, nullptr) << command;
+        EXPECT_FALSE(top->geometry().intersects(front->geometry()))
+            << command << " at " << top->x() << "," << top->y();
+        EXPECT_EQ(std::count(corners.begin(), corners.end(), top->pos()), 0) << command;
+        corners.push_back(top->pos());
+    }
+}
+
+// The Reception Log and On the Air keep their places in the settings file as the other
+// panels do; a file whose log windows were never opened gains no sections for them.
+TEST_F(MainWinWindowsTest, TheLogWindowsKeepTheirPlaces) {
+    Start();
+    win->OnTerminationRequest();
+    EXPECT_FALSE(ReadSettings().contains("ON THE AIR WINDOW"));
+    CloseMainWin();
+
+    Start();
+    win->show();
+    win->Logbook()->ToggleOnAirWindow();
+    win->Logbook()->ToggleLogWindow();
+    ASSERT_NE(win->Logbook()->OnAirWindow(), nullptr);
+    win->Logbook()->OnAirWindow()->move(123, 45);
+    win->Logbook()->LogWindow()->move(7, 300);
+    win->OnTerminationRequest();
+    const QByteArray saved = ReadSettings();
+    EXPECT_TRUE(saved.contains("[ON THE AIR WINDOW]\nLOCATION=0123 0045\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("[RECEPTION LOG WINDOW]\nLOCATION=0007 0300\n"));
+    CloseMainWin();
+
+    Start();
+    win->show();
+    win->Logbook()->ToggleOnAirWindow();
+    EXPECT_EQ(win->Logbook()->OnAirWindow()->pos(), QPoint(123, 45));
 }
 
 }  // namespace
