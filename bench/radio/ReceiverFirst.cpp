@@ -18,13 +18,23 @@
 // the receiver (the line idle while the program had more to send), median and max.
 //
 // --startup-only measures the start-up alone; --load N keeps N busy processes running
-// during it (a loaded machine, every core busy), stopped after.
+// during it (a loaded machine, every core busy), stopped after. --display NAME shows the
+// window on that X display (an Xvfb started for it: `Xvfb :87 -nolisten tcp &`) instead
+// of offscreen: the platform's connection to the display is part of what a user waits
+// for, and offscreen has none.
+//
+// The bench holds the line's far end open from before the program starts, so that the
+// virtual receiver reads the first byte the moment it is written: with nobody on the
+// line it only looks for somebody every 10 ms, which would round every start-up up to
+// its next look.
 //
 // Usage: radio_receiver_first [--runs N] [--idle-seconds S] [--startup-only] [--load N]
-//                             [PATH-OF-varnel]
+//                             [--display NAME] [PATH-OF-varnel]
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -53,18 +63,36 @@ constexpr double kByteSeconds = 10.0 / 1200.0;
 constexpr int kStartupCommands = 7;  // version, mode twice, tune, filter, line, volume
 constexpr double kTuneCommandMs = 8 * kByteSeconds * 1000.0;
 
+// The X display for the windowed program; empty: offscreen.
+QString g_display;
+
 struct Program {
     QTemporaryDir dir;
     linerate::Simulator sim;
     QProcess process;
     QString link;
     double startedAt = 0;
+    int farEnd = -1;  // the line held open beside the program (never read)
 
     bool Start(const QString& path, bool headless, quint16 networkPort = 0) {
         link = dir.filePath(QStringLiteral("receiver"));
         if (!sim.Start(QStringLiteral(VARNEL_SIM_PROGRAM), link)) {
             return false;
         }
+        farEnd = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (farEnd < 0) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(link));
+            return false;
+        }
+        // Raw, as the program sets it: no echo of the receiver's bytes back to it
+        // before the program has the line.
+        termios raw{};
+        if (tcgetattr(farEnd, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(farEnd, TCSANOW, &raw);
+        }
+        // Past the virtual receiver's next look for an open line.
+        Wait(30);
         QFile ini(dir.filePath(QStringLiteral("varnel.ini")));
         if (!ini.open(QIODevice::WriteOnly)) {
             return false;
@@ -80,8 +108,11 @@ struct Program {
         if (headless) {
             env.remove(QStringLiteral("DISPLAY"));
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        } else {
+        } else if (g_display.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), g_display);
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
@@ -101,6 +132,10 @@ struct Program {
                 process.kill();
                 process.waitForFinished(3000);
             }
+        }
+        if (farEnd >= 0) {
+            ::close(farEnd);
+            farEnd = -1;
         }
     }
     ~Program() { Stop(); }
@@ -243,14 +278,17 @@ int main(int argc, char** argv) {
             idleSeconds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc) {
             load = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
+            g_display = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--startup-only") == 0) {
             startupOnly = true;
         } else {
             path = QString::fromLocal8Bit(argv[i]);
         }
     }
-    std::printf("program %s, varnel-sim paced at 1200 baud%s\n", qPrintable(path),
-                load > 0 ? qPrintable(QStringLiteral(", %1 busy processes").arg(load)) : "");
+    std::printf("program %s, varnel-sim paced at 1200 baud%s, window %s\n", qPrintable(path),
+                load > 0 ? qPrintable(QStringLiteral(", %1 busy processes").arg(load)) : "",
+                g_display.isEmpty() ? "offscreen" : qPrintable("on display " + g_display));
 
     {
         const BusyLoad busy(load);
