@@ -18,10 +18,10 @@
 // the receiver (the line idle while the program had more to send), median and max.
 //
 // --startup-only measures the start-up alone; --load N keeps N busy processes running
-// during it (a loaded machine, every core busy), stopped after. --display NAME shows the
-// window on that X display (an Xvfb started for it: `Xvfb :87 -nolisten tcp &`) instead
-// of offscreen: the platform's connection to the display is part of what a user waits
-// for, and offscreen has none.
+// during it (a loaded machine, every core busy), stopped after. --xvfb shows the window
+// on an X server of its own (Xvfb, started for the bench and stopped after), --display
+// NAME on that X display, instead of offscreen: the platform's connection to the
+// display is part of what a user waits for, and offscreen has none.
 //
 // The bench holds the line's far end open from before the program starts, so that the
 // virtual receiver reads the first byte the moment it is written: with nobody on the
@@ -29,7 +29,7 @@
 // its next look.
 //
 // Usage: radio_receiver_first [--runs N] [--idle-seconds S] [--startup-only] [--load N]
-//                             [--display NAME] [PATH-OF-varnel]
+//                             [--xvfb | --display NAME] [PATH-OF-varnel]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -190,6 +190,45 @@ class BusyLoad {
     std::vector<pid_t> pids_;
 };
 
+// An X server of the bench's own (Xvfb on the first free display), stopped when this ends.
+class VirtualDisplay {
+  public:
+    // The display's name (":N"), or empty when Xvfb did not start.
+    QString Start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return {};
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "1280x1024x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes the display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(fds[0]);
+        return number.empty() ? QString() : QStringLiteral(":") + QString::fromStdString(number);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
+};
+
 // Process start to the first and the last initialisation byte, and the longest time the
 // line stood idle between two of its commands, in ms.
 bool MeasureStartup(const QString& path, bool headless, double* first, double* last, double* wire,
@@ -269,6 +308,7 @@ int main(int argc, char** argv) {
     int idleSeconds = 60;
     int load = 0;
     bool startupOnly = false;
+    bool xvfb = false;
     QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../varnel"));
     for (int i = 1; i < argc; ++i) {
@@ -278,12 +318,22 @@ int main(int argc, char** argv) {
             idleSeconds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc) {
             load = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--xvfb") == 0) {
+            xvfb = true;
         } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
             g_display = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--startup-only") == 0) {
             startupOnly = true;
         } else {
             path = QString::fromLocal8Bit(argv[i]);
+        }
+    }
+    VirtualDisplay display;
+    if (xvfb) {
+        g_display = display.Start();
+        if (g_display.isEmpty()) {
+            std::fprintf(stderr, "Xvfb does not start\n");
+            return 1;
         }
     }
     std::printf("program %s, varnel-sim paced at 1200 baud%s, window %s\n", qPrintable(path),
