@@ -18,13 +18,23 @@
 // the receiver (the line idle while the program had more to send), median and max.
 //
 // --startup-only measures the start-up alone; --load N keeps N busy processes running
-// during it (a loaded machine, every core busy), stopped after.
+// during it (a loaded machine, every core busy), stopped after. --xvfb shows the window
+// on an X server of its own (Xvfb, started for the bench and stopped after), --display
+// NAME on that X display, instead of offscreen: the platform's connection to the
+// display is part of what a user waits for, and offscreen has none.
+//
+// The bench holds the line's far end open from before the program starts, so that the
+// virtual receiver reads the first byte the moment it is written: with nobody on the
+// line it only looks for somebody every 10 ms, which would round every start-up up to
+// its next look.
 //
 // Usage: radio_receiver_first [--runs N] [--idle-seconds S] [--startup-only] [--load N]
-//                             [PATH-OF-varnel]
+//                             [--xvfb | --display NAME] [PATH-OF-varnel]
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -53,18 +63,36 @@ constexpr double kByteSeconds = 10.0 / 1200.0;
 constexpr int kStartupCommands = 7;  // version, mode twice, tune, filter, line, volume
 constexpr double kTuneCommandMs = 8 * kByteSeconds * 1000.0;
 
+// The X display for the windowed program; empty: offscreen.
+QString g_display;
+
 struct Program {
     QTemporaryDir dir;
     linerate::Simulator sim;
     QProcess process;
     QString link;
     double startedAt = 0;
+    int farEnd = -1;  // the line held open beside the program (never read)
 
     bool Start(const QString& path, bool headless, quint16 networkPort = 0) {
         link = dir.filePath(QStringLiteral("receiver"));
         if (!sim.Start(QStringLiteral(VARNEL_SIM_PROGRAM), link)) {
             return false;
         }
+        farEnd = ::open(QFile::encodeName(link).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (farEnd < 0) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(link));
+            return false;
+        }
+        // Raw, as the program sets it: no echo of the receiver's bytes back to it
+        // before the program has the line.
+        termios raw{};
+        if (tcgetattr(farEnd, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(farEnd, TCSANOW, &raw);
+        }
+        // Past the virtual receiver's next look for an open line.
+        Wait(30);
         QFile ini(dir.filePath(QStringLiteral("varnel.ini")));
         if (!ini.open(QIODevice::WriteOnly)) {
             return false;
@@ -80,8 +108,11 @@ struct Program {
         if (headless) {
             env.remove(QStringLiteral("DISPLAY"));
             env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        } else {
+        } else if (g_display.isEmpty()) {
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), g_display);
         }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(dir.path());
@@ -101,6 +132,10 @@ struct Program {
                 process.kill();
                 process.waitForFinished(3000);
             }
+        }
+        if (farEnd >= 0) {
+            ::close(farEnd);
+            farEnd = -1;
         }
     }
     ~Program() { Stop(); }
@@ -153,6 +188,45 @@ class BusyLoad {
 
   private:
     std::vector<pid_t> pids_;
+};
+
+// An X server of the bench's own (Xvfb on the first free display), stopped when this ends.
+class VirtualDisplay {
+  public:
+    // The display's name (":N"), or empty when Xvfb did not start.
+    QString Start() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return {};
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                   "1280x1024x24", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes the display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(fds[0]);
+        return number.empty() ? QString() : QStringLiteral(":") + QString::fromStdString(number);
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+  private:
+    pid_t pid_ = -1;
 };
 
 // Process start to the first and the last initialisation byte, and the longest time the
@@ -234,6 +308,7 @@ int main(int argc, char** argv) {
     int idleSeconds = 60;
     int load = 0;
     bool startupOnly = false;
+    bool xvfb = false;
     QString path =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../../varnel"));
     for (int i = 1; i < argc; ++i) {
@@ -243,14 +318,27 @@ int main(int argc, char** argv) {
             idleSeconds = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--load") == 0 && i + 1 < argc) {
             load = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--xvfb") == 0) {
+            xvfb = true;
+        } else if (std::strcmp(argv[i], "--display") == 0 && i + 1 < argc) {
+            g_display = QString::fromLocal8Bit(argv[++i]);
         } else if (std::strcmp(argv[i], "--startup-only") == 0) {
             startupOnly = true;
         } else {
             path = QString::fromLocal8Bit(argv[i]);
         }
     }
-    std::printf("program %s, varnel-sim paced at 1200 baud%s\n", qPrintable(path),
-                load > 0 ? qPrintable(QStringLiteral(", %1 busy processes").arg(load)) : "");
+    VirtualDisplay display;
+    if (xvfb) {
+        g_display = display.Start();
+        if (g_display.isEmpty()) {
+            std::fprintf(stderr, "Xvfb does not start\n");
+            return 1;
+        }
+    }
+    std::printf("program %s, varnel-sim paced at 1200 baud%s, window %s\n", qPrintable(path),
+                load > 0 ? qPrintable(QStringLiteral(", %1 busy processes").arg(load)) : "",
+                g_display.isEmpty() ? "offscreen" : qPrintable("on display " + g_display));
 
     {
         const BusyLoad busy(load);
