@@ -23,9 +23,9 @@
 #include "receiver/model/NetworkControlSettings.h"
 #include "receiver/model/ReceiverState.h"
 #include "services/exchange/ExchangeRecord.h"
+#include "services/settings/AudioSettings.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/SettingsFormats.h"
-#include "services/settings/AudioSettings.h"
 #include "services/settings/WebPanelSettings.h"
 
 class CProfileStore;
