@@ -19,6 +19,10 @@ constexpr int kQueueSeconds = 4;
 // An Ogg page goes out at least this often, so a killed recording loses less than a
 // second of audio.
 constexpr double kOggPageLatencyMs = 500.0;
+// libsndfile spreads Opus's compression levels 0..1 over 256 down to 6 kbit/s a
+// channel; 32 kbit/s a channel carries a receiver's audio (at most 10 kHz wide) clean,
+// an hour in 14 MB.
+constexpr double kOpusCompression = (256.0 - 32.0) / (256.0 - 6.0);
 
 }  // namespace
 
@@ -66,6 +70,8 @@ bool RecordingWriter::Open(const std::string& path, RecordingFormat format, Capt
     if (format == RecordingFormat::Opus) {
         double latency = kOggPageLatencyMs;
         sf_command(file, SFC_SET_OGG_PAGE_LATENCY_MS, &latency, sizeof latency);
+        double compression = kOpusCompression;
+        sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
     }
     m_File = file;
     m_Path = path;

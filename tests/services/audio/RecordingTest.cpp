@@ -110,6 +110,11 @@ TEST_F(RecordingTest, ARecordingHoldsEveryFrameCapturedAndTheTone) {
         }
         if (std::string(c.format) == "FLAC") {
             EXPECT_NEAR(audiotest::SoxSeconds(path), seconds, 1e-6);
+        } else {
+            // About 32 kbit/s a channel, not the encoder's default of several times that.
+            const double kbits = QFileInfo(path).size() * 8.0 / seconds / 1000.0 / c.channels;
+            EXPECT_GT(kbits, 20.0);
+            EXPECT_LT(kbits, 40.0);
         }
     }
 }
