@@ -1,5 +1,7 @@
 #include "app/headless/HeadlessServer.h"
 
+#include <QFileInfo>
+
 HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     radio::ReceiverController::Options receiver;
     receiver.workingDirectory = options.workingDirectory;
@@ -8,6 +10,15 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     // Nobody is there to pick another port: the one named is waited for.
     receiver.retryUnopenedPort = true;
     m_Receiver = std::make_unique<radio::ReceiverController>(std::move(receiver));
+    connect(&m_Audio, &audio::CAudioInput::problem, this,
+            [this](const QString& message) { Log(QStringLiteral("error: ") + message); });
+    connect(&m_Audio, &audio::CAudioInput::recordingStarted, this,
+            [this](const QString& path) { Log(QStringLiteral("recording to %1").arg(path)); });
+    connect(&m_Audio, &audio::CAudioInput::recordingStopped, this,
+            [this](const QString& path, double seconds) {
+                Log(QStringLiteral("recording %1 finished (%2 s)")
+                        .arg(path, QString::number(seconds, 'f', 1)));
+            });
     connect(m_Receiver.get(), &radio::ReceiverController::notice, this,
             [this](const radio::Notice& notice) {
                 const QString& words = notice.logText.isEmpty() ? notice.text : notice.logText;
@@ -67,6 +78,12 @@ bool HeadlessServer::Start() {
             m_Web.reset();
         }
     }
+    const AudioSettings& audio = m_Receiver->Settings().audio;
+    m_Audio.SetSettings(audio, QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+    if (audio.record) {
+        // A sound input that is not there is logged, and the receiver is served all the same.
+        m_Audio.StartRecording({QDateTime::currentDateTimeUtc(), m_Receiver->Now().radio_freq, {}});
+    }
     return true;
 }
 
@@ -76,6 +93,7 @@ bool HeadlessServer::Finish() {
     }
     m_Finished = true;
     Log(QStringLiteral("ending"));
+    m_Audio.StopRecording();
     const bool saved = m_Receiver->FinishExit(m_Receiver->MuteWhenNobodyAsks(), nullptr);
     emit finished();
     return saved;

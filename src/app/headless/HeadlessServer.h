@@ -5,7 +5,9 @@
 // muted as configured, the settings saved) with status 0. A port that cannot be
 // opened, or is lost, is looked for again until it is there. A settings file that is
 // there but cannot be read starts nothing, and network control that cannot listen ends
-// the program as at any exit: either way with status 1.
+// the program as at any exit: either way with status 1. With [AUDIO] RECORD=1 it records
+// the sound input from its start to its end (the file finished at the accepted exit, and
+// playable up to the last second after a kill).
 #include <QObject>
 #include <QString>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include "receiver/control/ReceiverController.h"
 #include "receiver/port/ISerialPort.h"
+#include "services/audio/CAudioInput.h"
 #include "services/web/WebPanelServer.h"
 
 class HeadlessServer : public QObject {
@@ -34,6 +37,7 @@ class HeadlessServer : public QObject {
     // The accepted exit: true when the settings were saved.
     bool Finish();
     radio::ReceiverController& Receiver() { return *m_Receiver; }
+    audio::CAudioInput& Audio() { return m_Audio; }
 
   signals:
     // The accepted exit is done; the program may end.
@@ -46,6 +50,7 @@ class HeadlessServer : public QObject {
     std::unique_ptr<radio::ReceiverController> m_Receiver;
     // The web panel when [WEB PANEL] enables it; it goes before the receiver it shows.
     std::unique_ptr<web::WebPanelServer> m_Web;
+    audio::CAudioInput m_Audio;
     bool m_Finished = false;
     bool m_NetworkFailed = false;
 };

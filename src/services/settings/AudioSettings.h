@@ -18,10 +18,13 @@ struct AudioSettings {
     std::string format = "OPUS";
     // Where recordings are written; empty: "recordings" beside varnel.ini.
     std::string folder;
+    // varnel-headless records from its start to its end while this is on (the program
+    // with a window records at the operator's Record).
+    bool record = false;
 
     bool operator==(const AudioSettings& o) const {
         return device == o.device && sampleRate == o.sampleRate && channels == o.channels &&
-               format == o.format && folder == o.folder;
+               format == o.format && folder == o.folder && record == o.record;
     }
     bool operator!=(const AudioSettings& o) const { return !(*this == o); }
 };

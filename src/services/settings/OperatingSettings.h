@@ -205,7 +205,8 @@ struct OperatingSettings {
     WebPanelSettings web;
     // [AUDIO], written after the web panel: "DEVICE" (an ALSA name, read whole; empty
     // reads as "default"), "SAMPLE RATE" (8000..48000, else 48000), "CHANNELS" (1 or 2,
-    // else 1), "FORMAT" ("OPUS" or "FLAC"), "FOLDER" (a path, read whole). All saved.
+    // else 1), "FORMAT" ("OPUS" or "FLAC"), "FOLDER" (a path, read whole), "RECORD" (0/1: the
+    // program without a window records from start to end). All saved.
     AudioSettings audio;
     // What reading found worth telling the operator (a path longer than the system
     // takes), in reading order; not saved.

@@ -585,6 +585,7 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kAudio,           "CHANNELS",                   FormatInt(audio.channels), kValue, Integer<int>(DefaultOutside(1, 2)), MEMBER(audio.channels), kAudioPlaces + 3));
     add(Row(S3, kAudio,           "FORMAT",                     audio.format, kValue, RecordingFormat(),            MEMBER(audio.format),                kAudioPlaces + 4));
     add(Row(S3, kAudio,           "FOLDER",                     "",       kWholeValue, Text(),                        MEMBER(audio.folder),                kAudioPlaces + 5));
+    add(Row(S3, kAudio,           "RECORD",                     "0",      kValue, NumberSwitch(),                MEMBER(audio.record),                kAudioPlaces + 6));
     // Effect: the programs take the sound input from these when they start (services/audio).
     // clang-format on
     for (KeyDescriptor& d : k) {

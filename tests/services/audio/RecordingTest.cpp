@@ -201,7 +201,9 @@ TEST_F(RecordingTest, ARecordingOutlivesAKilledProgram) {
             const double seconds = static_cast<double>(d.Frames()) / d.rate;
             EXPECT_GE(seconds, synced - 1.0);
             EXPECT_GE(seconds, kill ? 2.0 : 3.0);
-            EXPECT_NEAR(audiotest::DominantFrequency(d, d.Frames() - d.rate / 20), kToneHz, 10.0);
+            // The tone to the end; after a kill, a frame or page cut short may end the file.
+            const long long last = d.Frames() - (kill ? d.rate : d.rate / 20);
+            EXPECT_NEAR(audiotest::DominantFrequency(d, last), kToneHz, 10.0);
             if (std::string(format) == "FLAC") {
                 EXPECT_NEAR(audiotest::SoxSeconds(path), seconds, 0.1);
             }

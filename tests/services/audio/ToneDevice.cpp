@@ -28,7 +28,7 @@ QString ToneConfigPath() {
     return Folder().filePath(QStringLiteral("asound.conf"));
 }
 
-QString PrepareToneDevices(const std::vector<int>& rates) {
+QString PrepareToneDevices(const std::vector<int>& rates, int seconds) {
     static QString problem = QStringLiteral("not prepared");
     static bool done = false;
     if (done)
@@ -40,12 +40,12 @@ QString PrepareToneDevices(const std::vector<int>& rates) {
     for (const int rate : rates) {
         for (const int channels : {1, 2}) {
             const QString raw = Folder().filePath(ToneDevice(rate, channels) + ".raw");
-            // Thirty seconds of tone at half scale; the file plugin starts over at its end.
+            // The tone at half scale.
             QProcess sox;
             sox.start(QStringLiteral("sox"),
                       {"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b",
-                       "16", "-e", "signed-integer", "-t", "raw", raw, "synth", "30", "sine",
-                       QString::number(kToneHz), "vol", "0.5"});
+                       "16", "-e", "signed-integer", "-t", "raw", raw, "synth",
+                       QString::number(seconds), "sine", QString::number(kToneHz), "vol", "0.5"});
             if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
                 return problem = QStringLiteral("sox could not make the tone: ") +
                                  QString::fromLocal8Bit(sox.readAllStandardError());

@@ -15,9 +15,10 @@ namespace audiotest {
 constexpr double kToneHz = 1234.0;
 
 // Sets up the configuration once per test program (the folder lives until it ends);
-// the tone is made for each rate and channel count in rates x {1, 2}. Empty when sox or
-// the folder failed, with the reason.
-QString PrepareToneDevices(const std::vector<int>& rates);
+// the tone is made for each rate and channel count in rates x {1, 2}, seconds long (past
+// its end the file plugin gives its last period over and over, which is no tone). Empty
+// when sox or the folder failed, with the reason.
+QString PrepareToneDevices(const std::vector<int>& rates, int seconds = 30);
 QString ToneDevice(int rate, int channels);
 // The configuration's path, for a program started by the test.
 QString ToneConfigPath();
