@@ -20,6 +20,7 @@
 #include "app/desktop/CommandIds.h"
 #include "app/desktop/LogbookDesk.h"
 #include "app/desktop/QtMainDialogs.h"
+#include "services/audio/CAudioInput.h"
 #include "services/memory/CMemoryDocument.h"
 #include "ui/memory/CStationWnd.h"
 #include "ui/memory/MemoryMenuBinding.h"
@@ -100,6 +101,7 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
     CreateMenus();
     YieldTo(m_Env);
     CreateKeys();
+    CreateAudio();
     YieldTo(m_Env);
 
     OnCreate();
@@ -113,6 +115,9 @@ CMainWin::~CMainWin() {
     m_Receiver->SetStationIndex(nullptr);
     m_Receiver->SetTuningOrigin({});
     m_Logbook.reset();
+    // A recording still running is finished, its file whole, before the bar it shows on goes.
+    m_Audio->disconnect(this);
+    m_Audio.reset();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
@@ -416,6 +421,7 @@ void CMainWin::CreateControlBar() {
     m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));
     m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_Bars.control->addWidget(bar);
+    AddAudioControls();
     addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 

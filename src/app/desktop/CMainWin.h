@@ -49,6 +49,10 @@ class CTransOps;
 class CLookupCallWnd;
 class CWorldTime;
 class LogbookDesk;
+class QProgressBar;
+namespace audio {
+class CAudioInput;
+}
 
 class CMainWin : public QMainWindow {
     Q_OBJECT
@@ -157,6 +161,12 @@ class CMainWin : public QMainWindow {
     // The log, its windows and the survey; null before the panels are made.
     LogbookDesk* Logbook() const { return m_Logbook.get(); }
 
+    // ---- audio ----
+    // Record/Stop (the control bar's "Record", Ctrl+R): the sound input [AUDIO] names
+    // into a file named by time, frequency and station; its level on the bar meanwhile.
+    void ToggleRecording();
+    audio::CAudioInput& Audio() const { return *m_Audio; }
+
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
@@ -183,6 +193,8 @@ class CMainWin : public QMainWindow {
     void CreateKeys();
     void CreateControlBar();
     void CreateMonitorBar();
+    void CreateAudio();
+    void AddAudioControls();
     void CreatePanels();
     void CreateFrontPanel();
     void ConnectReceiver();
@@ -245,6 +257,8 @@ class CMainWin : public QMainWindow {
     Panels m_Panels;
     callbook::CallBookLibrary m_CallBook;
     std::unique_ptr<LogbookDesk> m_Logbook;
+    std::unique_ptr<audio::CAudioInput> m_Audio;
+    QProgressBar* m_InputLevel = nullptr;  // on the control bar
 
     bool m_bAlwaysOnTop = false;
     struct ExitFlags {

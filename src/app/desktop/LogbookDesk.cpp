@@ -13,6 +13,7 @@
 #include "receiver/model/PanelValues.h"
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
+#include "services/audio/CAudioInput.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SurveyEngine.h"
 #include "services/memory/BroadcastSchedule.h"
@@ -275,7 +276,8 @@ bool LogbookDesk::LogReceptionNow() {
         m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log can only be read"));
         return false;
     }
-    m_Waiting.push_back({{r}, false});
+    m_Waiting.push_back(
+        {{r}, false, m_Win.Audio().IsRecording() ? m_Win.Audio().RecordingPath() : QString()});
     WriteWaiting(true);
     return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
 }
@@ -349,6 +351,13 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
         return m_LastOutcome = Outcome::Written;
     }
     const logbook::Reception& r = done.receptions.front();
+    if (!done.recording.isEmpty()) {
+        // The reception is logged whatever becomes of its link.
+        const logbook::StoreStatus linked = m_Store->SetRecording(r.id, done.recording);
+        if (!linked.ok()) {
+            m_Win.ShowTimedMessageWindow(linked.message);
+        }
+    }
     if (justAsked) {
         ShowLogWindow();
     }
@@ -454,7 +463,7 @@ void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stati
         r.notes = QStringLiteral("Survey reading");
         list.push_back(r);
     }
-    m_Waiting.push_back({std::move(list), true});
+    m_Waiting.push_back({std::move(list), true, QString()});
     WriteWaiting(true);
 }
 

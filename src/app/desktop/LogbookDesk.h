@@ -88,6 +88,7 @@ class LogbookDesk : public QObject {
     struct Waiting {
         std::vector<logbook::Reception> receptions;
         bool survey = false;
+        QString recording;  // the recording running when it was logged, linked once it is
     };
     enum class Outcome { Written, Busy, NotLogged };
     bool EnsureOpen(int writeWaitMs = 0);

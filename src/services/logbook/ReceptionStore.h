@@ -20,6 +20,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,8 +43,9 @@ class ReceptionStore {
   public:
     // The schema this program writes. Version 1 is the first log; version 2 adds the
     // index by time and frequency that the list order and the import's duplicate
-    // check use.
-    static constexpr int kSchemaVersion = 2;
+    // check use. Version 3 adds the recording a reception links to.
+    static constexpr int kSchemaVersion = 3;
+    static constexpr int kRecordingVersion = 3;
 
     enum class Access {
         ReadWrite,          // written (created when missing); refused when it cannot be
@@ -98,6 +100,14 @@ class ReceptionStore {
     // Adds receptions in one transaction (all or none), skipping those the log holds
     // already and repeats within the list itself.
     AddManyOutcome AddMany(std::vector<Reception> receptions);
+
+    // ---- the recording a reception links to (an audio file's path; empty: none) ----
+    // A log older than the link has none until it is written to (and so brought up to
+    // date); read-only, it reads as having none.
+    StoreStatus SetRecording(int64_t id, const QString& path);
+    QString RecordingOf(int64_t id) const;
+    // Every reception that has a recording: id -> path.
+    std::map<int64_t, QString> Recordings() const;
 
   private:
     StoreStatus OpenFile(Access access);

@@ -175,10 +175,12 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral(
             "SELECT (SELECT version FROM schema_version),"
-            " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time')")));
+            " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time'),"
+            " (SELECT recording FROM receptions)")));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 2);
+        EXPECT_EQ(q.value(0).toInt(), logbook::ReceptionStore::kSchemaVersion);
         EXPECT_EQ(q.value(1).toInt(), 1);
+        EXPECT_EQ(q.value(2).toString(), QString());  // no recording, and the column there
     }
     db.close();
     db = QSqlDatabase();

@@ -1,0 +1,111 @@
+// The main window's share of the receiver's audio: Record/Stop on the control bar and
+// Ctrl+R, the input level beside it while a recording runs, and the sound input's
+// problems as message boxes.
+#include <QAction>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <ctime>
+
+#include "app/desktop/CMainWin.h"
+#include "app/desktop/CommandIds.h"
+#include "services/audio/AudioLevel.h"
+#include "services/audio/CAudioInput.h"
+#include "services/memory/BroadcastSchedule.h"
+#include "services/memory/CMemoryDocument.h"
+#include "services/memory/StationText.h"
+#include "ui/widgets/ControlLooks.h"
+#include "ui/widgets/DialogUnits.h"
+
+namespace {
+
+// The meter shows the top 60 dB: below that a receiver's audio is only its hiss.
+constexpr int kLevelFloorDb = -60;
+
+}  // namespace
+
+void CMainWin::CreateAudio() {
+    m_Audio = std::make_unique<audio::CAudioInput>();
+    QAction* record =
+        AddCommand(ID_RECORD, QStringLiteral("Record"), [this] { ToggleRecording(); });
+    // Like Ctrl+L, wherever the focus is in the program.
+    record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    record->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(record);
+    connect(m_Audio.get(), &audio::CAudioInput::problem, this,
+            [this](const QString& message) { m_Dialogs->ShowError(message); });
+    const auto show = [this](bool recording) {
+        // The bar's button shows the command's caption.
+        Command(ID_RECORD)->setText(recording ? QStringLiteral("Stop") : QStringLiteral("Record"));
+        if (m_InputLevel) {
+            m_InputLevel->setEnabled(recording);
+            m_InputLevel->setValue(kLevelFloorDb);
+        }
+    };
+    connect(m_Audio.get(), &audio::CAudioInput::recordingStarted, this,
+            [this, show](const QString& path) {
+                show(true);
+                ShowTimedMessageWindow(
+                    QStringLiteral("Recording to %1").arg(QFileInfo(path).fileName()));
+            });
+    connect(m_Audio.get(), &audio::CAudioInput::recordingStopped, this,
+            [show](const QString&, double) { show(false); });
+    connect(m_Audio.get(), &audio::CAudioInput::level, this, [this](double dBFS) {
+        if (m_InputLevel) {
+            m_InputLevel->setValue(std::max(kLevelFloorDb, static_cast<int>(dBFS)));
+        }
+    });
+}
+
+void CMainWin::AddAudioControls() {
+    // Beside the classic bar, in a group of their own: Record/Stop and the input level.
+    auto* box = new QWidget(m_Bars.control);
+    box->setFixedSize(dlu::X(66), dlu::Y(25));
+    QFont font = box->font();
+    font.setPixelSize(11);
+    box->setFont(font);
+    auto* record = new QToolButton(box);
+    record->setObjectName(QStringLiteral("ControlBarRecord"));
+    record->setDefaultAction(Command(ID_RECORD));  // its caption follows: "Record", "Stop"
+    record->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    record->setGeometry(dlu::Rect(2, 5, 32, 15));
+    record->setFocusPolicy(Qt::NoFocus);
+    widgets::FitControlText(record);
+    m_InputLevel = new QProgressBar(box);
+    m_InputLevel->setObjectName(QStringLiteral("ControlBarInputLevel"));
+    m_InputLevel->setAccessibleName(QStringLiteral("Input level"));
+    m_InputLevel->setRange(kLevelFloorDb, 0);
+    m_InputLevel->setValue(kLevelFloorDb);
+    m_InputLevel->setTextVisible(false);
+    m_InputLevel->setEnabled(false);
+    m_InputLevel->setGeometry(dlu::Rect(36, 9, 28, 12));
+    m_Bars.control->addWidget(box);
+}
+
+void CMainWin::ToggleRecording() {
+    if (m_Audio->IsRecording()) {
+        m_Audio->StopRecording();
+        return;
+    }
+    // Named after what the receiver is tuned to and the stored station on the air there.
+    const ReceiverState& s = m_Receiver->Now();
+    audio::RecordingSubject subject;
+    subject.startUtc = QDateTime::currentDateTimeUtc();
+    subject.frequencyMHz = s.radio_freq;
+    if (m_Memory) {
+        const std::time_t t = static_cast<std::time_t>(subject.startUtc.toSecsSinceEpoch());
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        const StationList& stations = m_Memory->Stations();
+        const int at = schedule::FindStationAt(stations, s.radio_freq, utc);
+        if (at >= 0) {
+            subject.station =
+                StationTextToQString(stations[static_cast<size_t>(at)].m_Name).trimmed();
+        }
+    }
+    m_Audio->SetSettings(m_Receiver->Settings().audio,
+                         QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+    // A device or a folder that cannot be had is told through problem().
+    m_Audio->StartRecording(subject);
+}
