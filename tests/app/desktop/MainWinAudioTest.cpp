@@ -6,7 +6,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,6 +20,8 @@
 #include "services/audio/ToneDevice.h"
 #include "services/logbook/ReceptionStore.h"
 #include "support/MainWinFixture.h"
+#include "ui/logbook/CReceptionLogWnd.h"
+#include "ui/logbook/ReceptionTableModel.h"
 
 namespace {
 
@@ -78,6 +83,38 @@ TEST_F(MainWinAudioTest, RecordAndStopOnTheBarAndCtrlRWithTheLevelMeanwhile) {
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_EQ(store->RecordingOf(logged[0].id), path);
     EXPECT_EQ(store->RecordingOf(logged[1].id), QString());
+
+    // The log window names the recording of the selected reception and plays it.
+    logbook::CReceptionLogWnd* log = win->Logbook()->LogPanel();
+    ASSERT_NE(log, nullptr);
+    QStringList played;
+    bool playerThere = true;
+    log->SetRecordingOpener([&](const QString& p) {
+        played << p;
+        return playerThere;
+    });
+    const auto select = [&](int64_t id) {
+        log->Table()->clearSelection();
+        log->Table()->selectRow(log->Model()->RowOfId(id));
+    };
+    select(logged[1].id);
+    EXPECT_FALSE(log->PlayButton()->isEnabled());
+    select(logged[0].id);
+    EXPECT_TRUE(log->PlayButton()->isEnabled());
+    EXPECT_EQ(log->StatusLine()->text(),
+              QStringLiteral("Recording: ") + QFileInfo(path).fileName());
+    log->PlayButton()->click();
+    EXPECT_EQ(played, QStringList{path});
+    playerThere = false;
+    log->PlayButton()->click();
+    EXPECT_EQ(log->StatusLine()->text(),
+              QStringLiteral("No program here plays ") + QFileInfo(path).fileName() + ".");
+    // A recording moved away is said to be gone, and nothing is opened.
+    ASSERT_TRUE(QFile::rename(path, path + ".moved"));
+    log->PlayButton()->click();
+    EXPECT_EQ(played.size(), 2);
+    EXPECT_TRUE(log->StatusLine()->text().contains(QStringLiteral("is not there any more")));
+    ASSERT_TRUE(QFile::rename(path + ".moved", path));
     const audiotest::Decoded d = audiotest::DecodeWithSndfile(path);
     ASSERT_TRUE(d.ok) << d.error.toStdString();
     EXPECT_GT(d.Frames(), 0);
