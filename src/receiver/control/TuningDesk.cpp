@@ -104,6 +104,7 @@ bool TuningDesk::Submit(const receiver::Request& r) {
         case Origin::Exchange:
             return SubmitFromExchange(r);
         case Origin::Memory:
+        case Origin::Schedule:  // tunes as a recalled station does
             return SubmitFromMemory(r);
         case Origin::Keys:
             SubmitFromKeys(r);
