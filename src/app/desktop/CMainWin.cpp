@@ -22,6 +22,7 @@
 #include "app/desktop/QtMainDialogs.h"
 #include "services/audio/CAudioInput.h"
 #include "services/memory/CMemoryDocument.h"
+#include "services/recordings/CScheduledRecorder.h"
 #include "ui/memory/CStationWnd.h"
 #include "ui/memory/MemoryMenuBinding.h"
 #include "ui/memory/QtMemoryDialogs.h"
@@ -114,6 +115,8 @@ CMainWin::~CMainWin() {
     m_Receiver->SetView(nullptr);
     m_Receiver->SetStationIndex(nullptr);
     m_Receiver->SetTuningOrigin({});
+    // A scheduled recording still running is logged and the tuning put back first.
+    m_RecordingSchedule.reset();
     m_Logbook.reset();
     // A recording still running is finished, its file whole, before the bar it shows on goes.
     m_Audio->disconnect(this);
@@ -198,6 +201,7 @@ void CMainWin::OnCreate() {
 
     ConnectReceiver();
     ApplyPanelSettings();
+    StartRecordingSchedule();
     YieldTo(m_Env);
 
     m_Receiver->SetStationIndex(m_Memory.get());

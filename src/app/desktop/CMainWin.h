@@ -53,6 +53,9 @@ class QProgressBar;
 namespace audio {
 class CAudioInput;
 }
+namespace recordings {
+class CScheduledRecorder;
+}
 
 class CMainWin : public QMainWindow {
     Q_OBJECT
@@ -166,6 +169,8 @@ class CMainWin : public QMainWindow {
     // into a file named by time, frequency and station; its level on the bar meanwhile.
     void ToggleRecording();
     audio::CAudioInput& Audio() const { return *m_Audio; }
+    // The scheduled recordings (recordings.schedule beside varnel.ini).
+    recordings::CScheduledRecorder& RecordingSchedule() const { return *m_RecordingSchedule; }
 
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
@@ -195,6 +200,7 @@ class CMainWin : public QMainWindow {
     void CreateMonitorBar();
     void CreateAudio();
     void AddAudioControls();
+    void StartRecordingSchedule();
     void CreatePanels();
     void CreateFrontPanel();
     void ConnectReceiver();
@@ -258,6 +264,7 @@ class CMainWin : public QMainWindow {
     callbook::CallBookLibrary m_CallBook;
     std::unique_ptr<LogbookDesk> m_Logbook;
     std::unique_ptr<audio::CAudioInput> m_Audio;
+    std::unique_ptr<recordings::CScheduledRecorder> m_RecordingSchedule;
     QProgressBar* m_InputLevel = nullptr;  // on the control bar
 
     bool m_bAlwaysOnTop = false;

@@ -4,17 +4,20 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/CommandIds.h"
+#include "app/desktop/LogbookDesk.h"
 #include "services/audio/AudioLevel.h"
 #include "services/audio/CAudioInput.h"
 #include "services/memory/BroadcastSchedule.h"
 #include "services/memory/CMemoryDocument.h"
 #include "services/memory/StationText.h"
+#include "services/recordings/CScheduledRecorder.h"
 #include "ui/widgets/ControlLooks.h"
 #include "ui/widgets/DialogUnits.h"
 
@@ -108,4 +111,27 @@ void CMainWin::ToggleRecording() {
                          QFileInfo(m_Receiver->SettingsPath()).absolutePath());
     // A device or a folder that cannot be had is told through problem().
     m_Audio->StartRecording(subject);
+}
+
+void CMainWin::StartRecordingSchedule() {
+    m_Audio->SetSettings(m_Receiver->Settings().audio,
+                         QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+    m_RecordingSchedule = std::make_unique<recordings::CScheduledRecorder>(
+        *m_Receiver, *m_Audio,
+        recordings::RecordingSchedule::FileIn(QFileInfo(m_Receiver->SettingsPath()).absolutePath()),
+        [this](const logbook::Reception& reception, const QString& recording) {
+            if (m_Logbook) {
+                m_Logbook->LogRecorded(reception, recording);
+            }
+        });
+    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::missed, this,
+            [this](const QString& text) { m_Dialogs->ShowError(text); });
+    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::problem, this,
+            [this](const QString& text) { m_Dialogs->ShowError(text); });
+    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::recordingStarted, this,
+            [this](const recordings::ScheduledRecording& entry, const QString&) {
+                ShowTimedMessageWindow(QStringLiteral("Scheduled recording: %1").arg(entry.label));
+            });
+    // What was missed while the program was not running is told once the window is up.
+    QTimer::singleShot(0, m_RecordingSchedule.get(), [this] { m_RecordingSchedule->Start(); });
 }

@@ -282,6 +282,12 @@ bool LogbookDesk::LogReceptionNow() {
     return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
 }
 
+void LogbookDesk::LogRecorded(const logbook::Reception& reception, const QString& recording) {
+    // In turn with what waits, and without opening the log window over the operator's work.
+    m_Waiting.push_back({{reception}, false, recording});
+    WriteWaiting(false);
+}
+
 int LogbookDesk::WaitingCount() const {
     int count = 0;
     for (const Waiting& w : m_Waiting) {

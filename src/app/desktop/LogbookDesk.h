@@ -53,6 +53,8 @@ class LogbookDesk : public QObject {
     // when it was not logged now (the reason has been shown): it waits for the log if
     // another program holds it, and is not logged at all if the log cannot be used.
     bool LogReceptionNow();
+    // Logs a reception made on its own (a scheduled recording), linked to its recording.
+    void LogRecorded(const logbook::Reception& reception, const QString& recording);
     // The receptions waiting for the log.
     int WaitingCount() const;
     // At the exit: gives what waits up to waitMs to go into the log. Returns what could

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "services/logbook/ReceptionStore.h"
+
 HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     radio::ReceiverController::Options receiver;
     receiver.workingDirectory = options.workingDirectory;
@@ -80,6 +82,32 @@ bool HeadlessServer::Start() {
     }
     const AudioSettings& audio = m_Receiver->Settings().audio;
     m_Audio.SetSettings(audio, QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+    const QString folder = QFileInfo(m_Receiver->SettingsPath()).absolutePath();
+    m_Schedule = std::make_unique<recordings::CScheduledRecorder>(
+        *m_Receiver, m_Audio, recordings::RecordingSchedule::FileIn(folder),
+        [this, folder](const logbook::Reception& reception, const QString& recording) {
+            // The log is opened for each entry and closed again, so the desktop program's
+            // "Export Log" or another reader finds it free meanwhile.
+            logbook::ReceptionStore store;
+            logbook::Reception r = reception;
+            logbook::StoreStatus s = store.Open(logbook::LogPathIn(folder));
+            if (s.ok())
+                s = store.Add(r);
+            if (s.ok())
+                s = store.SetRecording(r.id, recording);
+            if (!s.ok())
+                Log(QStringLiteral("error: the scheduled recording %1 was not logged: %2")
+                        .arg(recording, s.message));
+        });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::missed, this,
+            [this](const QString& text) { Log(QStringLiteral("error: ") + text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::problem, this,
+            [this](const QString& text) { Log(QStringLiteral("error: ") + text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::recordingStarted, this,
+            [this](const recordings::ScheduledRecording& e, const QString&) {
+                Log(QStringLiteral("scheduled recording \"%1\" started").arg(e.label));
+            });
+    m_Schedule->Start();
     if (audio.record) {
         // A sound input that is not there is logged, and the receiver is served all the same.
         m_Audio.StartRecording({QDateTime::currentDateTimeUtc(), m_Receiver->Now().radio_freq, {}});
@@ -93,6 +121,8 @@ bool HeadlessServer::Finish() {
     }
     m_Finished = true;
     Log(QStringLiteral("ending"));
+    if (m_Schedule)
+        m_Schedule->Finish();
     m_Audio.StopRecording();
     const bool saved = m_Receiver->FinishExit(m_Receiver->MuteWhenNobodyAsks(), nullptr);
     emit finished();

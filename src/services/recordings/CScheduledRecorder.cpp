@@ -1,5 +1,7 @@
 #include "services/recordings/CScheduledRecorder.h"
 
+#include <QtCore/QFileInfo>
+
 #include "receiver/control/ReceiverController.h"
 #include "receiver/model/Request.h"
 #include "services/audio/CAudioInput.h"
@@ -24,15 +26,33 @@ CScheduledRecorder::~CScheduledRecorder() {
 }
 
 bool CScheduledRecorder::Start(QString* error) {
+    if (!Reload(error))
+        return false;
+    m_Timer.start();
+    Check();
+    return true;
+}
+
+bool CScheduledRecorder::Reload(QString* error) {
     QString why;
-    if (!m_Schedule.Load(m_Path, &why)) {
+    const bool read = m_Schedule.Load(m_Path, &why);
+    m_Stamp = QFileInfo(m_Path).lastModified();
+    if (!read) {
         if (error)
             *error = why;
         emit problem(why);
         return false;
     }
-    m_Timer.start();
-    Check();
+    // An entry written by hand (or by another program on this folder) counts from now.
+    bool added = false;
+    for (const ScheduledRecording& e : m_Schedule.Entries()) {
+        if (!e.lastRun.isValid()) {
+            m_Schedule.Find(e.id)->lastRun = m_Now();
+            added = true;
+        }
+    }
+    if (added)
+        Save();
     return true;
 }
 
@@ -68,6 +88,13 @@ bool CScheduledRecorder::Remove(int id) {
 }
 
 void CScheduledRecorder::Check() {
+    // The file changed by somebody else: read again (a damaged one is told once and the
+    // entries read before are kept).
+    if (QFileInfo(m_Path).lastModified() != m_Stamp) {
+        const RecordingSchedule before = m_Schedule;
+        if (!Reload(nullptr))
+            m_Schedule = before;
+    }
     const QDateTime now = m_Now();
     if (m_Run) {
         // Ended by the clock, by the monotonic time (a clock put back), or by the
@@ -185,6 +212,7 @@ void CScheduledRecorder::Save() {
     QString error;
     if (!m_Schedule.Save(m_Path, &error))
         emit problem(error);
+    m_Stamp = QFileInfo(m_Path).lastModified();
 }
 
 }  // namespace recordings

@@ -44,7 +44,8 @@ class CScheduledRecorder : public QObject {
     ~CScheduledRecorder() override;
 
     // Reads the schedule, reports what was missed while the program was not running and
-    // starts looking every second. False with the reason (the schedule is then empty).
+    // starts looking every second (and reads the file again when another program or a
+    // hand changes it). False with the reason (the schedule is then empty).
     bool Start(QString* error = nullptr);
     // Ends a recording that runs (logged, the tuning put back) and saves the schedule.
     void Finish();
@@ -88,6 +89,7 @@ class CScheduledRecorder : public QObject {
     void End();
     void Report(const ScheduledRecording& entry, const QDateTime& start, const QString& why);
     void Save();
+    bool Reload(QString* error);
 
     radio::ReceiverController& m_Receiver;
     audio::CAudioInput& m_Audio;
@@ -97,6 +99,7 @@ class CScheduledRecorder : public QObject {
     RecordingSchedule m_Schedule;
     std::optional<Run> m_Run;
     QTimer m_Timer;
+    QDateTime m_Stamp;  // the file's time when last read or written here
 };
 
 }  // namespace recordings
