@@ -303,6 +303,8 @@ void CMainWin::CreateMenus() {
             m_Logbook->ToggleOnAirWindow();
         }
     }));
+    view->addAction(AddCommand(ID_VIEW_SCHEDULE, QStringLiteral("Scheduled &Recordings..."),
+                               [this] { ShowRecordingSchedule(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
         if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {

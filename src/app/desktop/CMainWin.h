@@ -55,6 +55,10 @@ class CAudioInput;
 }
 namespace recordings {
 class CScheduledRecorder;
+class CRecordingScheduleWnd;
+}  // namespace recordings
+namespace logbook {
+struct OnAirStation;
 }
 
 class CMainWin : public QMainWindow {
@@ -171,6 +175,10 @@ class CMainWin : public QMainWindow {
     audio::CAudioInput& Audio() const { return *m_Audio; }
     // The scheduled recordings (recordings.schedule beside varnel.ini).
     recordings::CScheduledRecorder& RecordingSchedule() const { return *m_RecordingSchedule; }
+    // The "Scheduled Recordings" window, made when first shown.
+    recordings::CRecordingScheduleWnd* ShowRecordingSchedule();
+    // "Record This..." from On the Air: the window with the station filled in.
+    void RecordThis(const logbook::OnAirStation& station);
 
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
@@ -265,6 +273,7 @@ class CMainWin : public QMainWindow {
     std::unique_ptr<LogbookDesk> m_Logbook;
     std::unique_ptr<audio::CAudioInput> m_Audio;
     std::unique_ptr<recordings::CScheduledRecorder> m_RecordingSchedule;
+    QPointer<recordings::CRecordingScheduleWnd> m_ScheduleWindow;
     QProgressBar* m_InputLevel = nullptr;  // on the control bar
 
     bool m_bAlwaysOnTop = false;

@@ -14,10 +14,12 @@
 #include "app/desktop/LogbookDesk.h"
 #include "services/audio/AudioLevel.h"
 #include "services/audio/CAudioInput.h"
+#include "services/logbook/OnAir.h"
 #include "services/memory/BroadcastSchedule.h"
 #include "services/memory/CMemoryDocument.h"
 #include "services/memory/StationText.h"
 #include "services/recordings/CScheduledRecorder.h"
+#include "ui/recordings/CRecordingScheduleWnd.h"
 #include "ui/widgets/ControlLooks.h"
 #include "ui/widgets/DialogUnits.h"
 
@@ -134,4 +136,35 @@ void CMainWin::StartRecordingSchedule() {
             });
     // What was missed while the program was not running is told once the window is up.
     QTimer::singleShot(0, m_RecordingSchedule.get(), [this] { m_RecordingSchedule->Start(); });
+}
+
+recordings::CRecordingScheduleWnd* CMainWin::ShowRecordingSchedule() {
+    if (!m_ScheduleWindow) {
+        m_ScheduleWindow = new recordings::CRecordingScheduleWnd(*m_RecordingSchedule, this);
+        m_ScheduleWindow->setWindowFlag(Qt::Window);
+        m_ScheduleWindow->resize(560, 480);
+    }
+    m_ScheduleWindow->Reload();
+    m_ScheduleWindow->show();
+    m_ScheduleWindow->raise();
+    m_ScheduleWindow->activateWindow();
+    return m_ScheduleWindow;
+}
+
+void CMainWin::RecordThis(const logbook::OnAirStation& station) {
+    recordings::ScheduledRecording e;
+    e.frequencyMHz = station.frequencyMHz;
+    const char* const modes[] = {"AM", "USB", "LSB", "CW", "FM", "RTTY", "SAM"};
+    for (int i = 0; i < 7; ++i) {
+        if (station.mode.trimmed().compare(QLatin1String(modes[i]), Qt::CaseInsensitive) == 0) {
+            e.mode = static_cast<char>('0' + i);
+        }
+    }
+    bool ok = false;
+    const int filter = station.filter.trimmed().toInt(&ok);
+    e.filter = ok && filter >= 1 && filter <= 34 ? filter : 0;
+    e.label = station.name.trimmed();
+    // The rest of the broadcast, from the next minute.
+    e.minutes = std::max(1, station.minutesLeft - 1);
+    ShowRecordingSchedule()->FillNew(e);
 }

@@ -26,6 +26,7 @@ enum CommandId : int {
     ID_VIEW_ONAIR = 40102,
     ID_LOG_NOW = 40103,
     ID_RECORD = 40104,
+    ID_VIEW_SCHEDULE = 40105,
     ID_HELP_CONTENTS = 508,
     ID_HELP_TROUBLE = 510,
     ID_HELP_ABOUT = 511,

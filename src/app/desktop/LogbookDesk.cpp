@@ -217,6 +217,8 @@ void LogbookDesk::CreateOnAirWindow() {
     m_OnAirPanel = panel;
     m_OnAirWindow = AddWindow(panel, QSize(620, 380), QPoint(80, 180));
     connect(panel, &logbook::COnAirWnd::tuneRequested, this, &LogbookDesk::TuneOnAir);
+    connect(panel, &logbook::COnAirWnd::recordThisRequested, this,
+            [this](const logbook::OnAirStation& station) { m_Win.RecordThis(station); });
     connect(panel, &logbook::COnAirWnd::surveyRequested, this, [this] { StartSurvey(); });
     connect(panel, &logbook::COnAirWnd::stopRequested, this, &LogbookDesk::StopSurvey);
     connect(panel, &logbook::COnAirWnd::logRequested, this, &LogbookDesk::LogMeasured);

@@ -2,15 +2,22 @@
 // a recording runs, the file named by frequency, and a sound input that is not there.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -18,10 +25,13 @@
 #include "app/desktop/LogbookDesk.h"
 #include "services/audio/CAudioInput.h"
 #include "services/audio/ToneDevice.h"
+#include "services/logbook/OnAir.h"
 #include "services/logbook/ReceptionStore.h"
+#include "services/recordings/CScheduledRecorder.h"
 #include "support/MainWinFixture.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 #include "ui/logbook/ReceptionTableModel.h"
+#include "ui/recordings/CRecordingScheduleWnd.h"
 
 namespace {
 
@@ -134,6 +144,62 @@ TEST_F(MainWinAudioTest, AnInputThatIsNotThereIsShownAndNothingRecords) {
     EXPECT_FALSE(meter->isEnabled());
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("recordings"))).exists() &&
                  !QDir(dir.filePath(QStringLiteral("recordings"))).isEmpty());
+}
+
+// The "Scheduled Recordings" window: an entry added and saved beside varnel.ini, an
+// overlapping one refused with the reason, and "Record This..." filling in the station.
+TEST_F(MainWinAudioTest, TheScheduleWindowAddsRefusesOverlapsAndTakesAStationFromOnTheAir) {
+    Start("tone_48000_1");
+    win->Command(ID_VIEW_SCHEDULE)->trigger();
+    recordings::CRecordingScheduleWnd* w = win->ShowRecordingSchedule();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    w->DaysBox()->setCurrentIndex(1);  // daily
+    EXPECT_FALSE(w->DateEdit()->isEnabled());
+    EXPECT_FALSE(w->DayBox(0)->isEnabled());
+    w->StartEdit()->setTime(QTime(3, 0));
+    w->MinutesBox()->setValue(30);
+    w->FrequencyField()->setText(QStringLiteral("9580"));
+    w->LabelField()->setText(QStringLiteral("Radio X"));
+    w->AddButton()->click();
+    EXPECT_EQ(w->StatusLine()->text(), QStringLiteral("Added."));
+    ASSERT_EQ(w->Table()->rowCount(), 1);
+    EXPECT_EQ(w->Table()->item(0, 0)->text(), QStringLiteral("daily"));
+    EXPECT_EQ(w->Table()->item(0, 3)->text(), QStringLiteral("9580.0"));
+    QFile saved(dir.filePath(QStringLiteral("recordings.schedule")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\"label\": \"Radio X\""));
+
+    // Weekdays at 03:15 meet the daily 03:00-03:30.
+    w->Table()->clearSelection();
+    w->DaysBox()->setCurrentIndex(2);
+    w->StartEdit()->setTime(QTime(3, 15));
+    w->LabelField()->setText(QStringLiteral("Other"));
+    w->AddButton()->click();
+    EXPECT_EQ(w->StatusLine()->text(),
+              QStringLiteral("It overlaps \"Radio X\" (daily at 03:00 UTC for 30 min)."));
+    EXPECT_EQ(w->Table()->rowCount(), 1);
+    w->FrequencyField()->setText(QStringLiteral("abc"));
+    w->StartEdit()->setTime(QTime(5, 0));
+    w->AddButton()->click();
+    EXPECT_EQ(w->StatusLine()->text(),
+              QStringLiteral("The frequency is outside what the receiver tunes."));
+
+    logbook::OnAirStation station;
+    station.frequencyMHz = 6.07;
+    station.name = QStringLiteral("CFRX Toronto ");
+    station.mode = QStringLiteral("USB");
+    station.filter = QStringLiteral("12");
+    station.minutesLeft = 45;
+    win->RecordThis(station);
+    const recordings::ScheduledRecording e = w->FormEntry();
+    EXPECT_EQ(e.days, recordings::ScheduledRecording::Days::Once);
+    EXPECT_DOUBLE_EQ(e.frequencyMHz, 6.07);
+    EXPECT_EQ(e.mode, '1');
+    EXPECT_EQ(e.filter, 12);
+    EXPECT_EQ(e.label, QStringLiteral("CFRX Toronto"));
+    EXPECT_EQ(e.minutes, 44);
+    EXPECT_TRUE(e.date.isValid());
 }
 
 }  // namespace
