@@ -2,6 +2,8 @@
 
 #include <QtCore/QDir>
 
+#include <algorithm>
+
 #include "services/audio/AudioLevel.h"
 #include "services/audio/RecordingName.h"
 
@@ -14,6 +16,11 @@ CAudioInput::CAudioInput(QObject* parent) : QObject(parent) {
 
 CAudioInput::~CAudioInput() {
     StopRecording();
+    {
+        std::lock_guard<std::mutex> lock(m_WriterMutex);
+        m_Listeners.clear();
+    }
+    m_Capture.Close();
 }
 
 void CAudioInput::SetSettings(const AudioSettings& settings, const QString& settingsFolder) {
@@ -25,6 +32,77 @@ QString CAudioInput::RecordingsFolder() const {
     const QDir home(m_SettingsFolder.isEmpty() ? QDir::currentPath() : m_SettingsFolder);
     const QString folder = QString::fromStdString(m_Settings.folder);
     return QDir::cleanPath(home.filePath(folder.isEmpty() ? QStringLiteral("recordings") : folder));
+}
+
+bool CAudioInput::OpenInput(QString* error) {
+    if (m_Capture.IsOpen())
+        return true;
+    std::string why;
+    const CaptureFormat wanted{m_Settings.sampleRate, m_Settings.channels};
+    if (!m_Capture.Open(m_Settings.device, wanted, &why)) {
+        if (error)
+            *error = QString::fromStdString(why);
+        return false;
+    }
+    m_Peak = -1;
+    m_Capture.Start(
+        [this](const int16_t* samples, std::size_t frames) {
+            const CaptureFormat format = m_Capture.Format();
+            const int peak = PeakOf(samples, frames * static_cast<std::size_t>(format.channels));
+            int seen = m_Peak.load();
+            while (peak > seen && !m_Peak.compare_exchange_weak(seen, peak)) {
+            }
+            std::shared_ptr<RecordingWriter> w;
+            std::vector<std::shared_ptr<Listener>> listeners;
+            {
+                std::lock_guard<std::mutex> lock(m_WriterMutex);
+                w = m_Writer;
+                for (const auto& l : m_Listeners)
+                    listeners.push_back(l.second);
+            }
+            if (w)
+                w->Push(samples, frames);
+            for (const auto& l : listeners)
+                (*l)(samples, frames, format);
+        },
+        [this](const std::string& message) {
+            QMetaObject::invokeMethod(
+                this, [this, m = QString::fromStdString(message)] { OnCaptureFailed(m); },
+                Qt::QueuedConnection);
+        });
+    m_LevelTimer.start();
+    return true;
+}
+
+void CAudioInput::CloseInputWhenIdle() {
+    bool idle = false;
+    {
+        std::lock_guard<std::mutex> lock(m_WriterMutex);
+        idle = !m_Writer && m_Listeners.empty();
+    }
+    if (idle) {
+        m_Capture.Close();
+        m_LevelTimer.stop();
+    }
+}
+
+int CAudioInput::AddListener(Listener listener, QString* error) {
+    if (!OpenInput(error))
+        return 0;
+    std::lock_guard<std::mutex> lock(m_WriterMutex);
+    const int id = m_NextListener++;
+    m_Listeners.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+    return id;
+}
+
+void CAudioInput::RemoveListener(int id) {
+    {
+        std::lock_guard<std::mutex> lock(m_WriterMutex);
+        m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(),
+                                         [id](const auto& l) { return l.first == id; }),
+                          m_Listeners.end());
+    }
+    CloseInputWhenIdle();
 }
 
 bool CAudioInput::StartRecording(const RecordingSubject& subject, QString* error) {
@@ -39,11 +117,9 @@ bool CAudioInput::StartRecording(const RecordingSubject& subject, QString* error
     const QString folder = RecordingsFolder();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("The recordings folder \"%1\" cannot be made.").arg(folder));
-
-    std::string why;
-    const CaptureFormat wanted{m_Settings.sampleRate, m_Settings.channels};
-    if (!m_Capture.Open(m_Settings.device, wanted, &why))
-        return fail(QString::fromStdString(why));
+    QString inputError;
+    if (!OpenInput(&inputError))
+        return fail(inputError);
 
     m_StartUtc =
         subject.startUtc.isValid() ? subject.startUtc.toUTC() : QDateTime::currentDateTimeUtc();
@@ -52,49 +128,27 @@ bool CAudioInput::StartRecording(const RecordingSubject& subject, QString* error
     const QString path = UnusedRecordingPath(
         folder, RecordingFileName(m_StartUtc, subject.frequencyMHz, subject.station, format));
     auto writer = std::make_shared<RecordingWriter>();
+    std::string why;
     if (!writer->Open(QFile::encodeName(path).toStdString(), format, m_Capture.Format(), &why)) {
-        m_Capture.Close();
+        CloseInputWhenIdle();
         return fail(QString::fromStdString(why));
     }
     {
         std::lock_guard<std::mutex> lock(m_WriterMutex);
         m_Writer = writer;
     }
-    m_Peak = -1;
-    m_Capture.Start(
-        [this](const int16_t* samples, std::size_t frames) {
-            const int channels = m_Capture.Format().channels;
-            const int peak = PeakOf(samples, frames * static_cast<std::size_t>(channels));
-            int seen = m_Peak.load();
-            while (peak > seen && !m_Peak.compare_exchange_weak(seen, peak)) {
-            }
-            std::shared_ptr<RecordingWriter> w;
-            {
-                std::lock_guard<std::mutex> lock(m_WriterMutex);
-                w = m_Writer;
-            }
-            if (w)
-                w->Push(samples, frames);
-        },
-        [this](const std::string& message) {
-            QMetaObject::invokeMethod(
-                this, [this, m = QString::fromStdString(message)] { OnCaptureFailed(m); },
-                Qt::QueuedConnection);
-        });
-    m_LevelTimer.start();
     emit recordingStarted(path);
     return true;
 }
 
 void CAudioInput::StopRecording() {
-    // The input first: its thread hands nothing more to the writer after this.
-    m_Capture.Close();
-    m_LevelTimer.stop();
+    // Taken from the capture thread first; a hand-over in progress ends with Finish.
     std::shared_ptr<RecordingWriter> writer;
     {
         std::lock_guard<std::mutex> lock(m_WriterMutex);
         writer.swap(m_Writer);
     }
+    CloseInputWhenIdle();
     if (!writer)
         return;
     std::string why;
@@ -126,8 +180,12 @@ double CAudioInput::SyncedSeconds() const {
 }
 
 void CAudioInput::OnCaptureFailed(const QString& message) {
-    emit problem(message + QStringLiteral(" The recording so far is kept."));
+    // The capture thread has ended: the input is closed whatever still wants it.
+    emit problem(IsRecording() ? message + QStringLiteral(" The recording so far is kept.")
+                               : message);
     StopRecording();
+    m_Capture.Close();
+    m_LevelTimer.stop();
 }
 
 void CAudioInput::TellLevel() {

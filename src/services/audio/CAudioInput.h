@@ -9,8 +9,11 @@
 #include <QtCore/QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "services/audio/AlsaCapture.h"
 #include "services/audio/RecordingWriter.h"
@@ -45,6 +48,17 @@ class CAudioInput : public QObject {
     // Finishes the recording (its file then complete) and closes the input.
     void StopRecording();
 
+    // Something else that hears the input (the web panel's listeners): called on the
+    // capture thread with every period. The input is opened for the first and closed
+    // after the last (unless a recording runs). The id to remove it by, or 0 with the
+    // operator's message.
+    using Listener =
+        std::function<void(const int16_t* samples, std::size_t frames, CaptureFormat format)>;
+    int AddListener(Listener listener, QString* error = nullptr);
+    void RemoveListener(int id);
+    // The input's format while it is open.
+    CaptureFormat InputFormat() const { return m_Capture.Format(); }
+
     bool IsRecording() const { return m_Writer != nullptr; }
     QString RecordingPath() const;
     QDateTime RecordingStartUtc() const { return m_StartUtc; }
@@ -62,6 +76,8 @@ class CAudioInput : public QObject {
 
   private:
     void OnCaptureFailed(const QString& message);
+    bool OpenInput(QString* error);
+    void CloseInputWhenIdle();
     void TellLevel();
 
     AudioSettings m_Settings;
@@ -71,6 +87,8 @@ class CAudioInput : public QObject {
     // The capture thread hands samples to the writer it finds here.
     std::mutex m_WriterMutex;
     std::shared_ptr<RecordingWriter> m_Writer;
+    std::vector<std::pair<int, std::shared_ptr<Listener>>> m_Listeners;
+    int m_NextListener = 1;
     std::atomic<int> m_Peak{-1};  // highest since the last level told; -1: none yet
     QTimer m_LevelTimer;
 };
