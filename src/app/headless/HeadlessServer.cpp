@@ -30,7 +30,11 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
             });
 }
 
-HeadlessServer::~HeadlessServer() = default;
+HeadlessServer::~HeadlessServer() {
+    // The schedule and the web panel's listeners use the sound input: they go first.
+    m_Schedule.reset();
+    m_Web.reset();
+}
 
 void HeadlessServer::Log(const QString& text) {
     // One event, one line: the receiver's messages were made for boxes.
@@ -72,6 +76,7 @@ bool HeadlessServer::Start() {
     const WebPanelSettings& web = m_Receiver->Settings().web;
     if (web.enabled) {
         m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
+        m_Web->SetAudioInput(&m_Audio);
         connect(m_Web.get(), &web::WebPanelServer::logLine, this, &HeadlessServer::Log);
         QString error;
         if (!m_Web->Start(web, &error)) {

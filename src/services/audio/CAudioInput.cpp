@@ -62,6 +62,8 @@ bool CAudioInput::OpenInput(QString* error) {
             }
             if (w)
                 w->Push(samples, frames);
+            // Held while they are called, so that a listener removed is never called after.
+            std::lock_guard<std::mutex> calling(m_ListenerCallMutex);
             for (const auto& l : listeners)
                 (*l)(samples, frames, format);
         },
@@ -102,6 +104,8 @@ void CAudioInput::RemoveListener(int id) {
                                          [id](const auto& l) { return l.first == id; }),
                           m_Listeners.end());
     }
+    // A call to it in progress on the capture thread ends first.
+    { std::lock_guard<std::mutex> wait(m_ListenerCallMutex); }
     CloseInputWhenIdle();
 }
 

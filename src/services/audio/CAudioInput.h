@@ -51,7 +51,7 @@ class CAudioInput : public QObject {
     // Something else that hears the input (the web panel's listeners): called on the
     // capture thread with every period. The input is opened for the first and closed
     // after the last (unless a recording runs). The id to remove it by, or 0 with the
-    // operator's message.
+    // operator's message. Once RemoveListener returns it is not called again.
     using Listener =
         std::function<void(const int16_t* samples, std::size_t frames, CaptureFormat format)>;
     int AddListener(Listener listener, QString* error = nullptr);
@@ -89,6 +89,7 @@ class CAudioInput : public QObject {
     std::shared_ptr<RecordingWriter> m_Writer;
     std::vector<std::pair<int, std::shared_ptr<Listener>>> m_Listeners;
     int m_NextListener = 1;
+    std::mutex m_ListenerCallMutex;
     std::atomic<int> m_Peak{-1};  // highest since the last level told; -1: none yet
     QTimer m_LevelTimer;
 };

@@ -29,8 +29,12 @@ class QTcpSocket;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class QWebSocket;
+namespace audio {
+class CAudioInput;
+}
 
 namespace web {
+class WebAudio;
 
 class WebPanelServer : public QObject {
     Q_OBJECT
@@ -53,6 +57,9 @@ class WebPanelServer : public QObject {
     bool Running() const { return m_Http != nullptr; }
     quint16 Port() const { return m_Port; }
     int Clients() const { return static_cast<int>(m_Clients.size()); }
+    // The sound input a logged-in page may listen to (null: none).
+    void SetAudioInput(audio::CAudioInput* input);
+    WebAudio* Audio() const { return m_Audio.get(); }
 
   signals:
     // One line for the log: a login refused (never with the password), a client taken
@@ -97,6 +104,7 @@ class WebPanelServer : public QObject {
     std::vector<std::unique_ptr<Client>> m_Clients;
     std::vector<Upgrade> m_Upgrading;
     QTimer m_Meter;
+    std::unique_ptr<WebAudio> m_Audio;
     QByteArray m_LastMeter;
     QMetaObject::Connection m_Changed;
 };

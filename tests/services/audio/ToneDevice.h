@@ -12,12 +12,15 @@
 
 namespace audiotest {
 
-constexpr double kToneHz = 1234.0;
+// 25 whole cycles in each 20 ms period the devices are read by: past the end of its file
+// the file plugin gives the last period again and again, which then goes on as the same
+// tone however long a recording runs (the devices keep no time, so one can outrun the
+// file while the test looks away).
+constexpr double kToneHz = 1250.0;
 
 // Sets up the configuration once per test program (the folder lives until it ends);
-// the tone is made for each rate and channel count in rates x {1, 2}, seconds long (past
-// its end the file plugin gives its last period over and over, which is no tone). Empty
-// when sox or the folder failed, with the reason.
+// the tone is made for each rate and channel count in rates x {1, 2}, seconds long.
+// Empty when sox or the folder failed, with the reason.
 QString PrepareToneDevices(const std::vector<int>& rates, int seconds = 30);
 QString ToneDevice(int rate, int channels);
 // The configuration's path, for a program started by the test.
