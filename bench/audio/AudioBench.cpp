@@ -16,7 +16,10 @@
 #include <random>
 #include <vector>
 
+#include <opus/opus.h>
+
 #include "services/audio/RecordingWriter.h"
+#include "services/web/WebAudio.h"
 
 namespace {
 
@@ -83,5 +86,36 @@ BENCHMARK_CAPTURE(BM_RecordAnHour, flac, audio::RecordingFormat::Flac)
 BENCHMARK_CAPTURE(BM_RecordAnHour, opus, audio::RecordingFormat::Opus)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+namespace {
+
+// The web panel's encoding, as WebAudio does it for every page at once (one encoder
+// whatever the number of pages): 20 ms Opus frames of 48 kHz mono at its bit rate.
+//   audio_seconds_per_cpu_second as above; sending a frame to each further page is a
+//   WebSocket write of about 70 bytes.
+void BM_WebPanelEncoding(benchmark::State& state) {
+    int err = 0;
+    OpusEncoder* enc = opus_encoder_create(48000, 1, OPUS_APPLICATION_AUDIO, &err);
+    opus_encoder_ctl(enc, OPUS_SET_BITRATE(web::WebAudio::kBitrate));
+    std::vector<int16_t> frame(960);
+    std::mt19937 noise(7);
+    std::uniform_int_distribution<int> hiss(-300, 300);
+    long long n = 0, frames = 0, bytes = 0;
+    unsigned char packet[1276];
+    for (auto _ : state) {
+        for (int i = 0; i < 960; ++i, ++n)
+            frame[static_cast<size_t>(i)] =
+                static_cast<int16_t>(9000 * std::sin(2 * M_PI * 1234.0 * n / 48000) + hiss(noise));
+        bytes += opus_encode(enc, frame.data(), 960, packet, sizeof packet);
+        ++frames;
+    }
+    opus_encoder_destroy(enc);
+    state.counters["audio_seconds_per_cpu_second"] =
+        benchmark::Counter(frames * 0.02, benchmark::Counter::kIsRate);
+    state.counters["kbit_per_s"] = bytes * 8.0 / (frames * 0.02) / 1000.0;
+}
+BENCHMARK(BM_WebPanelEncoding);
 
 }  // namespace
