@@ -204,6 +204,7 @@ void ReceptionStore::Close() {
     Disconnect();
     m_Held = safefile::HeldFile();
     m_Open = false;
+    m_RemovedRecordings.clear();
     m_Writable = false;
     m_Version = 0;
     m_OpenStatus = {StoreStatus::NotOpen, QString()};
@@ -616,6 +617,7 @@ StoreStatus ReceptionStore::Update(const Reception& r) {
 
 StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     std::optional<Reception> old = Find(id);
+    const QString recording = RecordingOf(id);  // kept for Restore
     const StoreStatus s = Write(
         [&] {
             QSqlQuery q(QSqlDatabase::database(m_Connection, false));
@@ -624,6 +626,9 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
             return Ran(q);
         },
         QStringLiteral("The reception was not deleted"));
+    if (s.ok() && !recording.isEmpty()) {
+        m_RemovedRecordings[id] = recording;
+    }
     if (s.ok() && removed && old) {
         *removed = *old;
     }
@@ -639,6 +644,17 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
                 " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
                 " :language, :target, :level, :sinpo, :notes)"));
             Bind(q, r);
+            q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
+            if (!Ran(q)) {
+                return false;
+            }
+            // With the link to its recording, as it was.
+            const auto link = m_RemovedRecordings.find(r.id);
+            if (link == m_RemovedRecordings.end()) {
+                return true;
+            }
+            q.prepare(QStringLiteral("UPDATE receptions SET recording = :path WHERE id = :id"));
+            q.bindValue(QStringLiteral(":path"), link->second);
             q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
             return Ran(q);
         },

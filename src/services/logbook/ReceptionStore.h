@@ -110,6 +110,11 @@ class ReceptionStore {
     std::map<int64_t, QString> Recordings() const;
 
   private:
+    // The links of receptions removed since the log was opened, for Restore.
+    std::map<int64_t, QString> m_RemovedRecordings;
+
+  public:
+  private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
     StoreStatus OpenForWriting();

@@ -73,9 +73,13 @@ TEST(ReceptionRecording, ALinkIsKeptAndAnOldLogReadsAsHavingNone) {
         newId = r.id;
         ASSERT_TRUE(store.SetRecording(newId, file).ok());
         EXPECT_EQ(store.RecordingOf(newId), file);
-        // Editing the reception keeps its link.
+        // Editing the reception keeps its link, and so does a delete undone.
         r.notes = QStringLiteral("fair");
         ASSERT_TRUE(store.Update(r).ok());
+        logbook::Reception removed;
+        ASSERT_TRUE(store.Remove(newId, &removed).ok());
+        EXPECT_EQ(store.RecordingOf(newId), QString());
+        ASSERT_TRUE(store.Restore(removed).ok());
     }
     ReceptionStore store;
     ASSERT_TRUE(store.Open(path, ReceptionStore::Access::ReadOnly).ok());
