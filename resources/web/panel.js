@@ -148,11 +148,23 @@
     document.body.classList.toggle("silent", m.link !== "");
   };
 
+  window.varnelSend = (change) => send(change);
+
   const connect = () => {
     const scheme = location.protocol === "https:" ? "wss:" : "ws:";
     socket = new WebSocket(scheme + "//" + location.host + "/socket");
+    socket.binaryType = "arraybuffer";
     socket.addEventListener("message", (e) => {
+      // Binary messages are the receiver's audio (audio.js).
+      if (typeof e.data !== "string") {
+        if (window.varnelAudioFrame) window.varnelAudioFrame(e.data);
+        return;
+      }
       const m = JSON.parse(e.data);
+      if ((m.type === "audio" || m.type === "audio-error") && window.varnelAudioMessage) {
+        window.varnelAudioMessage(m);
+        return;
+      }
       if (m.type === "hello") hello(m);
       else if (m.type === "state") draw(m);
       else if (m.type === "meter") meter(m);

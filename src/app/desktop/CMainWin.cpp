@@ -21,7 +21,9 @@
 #include "app/desktop/LogbookDesk.h"
 #include "app/desktop/PanelPlacement.h"
 #include "app/desktop/QtMainDialogs.h"
+#include "services/audio/CAudioInput.h"
 #include "services/memory/CMemoryDocument.h"
+#include "services/recordings/CScheduledRecorder.h"
 #include "ui/memory/CStationWnd.h"
 #include "ui/memory/MemoryMenuBinding.h"
 #include "ui/memory/QtMemoryDialogs.h"
@@ -102,6 +104,7 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
     CreateMenus();
     YieldTo(m_Env);
     CreateKeys();
+    CreateAudio();
     YieldTo(m_Env);
 
     OnCreate();
@@ -114,7 +117,12 @@ CMainWin::~CMainWin() {
     m_Receiver->SetView(nullptr);
     m_Receiver->SetStationIndex(nullptr);
     m_Receiver->SetTuningOrigin({});
+    // A scheduled recording still running is logged and the tuning put back first.
+    m_RecordingSchedule.reset();
     m_Logbook.reset();
+    // A recording still running is finished, its file whole, before the bar it shows on goes.
+    m_Audio->disconnect(this);
+    m_Audio.reset();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
@@ -198,6 +206,7 @@ void CMainWin::OnCreate() {
 
     ConnectReceiver();
     ApplyPanelSettings();
+    StartRecordingSchedule();
     YieldTo(m_Env);
 
     m_Receiver->SetStationIndex(m_Memory.get());
@@ -298,6 +307,8 @@ void CMainWin::CreateMenus() {
             m_Logbook->ToggleOnAirWindow();
         }
     }));
+    view->addAction(AddCommand(ID_VIEW_SCHEDULE, QStringLiteral("Scheduled &Recordings..."),
+                               [this] { ShowRecordingSchedule(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
         if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {
@@ -436,6 +447,7 @@ void CMainWin::CreateControlBar() {
     }
     m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_Bars.control->addWidget(bar);
+    AddAudioControls();
     addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 

@@ -50,6 +50,17 @@ class CTransOps;
 class CLookupCallWnd;
 class CWorldTime;
 class LogbookDesk;
+class QProgressBar;
+namespace audio {
+class CAudioInput;
+}
+namespace recordings {
+class CScheduledRecorder;
+class CRecordingScheduleWnd;
+}  // namespace recordings
+namespace logbook {
+struct OnAirStation;
+}
 
 class CMainWin : public QMainWindow {
     Q_OBJECT
@@ -167,6 +178,18 @@ class CMainWin : public QMainWindow {
     // The log, its windows and the survey; null before the panels are made.
     LogbookDesk* Logbook() const { return m_Logbook.get(); }
 
+    // ---- audio ----
+    // Record/Stop (the control bar's "Record", Ctrl+R): the sound input [AUDIO] names
+    // into a file named by time, frequency and station; its level on the bar meanwhile.
+    void ToggleRecording();
+    audio::CAudioInput& Audio() const { return *m_Audio; }
+    // The scheduled recordings (recordings.schedule beside varnel.ini).
+    recordings::CScheduledRecorder& RecordingSchedule() const { return *m_RecordingSchedule; }
+    // The "Scheduled Recordings" window, made when first shown.
+    recordings::CRecordingScheduleWnd* ShowRecordingSchedule();
+    // "Record This..." from On the Air: the window with the station filled in.
+    void RecordThis(const logbook::OnAirStation& station);
+
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
     void OnExit();
@@ -199,6 +222,9 @@ class CMainWin : public QMainWindow {
     void CreateDesktopKeys();  // the desktop's usual keys, once the panels are made
     void CreateControlBar();
     void CreateMonitorBar();
+    void CreateAudio();
+    void AddAudioControls();
+    void StartRecordingSchedule();
     void CreatePanels();
     void CreateFrontPanel();
     void ConnectReceiver();
@@ -262,6 +288,10 @@ class CMainWin : public QMainWindow {
     Panels m_Panels;
     callbook::CallBookLibrary m_CallBook;
     std::unique_ptr<LogbookDesk> m_Logbook;
+    std::unique_ptr<audio::CAudioInput> m_Audio;
+    std::unique_ptr<recordings::CScheduledRecorder> m_RecordingSchedule;
+    QPointer<recordings::CRecordingScheduleWnd> m_ScheduleWindow;
+    QProgressBar* m_InputLevel = nullptr;  // on the control bar
 
     bool m_bAlwaysOnTop = false;
     struct ExitFlags {

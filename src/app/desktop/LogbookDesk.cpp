@@ -14,6 +14,7 @@
 #include "receiver/model/PanelValues.h"
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
+#include "services/audio/CAudioInput.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SurveyEngine.h"
 #include "services/memory/BroadcastSchedule.h"
@@ -285,6 +286,8 @@ void LogbookDesk::CreateOnAirWindow() {
                               m_Win.Receiver().Settings().windows.onAir.location);
     m_Win.CloseOnEscape(m_OnAirWindow);
     connect(panel, &logbook::COnAirWnd::tuneRequested, this, &LogbookDesk::TuneOnAir);
+    connect(panel, &logbook::COnAirWnd::recordThisRequested, this,
+            [this](const logbook::OnAirStation& station) { m_Win.RecordThis(station); });
     connect(panel, &logbook::COnAirWnd::surveyRequested, this, [this] { StartSurvey(); });
     connect(panel, &logbook::COnAirWnd::stopRequested, this, &LogbookDesk::StopSurvey);
     connect(panel, &logbook::COnAirWnd::logRequested, this, &LogbookDesk::LogMeasured);
@@ -344,7 +347,8 @@ bool LogbookDesk::LogReceptionNow() {
         m_Win.ShowTimedMessageWindow(QStringLiteral("Not logged: the log can only be read"));
         return false;
     }
-    m_Waiting.push_back({{r}, false});
+    m_Waiting.push_back(
+        {{r}, false, m_Win.Audio().IsRecording() ? m_Win.Audio().RecordingPath() : QString()});
     WriteWaiting(true);
     return m_Waiting.empty() && m_LastOutcome == Outcome::Written;
 }
@@ -383,6 +387,10 @@ std::vector<logbook::Reception> LogbookDesk::LatestReceptions(int count, QString
         return {};
     }
     return m_Store->Latest(count);
+void LogbookDesk::LogRecorded(const logbook::Reception& reception, const QString& recording) {
+    // In turn with what waits, and without opening the log window over the operator's work.
+    m_Waiting.push_back({{reception}, false, recording});
+    WriteWaiting(false);
 }
 
 int LogbookDesk::WaitingCount() const {
@@ -459,6 +467,13 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
     }
     emit receptionsChanged();
     const logbook::Reception& r = done.receptions.front();
+    if (!done.recording.isEmpty()) {
+        // The reception is logged whatever becomes of its link.
+        const logbook::StoreStatus linked = m_Store->SetRecording(r.id, done.recording);
+        if (!linked.ok()) {
+            m_Win.ShowTimedMessageWindow(linked.message);
+        }
+    }
     if (justAsked) {
         ShowLogWindow();
     }
@@ -577,7 +592,7 @@ void LogbookDesk::LogMeasured(const std::vector<logbook::MeasuredStation>& stati
         r.notes = QStringLiteral("Survey reading");
         list.push_back(r);
     }
-    m_Waiting.push_back({std::move(list), true});
+    m_Waiting.push_back({std::move(list), true, QString()});
     WriteWaiting(true);
 }
 

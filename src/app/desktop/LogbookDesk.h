@@ -70,6 +70,8 @@ class LogbookDesk : public QObject {
     bool LogFromPage(const QString& notes, QString* said);
     // The latest receptions, newest first; problem: why the log cannot be read.
     std::vector<logbook::Reception> LatestReceptions(int count, QString* problem);
+    // Logs a reception made on its own (a scheduled recording), linked to its recording.
+    void LogRecorded(const logbook::Reception& reception, const QString& recording);
     // The receptions waiting for the log.
     int WaitingCount() const;
     // At the exit: gives what waits up to waitMs to go into the log. Returns what could
@@ -112,6 +114,7 @@ class LogbookDesk : public QObject {
     struct Waiting {
         std::vector<logbook::Reception> receptions;
         bool survey = false;
+        QString recording;  // the recording running when it was logged, linked once it is
     };
     enum class Outcome { Written, Busy, NotLogged };
     bool EnsureOpen(int writeWaitMs = 0);

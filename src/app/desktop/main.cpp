@@ -225,6 +225,7 @@ std::unique_ptr<web::WebPanelServer> StartWebPanel(CMainWin& window) {
         return nullptr;
     }
     auto panel = std::make_unique<web::WebPanelServer>(window.Receiver());
+    panel->SetAudioInput(&window.Audio());
     QObject::connect(panel.get(), &web::WebPanelServer::logLine, [](const QString& line) {
         std::fprintf(stderr, "varnel: %s\n", qPrintable(line));
     });

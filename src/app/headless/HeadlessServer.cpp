@@ -1,6 +1,9 @@
 #include "app/headless/HeadlessServer.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include "services/logbook/ReceptionStore.h"
 
 namespace {
 
@@ -31,6 +34,15 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
     // Nobody is there to pick another port: the one named is waited for.
     receiver.retryUnopenedPort = true;
     m_Receiver = std::make_unique<radio::ReceiverController>(std::move(receiver));
+    connect(&m_Audio, &audio::CAudioInput::problem, this,
+            [this](const QString& message) { Log(QStringLiteral("error: ") + message); });
+    connect(&m_Audio, &audio::CAudioInput::recordingStarted, this,
+            [this](const QString& path) { Log(QStringLiteral("recording to %1").arg(path)); });
+    connect(&m_Audio, &audio::CAudioInput::recordingStopped, this,
+            [this](const QString& path, double seconds) {
+                Log(QStringLiteral("recording %1 finished (%2 s)")
+                        .arg(path, QString::number(seconds, 'f', 1)));
+            });
     connect(m_Receiver.get(), &radio::ReceiverController::notice, this,
             [this](const radio::Notice& notice) {
                 const QString& words = notice.logText.isEmpty() ? notice.text : notice.logText;
@@ -40,7 +52,11 @@ HeadlessServer::HeadlessServer(Options options) : m_Log(options.log) {
             });
 }
 
-HeadlessServer::~HeadlessServer() = default;
+HeadlessServer::~HeadlessServer() {
+    // The schedule and the web panel's listeners use the sound input: they go first.
+    m_Schedule.reset();
+    m_Web.reset();
+}
 
 void HeadlessServer::Log(const QString& text) {
     // One event, one line: the receiver's messages were made for boxes.
@@ -82,6 +98,43 @@ bool HeadlessServer::Start() {
     if (m_Receiver->Settings().web.enabled) {
         StartWebPanel();
     }
+    const AudioSettings& audio = m_Receiver->Settings().audio;
+    m_Audio.SetSettings(audio, QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+    const QString folder = QFileInfo(m_Receiver->SettingsPath()).absolutePath();
+    m_Schedule = std::make_unique<recordings::CScheduledRecorder>(
+        *m_Receiver, m_Audio, recordings::RecordingSchedule::FileIn(folder),
+        [this, folder](const logbook::Reception& reception, const QString& recording) {
+            // The program's one store, which the web panel may hold open already: the log
+            // file is never opened twice in one program.
+            logbook::Reception r = reception;
+            logbook::StoreStatus s;
+            if (!m_LogStore.IsOpen()) {
+                s = m_LogStore.Open(logbook::LogPathIn(folder),
+                                    logbook::ReceptionStore::Access::WriteWhenPossible);
+            }
+            if (s.ok() && !m_LogStore.IsWritable())
+                s = m_LogStore.WriteRefusal();
+            if (s.ok())
+                s = m_LogStore.Add(r);
+            if (s.ok())
+                s = m_LogStore.SetRecording(r.id, recording);
+            if (!s.ok())
+                Log(QStringLiteral("error: the scheduled recording %1 was not logged: %2")
+                        .arg(recording, s.message));
+        });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::missed, this,
+            [this](const QString& text) { Log(QStringLiteral("error: ") + text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::problem, this,
+            [this](const QString& text) { Log(QStringLiteral("error: ") + text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::recordingStarted, this,
+            [this](const recordings::ScheduledRecording& e, const QString&) {
+                Log(QStringLiteral("scheduled recording \"%1\" started").arg(e.label));
+            });
+    m_Schedule->Start();
+    if (audio.record) {
+        // A sound input that is not there is logged, and the receiver is served all the same.
+        m_Audio.StartRecording({QDateTime::currentDateTimeUtc(), m_Receiver->Now().radio_freq, {}});
+    }
     return true;
 }
 
@@ -111,6 +164,7 @@ void HeadlessServer::StartWebPanel() {
         m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
 
     m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
+    m_Web->SetAudioInput(&m_Audio);
     connect(m_Web.get(), &web::WebPanelServer::logLine, this, &HeadlessServer::Log);
     web::PageSources sources;
     sources.memory = m_Memory.get();
@@ -130,6 +184,9 @@ bool HeadlessServer::Finish() {
     }
     m_Finished = true;
     Log(QStringLiteral("ending"));
+    if (m_Schedule)
+        m_Schedule->Finish();
+    m_Audio.StopRecording();
     const bool saved = m_Receiver->FinishExit(m_Receiver->MuteWhenNobodyAsks(), nullptr);
     emit finished();
     return saved;

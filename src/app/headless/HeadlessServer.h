@@ -5,7 +5,11 @@
 // muted as configured, the settings saved) with status 0. A port that cannot be
 // opened, or is lost, is looked for again until it is there. A settings file that is
 // there but cannot be read starts nothing, and network control that cannot listen ends
-// the program as at any exit: either way with status 1.
+// the program as at any exit: either way with status 1. With [AUDIO] RECORD=1 it records
+// the sound input from its start to its end (the file finished at the accepted exit, and
+// playable up to the last second after a kill). It makes the scheduled recordings of
+// recordings.schedule beside varnel.ini (edited in the desktop program's window, or by
+// hand: the file is read again when it changes), each logged in the reception log.
 #include <QObject>
 #include <QString>
 #include <cstdio>
@@ -13,8 +17,10 @@
 
 #include "receiver/control/ReceiverController.h"
 #include "receiver/port/ISerialPort.h"
+#include "services/audio/CAudioInput.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/CMemoryDocument.h"
+#include "services/recordings/CScheduledRecorder.h"
 #include "services/web/PageSources.h"
 #include "services/web/WebPanelServer.h"
 
@@ -37,6 +43,8 @@ class HeadlessServer : public QObject {
     // The accepted exit: true when the settings were saved.
     bool Finish();
     radio::ReceiverController& Receiver() { return *m_Receiver; }
+    audio::CAudioInput& Audio() { return m_Audio; }
+    recordings::CScheduledRecorder* Schedule() { return m_Schedule.get(); }
 
   signals:
     // The accepted exit is done; the program may end.
@@ -55,6 +63,8 @@ class HeadlessServer : public QObject {
     std::unique_ptr<web::StorePageLog> m_PageLog;
     // The web panel when [WEB PANEL] enables it; it goes before the receiver it shows.
     std::unique_ptr<web::WebPanelServer> m_Web;
+    audio::CAudioInput m_Audio;
+    std::unique_ptr<recordings::CScheduledRecorder> m_Schedule;
     bool m_Finished = false;
     bool m_NetworkFailed = false;
 };

@@ -110,6 +110,7 @@ bool TuningDesk::Refuses(const receiver::Request& r) const {
     switch (r.origin) {
         case Origin::Exchange:
         case Origin::Memory:
+        case Origin::Schedule:  // a scheduled recording tunes as a recalled station does
             // Another program's or a stored station's frequency the receiver cannot tune.
             return !r.vfoAFreq || !tuning::ReceiverCanTune(*r.vfoAFreq);
         case Origin::Web:
@@ -142,6 +143,7 @@ bool TuningDesk::EndsMeasuring(const receiver::Request& r) {
     // lets a sweep go on).
     switch (r.origin) {
         case Origin::Memory:
+        case Origin::Schedule:
         case Origin::Exchange:
             return true;
         case Origin::Keys:
@@ -512,6 +514,7 @@ void TuningDesk::ShowPlanned(const receiver::Request& r) {
     const ReceiverState& s = m_State;
     switch (r.origin) {
         case Origin::Memory:
+        case Origin::Schedule:
             if (r.filter) {
                 m_View->CheckFilterHighlite(s.m_FilterNumber);
             }

@@ -129,6 +129,7 @@ void PlanKeys(const Request& r, Recorder& rec) {
 bool IsPlanned(const Request& r) {
     switch (r.origin) {
         case Origin::Memory:
+        case Origin::Schedule:  // a scheduled recording tunes as a recalled station does
         case Origin::TimeStations:
         case Origin::Keys:
             return true;
@@ -147,6 +148,7 @@ Plan PlanRequest(const ReceiverState& now, const Request& r,
     Recorder rec(plan);
     switch (r.origin) {
         case Origin::Memory:
+        case Origin::Schedule:
             plan.storeLeftBand = true;
             PlanMemory(r, rec);
             break;

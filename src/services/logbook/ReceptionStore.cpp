@@ -178,6 +178,9 @@ const char* const kMigrations[][3] = {
      " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '')",
      "INSERT INTO schema_version (version) VALUES (0)"},
     {"CREATE INDEX receptions_by_time ON receptions (utc, frequency_hz)", nullptr, nullptr},
+    // The recording made while the reception was heard: a path, '' for none. An old log
+    // gains the column with every reception having none.
+    {"ALTER TABLE receptions ADD COLUMN recording TEXT NOT NULL DEFAULT ''", nullptr, nullptr},
 };
 static_assert(sizeof(kMigrations) / sizeof(kMigrations[0]) == ReceptionStore::kSchemaVersion);
 
@@ -511,6 +514,7 @@ void ReceptionStore::Close() {
     Disconnect();
     m_Held = safefile::HeldFile();
     m_Open = false;
+    m_RemovedRecordings.clear();
     m_Writable = false;
     m_Version = 0;
     m_OpenStatus = {StoreStatus::NotOpen, QString()};
@@ -1183,6 +1187,7 @@ StoreStatus ReceptionStore::Update(const Reception& r) {
 
 StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     std::optional<Reception> old = Find(id);
+    const QString recording = RecordingOf(id);  // kept for Restore
     const StoreStatus s = Write(
         [&] {
             QSqlQuery q(QSqlDatabase::database(m_Connection, false));
@@ -1191,6 +1196,9 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
             return Ran(q);
         },
         QStringLiteral("The reception was not deleted"));
+    if (s.ok() && !recording.isEmpty()) {
+        m_RemovedRecordings[id] = recording;
+    }
     if (s.ok() && removed && old) {
         *removed = *old;
     }
@@ -1246,6 +1254,17 @@ StoreStatus ReceptionStore::Restore(const Reception& r) {
                 " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
                 " :language, :target, :level, :sinpo, :notes)"));
             Bind(q, r);
+            q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
+            if (!Ran(q)) {
+                return false;
+            }
+            // With the link to its recording, as it was.
+            const auto link = m_RemovedRecordings.find(r.id);
+            if (link == m_RemovedRecordings.end()) {
+                return true;
+            }
+            q.prepare(QStringLiteral("UPDATE receptions SET recording = :path WHERE id = :id"));
+            q.bindValue(QStringLiteral(":path"), link->second);
             q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
             return Ran(q);
         },
@@ -1392,6 +1411,49 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
         outcome.duplicates = duplicates;
     }
     return outcome;
+}
+
+}  // namespace logbook
+
+namespace logbook {
+
+// ---- the recording a reception links to ----
+
+StoreStatus ReceptionStore::SetRecording(int64_t id, const QString& path) {
+    return Write(
+        [&] {
+            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            q.prepare(QStringLiteral("UPDATE receptions SET recording = :path WHERE id = :id"));
+            q.bindValue(QStringLiteral(":path"), path);
+            q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+            return Ran(q);
+        },
+        QStringLiteral("The link to the recording was not saved"));
+}
+
+QString ReceptionStore::RecordingOf(int64_t id) const {
+    if (!m_Open || m_Version < kRecordingVersion) {
+        return {};
+    }
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.prepare(QStringLiteral("SELECT recording FROM receptions WHERE id = :id"));
+    q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+std::map<int64_t, QString> ReceptionStore::Recordings() const {
+    std::map<int64_t, QString> out;
+    if (!m_Open || m_Version < kRecordingVersion) {
+        return out;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.setForwardOnly(true);
+    if (q.exec(QStringLiteral("SELECT id, recording FROM receptions WHERE recording <> ''"))) {
+        while (q.next()) {
+            out.emplace(q.value(0).toLongLong(), q.value(1).toString());
+        }
+    }
+    return out;
 }
 
 }  // namespace logbook

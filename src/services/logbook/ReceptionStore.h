@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -64,8 +65,9 @@ class ReceptionStore {
   public:
     // The schema this program writes. Version 1 is the first log; version 2 adds the
     // index by time and frequency that the list order and the import's duplicate
-    // check use.
-    static constexpr int kSchemaVersion = 2;
+    // check use. Version 3 adds the recording a reception links to.
+    static constexpr int kSchemaVersion = 3;
+    static constexpr int kRecordingVersion = 3;
 
     enum class Access {
         ReadWrite,          // written (created when missing); refused when it cannot be
@@ -179,6 +181,19 @@ class ReceptionStore {
     AddManyOutcome AddMany(std::vector<Reception> receptions,
                            const std::function<bool(int done, int total)>& going = {});
 
+    // ---- the recording a reception links to (an audio file's path; empty: none) ----
+    // A log older than the link has none until it is written to (and so brought up to
+    // date); read-only, it reads as having none.
+    StoreStatus SetRecording(int64_t id, const QString& path);
+    QString RecordingOf(int64_t id) const;
+    // Every reception that has a recording: id -> path.
+    std::map<int64_t, QString> Recordings() const;
+
+  private:
+    // The links of receptions removed since the log was opened, for Restore.
+    std::map<int64_t, QString> m_RemovedRecordings;
+
+  public:
   private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();

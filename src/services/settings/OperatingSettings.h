@@ -23,6 +23,7 @@
 #include "receiver/model/NetworkControlSettings.h"
 #include "receiver/model/ReceiverState.h"
 #include "services/exchange/ExchangeRecord.h"
+#include "services/settings/AudioSettings.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/SettingsFormats.h"
 #include "services/settings/WebPanelSettings.h"
@@ -204,6 +205,11 @@ struct OperatingSettings {
     // control's), "PORT" (1..65535, else 8532), "PASSWORD" (a salted hash, read whole),
     // "CERTIFICATE" and "KEY" (file paths, read whole). All saved.
     WebPanelSettings web;
+    // [AUDIO], written after the web panel: "DEVICE" (an ALSA name, read whole; empty
+    // reads as "default"), "SAMPLE RATE" (8000..48000, else 48000), "CHANNELS" (1 or 2,
+    // else 1), "FORMAT" ("OPUS" or "FLAC"), "FOLDER" (a path, read whole), "RECORD" (0/1: the
+    // program without a window records from start to end). All saved.
+    AudioSettings audio;
     // What reading found worth telling the operator (a path longer than the system
     // takes), in reading order; not saved.
     std::vector<std::string> problems;

@@ -305,6 +305,7 @@ const std::string kNetworkControl = "NETWORK CONTROL";
 const std::string kWebPanel = "WEB PANEL";
 const std::string kReceptionLogWindow = "RECEPTION LOG WINDOW";
 const std::string kOnAirWindow = "ON THE AIR WINDOW";
+const std::string kAudio = "AUDIO";
 
 template <typename T, typename Member>
 KeyDescriptor Row(Stage stage, const std::string& section, const std::string& key,
@@ -348,6 +349,19 @@ constexpr int kFunctionKeyPlaces = 20000;  // "Tavro FUNCTION KEY n": 20000 + n
 constexpr int kNetworkPlaces = 30000;      // [NETWORK CONTROL]: after everything else
 constexpr int kWebPanelPlaces = 31000;     // [WEB PANEL]: after network control
 constexpr int kLogWindowPlaces = 32000;    // the log's two windows: after the web panel
+constexpr int kAudioPlaces = 33000;        // [AUDIO]: after the log's windows
+
+// A recording's format: "FLAC" in any letter case, else the default (Ogg Opus).
+Form<std::string> RecordingFormat() {
+    Form<std::string> f = Text();
+    f.parse = [](std::string_view text, std::string_view def, const OperatingSettings&) {
+        std::string v = WithoutEndBlanks(text);
+        std::transform(v.begin(), v.end(), v.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return (v == "FLAC" || v == "OPUS") ? v : std::string(def);
+    };
+    return f;
+}
 
 void AddFilterButtons(std::vector<KeyDescriptor>& keys) {
     for (size_t i = 0; i < PreferenceSection::kDefaultFilterButtons.size(); ++i) {
@@ -574,6 +588,14 @@ std::vector<KeyDescriptor> BuildKeys() {
     add(Row(S3, kWebPanel,        "CERTIFICATE",                "",       kWholeValue, Text(),                        MEMBER(web.certificate),             kWebPanelPlaces + 5));
     add(Row(S3, kWebPanel,        "KEY",                        "",       kWholeValue, Text(),                        MEMBER(web.key),                     kWebPanelPlaces + 6));
     // Effect: the programs serve the web panel when enabled (services/web).
+    const AudioSettings audio;
+    add(Row(S3, kAudio,           "DEVICE",                     audio.device, kWholeValue, TextOrDefault(), MEMBER(audio.device),                kAudioPlaces + 1));
+    add(Row(S3, kAudio,           "SAMPLE RATE",                FormatInt(audio.sampleRate), kValue, Integer<int>(DefaultOutside(AudioSettings::kLowestRate, AudioSettings::kHighestRate)), MEMBER(audio.sampleRate), kAudioPlaces + 2));
+    add(Row(S3, kAudio,           "CHANNELS",                   FormatInt(audio.channels), kValue, Integer<int>(DefaultOutside(1, 2)), MEMBER(audio.channels), kAudioPlaces + 3));
+    add(Row(S3, kAudio,           "FORMAT",                     audio.format, kValue, RecordingFormat(),            MEMBER(audio.format),                kAudioPlaces + 4));
+    add(Row(S3, kAudio,           "FOLDER",                     "",       kWholeValue, Text(),                        MEMBER(audio.folder),                kAudioPlaces + 5));
+    add(Row(S3, kAudio,           "RECORD",                     "0",      kValue, NumberSwitch(),                MEMBER(audio.record),                kAudioPlaces + 6));
+    // Effect: the programs take the sound input from these when they start (services/audio).
     // clang-format on
     for (KeyDescriptor& d : k) {
         d.holdsPath = d.capacity == kWholeValue;

@@ -1,5 +1,7 @@
 #include "services/web/WebPanelServer.h"
 
+#include "services/web/WebAudio.h"
+
 #include <QAbstractHttpServer>
 #include <QFile>
 #include <QHttpServerRequest>
@@ -84,6 +86,9 @@ bool WebPanelServer::Handle(const QHttpServerRequest& request, QTcpSocket* socke
     } else if (get && path == QLatin1String("/panel.js")) {
         response.emplace(
             Asset(request, QStringLiteral("panel.js"), "text/javascript; charset=utf-8"));
+    } else if (get && path == QLatin1String("/audio.js")) {
+        response.emplace(
+            Asset(request, QStringLiteral("audio.js"), "text/javascript; charset=utf-8"));
     } else if (get && path == QLatin1String("/panel.css")) {
         response.emplace(Asset(request, QStringLiteral("panel.css"), "text/css; charset=utf-8"));
     } else if (post && path == QLatin1String("/login")) {
@@ -532,6 +537,21 @@ void WebPanelServer::OnMessage(Client* client, const QString& message) {
         return;
     }
     QString error;
+    if (const std::optional<bool> listen = ListenMessage(message.toUtf8())) {
+        if (!m_Audio) {
+            error = QStringLiteral("this program has no sound input for the page");
+        } else if (*listen) {
+            m_Audio->Listen(client->socket.get(), &error);
+        } else {
+            m_Audio->Stop(client->socket.get());
+        }
+        if (!error.isEmpty()) {
+            client->socket->sendTextMessage(QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"type", "audio-error"}, {"text", error}})
+                    .toJson(QJsonDocument::Compact)));
+        }
+        return;
+    }
     const std::optional<PageMessage> m = ReadPageMessage(message.toUtf8(), &error);
     if (!m) {
         Send(client, ErrorMessage(error));
@@ -599,11 +619,18 @@ void WebPanelServer::Broadcast(const QByteArray& message) {
     }
 }
 
+void WebPanelServer::SetAudioInput(audio::CAudioInput* input) {
+    m_Audio = input ? std::make_unique<WebAudio>(*input) : nullptr;
+}
+
 void WebPanelServer::Drop(Client* client) {
     const auto it = std::find_if(m_Clients.begin(), m_Clients.end(),
                                  [client](const auto& c) { return c.get() == client; });
     if (it == m_Clients.end()) {
         return;
+    }
+    if (m_Audio) {
+        m_Audio->Stop((*it)->socket.get());
     }
     // Not deleted inside its own signal.
     QWebSocket* socket = (*it)->socket.release();

@@ -31,8 +31,12 @@ class QTcpSocket;
 class QHttpServerRequest;
 class QHttpServerResponse;
 class QWebSocket;
+namespace audio {
+class CAudioInput;
+}
 
 namespace web {
+class WebAudio;
 
 class WebPanelServer : public QObject {
     Q_OBJECT
@@ -65,6 +69,9 @@ class WebPanelServer : public QObject {
     bool Running() const { return m_Http != nullptr; }
     quint16 Port() const { return m_Port; }
     int Clients() const { return static_cast<int>(m_Clients.size()); }
+    // The sound input a logged-in page may listen to (null: none).
+    void SetAudioInput(audio::CAudioInput* input);
+    WebAudio* Audio() const { return m_Audio.get(); }
 
   signals:
     // One line for the log: a login refused (never with the password), a client taken
@@ -122,6 +129,7 @@ class WebPanelServer : public QObject {
     std::vector<QString> m_SearchTexts;
     PageSources m_Sources;
     QMetaObject::Connection m_ListChanged;
+    std::unique_ptr<WebAudio> m_Audio;
     QByteArray m_LastMeter;
     QMetaObject::Connection m_Changed;
 };

@@ -218,6 +218,18 @@ COnAirWnd::COnAirWnd(Provider provider, QWidget* parent)
     buttons->addWidget(m_LogAbove);
     buttons->addWidget(m_Threshold);
     buttons->addWidget(m_LogSelected);
+    m_RecordThis = new QPushButton(QStringLiteral("Record This..."), this);
+    m_RecordThis->setObjectName(QStringLiteral("OnAirRecordThis"));
+    m_RecordThis->setToolTip(QStringLiteral("Schedule a recording of the selected station"));
+    buttons->addWidget(m_RecordThis);
+    connect(m_RecordThis, &QPushButton::clicked, this, [this] {
+        const QModelIndexList rows = m_Table->selectionModel()->selectedRows();
+        if (rows.isEmpty()) {
+            ShowStatus(QStringLiteral("Select the station to record."));
+            return;
+        }
+        emit recordThisRequested(StationAt(rows.front().row()));
+    });
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);

@@ -62,6 +62,7 @@ class COnAirWnd : public QWidget {
     QPushButton* SurveyButton() const { return m_Survey; }
     QPushButton* LogAboveButton() const { return m_LogAbove; }
     QPushButton* LogSelectedButton() const { return m_LogSelected; }
+    QPushButton* RecordThisButton() const { return m_RecordThis; }
     QComboBox* ThresholdChoice() const { return m_Threshold; }
     QLabel* StatusLine() const { return m_Status; }
     int RowCount() const;
@@ -71,6 +72,8 @@ class COnAirWnd : public QWidget {
 
   signals:
     void tuneRequested(const logbook::OnAirStation& station);
+    // "Record this": the selected station, for a scheduled recording.
+    void recordThisRequested(const logbook::OnAirStation& station);
     void surveyRequested();
     void stopRequested();
     void logRequested(const std::vector<logbook::MeasuredStation>& stations);
@@ -91,6 +94,7 @@ class COnAirWnd : public QWidget {
     QPushButton* m_Survey = nullptr;
     QPushButton* m_LogAbove = nullptr;
     QPushButton* m_LogSelected = nullptr;
+    QPushButton* m_RecordThis = nullptr;
     QComboBox* m_Threshold = nullptr;
     QLabel* m_Status = nullptr;
     QTimer* m_Minute = nullptr;

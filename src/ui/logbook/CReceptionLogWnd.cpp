@@ -86,12 +86,13 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     m_Undo = button("Undo Delete", "ReceptionLogUndo");
     m_Export = button("Export...", "ReceptionLogExport");
     m_Import = button("Import...", "ReceptionLogImport");
+    m_Play = button("Play", "ReceptionLogPlay");
     m_Status = new QLabel(this);
     m_Status->setObjectName(QStringLiteral("ReceptionLogStatus"));
     m_Status->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_LogNow, m_Delete, m_Undo, m_Export, m_Import}) {
+    for (QPushButton* b : {m_LogNow, m_Delete, m_Undo, m_Export, m_Import, m_Play}) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -120,6 +121,9 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     connect(m_Undo, &QPushButton::clicked, this, &CReceptionLogWnd::UndoDelete);
     connect(m_Export, &QPushButton::clicked, this, [this] { Export(); });
     connect(m_Import, &QPushButton::clicked, this, [this] { Import(); });
+    connect(m_Play, &QPushButton::clicked, this, &CReceptionLogWnd::PlaySelected);
+    connect(m_Table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CReceptionLogWnd::ShowRecordingOfSelection);
     connect(m_Model, &ReceptionTableModel::editRefused, this, &CReceptionLogWnd::ShowStatus);
     // A search through a large log says it is at work while the table shows what it
     // showed.
@@ -162,6 +166,7 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
         return s.ok() ? QString() : s.message;
     });
     SetStore(nullptr);
+    ShowRecordingOfSelection();
 }
 
 void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {

@@ -58,6 +58,15 @@ class CReceptionLogWnd : public QWidget {
     QPushButton* DeleteButton() const { return m_Delete; }
     QPushButton* UndoButton() const { return m_Undo; }
 
+    // ---- the recording a reception links to ----
+    // "Play" opens the selected reception's recording with the desktop's own player
+    // (tests give an opener of their own; it answers whether the file was handed over).
+    QPushButton* PlayButton() const { return m_Play; }
+    void SetRecordingOpener(std::function<bool(const QString& path)> open) {
+        m_OpenRecording = std::move(open);
+    }
+    void PlaySelected();
+
   signals:
     // "Log Now" was pressed: the main window logs the reception as Ctrl+L does.
     void logNowRequested();
@@ -83,6 +92,10 @@ class CReceptionLogWnd : public QWidget {
     QPushButton* m_Undo = nullptr;
     QPushButton* m_Export = nullptr;
     QPushButton* m_Import = nullptr;
+    QPushButton* m_Play = nullptr;
+    std::function<bool(const QString&)> m_OpenRecording;
+    QString SelectedRecording() const;
+    void ShowRecordingOfSelection();
     // The receptions of the last delete, for the undo.
     std::vector<Reception> m_Deleted;
     std::function<QDateTime()> m_Now = [] { return QDateTime::currentDateTimeUtc(); };

@@ -177,12 +177,14 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
             "SELECT (SELECT version FROM schema_version),"
             " (SELECT count(*) FROM sqlite_master WHERE name = 'receptions_by_time'),"
             " (SELECT count(*) FROM sqlite_master WHERE type = 'index'"
-            "  AND name LIKE 'receptions_by_%')")));
+            "  AND name LIKE 'receptions_by_%'),"
+            " (SELECT recording FROM receptions)")));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 2);
+        EXPECT_EQ(q.value(0).toInt(), logbook::ReceptionStore::kSchemaVersion);
         EXPECT_EQ(q.value(1).toInt(), 1);
         // The window's orders each have their index: the time's and one per column.
         EXPECT_EQ(q.value(2).toInt(), 10);
+        EXPECT_EQ(q.value(3).toString(), QString());  // no recording, and the column there
     }
     db.close();
     db = QSqlDatabase();
