@@ -75,7 +75,10 @@ void CMainWin::AddAudioControls() {
     record->setDefaultAction(Command(ID_RECORD));  // its caption follows: "Record", "Stop"
     record->setToolButtonStyle(Qt::ToolButtonTextOnly);
     record->setGeometry(dlu::Rect(2, 5, 32, 15));
-    record->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab as the bar's other buttons; a click leaves the focus where the arrow
+    // keys tune.
+    record->setFocusPolicy(Qt::TabFocus);
+    record->setToolTip(QStringLiteral("Record the receiver's audio, or stop recording (Ctrl+R)"));
     widgets::FitControlText(record);
     m_InputLevel = new QProgressBar(box);
     m_InputLevel->setObjectName(QStringLiteral("ControlBarInputLevel"));

@@ -387,6 +387,8 @@ std::vector<logbook::Reception> LogbookDesk::LatestReceptions(int count, QString
         return {};
     }
     return m_Store->Latest(count);
+}
+
 void LogbookDesk::LogRecorded(const logbook::Reception& reception, const QString& recording) {
     // In turn with what waits, and without opening the log window over the operator's work.
     m_Waiting.push_back({{reception}, false, recording});
