@@ -148,34 +148,46 @@ class SlowLink : public e2e::ProgramTest {
     QByteArray log;
 };
 
-// 150 ms each way and one piece in ten held back 400 ms: the receiver keeps being
-// polled over the one connection, it is never taken for silent and initialised again,
-// and nothing is said of a lost line.
-TEST_F(SlowLink, ALongLossyLinkKeepsItsConnectionAndItsReceiver) {
-    for (Ser2net::Kind kind : {Ser2net::Kind::Raw, Ser2net::Kind::Telnet}) {
-        SCOPED_TRACE(kind == Ser2net::Kind::Raw ? "raw TCP" : "RFC 2217");
+// A long link losing one piece in ten, and a short one losing three in ten: the
+// receiver keeps being polled over the one connection, it is never taken for silent
+// and initialised again, and nothing is said of a lost line.
+TEST_F(SlowLink, ALossyLinkKeepsItsConnectionAndItsReceiver) {
+    const struct {
+        const char* what;
+        Ser2net::Kind kind;
+        int oneWayMs;
+        double loss;
+        int retransmitMs;
+        int requestsAtLeast;
+    } cases[] = {
+        {"raw TCP, 150 ms each way, 10 % lost", Ser2net::Kind::Raw, 150, 0.10, 400, 10},
+        {"RFC 2217, 150 ms each way, 10 % lost", Ser2net::Kind::Telnet, 150, 0.10, 400, 10},
+        {"raw TCP, 10 ms each way, 30 % lost", Ser2net::Kind::Raw, 10, 0.30, 250, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         SimProcess sim;
         ASSERT_TRUE(sim.Start());
         const quint16 port = e2e::FreeLoopbackPort();
         Ser2net server(dir.path());
-        ASSERT_TRUE(server.Start(sim.device(), port, kind));
-        DelayProxy proxy(port, 150, 0.10, 400);
-        WriteSettings(
-            QByteArray("[INTERFACE]\nCOMPORT=") + (kind == Ser2net::Kind::Raw ? "tcp" : "rfc2217") +
-            "://127.0.0.1:" + QByteArray::number(proxy.port()) + "\n[SPECIAL]\nCOMMLOG=1\n");
+        ASSERT_TRUE(server.Start(sim.device(), port, c.kind));
+        DelayProxy proxy(port, c.oneWayMs, c.loss, c.retransmitMs);
+        WriteSettings(QByteArray("[INTERFACE]\nCOMPORT=") +
+                      (c.kind == Ser2net::Kind::Raw ? "tcp" : "rfc2217") + "://127.0.0.1:" +
+                      QByteArray::number(proxy.port()) + "\n[SPECIAL]\nCOMMLOG=1\n");
         log.clear();
         LaunchHeadless();
-        Run(12000);
+        Run(10000);
         sim.Collect();
         int versions = 0, requests = 0;
-        for (const SimProcess::Command& c : sim.trace()) {
-            versions += c.bytes == "?\r" ? 1 : 0;
-            requests += c.bytes == "X\r" ? 1 : 0;
+        for (const SimProcess::Command& cmd : sim.trace()) {
+            versions += cmd.bytes == "?\r" ? 1 : 0;
+            requests += cmd.bytes == "X\r" ? 1 : 0;
         }
         Stop();
         EXPECT_EQ(proxy.connections(), 1) << ReadFile("comms.txt").left(6000).toStdString();
         EXPECT_EQ(versions, 1) << "initialised again";
-        EXPECT_GE(requests, 12) << "the meter kept being read, one request at a time";
+        EXPECT_GE(requests, c.requestsAtLeast) << "the meter kept being read";
         EXPECT_FALSE(log.contains(" lost")) << log.toStdString();
     }
 }

@@ -275,24 +275,20 @@ void CNetworkSerialPort::dropConnection() {
     }
 }
 
-qint64 CNetworkSerialPort::RoundTripNs() const {
-    tcp_info info{};
+bool CNetworkSerialPort::ReadTcpInfo(tcp_info& info) const {
     socklen_t size = sizeof info;
     const qintptr fd = socket_.socketDescriptor();
-    if (fd < 0 || ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
-        return 0;
-    }
-    return static_cast<qint64>(info.tcpi_rtt) * 1000;
+    return fd >= 0 && ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) == 0;
+}
+
+qint64 CNetworkSerialPort::RoundTripNs() const {
+    tcp_info info{};
+    return ReadTcpInfo(info) ? static_cast<qint64>(info.tcpi_rtt) * 1000 : 0;
 }
 
 int CNetworkSerialPort::linkDelayMs() const {
-    if (!isOpen()) {
-        return 0;
-    }
     tcp_info info{};
-    socklen_t size = sizeof info;
-    const qintptr fd = socket_.socketDescriptor();
-    if (fd < 0 || ::getsockopt(static_cast<int>(fd), IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
+    if (!isOpen() || !ReadTcpInfo(info)) {
         return 0;
     }
     // The round trip with its spread, as TCP measures it on this connection.

@@ -4,10 +4,12 @@
 // connecting without blocking (the name is resolved and the connection made in the
 // background, given up after kConnectTimeoutMs), the receive queue and its event
 // character, keep-alive, and the quiet return: a connection that fails, closes, is
-// reset, stops answering keep-alives or is dropped because the receiver fell silent
-// is reported once with portLost(); the same address is then tried again, first after
-// kFirstRetryMs and then at a growing interval up to kLongestRetryMs, and
-// portReturned() tells when the line is back.
+// reset, stops answering keep-alives, or never carried an answer from a receiver that
+// fell silent is reported once with portLost(); the same address is then tried again,
+// first after kFirstRetryMs and then at a growing interval up to kLongestRetryMs
+// (kRefusedRetryMs for a server that sends its own message and closes), and
+// portReturned() tells when the line is back. Only a real receiver reply
+// (receiverAnswered()) counts as the line working.
 //
 // open() takes the address ("tcp://HOST:PORT", "rfc2217://HOST:PORT") and returns at
 // once: Ok when the address is well-formed and of this port's kind, and the port
@@ -21,6 +23,8 @@
 // sent in that time, and what the server's line had not yet carried, is held at the
 // server, and counts as not yet on the wire while the hold lasts, so that a purge
 // that throws it away shows it as never sent.
+#include <netinet/tcp.h>
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -129,6 +133,7 @@ class CNetworkSerialPort : public ISerialPort {
     void ConfigureSocket();
     // The connection's smoothed round trip, by TCP's measure (0 when unknown).
     qint64 RoundTripNs() const;
+    bool ReadTcpInfo(::tcp_info& info) const;
     qint64 NowNs() const { return clock_.nsecsElapsed(); }
 
     NetworkAddress::Protocol protocol_;

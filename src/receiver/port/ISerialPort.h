@@ -74,8 +74,9 @@ class ISerialPort : public QObject {
     // A real reply of the receiver came in (not whatever else the line passed on): a
     // port that reconnects itself takes its connection as working.
     virtual void receiverAnswered() {}
-    // The receiver has fallen silent: a port that reconnects itself gives up the line
-    // it has (portLost()) and makes it again; other ports ignore this.
+    // The receiver has fallen silent: a port that reconnects itself gives up a line the
+    // receiver never answered on (portLost()) and makes it again; other ports ignore
+    // this.
     virtual void dropConnection() {}
 
   signals:

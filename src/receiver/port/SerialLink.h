@@ -28,8 +28,9 @@
 // A network port makes its connection itself: after Open() the link is without a
 // port (idCommDev -1) until the connection is up, reported with portReturned() as a
 // return is, and the port tries again by itself after a loss. A receiver fallen
-// silent on such a port (ReceiverSilent()) gives up the connection and makes it anew,
-// since a server that accepts and passes nothing on looks exactly like that.
+// silent on such a port (ReceiverSilent()) gives up a connection it never answered on
+// and makes it anew, since a server that accepts and passes nothing on looks exactly
+// like that; one it answered on is kept, TCP telling when it is dead.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
