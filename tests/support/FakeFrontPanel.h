@@ -25,6 +25,20 @@ class FakeFrontPanel : public IFrontPanel {
     ~FakeFrontPanel() override { delete widget.data(); }
     QWidget* Widget() override { return widget; }
     void EnableNotifications() override { calls.push_back("EnableNotifications"); }
+    // What a panel draws from the receiver, as the front panel does.
+    void Draw(const ReceiverState& now, receiver::ChangeSet changes) override {
+        using Part = receiver::ChangeSet;
+        if (changes.Has(Part::Volume))
+            SetVolume(now.Volume);
+        if (changes.Has(Part::Mute))
+            SetMute(now.MuteStatus);
+        if (changes.Has(Part::LineLevel))
+            SetLineLevel(now.g_line);
+        if (changes.Has(Part::ManualMode))
+            ShowManualMode(now.g_manual_mode != 0);
+        if (changes.Has(Part::Step))
+            ShowStep(now.TuneStep);
+    }
     void ShowFrequency(double freq) override {
         values.m_VfoAFreq = freq;
         calls.push_back("ShowFrequency");

@@ -302,6 +302,7 @@ void ReceiverController::ReportChanges() {
         return;
     }
     m_Reported = m_State;
+    m_View->Draw(m_State, changes);
     emit changed(changes);
 }
 

@@ -543,11 +543,8 @@ void TuningDesk::ShowPlanned(const receiver::Request& r) {
             if (r.tuneSteps != 0) {
                 m_View->ShowFrequency(s.radio_freq);
             }
-            if (r.stepChange != 0) {
-                m_View->ShowStep(s.TuneStep);
-            }
+            // The step and the volume the view draws from the receiver (Draw).
             if (r.volumeChange != 0) {
-                m_View->SetVolume(s.Volume);
                 if (m_Hooks.focusToView) {
                     m_Hooks.focusToView();
                 }
@@ -649,7 +646,6 @@ void TuningDesk::KeepPanelValues(const receiver::Request& r) {
     }
     if (r.manualMode) {
         m_State.g_manual_mode = static_cast<int16_t>(*r.manualMode ? 1 : 0);
-        m_View->ShowManualMode(*r.manualMode);
     }
     if (r.filterButton) {
         // A mode's filter preset takes this button's filter from now on.
@@ -754,7 +750,6 @@ void TuningDesk::RequestVolume(int volume) {
         m_State.Volume = static_cast<int16_t>(volume);
         m_Commander.SetRadioVolume(m_State.Volume);
     }
-    m_View->SetVolume(m_State.Volume);
 }
 
 void TuningDesk::RequestLineLevel(int level) {
@@ -767,7 +762,6 @@ void TuningDesk::RequestLineLevel(int level) {
     }
     m_Commander.SetAuxCodecVolume(m_State.g_line);
     m_State.g_line_changed = 0;
-    m_View->SetLineLevel(m_State.g_line);
 }
 
 void TuningDesk::RequestOffsets(const receiver::Offsets& o) {
@@ -798,8 +792,6 @@ void TuningDesk::RequestOffsets(const receiver::Offsets& o) {
     if (retune) {
         m_Commander.SetRadioFrequencies();
     }
-    m_View->ShowOffsets({s.m_RitActive, s.m_XitActive, s.m_PbtActive, s.m_SqlActive, s.m_RitFreq,
-                         s.m_XitFreq, s.m_PbtFreq});
 }
 
 void TuningDesk::PushPanelData(double freq, char mode, double step, int filter, double vfoBFreq,

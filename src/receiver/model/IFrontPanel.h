@@ -27,6 +27,17 @@ class IFrontPanel {
     // Null when there is nothing to show.
     virtual QWidget* Widget() = 0;
 
+    // ---- drawn from the receiver ----
+    // The parts of the receiver that changed (whoever changed them), drawn from what it
+    // now holds: the volume, the mute, the line level, the offsets, the manual-mode
+    // switch and the step. VFO A's and VFO B's frequency, mode and filter and the AGC are
+    // shown by the calls below, in the order the receiver takes them (while a sweep or
+    // survey measures elsewhere the panel keeps showing the operator's own).
+    virtual void Draw(const ReceiverState& now, receiver::ChangeSet changes) {
+        (void)now;
+        (void)changes;
+    }
+
     // ---- shown for the receiver ----
     // From the first fill on, the panel sends the operator's requests (before, the
     // settings are still being applied and the receiver is not initialised).

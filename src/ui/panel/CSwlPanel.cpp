@@ -225,6 +225,21 @@ void CSwlPanel::ShowFilterButton(int position, int filterNumber) {
     m_Modes->ShowFilterButton(position, filterNumber);
     RefreshPbt();
 }
+void CSwlPanel::Draw(const ReceiverState& now, receiver::ChangeSet changes) {
+    using Part = receiver::ChangeSet;
+    if (changes.Has(Part::Volume))
+        SetVolume(now.Volume);
+    if (changes.Has(Part::Mute))
+        SetMute(now.MuteStatus);
+    if (changes.Has(Part::LineLevel))
+        SetLineLevel(now.g_line);
+    if (changes.Has(Part::Offsets))
+        ShowOffsets(receiver::Offsets::Of(now));
+    if (changes.Has(Part::ManualMode))
+        ShowManualMode(now.g_manual_mode != 0);
+    if (changes.Has(Part::Step))
+        ShowStep(now.TuneStep);
+}
 void CSwlPanel::ShowManualMode(bool on) {
     m_Modes->ShowManualMode(on);
 }

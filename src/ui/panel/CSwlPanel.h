@@ -88,6 +88,7 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     QWidget* Widget() override { return this; }
     PanelValues Values() const { return m_Values; }
     void EnableNotifications() override;
+    void Draw(const ReceiverState& now, receiver::ChangeSet changes) override;
     void ShowFrequency(double freq) override;
     void ShowMode(char mode) override;
     void ShowFilter(int filterNumber) override;

@@ -2,9 +2,11 @@
 // mode and a band button ask the receiver, which applies the mode's step and filter
 // presets and the band register, and the panel shows what the receiver then holds.
 #include <QTemporaryDir>
+#include <functional>
 
 #include "receiver/control/ReceiverController.h"
 #include "support/FakeSerialPort.h"
+#include "support/PanelRequests.h"
 #include "ui/panel/PanelFixture.h"
 
 namespace paneltest {
@@ -107,6 +109,45 @@ TEST_F(ReceiverPanelTest, ModeButtonAppliesStepAndFilterPresetsUnlessManual) {
     panel->Button(Id::ManualMode)->click();
     EXPECT_FALSE(Lit(Id::ManualMode));
     EXPECT_EQ(state.g_manual_mode, 0);
+}
+
+// The panel draws what the receiver holds after any origin's change, not only the
+// panel's own: the volume, the mute, the step, the offsets and manual mode.
+TEST_F(ReceiverPanelTest, ThePanelDrawsWhatAnyOriginChanged) {
+    using receiver::Origin;
+    using receiver::Request;
+    auto of = [](Origin origin, std::function<void(Request&)> fill) {
+        Request r;
+        r.origin = origin;
+        fill(r);
+        return r;
+    };
+    receiver::Offsets rit;
+    rit.ritOn = 1;
+    rit.ritOffset = 300;
+    const struct Case {
+        const char* what;
+        Request request;
+        std::function<bool(const CSwlPanel&)> shown;
+    } cases[] = {
+        {"another program's volume", of(Origin::Network, [](Request& r) { r.volume = 33; }),
+         [this](const CSwlPanel&) { return V().m_Volume == 33; }},
+        {"the volume key", of(Origin::Keys, [](Request& r) { r.volumeChange = -1; }),
+         [this](const CSwlPanel&) { return V().m_Volume == state.Volume; }},
+        {"the mute key", of(Origin::Keys, [](Request& r) { r.toggleMute = true; }),
+         [this](const CSwlPanel&) { return Lit(Id::Mute) && V().m_Mute == 1; }},
+        {"the step key", of(Origin::Keys, [](Request& r) { r.stepChange = 1; }),
+         [this](const CSwlPanel&) { return V().m_Step == state.TuneStep; }},
+        {"the RIT from elsewhere", fromPanel::Offsets(rit),
+         [this](const CSwlPanel&) { return V().m_RitOn == 1 && V().m_RitOffset == 300; }},
+        {"manual mode", of(Origin::Panel, [](Request& r) { r.manualMode = true; }),
+         [this](const CSwlPanel&) { return Lit(Id::ManualMode); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rx->Submit(c.request);
+        EXPECT_TRUE(c.shown(*panel));
+    }
 }
 
 TEST_F(ReceiverPanelTest, ModeStepRoundsToTheNearestMultiple) {
