@@ -243,4 +243,83 @@ TEST_F(WindowLooks, DigitsAndCapitalsAreReadableAndSiblingCaptionsShareASize) {
             << group.front().first.toStdString() << " and " << group.size() - 1 << " siblings";
 }
 
+// The height of a button caption's ink as the picture shows it, in device pixels: the
+// rows inside the button's face (clear of its border and bevel) holding the caption's
+// colour.
+int CaptionInkRows(CBiStateButton& b) {
+    const QImage img = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = b.devicePixelRatioF();
+    const int margin = qRound(3 * ratio);
+    int top = -1, bottom = -1;
+    for (int y = margin; y < img.height() - margin; ++y)
+        for (int x = margin; x < img.width() - margin; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            // Black or the lit blue caption, with its anti-aliased edge.
+            if (c.red() < 96 && c.green() < 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Buttons that stand together show their captions in one size and one face: measured
+// in the rendered picture (the caption's ink height, captions of digits and capitals
+// only, so that the letters themselves do not differ) and in the face the button uses.
+TEST_F(WindowLooks, SiblingCaptionsShareOneSizeAndOneFaceInThePicture) {
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.ApplySettings(OperatingSettings{});
+    panel.show();
+    QApplication::processEvents();
+    using Id = ControlId;
+    std::vector<std::vector<ControlId>> groups = {
+        {Id::ModeAM, Id::ModeLSB, Id::ModeUSB, Id::ModeCW, Id::ModeRTTY, Id::ModeSAM, Id::Pbt,
+         Id::Rit, Id::SwapVfos, Id::VfoAEqualsB, Id::Mute},
+        {Id::AgcFast, Id::AgcMed, Id::AgcSlow},
+        {Id::MemoryStore, Id::MemoryRecall, Id::StoreScratchPad, Id::KnobLock,
+         Id::RecallScratchPad},
+        {StepButtonId(1), StepButtonId(2), StepButtonId(3), StepButtonId(4), StepButtonId(5),
+         StepButtonId(6)},
+        {},
+        {},
+    };
+    for (int n = 1; n <= 12; ++n)
+        groups[4].push_back(FilterButtonId(n));
+    for (int id = int(Id::Band160Cw); id <= int(Id::Band6Ssb); ++id)
+        groups[5].push_back(ControlId(id));
+    for (int id = int(Id::Band160Ssb); id <= int(Id::BandGeneral); ++id)
+        if (panel.Button(ControlId(id)))
+            groups[5].push_back(ControlId(id));
+    for (const auto& ids : groups) {
+        std::set<QString> faces;
+        std::set<int> heights;
+        QString first;
+        for (ControlId id : ids) {
+            CBiStateButton* b = panel.Button(id);
+            ASSERT_NE(b, nullptr) << int(id);
+            const widgets::TextBox caption = b->TextBoxes().front();
+            faces.insert(caption.font.family() + QString::number(caption.font.pixelSize()));
+            first = first.isEmpty() ? caption.text : first;
+            // Digits and capitals alone (no "k", "z" or "Hz" beside them).
+            bool tall = !caption.text.trimmed().isEmpty();
+            for (QChar c : caption.text)
+                tall = tall && (c.isDigit() || c.isUpper() || c == QLatin1Char(' ') ||
+                                c == QLatin1Char('/') || c == QLatin1Char('='));
+            if (tall)
+                heights.insert(CaptionInkRows(*b));
+        }
+        EXPECT_EQ(faces.size(), 1u) << "the group of \"" << first.toStdString() << "\"";
+        // One size: the same rows, give or take the one device pixel a caption centred
+        // on a half logical pixel may gain at ratio 2.
+        const int spread = heights.empty() ? 0 : *heights.rbegin() - *heights.begin();
+        EXPECT_LE(spread, qRound(panel.devicePixelRatioF()) - 1)
+            << "the group of \"" << first.toStdString()
+            << "\": " << (heights.empty() ? 0 : *heights.begin()) << " to "
+            << (heights.empty() ? 0 : *heights.rbegin()) << " rows";
+    }
+}
+
 }  // namespace
