@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 #include <set>
@@ -320,6 +321,21 @@ TEST_F(WindowLooks, SiblingCaptionsShareOneSizeAndOneFaceInThePicture) {
             << "\": " << (heights.empty() ? 0 : *heights.begin()) << " to "
             << (heights.empty() ? 0 : *heights.rbegin()) << " rows";
     }
+    // The traffic monitor's readings: their buttons in one font, their captions in one.
+    CMonitorBar monitor;
+    monitor.show();
+    std::set<QString> buttonFonts, labelFonts;
+    for (const char* text : {"Ref-Pwr", "Fwd-Pwr", "E-Port", "Signal", "S-Units"})
+        for (const QPushButton* b : monitor.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(text))
+                buttonFonts.insert(b->font().toString());
+    for (const char* text :
+         {"Reflected Power", "Forward Power", "Expansion Port", "Rx in Levels", "Rx in S Units"})
+        for (const QLabel* l : monitor.findChildren<QLabel*>())
+            if (l->text() == QLatin1String(text))
+                labelFonts.insert(l->font().toString());
+    EXPECT_EQ(buttonFonts.size(), 1u);
+    EXPECT_EQ(labelFonts.size(), 1u);
 }
 
 }  // namespace

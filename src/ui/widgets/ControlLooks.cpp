@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "ui/widgets/TextFit.h"
 #include "ui/widgets/WidgetAccessibility.h"
@@ -123,6 +124,29 @@ void FitControlText(QWidget* w) {
         font.setPixelSize(--px);
         w->setFont(font);
     }
+}
+
+void ShareControlFont(const QVector<QWidget*>& controls, const QFont& base) {
+    auto largestFitting = [&controls](QFont font) {
+        int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        for (;; --px) {
+            font.setPixelSize(px);
+            bool all = true;
+            for (QWidget* w : controls) {
+                w->setFont(font);
+                all = all && AllFit(w);
+            }
+            if (all || px <= 7)
+                return px;
+        }
+    };
+    const int regular = largestFitting(base);
+    const QFont narrowBase = NarrowFace(base);
+    const int narrow = largestFitting(narrowBase);
+    QFont shared = narrow > regular ? narrowBase : base;
+    shared.setPixelSize(std::max(regular, narrow));
+    for (QWidget* w : controls)
+        w->setFont(shared);
 }
 
 void CaptionOnFrameLine(QGroupBox* group) {
