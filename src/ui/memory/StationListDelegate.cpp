@@ -117,10 +117,16 @@ void StationListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                         : own.value<QBrush>().color());
     const QStringList fields = line.split(QLatin1Char('\t'));
     const QVector<QRect> cells = FieldRects(line, opt.rect, opt.font);
+    const QVariantList cut = index.data(kCutFieldsRole).toList();
+    const int ellipsis = QFontMetrics(opt.font).horizontalAdvance(QChar(0x2026));
     for (int i = 0; i < cells.size(); ++i) {
-        const QString field =
-            i == 2 ? QStringList(fields.mid(2)).join(QLatin1Char(' ')) : fields[i];
-        painter->drawText(cells[i].adjusted(0, 0, 1, 0),
+        QString field = i == 2 ? QStringList(fields.mid(2)).join(QLatin1Char(' ')) : fields[i];
+        QRect cell = cells[i];
+        if (cut.contains(i)) {
+            field = field.trimmed() + QChar(0x2026);
+            cell.setWidth(cell.width() + ellipsis);
+        }
+        painter->drawText(cell.adjusted(0, 0, 1, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, field);
     }
     painter->restore();
