@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <functional>
 #include <memory>
 #include <set>
@@ -38,6 +40,7 @@
 #include "ui/windows/CExitDlg.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
+#include "ui/windows/CNetworkPortDialog.h"
 #include "ui/windows/CTransOps.h"
 #include "ui/windows/CWorldTime.h"
 
@@ -336,6 +339,34 @@ TEST_F(WindowLooks, SiblingCaptionsShareOneSizeAndOneFaceInThePicture) {
                 labelFonts.insert(l->font().toString());
     EXPECT_EQ(buttonFonts.size(), 1u);
     EXPECT_EQ(labelFonts.size(), 1u);
+}
+
+// OK and Cancel stand in one order in every dialog, the platform's.
+TEST_F(WindowLooks, DialogButtonsStandInThePlatformsOrder) {
+    CExitDlg exitDlg;
+    CEditStationDialog sheet;
+    CNetworkPortDialog network(QStringLiteral("tcp://radio.local:4000"));
+    const int layout = exitDlg.style()->styleHint(QStyle::SH_DialogButtonLayout);
+    const bool okFirst =
+        layout == QDialogButtonBox::WinLayout || layout == QDialogButtonBox::KdeLayout;
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&exitDlg, &sheet, &network}) {
+        dialog->show();
+        QApplication::processEvents();
+        const QPushButton* ok = nullptr;
+        const QPushButton* cancel = nullptr;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            const QString text = b->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("OK"))
+                ok = b;
+            else if (text == QLatin1String("Cancel"))
+                cancel = b;
+        }
+        ASSERT_TRUE(ok && cancel) << dialog->metaObject()->className();
+        const int okX = ok->mapTo(dialog, QPoint(0, 0)).x();
+        const int cancelX = cancel->mapTo(dialog, QPoint(0, 0)).x();
+        EXPECT_EQ(okX < cancelX, okFirst) << dialog->metaObject()->className();
+        dialog->hide();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -147,6 +148,22 @@ void ShareControlFont(const QVector<QWidget*>& controls, const QFont& base) {
     shared.setPixelSize(std::max(regular, narrow));
     for (QWidget* w : controls)
         w->setFont(shared);
+}
+
+void OrderDialogButtons(QWidget* affirmative, QWidget* dismissive) {
+    if (!affirmative || !dismissive || affirmative->y() != dismissive->y())
+        return;
+    const int layout = affirmative->style()->styleHint(QStyle::SH_DialogButtonLayout);
+    const bool affirmativeLeft =
+        layout == QDialogButtonBox::WinLayout || layout == QDialogButtonBox::KdeLayout;
+    QRect left = affirmative->geometry(), right = dismissive->geometry();
+    if (left.x() > right.x())
+        std::swap(left, right);
+    QWidget* first = affirmativeLeft ? affirmative : dismissive;
+    QWidget* second = affirmativeLeft ? dismissive : affirmative;
+    first->setGeometry(left);
+    second->setGeometry(right);
+    QWidget::setTabOrder(first, second);
 }
 
 void CaptionOnFrameLine(QGroupBox* group) {

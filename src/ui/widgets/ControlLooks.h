@@ -27,6 +27,12 @@ void FitControlText(QWidget* control);
 // starting from base; the regular face on a tie.
 void ShareControlFont(const QVector<QWidget*>& controls, const QFont& base);
 
+// A dialog's affirmative and dismissive buttons, side by side on one row, in the order
+// of the platform's dialogs (OK left of Cancel, or Cancel left of OK, as the style's
+// dialog button layout says), the Tab order following: every dialog of the program
+// then has the one order.
+void OrderDialogButtons(QWidget* affirmative, QWidget* dismissive);
+
 // The caption drawn on the frame's top line, as dialog group boxes show it.
 void CaptionOnFrameLine(QGroupBox* group);
 
