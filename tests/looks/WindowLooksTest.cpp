@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontInfo>
@@ -339,6 +340,15 @@ TEST_F(WindowLooks, SiblingCaptionsShareOneSizeAndOneFaceInThePicture) {
                 labelFonts.insert(l->font().toString());
     EXPECT_EQ(buttonFonts.size(), 1u);
     EXPECT_EQ(labelFonts.size(), 1u);
+    // The sweep panel's lists.
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    sweepPanel.show();
+    QApplication::processEvents();
+    std::set<QString> listFonts;
+    for (const QComboBox* list : sweepPanel.findChildren<QComboBox*>())
+        listFonts.insert(list->font().toString());
+    EXPECT_EQ(listFonts.size(), 1u);
 }
 
 // OK and Cancel stand in one order in every dialog, the platform's.
