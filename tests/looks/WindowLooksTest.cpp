@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <functional>
 #include <memory>
 #include <set>
@@ -37,6 +41,7 @@
 #include "ui/windows/CExitDlg.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
+#include "ui/windows/CNetworkPortDialog.h"
 #include "ui/windows/CTransOps.h"
 #include "ui/windows/CWorldTime.h"
 
@@ -241,6 +246,137 @@ TEST_F(WindowLooks, DigitsAndCapitalsAreReadableAndSiblingCaptionsShareASize) {
     for (const auto& group : {stepCaptions, modeCaptions, meterScale, sweepLabels})
         EXPECT_EQ(sizes(group).size(), 1u)
             << group.front().first.toStdString() << " and " << group.size() - 1 << " siblings";
+}
+
+// The height of a button caption's ink as the picture shows it, in device pixels: the
+// rows inside the button's face (clear of its border and bevel) holding the caption's
+// colour.
+int CaptionInkRows(CBiStateButton& b) {
+    const QImage img = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = b.devicePixelRatioF();
+    const int margin = qRound(3 * ratio);
+    int top = -1, bottom = -1;
+    for (int y = margin; y < img.height() - margin; ++y)
+        for (int x = margin; x < img.width() - margin; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            // Black or the lit blue caption, with its anti-aliased edge.
+            if (c.red() < 96 && c.green() < 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+
+// Buttons that stand together show their captions in one size and one face: measured
+// in the rendered picture (the caption's ink height, captions of digits and capitals
+// only, so that the letters themselves do not differ) and in the face the button uses.
+TEST_F(WindowLooks, SiblingCaptionsShareOneSizeAndOneFaceInThePicture) {
+    ReceiverState state;
+    HamBandTable bands = BuiltInHamBands();
+    CSwlPanel panel(state, bands, CSwlPanel::Options{}, nullptr);
+    panel.ApplySettings(OperatingSettings{});
+    panel.show();
+    QApplication::processEvents();
+    using Id = ControlId;
+    std::vector<std::vector<ControlId>> groups = {
+        {Id::ModeAM, Id::ModeLSB, Id::ModeUSB, Id::ModeCW, Id::ModeRTTY, Id::ModeSAM, Id::Pbt,
+         Id::Rit, Id::SwapVfos, Id::VfoAEqualsB, Id::Mute},
+        {Id::AgcFast, Id::AgcMed, Id::AgcSlow},
+        {Id::MemoryStore, Id::MemoryRecall, Id::StoreScratchPad, Id::KnobLock,
+         Id::RecallScratchPad},
+        {StepButtonId(1), StepButtonId(2), StepButtonId(3), StepButtonId(4), StepButtonId(5),
+         StepButtonId(6)},
+        {},
+        {},
+    };
+    for (int n = 1; n <= 12; ++n)
+        groups[4].push_back(FilterButtonId(n));
+    for (int id = int(Id::Band160Cw); id <= int(Id::Band6Ssb); ++id)
+        groups[5].push_back(ControlId(id));
+    for (int id = int(Id::Band160Ssb); id <= int(Id::BandGeneral); ++id)
+        if (panel.Button(ControlId(id)))
+            groups[5].push_back(ControlId(id));
+    for (const auto& ids : groups) {
+        std::set<QString> faces;
+        std::set<int> heights;
+        QString first;
+        for (ControlId id : ids) {
+            CBiStateButton* b = panel.Button(id);
+            ASSERT_NE(b, nullptr) << int(id);
+            const widgets::TextBox caption = b->TextBoxes().front();
+            faces.insert(caption.font.family() + QString::number(caption.font.pixelSize()));
+            first = first.isEmpty() ? caption.text : first;
+            // Digits and capitals alone (no "k", "z" or "Hz" beside them).
+            bool tall = !caption.text.trimmed().isEmpty();
+            for (QChar c : caption.text)
+                tall = tall && (c.isDigit() || c.isUpper() || c == QLatin1Char(' ') ||
+                                c == QLatin1Char('/') || c == QLatin1Char('='));
+            if (tall)
+                heights.insert(CaptionInkRows(*b));
+        }
+        EXPECT_EQ(faces.size(), 1u) << "the group of \"" << first.toStdString() << "\"";
+        // One size: the same rows, give or take the one device pixel a caption centred
+        // on a half logical pixel may gain at ratio 2.
+        const int spread = heights.empty() ? 0 : *heights.rbegin() - *heights.begin();
+        EXPECT_LE(spread, qRound(panel.devicePixelRatioF()) - 1)
+            << "the group of \"" << first.toStdString()
+            << "\": " << (heights.empty() ? 0 : *heights.begin()) << " to "
+            << (heights.empty() ? 0 : *heights.rbegin()) << " rows";
+    }
+    // The traffic monitor's readings: their buttons in one font, their captions in one.
+    CMonitorBar monitor;
+    monitor.show();
+    std::set<QString> buttonFonts, labelFonts;
+    for (const char* text : {"Ref-Pwr", "Fwd-Pwr", "E-Port", "Signal", "S-Units"})
+        for (const QPushButton* b : monitor.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String(text))
+                buttonFonts.insert(b->font().toString());
+    for (const char* text :
+         {"Reflected Power", "Forward Power", "Expansion Port", "Rx in Levels", "Rx in S Units"})
+        for (const QLabel* l : monitor.findChildren<QLabel*>())
+            if (l->text() == QLatin1String(text))
+                labelFonts.insert(l->font().toString());
+    EXPECT_EQ(buttonFonts.size(), 1u);
+    EXPECT_EQ(labelFonts.size(), 1u);
+    // The sweep panel's lists.
+    sweep::SweepData data;
+    CSweepPanel sweepPanel(data, [] { return 9.5; });
+    sweepPanel.show();
+    QApplication::processEvents();
+    std::set<QString> listFonts;
+    for (const QComboBox* list : sweepPanel.findChildren<QComboBox*>())
+        listFonts.insert(list->font().toString());
+    EXPECT_EQ(listFonts.size(), 1u);
+}
+
+// OK and Cancel stand in one order in every dialog, the platform's.
+TEST_F(WindowLooks, DialogButtonsStandInThePlatformsOrder) {
+    CExitDlg exitDlg;
+    CEditStationDialog sheet;
+    CNetworkPortDialog network(QStringLiteral("tcp://radio.local:4000"));
+    const int layout = exitDlg.style()->styleHint(QStyle::SH_DialogButtonLayout);
+    const bool okFirst =
+        layout == QDialogButtonBox::WinLayout || layout == QDialogButtonBox::KdeLayout;
+    for (QWidget* dialog : std::initializer_list<QWidget*>{&exitDlg, &sheet, &network}) {
+        dialog->show();
+        QApplication::processEvents();
+        const QPushButton* ok = nullptr;
+        const QPushButton* cancel = nullptr;
+        for (const QPushButton* b : dialog->findChildren<QPushButton*>()) {
+            const QString text = b->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("OK"))
+                ok = b;
+            else if (text == QLatin1String("Cancel"))
+                cancel = b;
+        }
+        ASSERT_TRUE(ok && cancel) << dialog->metaObject()->className();
+        const int okX = ok->mapTo(dialog, QPoint(0, 0)).x();
+        const int cancelX = cancel->mapTo(dialog, QPoint(0, 0)).x();
+        EXPECT_EQ(okX < cancelX, okFirst) << dialog->metaObject()->className();
+        dialog->hide();
+    }
 }
 
 }  // namespace

@@ -419,6 +419,7 @@ void CMainWin::CreateControlBar() {
         {"Exit", 214, 25, ID_FILE_QUIT, "Quit the program (Alt+X, Ctrl+Q)"},
         {"Log", 241, 20, ID_VIEW_LOG, "Show or hide the reception log (Ctrl+L logs now)"},
     };
+    QVector<QWidget*> barButtons;
     for (const Button& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
         button->setObjectName(QStringLiteral("ControlBar") + QString::fromLatin1(b.text));
@@ -426,13 +427,15 @@ void CMainWin::CreateControlBar() {
         // Reached by Tab; a click leaves the focus where the arrow keys tune.
         button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString::fromLatin1(b.tip));
-        widgets::FitControlText(button);
+        barButtons.push_back(button);
         QAction* action = Command(b.command);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         button->setEnabled(action->isEnabled());
         connect(action, &QAction::changed, button,
                 [button, action] { button->setEnabled(action->isEnabled()); });
     }
+    // The row of buttons in one face and size.
+    widgets::ShareControlFont(barButtons, barFont);
     m_Bars.controlField = new QLineEdit(bar);
     m_Bars.controlField->setObjectName(QStringLiteral("ControlBarField"));
     m_Bars.controlField->setAccessibleName(QStringLiteral("Receiver status"));

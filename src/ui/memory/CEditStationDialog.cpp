@@ -105,6 +105,7 @@ CEditStationDialog::CEditStationDialog(QWidget* parent) : QDialog(parent) {
     m_OkButton = new QPushButton(QStringLiteral("OK"), this);
     m_OkButton->setGeometry(Rect(185, 200, 50, 15));
     m_OkButton->setDefault(true);
+    widgets::OrderDialogButtons(m_OkButton, m_CancelButton);
     connect(m_OkButton, &QPushButton::clicked, this, &CEditStationDialog::accept);
     connect(m_CancelButton, &QPushButton::clicked, this, &CEditStationDialog::reject);
 
@@ -115,8 +116,11 @@ CEditStationDialog::CEditStationDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(m_FilterList, m_CountryEdit);
     setTabOrder(m_CountryEdit, m_LanguageEdit);
     setTabOrder(m_LanguageEdit, m_NotesEdit);
-    setTabOrder(m_NotesEdit, m_CancelButton);
-    setTabOrder(m_CancelButton, m_OkButton);
+    // Then the two buttons from left to right, in the platform's order.
+    QPushButton* leftButton = m_OkButton->x() < m_CancelButton->x() ? m_OkButton : m_CancelButton;
+    QPushButton* rightButton = leftButton == m_OkButton ? m_CancelButton : m_OkButton;
+    setTabOrder(m_NotesEdit, leftButton);
+    setTabOrder(leftButton, rightButton);
 
     m_ShowMessage = [this](const QString& text) {
         QMessageBox::warning(this, QStringLiteral("Corvane Radio Control Panel"), text);

@@ -25,7 +25,9 @@
 
 namespace {
 
-const QColor kPanelGrey(128, 128, 128);
+// Dark enough for the light-grey captions to be read: 5.9 : 1, above the 4.5 : 1 that
+// small text needs (the mid-grey 128 gave 3.3 : 1).
+const QColor kPanelGrey(80, 80, 80);
 const QColor kLabelGrey(220, 220, 220);
 constexpr int kPositionRole = Qt::UserRole;
 
@@ -121,15 +123,21 @@ void CStationWnd::CreateList() {
 
 // The three order buttons under the list, one group.
 void CStationWnd::CreateSortButtons() {
+    // The three buttons say what they do together: the order of the list.
+    auto* sortBy = new QLabel(QStringLiteral("Sort by:"), this);
+    sortBy->setGeometry(Ltrb(10, 205, 62, 225));
+    LightText(sortBy);
     m_StationSort = new QRadioButton(QStringLiteral("Station"), this);
     m_StationSort->setObjectName(QString::number(IDC_STATIONSORT));
-    m_StationSort->setGeometry(Ltrb(10, 205, 90, 225));
+    m_StationSort->setGeometry(Ltrb(62, 205, 142, 225));
     m_FrequencySort = new QRadioButton(QStringLiteral("Frequency"), this);
     m_FrequencySort->setObjectName(QString::number(IDC_FREQUENCYSORT));
-    m_FrequencySort->setGeometry(Ltrb(110, 205, 210, 225));
+    m_FrequencySort->setGeometry(Ltrb(146, 205, 246, 225));
     m_CountrySort = new QRadioButton(QStringLiteral("Country"), this);
     m_CountrySort->setObjectName(QString::number(IDC_COUNTRYSORT));
-    m_CountrySort->setGeometry(Ltrb(230, 205, 320, 225));
+    m_CountrySort->setGeometry(Ltrb(250, 205, 340, 225));
+    for (QRadioButton* b : {m_StationSort, m_FrequencySort, m_CountrySort})
+        b->setAccessibleDescription(QStringLiteral("Sort by"));
     m_SortGroup = new QButtonGroup(this);
     m_SortGroup->addButton(m_StationSort, IDC_STATIONSORT);
     m_SortGroup->addButton(m_FrequencySort, IDC_FREQUENCYSORT);
@@ -324,6 +332,17 @@ void CStationWnd::ShowMatchingLines() {
         const QString name = StationTextToQString(s.m_Name);
         const QString country = StationTextToQString(s.m_Country);
         item->setData(Qt::AccessibleTextRole, SpokenStation(s));
+        // A name or country longer than its column's characters ends in an ellipsis.
+        QVariantList cut;
+        const QStringList fields = line->text.split(QLatin1Char('\t'));
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString f = fields[i].trimmed();
+            for (const QString& whole : {name.trimmed(), country.trimmed()})
+                if (!f.isEmpty() && whole.size() > f.size() && whole.startsWith(f))
+                    cut.push_back(i);
+        }
+        if (!cut.isEmpty())
+            item->setData(StationListDelegate::kCutFieldsRole, cut);
         if (!line->text.contains(name) || !line->text.contains(country))
             item->setToolTip(country.isEmpty() ? name : name + QStringLiteral(", ") + country);
         if (!tuning::ReceiverCanTune(s.m_Frequency)) {

@@ -117,10 +117,19 @@ void StationListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                         : own.value<QBrush>().color());
     const QStringList fields = line.split(QLatin1Char('\t'));
     const QVector<QRect> cells = FieldRects(line, opt.rect, opt.font);
+    const QVariantList cut = index.data(kCutFieldsRole).toList();
     for (int i = 0; i < cells.size(); ++i) {
-        const QString field =
-            i == 2 ? QStringList(fields.mid(2)).join(QLatin1Char(' ')) : fields[i];
-        painter->drawText(cells[i].adjusted(0, 0, 1, 0),
+        QString field = i == 2 ? QStringList(fields.mid(2)).join(QLatin1Char(' ')) : fields[i];
+        QRect cell = cells[i];
+        if (cut.contains(i)) {
+            // The ellipsis takes the place of the last letter, so the column keeps its
+            // width and its gap to the next.
+            field = field.trimmed();
+            field.chop(1);
+            field += QChar(0x2026);
+            cell.setWidth(std::max(cell.width(), QFontMetrics(opt.font).horizontalAdvance(field)));
+        }
+        painter->drawText(cell.adjusted(0, 0, 1, 0),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, field);
     }
     painter->restore();

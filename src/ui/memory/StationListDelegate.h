@@ -14,6 +14,10 @@ class StationListDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // An item's fields that were cut to their column's characters (a list of field
+    // indexes) are drawn with an ellipsis after them.
+    static constexpr int kCutFieldsRole = Qt::UserRole + 1;
+
     void SetTabStops(const std::array<int, 3>& stopsDu);
     const std::array<int, 3>& TabStops() const { return m_stops; }
 

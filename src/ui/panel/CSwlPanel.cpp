@@ -133,6 +133,7 @@ void CSwlPanel::ApplySettings(const OperatingSettings& settings) {
     m_Steps->ApplySettings(settings);
     m_Offsets->ApplySettings(settings);
     SetHandCursors();
+    panelkeys::ShareSiblingCaptions(*this);  // the filter captions came with the settings
 }
 
 void CSwlPanel::CaptureSettings(OperatingSettings& settings) const {

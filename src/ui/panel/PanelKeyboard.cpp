@@ -150,8 +150,35 @@ const std::vector<ControlId>& TabOrder() {
     return order;
 }
 
+void ShareSiblingCaptions(CSwlPanel& panel) {
+    std::vector<std::vector<ControlId>> groups = {
+        // ManMD and Band Bottom are too long for their buttons in the regular face:
+        // they alone take the narrow one rather than shrinking their neighbours.
+        {Id::ModeAM, Id::ModeLSB, Id::ModeUSB, Id::ModeCW, Id::ModeRTTY, Id::ModeSAM, Id::Pbt,
+         Id::Rit, Id::SwapVfos, Id::VfoAEqualsB, Id::Mute},
+        {Id::AgcFast, Id::AgcMed, Id::AgcSlow},
+        {Id::MemoryStore, Id::MemoryRecall, Id::StoreScratchPad, Id::KnobLock,
+         Id::RecallScratchPad},
+        {},
+        {Id::BandMediumWave, Id::BandGeneral},
+    };
+    for (int n = 1; n <= 12; ++n)
+        groups[3].push_back(FilterButtonId(n));
+    for (ControlId id : TabOrder())
+        if (IsBand(id))
+            groups[4].push_back(id);
+    for (const auto& ids : groups) {
+        QVector<CBiStateButton*> buttons;
+        for (ControlId id : ids)
+            if (CBiStateButton* b = panel.Button(id))
+                buttons.push_back(b);
+        CBiStateButton::ShareCaptionSize(buttons, panel.PanelOptions().m_SmallFont);
+    }
+}
+
 void ApplyKeyboardAndTips(CSwlPanel& panel) {
     AddDialogActions(panel);
+    ShareSiblingCaptions(panel);
     for (const Tip& readout : kReadouts)
         widgets::SetSpokenCaption(qobject_cast<QLabel*>(panel.Child(readout.id)),
                                   QString::fromLatin1(readout.text));

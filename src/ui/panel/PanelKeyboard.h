@@ -21,4 +21,10 @@ const std::vector<ControlId>& TabOrder();
 // else of the lit one.
 void ApplyKeyboardAndTips(CSwlPanel& panel);
 
+// Buttons that stand together (the band columns; the mode and offset columns; AGC; the
+// bottom row; the filter buttons) show their captions in one face and one size. ManMD
+// and Band Bottom, whose captions do not fit their buttons in the regular face, keep
+// the narrow one on their own.
+void ShareSiblingCaptions(CSwlPanel& panel);
+
 }  // namespace panelkeys

@@ -116,6 +116,10 @@ CSweepPanel::CSweepPanel(const sweep::SweepData& data, std::function<double()> r
     m_StopButton->setEnabled(false);
     m_CenterEdit->hide();
     widgets::FinishControlLooks(this);
+    // The lists in one face and size ("One Pass" no narrower than "Auto").
+    widgets::ShareControlFont(
+        {m_FormatCombo, m_StyleCombo, m_CenterCombo, m_FilterCombo, m_RangeCombo, m_ThreshCombo},
+        widgets::ArialFont(14));
     connect(m_RangeCombo, QOverload<int>::of(&QComboBox::activated), this,
             &CSweepPanel::ShowNextWindow);
     ShowNextWindow();

@@ -14,6 +14,7 @@
 #include "base/text/CNumbers.h"
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/WidgetAccessibility.h"
+#include "ui/widgets/WidgetPaint.h"
 
 namespace {
 
@@ -209,9 +210,10 @@ void CSweepWnd::Draw(QPainter& p) const {
     DrawSunkenFrame(p, width(), height());
     const PlotScale s = ScaleFor(size());
     DrawGrid(p, s);
-    DrawStationMarks(p, s);
     DrawSamples(p, s);
+    // The stations' names over the receiver's marker, which passes behind them.
     DrawReceiverMarker(p, s);
+    DrawStationMarks(p, s);
     DrawCrosshair(p, s);
 }
 
@@ -408,6 +410,7 @@ void CSweepWnd::DrawReceiverMarker(QPainter& p, const PlotScale& s) const {
         p.setPen(pen);
         const int x = s.X(markerColumn);
         p.drawLine(x, s.top(), x, s.bottom() - 1);
+        widgets::ClearMarkerBehindTexts(p, StationLabels(s), x, 3, Qt::black);
     }
 }
 
@@ -422,10 +425,13 @@ void CSweepWnd::DrawCrosshair(QPainter& p, const PlotScale& s) const {
         const int level = static_cast<int>(std::lround((s.bottom() - c.y()) / s.sy));
         const QString readout = ReadoutText(f, level);
         const int tw = fm.horizontalAdvance(readout);
-        const int centre = s.plot.width() / 2;
+        // Under the middle of the plot, clear of the level labels at its sides, and
+        // whole inside the window's frame.
+        const int centre = s.plot.center().x();
+        const int top = std::max(s.top(), std::min(s.bottom(), height() - 2 - textHeight));
         p.setPen(kLabelColour);
         p.setFont(m_LabelFont);
-        p.drawText(QRect(centre - tw / 2, s.bottom(), tw, textHeight), Qt::AlignCenter, readout);
+        p.drawText(QRect(centre - tw / 2, top, tw, textHeight), Qt::AlignCenter, readout);
         p.setPen(QColor(255, 0, 0));
         p.drawLine(s.left(), c.y(), s.right() - 1, c.y());
         p.drawLine(c.x(), s.top(), c.x(), s.bottom() - 1);

@@ -133,17 +133,35 @@ void CBiStateButton::DrawItem(QPainter& p, QRect r, bool pressed) {
 }
 
 void CBiStateButton::ShareCaptionSize(const QVector<CBiStateButton*>& buttons, const QFont& base) {
-    int px = base.pixelSize();
-    for (CBiStateButton* b : buttons) {
-        if (!b || b->text().trimmed().isEmpty())
-            continue;
-        b->setFont(base);
-        const QVector<widgets::TextBox> boxes = b->TextBoxes();
-        if (!boxes.isEmpty())
-            px = std::min(px, boxes.front().font.pixelSize());
-    }
-    QFont shared = base;
-    shared.setPixelSize(px);
+    // The largest size at which every caption fits in one face, for the regular and for
+    // the narrow face; the larger of the two wins, the regular face on a tie, so that
+    // neighbours never mix faces or sizes.
+    auto largestFitting = [&buttons](QFont font) {
+        int px = font.pixelSize();
+        for (;;) {
+            font.setPixelSize(px);
+            bool all = true;
+            for (CBiStateButton* b : buttons) {
+                if (!b || b->text().trimmed().isEmpty())
+                    continue;
+                b->setFont(font);
+                const QVector<widgets::TextBox> boxes = b->TextBoxes();
+                if (!boxes.isEmpty() && (boxes.front().font.pixelSize() != px ||
+                                         boxes.front().font.family() != font.family())) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all || px <= 7)
+                return px;
+            --px;
+        }
+    };
+    const int regular = largestFitting(base);
+    const QFont narrowBase = widgets::NarrowFace(base);
+    const int narrow = largestFitting(narrowBase);
+    QFont shared = narrow > regular ? narrowBase : base;
+    shared.setPixelSize(std::max(regular, narrow));
     for (CBiStateButton* b : buttons)
         if (b)
             b->setFont(shared);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 
 #include "ui/widgets/TextFit.h"
 #include "ui/widgets/WidgetAccessibility.h"
@@ -123,6 +125,45 @@ void FitControlText(QWidget* w) {
         font.setPixelSize(--px);
         w->setFont(font);
     }
+}
+
+void ShareControlFont(const QVector<QWidget*>& controls, const QFont& base) {
+    auto largestFitting = [&controls](QFont font) {
+        int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        for (;; --px) {
+            font.setPixelSize(px);
+            bool all = true;
+            for (QWidget* w : controls) {
+                w->setFont(font);
+                all = all && AllFit(w);
+            }
+            if (all || px <= 7)
+                return px;
+        }
+    };
+    const int regular = largestFitting(base);
+    const QFont narrowBase = NarrowFace(base);
+    const int narrow = largestFitting(narrowBase);
+    QFont shared = narrow > regular ? narrowBase : base;
+    shared.setPixelSize(std::max(regular, narrow));
+    for (QWidget* w : controls)
+        w->setFont(shared);
+}
+
+void OrderDialogButtons(QWidget* affirmative, QWidget* dismissive) {
+    if (!affirmative || !dismissive || affirmative->y() != dismissive->y())
+        return;
+    const int layout = affirmative->style()->styleHint(QStyle::SH_DialogButtonLayout);
+    const bool affirmativeLeft =
+        layout == QDialogButtonBox::WinLayout || layout == QDialogButtonBox::KdeLayout;
+    QRect left = affirmative->geometry(), right = dismissive->geometry();
+    if (left.x() > right.x())
+        std::swap(left, right);
+    QWidget* first = affirmativeLeft ? affirmative : dismissive;
+    QWidget* second = affirmativeLeft ? dismissive : affirmative;
+    first->setGeometry(left);
+    second->setGeometry(right);
+    QWidget::setTabOrder(first, second);
 }
 
 void CaptionOnFrameLine(QGroupBox* group) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/widgets/ControlLooks.h"
 #include "ui/widgets/DialogUnits.h"
 
 CExitDlg::CExitDlg(QWidget* parent) : QDialog(parent) {
@@ -24,6 +25,7 @@ CExitDlg::CExitDlg(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setGeometry(dlu::Rect(78, 40, 45, 14));
+    widgets::OrderDialogButtons(ok, cancel);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_Password->setFocus();

@@ -62,10 +62,16 @@ CMonitorBar::CMonitorBar(QWidget* parent) : QWidget(parent) {
         {"E-Port", 5, 210, "Expansion Port"},   {"Signal", 120, 170, "Rx in Levels"},
         {"S-Units", 120, 190, "Rx in S Units"},
     };
+    QVector<QWidget*> idleButtons, idleLabels;
     for (const Idle& b : idle) {
-        AddButton(this, QString::fromLatin1(b.button), dlu::Rect(b.x, b.y, 35, 15));
-        AddLabel(this, QString::fromLatin1(b.label), dlu::Rect(b.x + 40, b.y + 3, 70, 8));
+        idleButtons.push_back(
+            AddButton(this, QString::fromLatin1(b.button), dlu::Rect(b.x, b.y, 35, 15)));
+        idleLabels.push_back(
+            AddLabel(this, QString::fromLatin1(b.label), dlu::Rect(b.x + 40, b.y + 3, 70, 8)));
     }
+    // The readings' buttons in one face and size, their captions in another.
+    widgets::ShareControlFont(idleButtons, font());
+    widgets::ShareControlFont(idleLabels, font());
     auto* field = new QLineEdit(this);
     field->setGeometry(dlu::Rect(5, 240, 185, 15));
     field->setAccessibleName(QStringLiteral("Text to send"));

@@ -1,6 +1,10 @@
 #include "ui/memory/CStationWnd.h"
 
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <map>
+
+#include <cmath>
 
 #include <QApplication>
 #include <QImage>
@@ -342,6 +346,38 @@ TEST_F(StationWndTest, ColumnsGrowToTheirWidestTextAndStayStraight) {
     }
 }
 
+// A name or country longer than its column ends in an ellipsis, in every order; one
+// that fits does not; the order buttons have their "Sort by:" caption.
+TEST_F(StationWndTest, CutNamesEndInAnEllipsis) {
+    doc.ReplaceStations({MakeStation("Voice of the Islamic Republic", 9.5, "Iran", "AM", ""),
+                         MakeStation("WWV", 10.0, "United States of America", "AM", "")});
+    const struct {
+        int sort;
+        int nameField, countryField;
+    } orders[] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}};
+    for (const auto& o : orders) {
+        CStationWnd w(doc, o.sort, 0);
+        std::map<QString, QVariantList> cut;
+        for (int i = 0; i < w.ListBox()->count(); ++i) {
+            const QListWidgetItem* item = w.ListBox()->item(i);
+            cut[item->text()] = item->data(StationListDelegate::kCutFieldsRole).toList();
+        }
+        for (const auto& [line, fields] : cut) {
+            const bool islamic = line.contains(QLatin1String("Voice of"));
+            EXPECT_EQ(fields.contains(o.nameField), islamic) << line.toStdString();
+            // The 24 letters of the country pass the 18 of the country order's first
+            // column; last in the line, it is shown whole.
+            EXPECT_EQ(fields.contains(o.countryField), !islamic && o.sort == 2)
+                << line.toStdString();
+        }
+    }
+    CStationWnd w(doc, 1, 0);
+    bool sortBy = false;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        sortBy = sortBy || l->text() == QLatin1String("Sort by:");
+    EXPECT_TRUE(sortBy);
+}
+
 TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
     Fill();
     QMdiArea area;
@@ -352,10 +388,21 @@ TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
     sub->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
 
-    // Mid-grey background, controls where they belong.
+    // A dark grey background on which the light captions read at 4.5 : 1 or better,
+    // controls where they belong.
     const QImage image = w->grab().toImage();
-    EXPECT_EQ(QColor(image.pixel(445, 5)), QColor(128, 128, 128));
-    EXPECT_EQ(QColor(image.pixel(375, 100)), QColor(128, 128, 128));
+    const QColor background(image.pixel(445, 5));
+    EXPECT_EQ(QColor(image.pixel(375, 100)), background);
+    const auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const QColor caption =
+        w->Control(CStationWnd::IDC_STATIONSORT)->palette().color(QPalette::WindowText);
+    EXPECT_GE((luminance(caption) + 0.05) / (luminance(background) + 0.05), 4.5);
     EXPECT_EQ(w->Control(CStationWnd::IDC_STATIONLIST)->geometry(), QRect(10, 20, 360, 185));
     EXPECT_EQ(w->Control(CStationWnd::IDC_CLOSE)->geometry(), QRect(380, 200, 60, 35));
     const QPalette p = w->Control(CStationWnd::IDC_STATIONSORT)->palette();

@@ -16,6 +16,7 @@
 #include "ui/sweep/CSweepPanel.h"
 #include "ui/sweep/CSweepWnd.h"
 #include "ui/widgets/ArialFont.h"
+#include "ui/widgets/TextFit.h"
 
 namespace {
 
@@ -232,6 +233,30 @@ TEST_F(SweepPlotTest, PlotPlacementFollowsTheWindowWidth) {
     const QRect big = CSweepWnd::PlotRectFor(QSize(760, 440));
     EXPECT_EQ(big.width(), 700);
     EXPECT_EQ(big.height(), 400);
+}
+
+// The receiver's marker on a station passes behind the station's name; the name
+// stays whole.
+TEST_F(SweepPlotTest, TheMarkerPassesBehindAStationsName) {
+    Fill(300);
+    plot.SetStationMarks({{9.65, QStringLiteral("Radio Kashmir")}});
+    const QVector<widgets::TextBox> labels = plot.StationLabels();
+    ASSERT_EQ(labels.size(), 1);
+    // The marker right through the middle of the name.
+    const QRectF ink = widgets::InkBounds(labels.front());
+    const QRect r = plot.PlotRect();
+    const double column = (ink.center().x() - r.left()) * CSweepWnd::kPlotWidth / r.width();
+    plot.SetIndicator(9.5 + column * 0.001);
+    const QImage img = Render();
+    const QRect inside = ink.toAlignedRect().adjusted(1, 1, -1, -1);
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ASSERT_NE(img.pixelColor(x, y), QColor(0, 0, 200)) << x << "," << y;
+    // Above and below the name the marker is drawn.
+    bool marker = false;
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        marker = marker || img.pixelColor(x, r.bottom() - 2) == QColor(0, 0, 200);
+    EXPECT_TRUE(marker);
 }
 
 TEST_F(SweepPlotTest, SampleHeightsOnEveryScaleAndStyle) {

@@ -21,6 +21,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 #include <functional>
+#include <set>
 
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/LogbookDesk.h"
@@ -757,6 +758,11 @@ TEST_F(MainWinWindowsTest, DesktopKeysCloseOpenAndQuit) {
             // What it does, and its key where it has one.
             EXPECT_TRUE(w == field || !w->toolTip().isEmpty()) << w->objectName().toStdString();
         }
+    // The bar's buttons in one face and size.
+    std::set<QString> barFonts;
+    for (QPushButton* b : win->ControlBar()->findChildren<QPushButton*>())
+        barFonts.insert(b->font().toString());
+    EXPECT_EQ(barFonts.size(), 1u);
     EXPECT_TRUE(win->ControlBar()
                     ->findChild<QPushButton*>(QStringLiteral("ControlBarMute"))
                     ->toolTip()
