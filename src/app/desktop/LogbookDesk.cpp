@@ -35,6 +35,10 @@ std::tm BrokenDown(const QDateTime& utc) {
 // How often a log another program holds is tried again.
 constexpr int kRetryMs = 250;
 
+constexpr const char* kIndexing =
+    "The reception log is being indexed for this version of the program (once; a large "
+    "log takes a while). It opens when that is done...";
+
 // A reception as the operator knows it, for the messages.
 QString Described(const logbook::Reception& r) {
     return QStringLiteral("%1 kHz at %2 UTC")
@@ -145,16 +149,28 @@ bool LogbookDesk::CheckBeside() {
         return false;  // once: a log found damaged is then opened (and refused) as any
     }
     const QFileInfo file(m_LogPath);
-    if (!file.isFile() || file.size() < m_CheckBesideFrom) {
+    if (!file.isFile()) {
         return false;
     }
-    // Reading a log of years through takes longer than the window may stand still.
+    // Reading a log of years through takes longer than the window may stand still, and
+    // so does giving an older log the indexes of the window's orders (once, at its first
+    // opening by this version). A small log in no need of them is read through here.
+    if (file.size() < m_CheckBesideFrom && !logbook::ReceptionStore::NeedsPreparing(m_LogPath)) {
+        return false;
+    }
     m_Checking = true;
     auto result = std::make_shared<logbook::StoreStatus>();
     m_CheckResult = result;
     const QString path = m_LogPath;
     m_Checker = std::make_shared<std::thread>([this, path, result] {
         *result = logbook::ReceptionStore::CheckFile(path);
+        if (result->ok() && logbook::ReceptionStore::NeedsPreparing(path)) {
+            QMetaObject::invokeMethod(
+                this, [this] { Preparing(); }, Qt::QueuedConnection);
+            // Not made now (another program holds the log): the opening then says so
+            // or makes them itself.
+            logbook::ReceptionStore::PrepareFile(path, kExitWaitMs);
+        }
         QMetaObject::invokeMethod(
             this, [this, result] { Checked(*result); }, Qt::QueuedConnection);
     });
@@ -162,6 +178,15 @@ bool LogbookDesk::CheckBeside() {
         m_LogPanel->SetStore(nullptr, QStringLiteral("The reception log is being opened..."));
     }
     return true;
+}
+
+void LogbookDesk::Preparing() {
+    m_Preparing = true;
+    if (m_Checking && m_LogPanel && m_Waiting.empty()) {
+        m_LogPanel->SetStore(nullptr, QString::fromLatin1(kIndexing));
+    } else if (m_Checking) {
+        ShowWaiting(false);
+    }
 }
 
 void LogbookDesk::Checked(const logbook::StoreStatus& status) {
@@ -172,6 +197,7 @@ void LogbookDesk::Checked(const logbook::StoreStatus& status) {
         m_Checker->join();
     }
     m_Checking = false;
+    m_Preparing = false;
     m_CheckDone = true;
     // Found whole: opened without reading it through again. Otherwise it is opened as
     // any log, which says what is wrong with it.
@@ -480,12 +506,21 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
 void LogbookDesk::ShowWaiting(bool justAsked) {
     const int count = WaitingCount();
     const QString text =
-        m_Checking   ? (count == 1 ? QStringLiteral("The reception log is being opened; the "
-                                                      "reception will be logged when it is open.")
+        m_Checking && m_Preparing
+            ? (count == 1 ? QStringLiteral("The reception log is being indexed for this version "
+                                           "of the program (once; a large log takes a while); "
+                                           "the reception will be logged when it is open.")
+                          : QStringLiteral("The reception log is being indexed for this version "
+                                           "of the program (once; a large log takes a while); "
+                                           "the %1 receptions waiting will be logged when it "
+                                           "is open.")
+                                .arg(count))
+        : m_Checking ? (count == 1 ? QStringLiteral("The reception log is being opened; the "
+                                                    "reception will be logged when it is open.")
                                    : QStringLiteral("The reception log is being opened; the %1 "
-                                                      "receptions waiting will be logged when it is "
-                                                      "open.")
-                                       .arg(count))
+                                                    "receptions waiting will be logged when it is "
+                                                    "open.")
+                                         .arg(count))
         : count == 1 ? QStringLiteral(
                            "The reception log is being used by another program; the "
                            "reception will be logged when it is free.")

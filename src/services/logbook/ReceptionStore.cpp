@@ -512,6 +512,7 @@ void ReceptionStore::Close() {
     m_Held = safefile::HeldFile();
     m_Open = false;
     m_Writable = false;
+    m_Indexed = false;
     m_Version = 0;
     m_OpenStatus = {StoreStatus::NotOpen, QString()};
     m_WriteRefusal = {};
@@ -569,6 +570,34 @@ StoreStatus ReceptionStore::CheckFile(const QString& path) {
     return reader.Open(path, Access::ReadOnly);
 }
 
+bool ReceptionStore::NeedsPreparing(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !WriteObstacle(info).isEmpty()) {
+        return false;
+    }
+    ReceptionStore reader;
+    reader.m_FullCheck = false;
+    if (!reader.Open(path, Access::ReadOnly).ok()) {
+        return false;  // the opening for writing says what is wrong
+    }
+    return reader.m_Version < kSchemaVersion || reader.MissingViewIndexes() != 0;
+}
+
+StoreStatus ReceptionStore::PrepareFile(const QString& path, int writeWaitMs) {
+    // Opening for writing is what brings a log up to date and adds the indexes.
+    ReceptionStore writer;
+    writer.m_FullCheck = false;
+    const StoreStatus s = writer.Open(path, Access::WriteWhenPossible, writeWaitMs);
+    if (!s.ok() || !writer.IsWritable()) {
+        return s;
+    }
+    if (writer.MissingViewIndexes() != 0) {
+        // Another program held the log meanwhile: made at a later opening.
+        return {StoreStatus::Locked, QString()};
+    }
+    return {};
+}
+
 StoreStatus ReceptionStore::OpenFile(Access access) {
     const QFileInfo info(m_Path);
     if (!info.exists()) {
@@ -614,6 +643,7 @@ StoreStatus ReceptionStore::OpenFile(Access access) {
         readOnlyBecause = QStringLiteral("the system does not let it be written");
     }
     m_Writable = false;
+    m_Indexed = m_Version > 0 && MissingViewIndexes() == 0;
     m_ReadOnlyBecause = readOnlyBecause;
     m_WriteRefusal.code = StoreStatus::ReadOnly;
     m_WriteRefusal.message =
@@ -624,6 +654,12 @@ StoreStatus ReceptionStore::OpenFile(Access access) {
                   "The reception log %1 can only be read: %2. Nothing can be logged "
                   "into it.")
                   .arg(QDir::toNativeSeparators(m_Path), readOnlyBecause);
+    if (!m_Indexed && m_Version > 0) {
+        m_WriteRefusal.message += QStringLiteral(
+            " It is of an older version, without the indexes this program sorts and finds "
+            "with, so a large log scrolls and sorts slowly; opened once where it can be "
+            "written, it is given them.");
+    }
     return s;
 }
 
@@ -784,21 +820,49 @@ StoreStatus ReceptionStore::OpenForWriting() {
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     m_Writable = true;
     AddViewIndexes();
+    m_Indexed = MissingViewIndexes() == 0;
     return {};
+}
+
+namespace {
+
+// The names of the indexes in a log (nullopt when that cannot be read).
+std::optional<std::set<QString>> IndexesOf(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    std::set<QString> present;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        return std::nullopt;
+    }
+    while (q.next()) {
+        present.insert(q.value(0).toString());
+    }
+    return present;
+}
+
+}  // namespace
+
+int ReceptionStore::MissingViewIndexes() const {
+    const auto present = IndexesOf(QSqlDatabase::database(m_Connection, false));
+    if (!present) {
+        return -1;
+    }
+    int missing = 0;
+    for (const auto& index : kViewIndexes) {
+        missing += present->count(QString::fromLatin1(index[0])) ? 0 : 1;
+    }
+    return missing;
 }
 
 void ReceptionStore::AddViewIndexes() {
     QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    std::set<QString> present;
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+    const auto found = IndexesOf(db);
+    if (!found) {
         return;
     }
-    while (q.next()) {
-        present.insert(q.value(0).toString());
-    }
-    q.finish();
+    const std::set<QString>& present = *found;
     std::vector<QString> missing;
     for (const auto& index : kViewIndexes) {
         if (!present.count(QString::fromLatin1(index[0]))) {
@@ -1315,6 +1379,7 @@ StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) 
     AddViewFunctions(db);
     m_Version = source.version;
     m_Writable = source.writable;
+    m_Indexed = MissingViewIndexes() == 0;
     m_WriteWaitMs = writeWaitMs;
     if (m_Writable) {
         // Per connection: every commit of the copy reaches the disk as the original's do.

@@ -92,12 +92,23 @@ class ReceptionStore {
     // of its own that only reads and is closed again (any thread; a large log takes a
     // while): Ok when the file is a whole log this program can read.
     static StoreStatus CheckFile(const QString& path);
+    // Whether an existing log that can be written lacks what its first opening for
+    // writing adds (a newer schema, the indexes of the window's orders), asked on a
+    // connection that only reads. Making them takes seconds at a million receptions.
+    static bool NeedsPreparing(const QString& path);
+    // Brings such a log up to date and gives it those indexes on a connection of its own
+    // that is closed again (any thread; the file is then opened at once). Ok when done
+    // or when the log turns out not to be writable (then nothing changed).
+    static StoreStatus PrepareFile(const QString& path, int writeWaitMs = 2000);
     void Close();
     bool IsOpen() const { return m_Open; }
     // Open and the changes can be written.
     bool IsWritable() const { return m_Open && m_Writable; }
     // Why an open log can only be read, as a sentence (Ok while writable or closed).
     const StoreStatus& WriteRefusal() const { return m_WriteRefusal; }
+    // The open log has the indexes of the window's orders. Without them (an older log
+    // that can only be read) each page of a large log is read by going through it.
+    bool HasViewIndexes() const { return m_Indexed; }
     const QString& Path() const { return m_Path; }
     // The outcome of the last Open (Ok while open).
     const StoreStatus& OpenStatus() const { return m_OpenStatus; }
@@ -189,6 +200,7 @@ class ReceptionStore {
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
     StoreStatus Migrate(int fromVersion);
     void AddViewIndexes();
+    int MissingViewIndexes() const;  // -1 when that cannot be asked
     void Disconnect();
     StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
                             const QString& detail = QString()) const;
@@ -204,6 +216,7 @@ class ReceptionStore {
     QString m_Path;
     bool m_Open = false;
     bool m_Writable = false;
+    bool m_Indexed = false;
     int m_Version = 0;  // of the open file; 0: no tables yet
     int m_WriteWaitMs = 2000;
     StoreStatus m_OpenStatus{StoreStatus::NotOpen, QString()};

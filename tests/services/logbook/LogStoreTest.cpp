@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
+#include <thread>
 
 #include "LogFileState.h"
 #include "OtherWriter.h"
@@ -187,6 +188,58 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+// A log of the version before the window's indexes: found wanting on a connection that
+// only reads, given them on another thread (the window's thread opens it at once then),
+// and, where it can only be read, shown with a word on why a large one is slow.
+TEST_F(LogStoreTest, AnOlderLogIsIndexedBesideAndOneThatCanOnlyBeReadSaysItIsSlow) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        Reception r =
+            Sample(QStringLiteral("2025-01-02T03:04:05Z"), 6070000, QStringLiteral("CFRX"));
+        ASSERT_TRUE(store.Add(r).ok());
+        EXPECT_TRUE(store.HasViewIndexes());
+    }
+    const QStringList drop = {QStringLiteral("DROP INDEX receptions_by_station"),
+                              QStringLiteral("DROP INDEX receptions_by_signal"),
+                              QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+    RunSql(Path(), drop);
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(dir.filePath(QStringLiteral("none.db"))));
+    const std::string before = testsupport::LogFileState(Path());
+    ASSERT_TRUE(ReceptionStore::NeedsPreparing(Path()));
+    EXPECT_EQ(testsupport::LogFileState(Path()), before);  // asking changed nothing
+
+    // Read-only, it keeps its receptions and says what the missing indexes mean.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions writable = readOnly | QFile::WriteOwner;
+    QFile::setPermissions(Path(), readOnly);
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(Path()));  // nothing can be made
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path(), ReceptionStore::Access::WriteWhenPossible, 0).ok());
+        EXPECT_FALSE(store.HasViewIndexes());
+        EXPECT_TRUE(store.WriteRefusal().message.contains(QLatin1String("sorts slowly")))
+            << store.WriteRefusal().message.toStdString();
+        EXPECT_EQ(store.Count(), 1);
+        const StoreStatus s = ReceptionStore::PrepareFile(Path(), 0);
+        EXPECT_TRUE(s.ok()) << s.message.toStdString();
+    }
+    EXPECT_EQ(testsupport::LogFileState(Path()), before);
+    QFile::setPermissions(Path(), writable);
+
+    StoreStatus prepared{StoreStatus::OtherError, QString()};
+    std::thread beside([&] { prepared = ReceptionStore::PrepareFile(Path(), 0); });
+    beside.join();
+    EXPECT_TRUE(prepared.ok()) << prepared.message.toStdString();
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(Path()));
+    ReceptionStore store;
+    ASSERT_TRUE(store.OpenChecked(Path(), ReceptionStore::Access::WriteWhenPossible, 0).ok());
+    EXPECT_TRUE(store.HasViewIndexes());
+    EXPECT_TRUE(store.WriteRefusal().ok());
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.All()[0].station, QStringLiteral("CFRX"));
 }
 
 // Files the program must not use: each gives one sentence and stays byte for byte, with
