@@ -178,6 +178,33 @@ class ReceptionStore {
     // Puts removed receptions back under their old ids, in one transaction.
     StoreStatus RestoreMany(const std::vector<Reception>& receptions);
 
+    // ---- deleting many receptions at once ----
+    // Positions first to last (inclusive) in a view's order, with the ids of the
+    // receptions the window shows there (so that a log changed meanwhile deletes nothing
+    // it did not mean).
+    struct RowRange {
+        int first = 0;
+        int last = -1;
+        int64_t firstId = 0;
+        int64_t lastId = 0;
+    };
+    struct ManyOutcome {
+        StoreStatus status;
+        int done = 0;  // receptions deleted or put back
+        bool cancelled = false;
+    };
+    // Deletes the receptions of these ranges of the view in one transaction (all or
+    // none), read and removed by SQL alone whatever their number, and keeps them in
+    // keepPath, a database file of their own made anew, for RestoreKept. going hears how
+    // many are done now and then; false from it stops, and nothing is deleted.
+    ManyOutcome RemoveRows(const ReceptionView& view, const std::vector<RowRange>& ranges,
+                           const QString& keepPath,
+                           const std::function<bool(int done, int total)>& going = {});
+    // Puts the receptions RemoveRows kept in keepPath back under their old ids, in one
+    // transaction.
+    ManyOutcome RestoreKept(const QString& keepPath,
+                            const std::function<bool(int done, int total)>& going = {});
+
     struct AddManyOutcome {
         StoreStatus status;
         int added = 0;
@@ -210,6 +237,12 @@ class ReceptionStore {
     bool SetBusyTimeout(int ms);
 
     bool Ran(QSqlQuery& query);
+    bool Attach(const QString& keepPath, QString* problem);
+    void Detach();
+    // Moves the receptions of ids in temp.moving from one table to the other in steps
+    // (within the caller's transaction).
+    bool MoveChunked(const QString& from, const QString& to, int total,
+                     const std::function<bool(int, int)>& going, bool* cancelled, int* done);
 
     QSqlError m_BodyError;  // why the last write's statement failed
     QString m_Connection;

@@ -493,4 +493,81 @@ TEST_F(LogStoreTest, RemoveManyAndRestoreManyAreAllOrNothing) {
     EXPECT_EQ(store.All(), original);
 }
 
+// Ranges of a sorted, filtered view go in SQL alone and come back exactly; a cancel, a
+// log changed since the selection and a read-only log each leave the log as it was.
+TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPutsThemBack) {
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok());
+    std::vector<Reception> many;
+    for (int i = 0; i < 50; ++i) {
+        Reception r =
+            Sample(QStringLiteral("2026-11-%1T10:00:00Z").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                   6000000 + (i * 37) % 50 * 1000,
+                   i % 3 ? QStringLiteral("Radio %1").arg(i) : QStringLiteral("WWV"));
+        many.push_back(r);
+    }
+    ASSERT_TRUE(store.AddMany(many).status.ok());
+    const std::vector<Reception> original = store.All();
+    logbook::ReceptionView view;
+    view.key = logbook::ReceptionView::Frequency;
+    view.descending = true;
+    view.words = QStringList{QStringLiteral("radio")};
+    const std::vector<int64_t> shown = store.Ids(view);
+    ASSERT_GT(shown.size(), 20u);
+    auto range = [&](int first, int last) {
+        return ReceptionStore::RowRange{first, last, shown[static_cast<size_t>(first)],
+                                        shown[static_cast<size_t>(last)]};
+    };
+    const QString keep = dir.filePath(QStringLiteral("kept.db"));
+    const std::vector<ReceptionStore::RowRange> ranges = {range(2, 6), range(5, 9), range(15, 15)};
+
+    struct Case {
+        const char* what;
+        std::vector<ReceptionStore::RowRange> ranges;
+        bool cancel;
+    };
+    auto moved = range(2, 6);
+    moved.firstId = shown[3];
+    const Case refused[] = {{"cancelled", ranges, true}, {"changed meanwhile", {moved}, false}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const ReceptionStore::ManyOutcome o =
+            store.RemoveRows(view, c.ranges, keep, [&](int, int) { return !c.cancel; });
+        EXPECT_FALSE(o.status.ok());
+        EXPECT_EQ(o.cancelled, c.cancel);
+        EXPECT_TRUE(
+            o.status.message.contains(QLatin1String("nothing was deleted"), Qt::CaseInsensitive))
+            << o.status.message.toStdString();
+        EXPECT_EQ(store.All(), original);
+        EXPECT_FALSE(QFile::exists(keep));
+    }
+
+    int lastDone = -1;
+    const ReceptionStore::ManyOutcome o = store.RemoveRows(view, ranges, keep, [&](int done, int) {
+        lastDone = done;
+        return true;
+    });
+    ASSERT_TRUE(o.status.ok()) << o.status.message.toStdString();
+    EXPECT_EQ(o.done, 9);  // 2-9 and 15, the overlap once
+    EXPECT_EQ(lastDone, 9);
+    std::vector<int64_t> expected = shown;
+    expected.erase(expected.begin() + 15);
+    expected.erase(expected.begin() + 2, expected.begin() + 10);
+    EXPECT_EQ(store.Ids(view), expected);
+    EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 9);
+
+    {
+        ReceptionStore reader;
+        ASSERT_TRUE(reader.Open(Path(), ReceptionStore::Access::ReadOnly).ok());
+        EXPECT_FALSE(reader.RestoreKept(keep).status.ok());
+        EXPECT_FALSE(reader.RemoveRows(view, ranges, keep).status.ok());
+    }
+    ASSERT_TRUE(QFile::exists(keep));
+    const ReceptionStore::ManyOutcome back = store.RestoreKept(keep);
+    ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
+    EXPECT_EQ(back.done, 9);
+    EXPECT_EQ(store.All(), original);
+    EXPECT_FALSE(QFile::exists(keep));
+}
+
 }  // namespace
