@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -173,8 +174,11 @@ void BM_LogStoreOpen(benchmark::State& s) {
         });
     }
     s.counters["max_ms"] = steps.maxMs;
+    // A log under LogbookDesk::kCheckBesideFrom is checked on the window's thread.
+    s.counters["file_mib"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_LogStoreOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// 17,000: about the largest log still checked on the window's thread (just under 8 MiB).
+BENCHMARK(BM_LogStoreOpen)->Arg(17000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LogWindowOpen(benchmark::State& s) {
     WindowRig rig(static_cast<int>(s.range(0)));
