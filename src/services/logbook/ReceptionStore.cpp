@@ -1666,11 +1666,25 @@ ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
         return outcome;
     }
     bool cancelled = false;
+    bool taken = false;
     int total = 0;
     int done = 0;
     outcome.status = Write(
         [&] {
             QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            // A reception logged since the delete may have been given the id of one of
+            // them (a log emptied starts again at 1): then none goes back.
+            if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kept.receptions WHERE id "
+                                       "IN (SELECT id FROM main.receptions))")) ||
+                !q.next()) {
+                m_BodyError = q.lastError();
+                return false;
+            }
+            taken = q.value(0).toBool();
+            q.finish();
+            if (taken) {
+                return false;
+            }
             if (!q.exec(QStringLiteral("INSERT INTO temp.moving (id) SELECT id FROM "
                                        "kept.receptions")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !q.next()) {
@@ -1688,6 +1702,13 @@ ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
         outcome.cancelled = true;
         outcome.status = {StoreStatus::OtherError,
                           QStringLiteral("The undo was cancelled; nothing was put back.")};
+        return outcome;
+    }
+    if (taken) {
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("%1: receptions logged since the delete hold the "
+                                         "places of some of them in the log.")
+                              .arg(what)};
         return outcome;
     }
     if (!outcome.status.ok()) {

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -563,6 +564,18 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
         EXPECT_FALSE(reader.RemoveRows(view, ranges, keep).status.ok());
     }
     ASSERT_TRUE(QFile::exists(keep));
+    // One logged since under the id of a deleted one: none goes back, and none is lost.
+    const auto taken = std::find_if(original.begin(), original.end(),
+                                    [&](const Reception& r) { return r.id == shown[15]; });
+    ASSERT_NE(taken, original.end());
+    ASSERT_TRUE(store.Restore(*taken).ok());
+    const ReceptionStore::ManyOutcome refusedBack = store.RestoreKept(keep);
+    EXPECT_FALSE(refusedBack.status.ok());
+    EXPECT_TRUE(refusedBack.status.message.contains(QLatin1String("hold the places")))
+        << refusedBack.status.message.toStdString();
+    EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 8);
+    ASSERT_TRUE(QFile::exists(keep));
+    ASSERT_TRUE(store.Remove(taken->id).ok());
     const ReceptionStore::ManyOutcome back = store.RestoreKept(keep);
     ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
     EXPECT_EQ(back.done, 9);
