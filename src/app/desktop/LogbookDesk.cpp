@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
@@ -118,6 +119,9 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
 }
 
 LogbookDesk::~LogbookDesk() {
+    if (m_StopPreparing) {
+        *m_StopPreparing = true;  // nothing waits for the indexes: made at the next start
+    }
     if (m_Checker && m_Checker->joinable()) {
         m_Checker->join();
     }
@@ -162,14 +166,17 @@ bool LogbookDesk::CheckBeside() {
     auto result = std::make_shared<logbook::StoreStatus>();
     m_CheckResult = result;
     const QString path = m_LogPath;
-    m_Checker = std::make_shared<std::thread>([this, path, result] {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_StopPreparing = stop;
+    m_Checker = std::make_shared<std::thread>([this, path, result, stop] {
         *result = logbook::ReceptionStore::CheckFile(path);
         if (result->ok() && logbook::ReceptionStore::NeedsPreparing(path)) {
             QMetaObject::invokeMethod(
                 this, [this] { Preparing(); }, Qt::QueuedConnection);
             // Not made now (another program holds the log): the opening then says so
             // or makes them itself.
-            logbook::ReceptionStore::PrepareFile(path, kExitWaitMs);
+            logbook::ReceptionStore::PrepareFile(path, kExitWaitMs,
+                                                 [stop] { return stop->load(); });
         }
         QMetaObject::invokeMethod(
             this, [this, result] { Checked(*result); }, Qt::QueuedConnection);

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -152,6 +153,7 @@ class LogbookDesk : public QObject {
     bool m_Checked = false;  // the file was found whole beside the window's thread
     std::shared_ptr<std::thread> m_Checker;
     std::shared_ptr<logbook::StoreStatus> m_CheckResult;
+    std::shared_ptr<std::atomic<bool>> m_StopPreparing;
     std::deque<Waiting> m_Waiting;
     Outcome m_LastOutcome = Outcome::Written;
     QTimer m_Retry;          // tries the log again while another program holds it

@@ -585,14 +585,21 @@ bool ReceptionStore::NeedsPreparing(const QString& path) {
     return reader.m_Version < kSchemaVersion || reader.MissingViewIndexes() != 0;
 }
 
-StoreStatus ReceptionStore::PrepareFile(const QString& path, int writeWaitMs) {
-    // Opening for writing is what brings a log up to date and adds the indexes.
+StoreStatus ReceptionStore::PrepareFile(const QString& path, int writeWaitMs,
+                                        std::function<bool()> stop) {
+    // Opening for writing is what brings a log up to date; the indexes follow.
     ReceptionStore writer;
     writer.m_FullCheck = false;
+    writer.m_AddIndexes = false;
     const StoreStatus s = writer.Open(path, Access::WriteWhenPossible, writeWaitMs);
     if (!s.ok() || !writer.IsWritable()) {
         return s;
     }
+    if (stop) {
+        writer.SetStop(std::move(stop));
+    }
+    writer.SetBusyTimeout(writeWaitMs);
+    writer.AddViewIndexes();
     if (writer.MissingViewIndexes() != 0) {
         // Another program held the log meanwhile: made at a later opening.
         return {StoreStatus::Locked, QString()};
@@ -821,7 +828,9 @@ StoreStatus ReceptionStore::OpenForWriting() {
     q.finish();
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     m_Writable = true;
-    AddViewIndexes();
+    if (m_AddIndexes) {
+        AddViewIndexes();
+    }
     m_Indexed = MissingViewIndexes() == 0;
     return {};
 }

@@ -99,7 +99,10 @@ class ReceptionStore {
     // Brings such a log up to date and gives it those indexes on a connection of its own
     // that is closed again (any thread; the file is then opened at once). Ok when done
     // or when the log turns out not to be writable (then nothing changed).
-    static StoreStatus PrepareFile(const QString& path, int writeWaitMs = 2000);
+    // true from stop (asked now and then) ends the indexing, which is then made at a
+    // later opening.
+    static StoreStatus PrepareFile(const QString& path, int writeWaitMs = 2000,
+                                   std::function<bool()> stop = {});
     void Close();
     bool IsOpen() const { return m_Open; }
     // Open and the changes can be written.
@@ -220,7 +223,8 @@ class ReceptionStore {
   private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
-    bool m_FullCheck = true;  // the file is read through when it is opened
+    bool m_FullCheck = true;   // the file is read through when it is opened
+    bool m_AddIndexes = true;  // the opening for writing adds the window's indexes
     std::function<bool()> m_Stop;
     StoreStatus OpenForWriting();
     StoreStatus Connect(const QString& name, const QString& options);

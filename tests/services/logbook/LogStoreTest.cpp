@@ -230,6 +230,22 @@ TEST_F(LogStoreTest, AnOlderLogIsIndexedBesideAndOneThatCanOnlyBeReadSaysItIsSlo
     EXPECT_EQ(testsupport::LogFileState(Path()), before);
     QFile::setPermissions(Path(), writable);
 
+    {
+        // Enough receptions for the indexing to be asked whether to stop.
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        std::vector<Reception> more;
+        for (int i = 0; i < 3000; ++i) {
+            more.push_back(Sample(QStringLiteral("2025-02-01T00:00:00Z"), 7000000 + i,
+                                  QStringLiteral("Station %1").arg(i)));
+        }
+        ASSERT_TRUE(store.AddMany(more).status.ok());
+    }
+    RunSql(Path(), drop);
+    // Stopped (the program is closing): nothing made, nothing lost, made next time.
+    EXPECT_FALSE(ReceptionStore::PrepareFile(Path(), 0, [] { return true; }).ok());
+    EXPECT_TRUE(ReceptionStore::NeedsPreparing(Path()));
+
     StoreStatus prepared{StoreStatus::OtherError, QString()};
     std::thread beside([&] { prepared = ReceptionStore::PrepareFile(Path(), 0); });
     beside.join();
@@ -239,7 +255,7 @@ TEST_F(LogStoreTest, AnOlderLogIsIndexedBesideAndOneThatCanOnlyBeReadSaysItIsSlo
     ASSERT_TRUE(store.OpenChecked(Path(), ReceptionStore::Access::WriteWhenPossible, 0).ok());
     EXPECT_TRUE(store.HasViewIndexes());
     EXPECT_TRUE(store.WriteRefusal().ok());
-    ASSERT_EQ(store.Count(), 1);
+    ASSERT_EQ(store.Count(), 3001);
     EXPECT_EQ(store.All()[0].station, QStringLiteral("CFRX"));
 }
 
