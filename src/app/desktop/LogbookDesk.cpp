@@ -147,6 +147,10 @@ bool LogbookDesk::OpenPending() const {
 
 bool LogbookDesk::CheckBeside() {
     if (m_Checking) {
+        // A log window made meanwhile says what happens (what waits says it itself).
+        if (m_LogPanel && !m_LogPanel->Store() && m_Waiting.empty()) {
+            m_LogPanel->SetStore(nullptr, OpeningText());
+        }
         return true;
     }
     if (m_CheckDone) {
@@ -182,15 +186,20 @@ bool LogbookDesk::CheckBeside() {
             this, [this, result] { Checked(*result); }, Qt::QueuedConnection);
     });
     if (m_LogPanel) {
-        m_LogPanel->SetStore(nullptr, QStringLiteral("The reception log is being opened..."));
+        m_LogPanel->SetStore(nullptr, OpeningText());
     }
     return true;
+}
+
+QString LogbookDesk::OpeningText() const {
+    return m_Preparing ? QString::fromLatin1(kIndexing)
+                       : QStringLiteral("The reception log is being opened...");
 }
 
 void LogbookDesk::Preparing() {
     m_Preparing = true;
     if (m_Checking && m_LogPanel && m_Waiting.empty()) {
-        m_LogPanel->SetStore(nullptr, QString::fromLatin1(kIndexing));
+        m_LogPanel->SetStore(nullptr, OpeningText());
     } else if (m_Checking) {
         ShowWaiting(false);
     }
@@ -412,7 +421,7 @@ bool LogbookDesk::LogFromPage(const QString& notes, QString* said) {
 
 std::vector<logbook::Reception> LogbookDesk::LatestReceptions(int count, QString* problem) {
     if (!EnsureOpen()) {
-        *problem = m_Store->OpenStatus().message;
+        *problem = m_Checking ? OpeningText() : m_Store->OpenStatus().message;
         return {};
     }
     return m_Store->Latest(count);

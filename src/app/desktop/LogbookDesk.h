@@ -123,6 +123,8 @@ class LogbookDesk : public QObject {
     void Checked(const logbook::StoreStatus& status);
     // The check beside the window's thread has gone on to index an older log.
     void Preparing();
+    // What the log window says while the log is being checked or indexed.
+    QString OpeningText() const;
     // Not open now, but it will be: another program holds it, or it is being checked.
     bool OpenPending() const;
     // Writes what waits, oldest first, until the log is busy; justAsked: the operator

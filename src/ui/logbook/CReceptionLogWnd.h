@@ -53,6 +53,8 @@ class CReceptionLogWnd : public QWidget {
     // The clock of the export's header (tests fix it).
     void SetClock(std::function<QDateTime()> now) { m_Now = std::move(now); }
 
+    // The store shown (null while none is).
+    ReceptionStore* Store() const { return m_Store; }
     QTableView* Table() const { return m_Table; }
     ReceptionTableModel* Model() const { return m_Model; }
     QLineEdit* FilterField() const { return m_FilterField; }

@@ -159,6 +159,11 @@ TEST_F(LogbookMainWinTest, AnOlderLogIsIndexedBesideTheWindowWhileCtrlLWaits) {
         [&] { return Status().startsWith(QLatin1String("The reception log is being indexed")); },
         5000))
         << Status().toStdString();
+    // The web page hears the same.
+    QString problem;
+    EXPECT_TRUE(Desk().LatestReceptions(5, &problem).empty());
+    EXPECT_TRUE(problem.startsWith(QLatin1String("The reception log is being indexed")))
+        << problem.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Desk().WaitingCount() == 0; }, 5000));
     EXPECT_FALSE(Desk().Checking());
     EXPECT_TRUE(Desk().Store()->HasViewIndexes());
