@@ -604,6 +604,9 @@ StoreStatus ReceptionStore::PrepareFile(const QString& path, int writeWaitMs,
         // Another program held the log meanwhile: made at a later opening.
         return {StoreStatus::Locked, QString()};
     }
+    // The new indexes into the file itself here, not at the window's first commit.
+    QSqlQuery(QSqlDatabase::database(writer.m_Connection, false))
+        .exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return {};
 }
 
