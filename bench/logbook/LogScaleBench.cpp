@@ -16,6 +16,15 @@
 //                        first_in_ms until its reception is in
 //   BM_LogExport         the whole log as ADIF, as the export runs beside the window
 //   BM_LogImport         20,000 new receptions from the log's CSV, as the import runs
+//   BM_LogOlderOpen      the first opening of a log of the version before the window's
+//                        indexes, as Ctrl+L opens it: usable_ms until its reception is in
+//                        (the indexes made beside the window), max_ms the longest turn of
+//                        the event loop meanwhile; on_window_ms what making them on the
+//                        window's thread would stand it still
+//   BM_LogDeleteAll      Select all and Delete in the window, then the undo, the work
+//                        beside the window as the progress dialog runs it: delete_ms and
+//                        undo_ms in all (_window: the window's own part), max_ms the
+//                        longest turn of the event loop meanwhile; select_all_ms Ctrl+A
 // Counters: rss_growth_mib, what the program grew by from before the window opened to
 // after the run (the log's rows are not held: it must not grow with the log).
 #include <benchmark/benchmark.h>
@@ -24,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSqlDatabase>
@@ -32,8 +42,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/LogbookDesk.h"
@@ -161,8 +174,11 @@ void BM_LogStoreOpen(benchmark::State& s) {
         });
     }
     s.counters["max_ms"] = steps.maxMs;
+    // A log under LogbookDesk::kCheckBesideFrom is checked on the window's thread.
+    s.counters["file_mib"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_LogStoreOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// 17,000: about the largest log still checked on the window's thread (just under 8 MiB).
+BENCHMARK(BM_LogStoreOpen)->Arg(17000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LogWindowOpen(benchmark::State& s) {
     WindowRig rig(static_cast<int>(s.range(0)));
@@ -377,5 +393,147 @@ void BM_LogImport(benchmark::State& s) {
     s.counters["added"] = added;
 }
 BENCHMARK(BM_LogImport)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A copy of the log of the size as the version before the window's indexes left it.
+QString OlderLogIn(const QTemporaryDir& dir, int receptions) {
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    QFile::copy(LogOf(receptions), path);
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery q(db);
+        for (const char* index : {"utc", "frequency", "mode", "station", "language", "target",
+                                  "signal", "sinpo", "notes"}) {
+            q.exec(QStringLiteral("DROP INDEX receptions_by_%1").arg(QLatin1String(index)));
+        }
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    return path;
+}
+
+void BM_LogOlderOpen(benchmark::State& s) {
+    const int receptions = static_cast<int>(s.range(0));
+    for (auto _ : s) {
+        s.PauseTiming();
+        {
+            // As it was: the indexes made where the window opens the log.
+            QTemporaryDir dir;
+            const QString path = OlderLogIn(dir, receptions);
+            QElapsedTimer t;
+            t.start();
+            logbook::ReceptionStore store;
+            store.Open(path, logbook::ReceptionStore::Access::WriteWhenPossible, 0);
+            s.counters["on_window_ms"] = t.nsecsElapsed() / 1e6;
+        }
+        QTemporaryDir dir;
+        OlderLogIn(dir, receptions);
+        CMainWin::Environment env;
+        env.workingDirectory = dir.path();
+        testsupport::PutFakePort(env);
+        env.dialogs = std::make_unique<testsupport::RecordingMainDialogs>();
+        env.memoryDialogs = std::make_unique<testsupport::SilentMemoryDialogs>();
+        CMainWin win(std::move(env));
+        win.resize(1100, 760);
+        win.show();
+        LogbookDesk& desk = *win.Logbook();
+        desk.SetDialogs(std::make_unique<testsupport::SilentMemoryDialogs>());
+        QApplication::processEvents();
+        s.ResumeTiming();
+        Steps steps;
+        QElapsedTimer opening;
+        opening.start();
+        steps.Run([&] { desk.LogReceptionNow(); });
+        while (desk.Checking() || desk.WaitingCount() > 0) {
+            steps.Run([] { QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5); });
+        }
+        s.counters["usable_ms"] = opening.nsecsElapsed() / 1e6;
+        s.counters["max_ms"] = steps.maxMs;
+        s.counters["indexed"] = desk.Store()->HasViewIndexes() ? 1 : 0;
+        s.counters["rows"] = desk.Store()->Count();
+    }
+}
+BENCHMARK(BM_LogOlderOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Long work as the progress dialog runs it: beside the window's thread, the event loop
+// turning (and each turn timed) until it is done.
+struct BesideDialogs : testsupport::SilentMemoryDialogs {
+    Steps* steps = nullptr;
+    double besideMs = 0.0;  // while the work ran
+    bool ConfirmDelete(const QString&) override { return true; }
+    void RunWithProgress(const QString&, qint64,
+                         const std::function<void(Progress&)>& work) override {
+        std::atomic<bool> done{false};
+        NoBar bar;
+        std::thread worker([&] {
+            work(bar);
+            done = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!done) {
+            steps->Run([] { QApplication::processEvents(QEventLoop::AllEvents, 5); });
+        }
+        worker.join();
+        besideMs += t.nsecsElapsed() / 1e6;
+    }
+};
+
+void BM_LogDeleteAll(benchmark::State& s) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    QFile::copy(LogOf(static_cast<int>(s.range(0))), path);
+    logbook::ReceptionStore store;
+    store.Open(path);
+    Steps steps;
+    BesideDialogs dialogs;
+    dialogs.steps = &steps;
+    logbook::CReceptionLogWnd wnd{dialogs};
+    wnd.resize(900, 420);
+    wnd.show();
+    wnd.SetStore(&store);
+    QApplication::processEvents();
+    const double rss = RssMiB();
+    const int before = store.Count();
+    int left = 0;
+    // The window's own part of a step: all of it but the turns of the event loop while
+    // the work ran beside (timed one by one in steps).
+    auto windowPart = [&](const char* counter, const std::function<void()>& step) {
+        const double beside = dialogs.besideMs;
+        QElapsedTimer t;
+        t.start();
+        step();
+        const double all = t.nsecsElapsed() / 1e6;
+        s.counters[counter] = all;
+        const double own = all - (dialogs.besideMs - beside);
+        s.counters[std::string(counter) + "_window"] = own;
+        steps.maxMs = std::max(steps.maxMs, own);
+    };
+    for (auto _ : s) {
+        // Ctrl+A, as its own turn of the event loop (the table drawn selected).
+        QElapsedTimer selecting;
+        selecting.start();
+        wnd.Table()->selectAll();
+        QApplication::processEvents();
+        wnd.Table()->viewport()->repaint();
+        s.counters["select_all_ms"] = selecting.nsecsElapsed() / 1e6;
+        windowPart("delete_ms", [&] {
+            wnd.DeleteSelected();
+            wnd.Table()->viewport()->repaint();
+        });
+        left = store.Count();
+        windowPart("undo_ms", [&] {
+            wnd.UndoDelete();
+            wnd.Table()->viewport()->repaint();
+        });
+    }
+    s.counters["deleted"] = before - left;
+    s.counters["back"] = store.Count();
+    Report(s, steps, rss, store.Count());
+}
+BENCHMARK(BM_LogDeleteAll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

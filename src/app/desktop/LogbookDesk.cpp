@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
@@ -35,6 +36,10 @@ std::tm BrokenDown(const QDateTime& utc) {
 
 // How often a log another program holds is tried again.
 constexpr int kRetryMs = 250;
+
+constexpr const char* kIndexing =
+    "The reception log is being indexed for this version of the program (once; a large "
+    "log takes a while). It opens when that is done...";
 
 // A reception as the operator knows it, for the messages.
 QString Described(const logbook::Reception& r) {
@@ -115,6 +120,9 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
 }
 
 LogbookDesk::~LogbookDesk() {
+    if (m_StopPreparing) {
+        *m_StopPreparing = true;  // nothing waits for the indexes: made at the next start
+    }
     if (m_Checker && m_Checker->joinable()) {
         m_Checker->join();
     }
@@ -140,29 +148,62 @@ bool LogbookDesk::OpenPending() const {
 
 bool LogbookDesk::CheckBeside() {
     if (m_Checking) {
+        // A log window made meanwhile says what happens (what waits says it itself).
+        if (m_LogPanel && !m_LogPanel->Store() && m_Waiting.empty()) {
+            m_LogPanel->SetStore(nullptr, OpeningText());
+        }
         return true;
     }
     if (m_CheckDone) {
         return false;  // once: a log found damaged is then opened (and refused) as any
     }
     const QFileInfo file(m_LogPath);
-    if (!file.isFile() || file.size() < m_CheckBesideFrom) {
+    if (!file.isFile()) {
         return false;
     }
-    // Reading a log of years through takes longer than the window may stand still.
+    // Reading a log of years through takes longer than the window may stand still, and
+    // so does giving an older log the indexes of the window's orders (once, at its first
+    // opening by this version). A small log in no need of them is read through here.
+    if (file.size() < m_CheckBesideFrom && !logbook::ReceptionStore::NeedsPreparing(m_LogPath)) {
+        return false;
+    }
     m_Checking = true;
     auto result = std::make_shared<logbook::StoreStatus>();
     m_CheckResult = result;
     const QString path = m_LogPath;
-    m_Checker = std::make_shared<std::thread>([this, path, result] {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_StopPreparing = stop;
+    m_Checker = std::make_shared<std::thread>([this, path, result, stop] {
         *result = logbook::ReceptionStore::CheckFile(path);
+        if (result->ok() && logbook::ReceptionStore::NeedsPreparing(path)) {
+            QMetaObject::invokeMethod(
+                this, [this] { Preparing(); }, Qt::QueuedConnection);
+            // Not made now (another program holds the log): the opening then says so
+            // or makes them itself.
+            logbook::ReceptionStore::PrepareFile(path, kExitWaitMs,
+                                                 [stop] { return stop->load(); });
+        }
         QMetaObject::invokeMethod(
             this, [this, result] { Checked(*result); }, Qt::QueuedConnection);
     });
     if (m_LogPanel) {
-        m_LogPanel->SetStore(nullptr, QStringLiteral("The reception log is being opened..."));
+        m_LogPanel->SetStore(nullptr, OpeningText());
     }
     return true;
+}
+
+QString LogbookDesk::OpeningText() const {
+    return m_Preparing ? QString::fromLatin1(kIndexing)
+                       : QStringLiteral("The reception log is being opened...");
+}
+
+void LogbookDesk::Preparing() {
+    m_Preparing = true;
+    if (m_Checking && m_LogPanel && m_Waiting.empty()) {
+        m_LogPanel->SetStore(nullptr, OpeningText());
+    } else if (m_Checking) {
+        ShowWaiting(false);
+    }
 }
 
 void LogbookDesk::Checked(const logbook::StoreStatus& status) {
@@ -173,6 +214,7 @@ void LogbookDesk::Checked(const logbook::StoreStatus& status) {
         m_Checker->join();
     }
     m_Checking = false;
+    m_Preparing = false;
     m_CheckDone = true;
     // Found whole: opened without reading it through again. Otherwise it is opened as
     // any log, which says what is wrong with it.
@@ -383,7 +425,7 @@ bool LogbookDesk::LogFromPage(const QString& notes, QString* said) {
 
 std::vector<logbook::Reception> LogbookDesk::LatestReceptions(int count, QString* problem) {
     if (!EnsureOpen()) {
-        *problem = m_Store->OpenStatus().message;
+        *problem = m_Checking ? OpeningText() : m_Store->OpenStatus().message;
         return {};
     }
     return m_Store->Latest(count);
@@ -497,12 +539,21 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
 void LogbookDesk::ShowWaiting(bool justAsked) {
     const int count = WaitingCount();
     const QString text =
-        m_Checking   ? (count == 1 ? QStringLiteral("The reception log is being opened; the "
-                                                      "reception will be logged when it is open.")
+        m_Checking && m_Preparing
+            ? (count == 1 ? QStringLiteral("The reception log is being indexed for this version "
+                                           "of the program (once; a large log takes a while); "
+                                           "the reception will be logged when it is open.")
+                          : QStringLiteral("The reception log is being indexed for this version "
+                                           "of the program (once; a large log takes a while); "
+                                           "the %1 receptions waiting will be logged when it "
+                                           "is open.")
+                                .arg(count))
+        : m_Checking ? (count == 1 ? QStringLiteral("The reception log is being opened; the "
+                                                    "reception will be logged when it is open.")
                                    : QStringLiteral("The reception log is being opened; the %1 "
-                                                      "receptions waiting will be logged when it is "
-                                                      "open.")
-                                       .arg(count))
+                                                    "receptions waiting will be logged when it is "
+                                                    "open.")
+                                         .arg(count))
         : count == 1 ? QStringLiteral(
                            "The reception log is being used by another program; the "
                            "reception will be logged when it is free.")

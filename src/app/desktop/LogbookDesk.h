@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -54,7 +55,8 @@ class LogbookDesk : public QObject {
     // How long the exit waits for a log another program holds.
     static constexpr int kExitWaitMs = 3000;
     // A log file from this size on is read through (checked whole) beside the window's
-    // thread before it is first opened; what is logged meanwhile waits in memory.
+    // thread before it is first opened; what is logged meanwhile waits in memory. An
+    // older log of any size is given its new indexes there too.
     static constexpr qint64 kCheckBesideFrom = 8 * 1024 * 1024;
     void SetCheckBesideFrom(qint64 bytes) { m_CheckBesideFrom = bytes; }
     // The log is being checked beside the window's thread.
@@ -122,6 +124,10 @@ class LogbookDesk : public QObject {
     // needs no such check (false).
     bool CheckBeside();
     void Checked(const logbook::StoreStatus& status);
+    // The check beside the window's thread has gone on to index an older log.
+    void Preparing();
+    // What the log window says while the log is being checked or indexed.
+    QString OpeningText() const;
     // Not open now, but it will be: another program holds it, or it is being checked.
     bool OpenPending() const;
     // Writes what waits, oldest first, until the log is busy; justAsked: the operator
@@ -147,10 +153,12 @@ class LogbookDesk : public QObject {
     bool m_ProblemShown = false;
     qint64 m_CheckBesideFrom = kCheckBesideFrom;
     bool m_Checking = false;
+    bool m_Preparing = false;
     bool m_CheckDone = false;
     bool m_Checked = false;  // the file was found whole beside the window's thread
     std::shared_ptr<std::thread> m_Checker;
     std::shared_ptr<logbook::StoreStatus> m_CheckResult;
+    std::shared_ptr<std::atomic<bool>> m_StopPreparing;
     std::deque<Waiting> m_Waiting;
     Outcome m_LastOutcome = Outcome::Written;
     QTimer m_Retry;          // tries the log again while another program holds it

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <QSqlQuery>
 #include <QUrl>
 #include <QVariant>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -516,6 +518,7 @@ void ReceptionStore::Close() {
     m_Open = false;
     m_RemovedRecordings.clear();
     m_Writable = false;
+    m_Indexed = false;
     m_Version = 0;
     m_OpenStatus = {StoreStatus::NotOpen, QString()};
     m_WriteRefusal = {};
@@ -573,6 +576,44 @@ StoreStatus ReceptionStore::CheckFile(const QString& path) {
     return reader.Open(path, Access::ReadOnly);
 }
 
+bool ReceptionStore::NeedsPreparing(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !WriteObstacle(info).isEmpty()) {
+        return false;
+    }
+    ReceptionStore reader;
+    reader.m_FullCheck = false;
+    if (!reader.Open(path, Access::ReadOnly).ok()) {
+        return false;  // the opening for writing says what is wrong
+    }
+    return reader.m_Version < kSchemaVersion || reader.MissingViewIndexes() != 0;
+}
+
+StoreStatus ReceptionStore::PrepareFile(const QString& path, int writeWaitMs,
+                                        std::function<bool()> stop) {
+    // Opening for writing is what brings a log up to date; the indexes follow.
+    ReceptionStore writer;
+    writer.m_FullCheck = false;
+    writer.m_AddIndexes = false;
+    const StoreStatus s = writer.Open(path, Access::WriteWhenPossible, writeWaitMs);
+    if (!s.ok() || !writer.IsWritable()) {
+        return s;
+    }
+    if (stop) {
+        writer.SetStop(std::move(stop));
+    }
+    writer.SetBusyTimeout(writeWaitMs);
+    writer.AddViewIndexes();
+    if (writer.MissingViewIndexes() != 0) {
+        // Another program held the log meanwhile: made at a later opening.
+        return {StoreStatus::Locked, QString()};
+    }
+    // The new indexes into the file itself here, not at the window's first commit.
+    QSqlQuery(QSqlDatabase::database(writer.m_Connection, false))
+        .exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return {};
+}
+
 StoreStatus ReceptionStore::OpenFile(Access access) {
     const QFileInfo info(m_Path);
     if (!info.exists()) {
@@ -618,6 +659,7 @@ StoreStatus ReceptionStore::OpenFile(Access access) {
         readOnlyBecause = QStringLiteral("the system does not let it be written");
     }
     m_Writable = false;
+    m_Indexed = m_Version > 0 && MissingViewIndexes() == 0;
     m_ReadOnlyBecause = readOnlyBecause;
     m_WriteRefusal.code = StoreStatus::ReadOnly;
     m_WriteRefusal.message =
@@ -628,6 +670,12 @@ StoreStatus ReceptionStore::OpenFile(Access access) {
                   "The reception log %1 can only be read: %2. Nothing can be logged "
                   "into it.")
                   .arg(QDir::toNativeSeparators(m_Path), readOnlyBecause);
+    if (!m_Indexed && m_Version > 0) {
+        m_WriteRefusal.message += QStringLiteral(
+            " It is of an older version, without the indexes this program sorts and finds "
+            "with, so a large log scrolls and sorts slowly; opened once where it can be "
+            "written, it is given them.");
+    }
     return s;
 }
 
@@ -787,22 +835,52 @@ StoreStatus ReceptionStore::OpenForWriting() {
     q.finish();
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     m_Writable = true;
-    AddViewIndexes();
+    if (m_AddIndexes) {
+        AddViewIndexes();
+    }
+    m_Indexed = MissingViewIndexes() == 0;
     return {};
+}
+
+namespace {
+
+// The names of the indexes in a log (nullopt when that cannot be read).
+std::optional<std::set<QString>> IndexesOf(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    std::set<QString> present;
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+        return std::nullopt;
+    }
+    while (q.next()) {
+        present.insert(q.value(0).toString());
+    }
+    return present;
+}
+
+}  // namespace
+
+int ReceptionStore::MissingViewIndexes() const {
+    const auto present = IndexesOf(QSqlDatabase::database(m_Connection, false));
+    if (!present) {
+        return -1;
+    }
+    int missing = 0;
+    for (const auto& index : kViewIndexes) {
+        missing += present->count(QString::fromLatin1(index[0])) ? 0 : 1;
+    }
+    return missing;
 }
 
 void ReceptionStore::AddViewIndexes() {
     QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    std::set<QString> present;
-    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"))) {
+    const auto found = IndexesOf(db);
+    if (!found) {
         return;
     }
-    while (q.next()) {
-        present.insert(q.value(0).toString());
-    }
-    q.finish();
+    const std::set<QString>& present = *found;
     std::vector<QString> missing;
     for (const auto& index : kViewIndexes) {
         if (!present.count(QString::fromLatin1(index[0]))) {
@@ -1334,6 +1412,7 @@ StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) 
     AddViewFunctions(db);
     m_Version = source.version;
     m_Writable = source.writable;
+    m_Indexed = MissingViewIndexes() == 0;
     m_WriteWaitMs = writeWaitMs;
     if (m_Writable) {
         // Per connection: every commit of the copy reaches the disk as the original's do.
@@ -1410,6 +1489,269 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
         outcome.added = added;
         outcome.duplicates = duplicates;
     }
+    return outcome;
+}
+
+// ---- deleting many receptions at once ----
+
+namespace {
+
+// How many receptions move in one statement of a long delete or undo: the progress
+// and the check for a cancel come between them.
+constexpr int kMoveStep = 20000;
+
+constexpr const char* kKeptTable =
+    "CREATE TABLE IF NOT EXISTS kept.receptions (id INTEGER PRIMARY KEY, utc TEXT NOT NULL,"
+    " frequency_hz INTEGER NOT NULL, mode TEXT NOT NULL, station TEXT NOT NULL DEFAULT '',"
+    " language TEXT NOT NULL DEFAULT '', target TEXT NOT NULL DEFAULT '',"
+    " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '')";
+
+}  // namespace
+
+bool ReceptionStore::Attach(const QString& keepPath, QString* problem) {
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.prepare(QStringLiteral("ATTACH DATABASE :path AS kept"));
+    q.bindValue(QStringLiteral(":path"), keepPath);
+    if (!q.exec() || !q.exec(QLatin1String(kKeptTable)) ||
+        !q.exec(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS moving (id INTEGER PRIMARY KEY)")) ||
+        !q.exec(QStringLiteral("DELETE FROM temp.moving"))) {
+        *problem = DetailOf(q.lastError());
+        Detach();
+        return false;
+    }
+    return true;
+}
+
+void ReceptionStore::Detach() {
+    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    q.exec(QStringLiteral("DELETE FROM temp.moving"));
+    q.exec(QStringLiteral("DETACH DATABASE kept"));
+}
+
+bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int total,
+                                 const std::function<bool(int, int)>& going, bool* cancelled,
+                                 int* done) {
+    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    QSqlQuery bound(db);
+    bound.setForwardOnly(true);
+    bound.prepare(QStringLiteral("SELECT max(id) FROM (SELECT id FROM temp.moving WHERE id > "
+                                 ":after ORDER BY id LIMIT %1)")
+                      .arg(kMoveStep));
+    QSqlQuery copy(db);
+    copy.prepare(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE id IN (SELECT id "
+                                "FROM temp.moving WHERE id > :after AND id <= :upto)")
+                     .arg(to, from, QLatin1String(kColumns)));
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM %1 WHERE id IN (SELECT id FROM temp.moving WHERE "
+                                  "id > :after AND id <= :upto)")
+                       .arg(from));
+    qlonglong after = std::numeric_limits<qlonglong>::min();
+    *done = 0;
+    while (true) {
+        if (going && !going(*done, total)) {
+            *cancelled = true;
+            return false;
+        }
+        bound.bindValue(QStringLiteral(":after"), after);
+        if (!Ran(bound) || !bound.next()) {
+            return false;
+        }
+        if (bound.value(0).isNull()) {
+            return true;
+        }
+        const qlonglong upto = bound.value(0).toLongLong();
+        bound.finish();
+        for (QSqlQuery* q : {&copy, &remove}) {
+            q->bindValue(QStringLiteral(":after"), after);
+            q->bindValue(QStringLiteral(":upto"), upto);
+            if (!Ran(*q)) {
+                return false;
+            }
+        }
+        *done += remove.numRowsAffected();
+        after = upto;
+    }
+}
+
+ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view,
+                                                       const std::vector<RowRange>& ranges,
+                                                       const QString& keepPath,
+                                                       const std::function<bool(int, int)>& going) {
+    ManyOutcome outcome;
+    const QString what = QStringLiteral("The receptions were not deleted");
+    if (!IsWritable()) {
+        outcome.status = Write([] { return true; }, what);
+        return outcome;
+    }
+    // The file to keep them in is made anew: what an earlier delete kept goes.
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(keepPath + QLatin1String(suffix));
+    }
+    QString problem;
+    if (!Attach(keepPath, &problem)) {
+        outcome.status = {StoreStatus::OtherError,
+                          WithDetail(QStringLiteral("%1: the deleted receptions could not be "
+                                                    "kept for an undo in %2.")
+                                         .arg(what, QDir::toNativeSeparators(keepPath)),
+                                     problem)};
+        return outcome;
+    }
+    bool changed = false;
+    bool cancelled = false;
+    int total = 0;
+    int done = 0;
+    outcome.status = Write(
+        [&] {
+            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            const ViewSql sql = SqlOf(view);
+            QSqlQuery at(db);
+            at.setForwardOnly(true);
+            at.prepare(QStringLiteral("SELECT id FROM receptions %1 %2 LIMIT 1 OFFSET :offset")
+                           .arg(sql.where, sql.order));
+            QSqlQuery pick(db);
+            pick.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.moving (id) SELECT id FROM "
+                                        "receptions %1 %2 LIMIT :limit OFFSET :offset")
+                             .arg(sql.where, sql.order));
+            auto idAt = [&](int offset) -> std::optional<int64_t> {
+                BindView(at, view);
+                at.bindValue(QStringLiteral(":offset"), offset);
+                if (!Ran(at)) {
+                    return std::nullopt;
+                }
+                const std::optional<int64_t> id =
+                    at.next() ? std::optional<int64_t>(at.value(0).toLongLong()) : -1;
+                at.finish();
+                return id;
+            };
+            for (const RowRange& r : ranges) {
+                if (r.last < r.first || r.first < 0) {
+                    continue;
+                }
+                const std::optional<int64_t> first = idAt(r.first);
+                const std::optional<int64_t> last = idAt(r.last);
+                if (!first || !last) {
+                    return false;
+                }
+                if (*first != r.firstId || *last != r.lastId) {
+                    changed = true;
+                    return false;
+                }
+                BindView(pick, view);
+                pick.bindValue(QStringLiteral(":limit"), r.last - r.first + 1);
+                pick.bindValue(QStringLiteral(":offset"), r.first);
+                if (!Ran(pick)) {
+                    return false;
+                }
+            }
+            QSqlQuery count(db);
+            if (!count.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !count.next()) {
+                m_BodyError = count.lastError();
+                return false;
+            }
+            total = count.value(0).toInt();
+            count.finish();
+            return MoveChunked(QStringLiteral("main.receptions"), QStringLiteral("kept.receptions"),
+                               total, going, &cancelled, &done);
+        },
+        what);
+    Detach();
+    if (changed) {
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("%1: the log has changed since they were selected. "
+                                         "Nothing was deleted.")
+                              .arg(what)};
+    } else if (cancelled) {
+        outcome.cancelled = true;
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("The delete was cancelled; nothing was deleted.")};
+    }
+    if (!outcome.status.ok()) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            QFile::remove(keepPath + QLatin1String(suffix));
+        }
+        return outcome;
+    }
+    if (going) {
+        going(total, total);
+    }
+    outcome.done = done;
+    return outcome;
+}
+
+ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
+    const QString& keepPath, const std::function<bool(int, int)>& going) {
+    ManyOutcome outcome;
+    const QString what = QStringLiteral("The receptions were not put back");
+    if (!IsWritable()) {
+        outcome.status = Write([] { return true; }, what);
+        return outcome;
+    }
+    QString problem;
+    if (!QFileInfo::exists(keepPath) || !Attach(keepPath, &problem)) {
+        outcome.status = {StoreStatus::OtherError,
+                          WithDetail(QStringLiteral("%1: what was kept of them in %2 cannot be "
+                                                    "read.")
+                                         .arg(what, QDir::toNativeSeparators(keepPath)),
+                                     problem)};
+        return outcome;
+    }
+    bool cancelled = false;
+    bool taken = false;
+    int total = 0;
+    int done = 0;
+    outcome.status = Write(
+        [&] {
+            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            // A reception logged since the delete may have been given the id of one of
+            // them (a log emptied starts again at 1): then none goes back.
+            if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kept.receptions WHERE id "
+                                       "IN (SELECT id FROM main.receptions))")) ||
+                !q.next()) {
+                m_BodyError = q.lastError();
+                return false;
+            }
+            taken = q.value(0).toBool();
+            q.finish();
+            if (taken) {
+                return false;
+            }
+            if (!q.exec(QStringLiteral("INSERT INTO temp.moving (id) SELECT id FROM "
+                                       "kept.receptions")) ||
+                !q.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !q.next()) {
+                m_BodyError = q.lastError();
+                return false;
+            }
+            total = q.value(0).toInt();
+            q.finish();
+            return MoveChunked(QStringLiteral("kept.receptions"), QStringLiteral("main.receptions"),
+                               total, going, &cancelled, &done);
+        },
+        what);
+    Detach();
+    if (cancelled) {
+        outcome.cancelled = true;
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("The undo was cancelled; nothing was put back.")};
+        return outcome;
+    }
+    if (taken) {
+        outcome.status = {StoreStatus::OtherError,
+                          QStringLiteral("%1: receptions logged since the delete hold the "
+                                         "places of some of them in the log.")
+                              .arg(what)};
+        return outcome;
+    }
+    if (!outcome.status.ok()) {
+        return outcome;
+    }
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        QFile::remove(keepPath + QLatin1String(suffix));
+    }
+    if (going) {
+        going(total, total);
+    }
+    outcome.done = done;
     return outcome;
 }
 

@@ -94,12 +94,26 @@ class ReceptionStore {
     // of its own that only reads and is closed again (any thread; a large log takes a
     // while): Ok when the file is a whole log this program can read.
     static StoreStatus CheckFile(const QString& path);
+    // Whether an existing log that can be written lacks what its first opening for
+    // writing adds (a newer schema, the indexes of the window's orders), asked on a
+    // connection that only reads. Making them takes seconds at a million receptions.
+    static bool NeedsPreparing(const QString& path);
+    // Brings such a log up to date and gives it those indexes on a connection of its own
+    // that is closed again (any thread; the file is then opened at once). Ok when done
+    // or when the log turns out not to be writable (then nothing changed).
+    // true from stop (asked now and then) ends the indexing, which is then made at a
+    // later opening.
+    static StoreStatus PrepareFile(const QString& path, int writeWaitMs = 2000,
+                                   std::function<bool()> stop = {});
     void Close();
     bool IsOpen() const { return m_Open; }
     // Open and the changes can be written.
     bool IsWritable() const { return m_Open && m_Writable; }
     // Why an open log can only be read, as a sentence (Ok while writable or closed).
     const StoreStatus& WriteRefusal() const { return m_WriteRefusal; }
+    // The open log has the indexes of the window's orders. Without them (an older log
+    // that can only be read) each page of a large log is read by going through it.
+    bool HasViewIndexes() const { return m_Indexed; }
     const QString& Path() const { return m_Path; }
     // The outcome of the last Open (Ok while open).
     const StoreStatus& OpenStatus() const { return m_OpenStatus; }
@@ -169,6 +183,33 @@ class ReceptionStore {
     // Puts removed receptions back under their old ids, in one transaction.
     StoreStatus RestoreMany(const std::vector<Reception>& receptions);
 
+    // ---- deleting many receptions at once ----
+    // Positions first to last (inclusive) in a view's order, with the ids of the
+    // receptions the window shows there (so that a log changed meanwhile deletes nothing
+    // it did not mean).
+    struct RowRange {
+        int first = 0;
+        int last = -1;
+        int64_t firstId = 0;
+        int64_t lastId = 0;
+    };
+    struct ManyOutcome {
+        StoreStatus status;
+        int done = 0;  // receptions deleted or put back
+        bool cancelled = false;
+    };
+    // Deletes the receptions of these ranges of the view in one transaction (all or
+    // none), read and removed by SQL alone whatever their number, and keeps them in
+    // keepPath, a database file of their own made anew, for RestoreKept. going hears how
+    // many are done now and then; false from it stops, and nothing is deleted.
+    ManyOutcome RemoveRows(const ReceptionView& view, const std::vector<RowRange>& ranges,
+                           const QString& keepPath,
+                           const std::function<bool(int done, int total)>& going = {});
+    // Puts the receptions RemoveRows kept in keepPath back under their old ids, in one
+    // transaction.
+    ManyOutcome RestoreKept(const QString& keepPath,
+                            const std::function<bool(int done, int total)>& going = {});
+
     struct AddManyOutcome {
         StoreStatus status;
         int added = 0;
@@ -197,13 +238,15 @@ class ReceptionStore {
   private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
-    bool m_FullCheck = true;  // the file is read through when it is opened
+    bool m_FullCheck = true;   // the file is read through when it is opened
+    bool m_AddIndexes = true;  // the opening for writing adds the window's indexes
     std::function<bool()> m_Stop;
     StoreStatus OpenForWriting();
     StoreStatus Connect(const QString& name, const QString& options);
     StoreStatus Identify(QSqlDatabase& db, bool fullCheck);
     StoreStatus Migrate(int fromVersion);
     void AddViewIndexes();
+    int MissingViewIndexes() const;  // -1 when that cannot be asked
     void Disconnect();
     StoreStatus OpenFailure(StoreStatus::Code code, const QString& reason,
                             const QString& detail = QString()) const;
@@ -213,12 +256,19 @@ class ReceptionStore {
     bool SetBusyTimeout(int ms);
 
     bool Ran(QSqlQuery& query);
+    bool Attach(const QString& keepPath, QString* problem);
+    void Detach();
+    // Moves the receptions of ids in temp.moving from one table to the other in steps
+    // (within the caller's transaction).
+    bool MoveChunked(const QString& from, const QString& to, int total,
+                     const std::function<bool(int, int)>& going, bool* cancelled, int* done);
 
     QSqlError m_BodyError;  // why the last write's statement failed
     QString m_Connection;
     QString m_Path;
     bool m_Open = false;
     bool m_Writable = false;
+    bool m_Indexed = false;
     int m_Version = 0;  // of the open file; 0: no tables yet
     int m_WriteWaitMs = 2000;
     StoreStatus m_OpenStatus{StoreStatus::NotOpen, QString()};

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +31,8 @@ constexpr const char* kSearching = "Searching the log...";
 // Up to this many deleted or restored receptions leave the table row by row (the view
 // keeps its place); more, and it is read again.
 constexpr size_t kRowByRow = 200;
+// The file a delete of many keeps its receptions in, for the undo.
+constexpr const char* kKeptFile = "deleted-receptions.db";
 }  // namespace
 
 CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
@@ -169,9 +172,12 @@ CReceptionLogWnd::CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent)
     ShowRecordingOfSelection();
 }
 
+CReceptionLogWnd::~CReceptionLogWnd() = default;
+
 void CReceptionLogWnd::SetStore(ReceptionStore* store, const QString& problem) {
     m_Store = store && store->IsOpen() ? store : nullptr;
     m_Deleted.clear();
+    DropKept();
     // A log that can only be read offers no edits.
     m_Table->setEditTriggers(m_Store && !m_Store->IsWritable()
                                  ? QAbstractItemView::NoEditTriggers
@@ -214,7 +220,7 @@ void CReceptionLogWnd::UpdateButtons() {
     // Without a store Log Now stays: pressing it says why nothing can be logged.
     m_LogNow->setEnabled(!open || writable);
     m_Delete->setEnabled(writable && m_Table->selectionModel()->hasSelection());
-    m_Undo->setEnabled(writable && !m_Deleted.empty());
+    m_Undo->setEnabled(writable && CanUndo());
     m_Export->setEnabled(open);
     m_Import->setEnabled(writable);
 }
@@ -254,9 +260,45 @@ std::vector<int64_t> CReceptionLogWnd::SelectedIds() const {
     return ids;
 }
 
+std::vector<std::pair<int, int>> CReceptionLogWnd::SelectedRanges() const {
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& r : m_Table->selectionModel()->selection()) {
+        ranges.emplace_back(r.top(), r.bottom());
+    }
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().second + 1) {
+            merged.back().second = std::max(merged.back().second, r.second);
+        } else {
+            merged.push_back(r);
+        }
+    }
+    return merged;
+}
+
+void CReceptionLogWnd::DropKept() {
+    m_Kept = 0;
+    m_KeptDir.reset();
+}
+
 void CReceptionLogWnd::DeleteSelected() {
+    if (!Writable()) {
+        return;
+    }
+    // A selection of many (all of a large log, say) is counted by its ranges and goes in
+    // SQL beside the window's thread; a few are read and removed one by one.
+    const std::vector<std::pair<int, int>> ranges = SelectedRanges();
+    qint64 selected = 0;
+    for (const auto& r : ranges) {
+        selected += r.second - r.first + 1;
+    }
+    if (selected > static_cast<qint64>(kRowByRow)) {
+        DeleteRanges(ranges, static_cast<int>(selected));
+        return;
+    }
     const std::vector<int64_t> ids = SelectedIds();
-    if (!Writable() || ids.empty()) {
+    if (ids.empty()) {
         return;
     }
     const QString question =
@@ -282,6 +324,7 @@ void CReceptionLogWnd::DeleteSelected() {
         }
     }
     if (!deleted.empty()) {
+        DropKept();
         m_Deleted = std::move(deleted);
         ShowStatus(m_Deleted.size() == 1
                        ? QStringLiteral("1 reception deleted.")
@@ -290,7 +333,88 @@ void CReceptionLogWnd::DeleteSelected() {
     UpdateButtons();
 }
 
+void CReceptionLogWnd::DeleteRanges(const std::vector<std::pair<int, int>>& ranges, int count) {
+    if (m_Model->Searching()) {
+        // The rows shown are those of the search before: which ones go is not yet known.
+        ShowStatus(QStringLiteral("The log is still being searched; nothing was deleted."));
+        return;
+    }
+    if (!m_Dialogs.ConfirmDelete(
+            QStringLiteral("Delete the %1 selected receptions from the log?").arg(count))) {
+        return;
+    }
+    std::vector<ReceptionStore::RowRange> rows;
+    for (const auto& r : ranges) {
+        rows.push_back({r.first, r.second, m_Model->At(r.first).id, m_Model->At(r.second).id});
+    }
+    auto kept = std::make_unique<QTemporaryDir>();
+    if (!kept->isValid()) {
+        ShowStatus(QStringLiteral("The receptions were not deleted: there is no room for "
+                                  "what an undo would need (%1).")
+                       .arg(kept->errorString()));
+        return;
+    }
+    const QString keepPath = kept->filePath(QString::fromLatin1(kKeptFile));
+    const ReceptionStore::CopySource source = m_Store->Source();
+    const ReceptionView view = m_Model->View();
+    ReceptionStore::ManyOutcome o;
+    m_Dialogs.RunWithProgress(
+        QStringLiteral("Deleting %1 receptions ...").arg(count),
+        static_cast<qint64>(count) * kBytesPerReception, [&](IMemoryDialogs::Progress& progress) {
+            ReceptionStore copy;
+            o.status = copy.OpenCopy(source);
+            if (o.status.ok()) {
+                o = copy.RemoveRows(view, rows, keepPath, [&](int done, int total) {
+                    progress.Report(done, total);
+                    return !progress.Cancelled();
+                });
+            }
+        });
+    if (!o.status.ok()) {
+        ShowStatus(o.status.message);
+        UpdateButtons();
+        return;
+    }
+    m_Deleted.clear();
+    m_KeptDir = std::move(kept);
+    m_Kept = o.done;
+    m_Model->Reload();
+    ShowStatus(QStringLiteral("%1 receptions deleted.").arg(o.done));
+    UpdateButtons();
+}
+
+void CReceptionLogWnd::UndoKept() {
+    const QString keepPath = m_KeptDir->filePath(QString::fromLatin1(kKeptFile));
+    const ReceptionStore::CopySource source = m_Store->Source();
+    ReceptionStore::ManyOutcome o;
+    m_Dialogs.RunWithProgress(QStringLiteral("Putting back %1 receptions ...").arg(m_Kept),
+                              static_cast<qint64>(m_Kept) * kBytesPerReception,
+                              [&](IMemoryDialogs::Progress& progress) {
+                                  ReceptionStore copy;
+                                  o.status = copy.OpenCopy(source);
+                                  if (o.status.ok()) {
+                                      o = copy.RestoreKept(keepPath, [&](int done, int total) {
+                                          progress.Report(done, total);
+                                          return !progress.Cancelled();
+                                      });
+                                  }
+                              });
+    if (!o.status.ok()) {
+        ShowStatus(o.status.message);  // kept for another try
+        UpdateButtons();
+        return;
+    }
+    DropKept();
+    m_Model->Reload();
+    ShowStatus(QStringLiteral("Delete undone."));
+    UpdateButtons();
+}
+
 void CReceptionLogWnd::UndoDelete() {
+    if (Writable() && m_Kept > 0) {
+        UndoKept();
+        return;
+    }
     if (!Writable() || m_Deleted.empty()) {
         return;
     }

@@ -7,6 +7,7 @@
 // line and nothing offered that would write.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "services/logbook/Reception.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTemporaryDir;
 
 namespace logbook {
 
@@ -26,6 +28,7 @@ class CReceptionLogWnd : public QWidget {
     Q_OBJECT
   public:
     CReceptionLogWnd(IMemoryDialogs& dialogs, QWidget* parent = nullptr);
+    ~CReceptionLogWnd() override;
 
     // The store to show (null: none, the window says so); problem is shown when the
     // store could not be opened (for a store that can only be read, why not).
@@ -42,7 +45,7 @@ class CReceptionLogWnd : public QWidget {
     // Deletes the selected receptions after the question.
     void DeleteSelected();
     void UndoDelete();
-    bool CanUndo() const { return !m_Deleted.empty(); }
+    bool CanUndo() const { return !m_Deleted.empty() || m_Kept > 0; }
     // Export and import through the dialogs; the paths are asked for when empty.
     void Export(QString path = QString());
     void Import(QString path = QString());
@@ -50,6 +53,8 @@ class CReceptionLogWnd : public QWidget {
     // The clock of the export's header (tests fix it).
     void SetClock(std::function<QDateTime()> now) { m_Now = std::move(now); }
 
+    // The store shown (null while none is).
+    ReceptionStore* Store() const { return m_Store; }
     QTableView* Table() const { return m_Table; }
     ReceptionTableModel* Model() const { return m_Model; }
     QLineEdit* FilterField() const { return m_FilterField; }
@@ -80,6 +85,11 @@ class CReceptionLogWnd : public QWidget {
     bool Writable() const;
     void UpdateButtons();
     std::vector<int64_t> SelectedIds() const;
+    // The selected rows as ranges, first to last, in order and without overlaps.
+    std::vector<std::pair<int, int>> SelectedRanges() const;
+    void DeleteRanges(const std::vector<std::pair<int, int>>& ranges, int count);
+    void UndoKept();
+    void DropKept();
 
     IMemoryDialogs& m_Dialogs;
     ReceptionStore* m_Store = nullptr;
@@ -98,6 +108,10 @@ class CReceptionLogWnd : public QWidget {
     void ShowRecordingOfSelection();
     // The receptions of the last delete, for the undo.
     std::vector<Reception> m_Deleted;
+    // Or, for a delete of many, the count of them and the folder of the file they are
+    // kept in (the database's own, read and written in SQL beside the window's thread).
+    int m_Kept = 0;
+    std::unique_ptr<QTemporaryDir> m_KeptDir;
     std::function<QDateTime()> m_Now = [] { return QDateTime::currentDateTimeUtc(); };
 };
 

@@ -10,7 +10,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "LogFileState.h"
 #include "OtherWriter.h"
@@ -189,6 +191,74 @@ TEST_F(LogStoreTest, AFirstVersionLogIsBroughtUpToDateWithItsReceptions) {
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("v"));
+}
+
+// A log of the version before the window's indexes: found wanting on a connection that
+// only reads, given them on another thread (the window's thread opens it at once then),
+// and, where it can only be read, shown with a word on why a large one is slow.
+TEST_F(LogStoreTest, AnOlderLogIsIndexedBesideAndOneThatCanOnlyBeReadSaysItIsSlow) {
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        Reception r =
+            Sample(QStringLiteral("2025-01-02T03:04:05Z"), 6070000, QStringLiteral("CFRX"));
+        ASSERT_TRUE(store.Add(r).ok());
+        EXPECT_TRUE(store.HasViewIndexes());
+    }
+    const QStringList drop = {QStringLiteral("DROP INDEX receptions_by_station"),
+                              QStringLiteral("DROP INDEX receptions_by_signal"),
+                              QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")};
+    RunSql(Path(), drop);
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(dir.filePath(QStringLiteral("none.db"))));
+    const std::string before = testsupport::LogFileState(Path());
+    ASSERT_TRUE(ReceptionStore::NeedsPreparing(Path()));
+    EXPECT_EQ(testsupport::LogFileState(Path()), before);  // asking changed nothing
+
+    // Read-only, it keeps its receptions and says what the missing indexes mean.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions writable = readOnly | QFile::WriteOwner;
+    QFile::setPermissions(Path(), readOnly);
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(Path()));  // nothing can be made
+    {
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path(), ReceptionStore::Access::WriteWhenPossible, 0).ok());
+        EXPECT_FALSE(store.HasViewIndexes());
+        EXPECT_TRUE(store.WriteRefusal().message.contains(QLatin1String("sorts slowly")))
+            << store.WriteRefusal().message.toStdString();
+        EXPECT_EQ(store.Count(), 1);
+        const StoreStatus s = ReceptionStore::PrepareFile(Path(), 0);
+        EXPECT_TRUE(s.ok()) << s.message.toStdString();
+    }
+    EXPECT_EQ(testsupport::LogFileState(Path()), before);
+    QFile::setPermissions(Path(), writable);
+
+    {
+        // Enough receptions for the indexing to be asked whether to stop.
+        ReceptionStore store;
+        ASSERT_TRUE(store.Open(Path()).ok());
+        std::vector<Reception> more;
+        for (int i = 0; i < 3000; ++i) {
+            more.push_back(Sample(QStringLiteral("2025-02-01T00:00:00Z"), 7000000 + i,
+                                  QStringLiteral("Station %1").arg(i)));
+        }
+        ASSERT_TRUE(store.AddMany(more).status.ok());
+    }
+    RunSql(Path(), drop);
+    // Stopped (the program is closing): nothing made, nothing lost, made next time.
+    EXPECT_FALSE(ReceptionStore::PrepareFile(Path(), 0, [] { return true; }).ok());
+    EXPECT_TRUE(ReceptionStore::NeedsPreparing(Path()));
+
+    StoreStatus prepared{StoreStatus::OtherError, QString()};
+    std::thread beside([&] { prepared = ReceptionStore::PrepareFile(Path(), 0); });
+    beside.join();
+    EXPECT_TRUE(prepared.ok()) << prepared.message.toStdString();
+    EXPECT_FALSE(ReceptionStore::NeedsPreparing(Path()));
+    ReceptionStore store;
+    ASSERT_TRUE(store.OpenChecked(Path(), ReceptionStore::Access::WriteWhenPossible, 0).ok());
+    EXPECT_TRUE(store.HasViewIndexes());
+    EXPECT_TRUE(store.WriteRefusal().ok());
+    ASSERT_EQ(store.Count(), 3001);
+    EXPECT_EQ(store.All()[0].station, QStringLiteral("CFRX"));
 }
 
 // Files the program must not use: each gives one sentence and stays byte for byte, with
@@ -440,6 +510,95 @@ TEST_F(LogStoreTest, RemoveManyAndRestoreManyAreAllOrNothing) {
     fresh.id = 77;
     EXPECT_FALSE(store.RestoreMany({fresh, original[2]}).ok());
     EXPECT_EQ(store.All(), original);
+}
+
+// Ranges of a sorted, filtered view go in SQL alone and come back exactly; a cancel, a
+// log changed since the selection and a read-only log each leave the log as it was.
+TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPutsThemBack) {
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(Path()).ok());
+    std::vector<Reception> many;
+    for (int i = 0; i < 50; ++i) {
+        Reception r =
+            Sample(QStringLiteral("2026-11-%1T10:00:00Z").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                   6000000 + (i * 37) % 50 * 1000,
+                   i % 3 ? QStringLiteral("Radio %1").arg(i) : QStringLiteral("WWV"));
+        many.push_back(r);
+    }
+    ASSERT_TRUE(store.AddMany(many).status.ok());
+    const std::vector<Reception> original = store.All();
+    logbook::ReceptionView view;
+    view.key = logbook::ReceptionView::Frequency;
+    view.descending = true;
+    view.words = QStringList{QStringLiteral("radio")};
+    const std::vector<int64_t> shown = store.Ids(view);
+    ASSERT_GT(shown.size(), 20u);
+    auto range = [&](int first, int last) {
+        return ReceptionStore::RowRange{first, last, shown[static_cast<size_t>(first)],
+                                        shown[static_cast<size_t>(last)]};
+    };
+    const QString keep = dir.filePath(QStringLiteral("kept.db"));
+    const std::vector<ReceptionStore::RowRange> ranges = {range(2, 6), range(5, 9), range(15, 15)};
+
+    struct Case {
+        const char* what;
+        std::vector<ReceptionStore::RowRange> ranges;
+        bool cancel;
+    };
+    auto moved = range(2, 6);
+    moved.firstId = shown[3];
+    const Case refused[] = {{"cancelled", ranges, true}, {"changed meanwhile", {moved}, false}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const ReceptionStore::ManyOutcome o =
+            store.RemoveRows(view, c.ranges, keep, [&](int, int) { return !c.cancel; });
+        EXPECT_FALSE(o.status.ok());
+        EXPECT_EQ(o.cancelled, c.cancel);
+        EXPECT_TRUE(
+            o.status.message.contains(QLatin1String("nothing was deleted"), Qt::CaseInsensitive))
+            << o.status.message.toStdString();
+        EXPECT_EQ(store.All(), original);
+        EXPECT_FALSE(QFile::exists(keep));
+    }
+
+    int lastDone = -1;
+    const ReceptionStore::ManyOutcome o = store.RemoveRows(view, ranges, keep, [&](int done, int) {
+        lastDone = done;
+        return true;
+    });
+    ASSERT_TRUE(o.status.ok()) << o.status.message.toStdString();
+    EXPECT_EQ(o.done, 9);  // 2-9 and 15, the overlap once
+    EXPECT_EQ(lastDone, 9);
+    std::vector<int64_t> expected = shown;
+    expected.erase(expected.begin() + 15);
+    expected.erase(expected.begin() + 2, expected.begin() + 10);
+    EXPECT_EQ(store.Ids(view), expected);
+    EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 9);
+
+    {
+        ReceptionStore reader;
+        ASSERT_TRUE(reader.Open(Path(), ReceptionStore::Access::ReadOnly).ok());
+        EXPECT_FALSE(reader.RestoreKept(keep).status.ok());
+        EXPECT_FALSE(reader.RemoveRows(view, ranges, keep).status.ok());
+    }
+    ASSERT_TRUE(QFile::exists(keep));
+    // One logged since under the id of a deleted one: none goes back, and none is lost.
+    const auto taken = std::find_if(original.begin(), original.end(),
+                                    [&](const Reception& r) { return r.id == shown[15]; });
+    ASSERT_NE(taken, original.end());
+    ASSERT_TRUE(store.Restore(*taken).ok());
+    const ReceptionStore::ManyOutcome refusedBack = store.RestoreKept(keep);
+    EXPECT_FALSE(refusedBack.status.ok());
+    EXPECT_TRUE(refusedBack.status.message.contains(QLatin1String("hold the places")))
+        << refusedBack.status.message.toStdString();
+    EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 8);
+    ASSERT_TRUE(QFile::exists(keep));
+    ASSERT_TRUE(store.Remove(taken->id).ok());
+    const ReceptionStore::ManyOutcome back = store.RestoreKept(keep);
+    ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
+    EXPECT_EQ(back.done, 9);
+    EXPECT_EQ(store.All(), original);
+    EXPECT_FALSE(QFile::exists(keep));
 }
 
 }  // namespace

@@ -46,6 +46,21 @@ struct ScriptedDialogs : IMemoryDialogs {
     }
     QStringList deleteQuestions;
     void ShowMessage(const QString&, const QString& text, Icon) override { messages << text; }
+    // Long work as the screen runs it: reported progress seen, Cancel pressed on asking.
+    bool cancel = false;
+    qint64 lastDone = -1;
+    QStringList progressTexts;
+    void RunWithProgress(const QString& text, qint64,
+                         const std::function<void(Progress&)>& work) override {
+        progressTexts << text;
+        struct Bar : Progress {
+            ScriptedDialogs* d;
+            void Report(qint64 done, qint64) override { d->lastDone = done; }
+            bool Cancelled() const override { return d->cancel; }
+        } bar;
+        bar.d = this;
+        work(bar);
+    }
 };
 
 class LogWindowTest : public ::testing::Test {
@@ -189,6 +204,89 @@ TEST_F(LogWindowTest, DeleteAsksAndUndoPutsTheReceptionsBack) {
     wnd.UndoButton()->click();
     EXPECT_EQ(store.All(), original);
     EXPECT_EQ(wnd.Model()->rowCount(), 4);
+    EXPECT_FALSE(wnd.UndoButton()->isEnabled());
+}
+
+// Select all of a sorted, filtered log of many and Delete: the rows go in SQL (the
+// window reads none of them), all or nothing, and the undo puts every one back; a cancel
+// or a log that changed since the selection deletes nothing.
+TEST_F(LogWindowTest, DeletingManyGoesInSqlAllOrNothingAndIsUndone) {
+    std::vector<Reception> more;
+    for (int i = 0; i < 600; ++i) {
+        Reception r;
+        r.utc = QStringLiteral("2026-10-01T00:00:00Z");
+        r.utc.replace(14, 2, QStringLiteral("%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+        r.utc.replace(11, 2, QStringLiteral("%1").arg(i / 60, 2, 10, QLatin1Char('0')));
+        r.frequencyHz = 5000000 + i * 1000;
+        r.mode = QStringLiteral("AM");
+        r.station = i % 2 ? QStringLiteral("Radio Odd") : QStringLiteral("Even");
+        more.push_back(r);
+    }
+    ASSERT_TRUE(store.AddMany(more).status.ok());
+    wnd.Reload();
+    const std::vector<Reception> original = store.All();
+    wnd.SetFilterText(QStringLiteral("radio"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Model()->Searching(); }, 5000));
+    wnd.Table()->sortByColumn(ReceptionTableModel::kKHz, Qt::DescendingOrder);
+    ASSERT_EQ(wnd.Model()->rowCount(), 302);  // the odd ones and two of the fixture's
+
+    struct Case {
+        const char* what;
+        bool cancel;
+        bool changeFirst;  // another program logs one that comes first meanwhile
+        const char* said;
+    };
+    const Case refused[] = {
+        {"cancelled", true, false, "The delete was cancelled; nothing was deleted."},
+        {"changed", false, true, "the log has changed since they were selected"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        wnd.Table()->selectAll();
+        dialogs.cancel = c.cancel;
+        std::vector<Reception> before = store.All();
+        if (c.changeFirst) {
+            ReceptionStore other;
+            ASSERT_TRUE(other.OpenCopy(store.Source()).ok());
+            Reception first;
+            first.utc = QStringLiteral("2026-12-31T00:00:00Z");
+            first.frequencyHz = 29000000;
+            first.mode = QStringLiteral("AM");
+            first.station = QStringLiteral("Radio First");
+            ASSERT_TRUE(other.Add(first).ok());
+            before = store.All();
+        }
+        wnd.DeleteButton()->click();
+        EXPECT_TRUE(wnd.StatusLine()->text().contains(QLatin1String(c.said)))
+            << wnd.StatusLine()->text().toStdString();
+        EXPECT_EQ(store.All(), before);
+        EXPECT_FALSE(wnd.UndoButton()->isEnabled());
+        if (c.changeFirst) {
+            Reception first = store.All().back();
+            ASSERT_TRUE(store.Remove(first.id).ok());
+            wnd.Reload();
+            wnd.SetFilterText(QStringLiteral("radio"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Model()->Searching(); }, 5000));
+        }
+    }
+    dialogs.cancel = false;
+    ASSERT_EQ(store.All(), original);
+    wnd.Table()->selectAll();
+    wnd.DeleteButton()->click();
+    EXPECT_EQ(dialogs.deleteQuestions.last().toStdString(),
+              "Delete the 302 selected receptions from the log?");
+    EXPECT_EQ(wnd.StatusLine()->text().toStdString(), "302 receptions deleted.");
+    EXPECT_EQ(dialogs.lastDone, 302);
+    EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 302);
+    EXPECT_EQ(wnd.Model()->rowCount(), 0);
+    wnd.SetFilterText(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wnd.Model()->Searching(); }, 5000));
+    EXPECT_EQ(wnd.Model()->rowCount(), static_cast<int>(original.size()) - 302);
+    ASSERT_TRUE(wnd.UndoButton()->isEnabled());
+    wnd.UndoButton()->click();
+    EXPECT_EQ(wnd.StatusLine()->text().toStdString(), "Delete undone.");
+    EXPECT_EQ(store.All(), original);
+    EXPECT_EQ(wnd.Model()->rowCount(), static_cast<int>(original.size()));
     EXPECT_FALSE(wnd.UndoButton()->isEnabled());
 }
 

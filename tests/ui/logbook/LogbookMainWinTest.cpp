@@ -5,6 +5,8 @@
 // while and says what could not be logged.
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <QLabel>
@@ -129,6 +131,49 @@ TEST_F(LogbookMainWinTest, ALargeLogIsCheckedBesideTheWindowWhileCtrlLWaits) {
     EXPECT_EQ(Desk().LogPanel()->Model()->rowCount(), 2);
     EXPECT_TRUE(Status().startsWith(QStringLiteral("Logged "))) << Status().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
+// A log of an older version, however small, gets its new indexes beside the window's
+// thread at its first opening (seconds at a million receptions): the status line says
+// so, Ctrl+L waits in memory meanwhile, and the log then opens with every reception.
+TEST_F(LogbookMainWinTest, AnOlderLogIsIndexedBesideTheWindowWhileCtrlLWaits) {
+    MakeLog();
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        db.setDatabaseName(LogPath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX receptions_by_notes")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    Start();
+    // Another program writing for a moment makes the indexing wait, long enough to see.
+    testsupport::OtherWriter other;
+    ASSERT_TRUE(other.Hold(LogPath(), 1000));
+    EXPECT_FALSE(Desk().LogReceptionNow());
+    EXPECT_TRUE(Desk().Checking());
+    EXPECT_EQ(Notice().toStdString(), "Not logged yet: the log is being opened");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Status().startsWith(QLatin1String("The reception log is being indexed")); },
+        5000))
+        << Status().toStdString();
+    // The web page hears the same.
+    QString problem;
+    EXPECT_TRUE(Desk().LatestReceptions(5, &problem).empty());
+    EXPECT_TRUE(problem.startsWith(QLatin1String("The reception log is being indexed")))
+        << problem.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Desk().WaitingCount() == 0; }, 5000));
+    EXPECT_FALSE(Desk().Checking());
+    EXPECT_TRUE(Desk().Store()->HasViewIndexes());
+    // The earlier reception, the other program's and the one of the key.
+    ASSERT_EQ(Desk().Store()->Count(), 3);
+    EXPECT_EQ(Desk().LogPanel()->Model()->rowCount(), 3);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Logged "))) << Status().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    // Opened again, it is ready at once.
+    EXPECT_FALSE(logbook::ReceptionStore::NeedsPreparing(LogPath()));
 }
 
 TEST_F(LogbookMainWinTest, ADamagedLargeLogFoundBesideTheWindowIsNamedOnce) {
