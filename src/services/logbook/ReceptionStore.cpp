@@ -1504,7 +1504,14 @@ constexpr const char* kKeptTable =
     "CREATE TABLE IF NOT EXISTS kept.receptions (id INTEGER PRIMARY KEY, utc TEXT NOT NULL,"
     " frequency_hz INTEGER NOT NULL, mode TEXT NOT NULL, station TEXT NOT NULL DEFAULT '',"
     " language TEXT NOT NULL DEFAULT '', target TEXT NOT NULL DEFAULT '',"
-    " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '')";
+    " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '',"
+    " recording TEXT NOT NULL DEFAULT '')";
+
+// What a long delete moves and its undo brings back: every column, the link to the
+// recording among them.
+constexpr const char* kMovedColumns =
+    "id, utc, frequency_hz, mode, station, language, target, signal_level, sinpo, notes, "
+    "recording";
 
 }  // namespace
 
@@ -1541,7 +1548,7 @@ bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int tot
     QSqlQuery copy(db);
     copy.prepare(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE id IN (SELECT id "
                                 "FROM temp.moving WHERE id > :after AND id <= :upto)")
-                     .arg(to, from, QLatin1String(kColumns)));
+                     .arg(to, from, QLatin1String(kMovedColumns)));
     QSqlQuery remove(db);
     remove.prepare(QStringLiteral("DELETE FROM %1 WHERE id IN (SELECT id FROM temp.moving WHERE "
                                   "id > :after AND id <= :upto)")

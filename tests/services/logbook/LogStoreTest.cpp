@@ -561,6 +561,10 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
         EXPECT_FALSE(QFile::exists(keep));
     }
 
+    // A reception deleted with the others keeps the link to its recording through the undo.
+    const QString recording = QStringLiteral("/music/2026-11-04T1000Z_6037kHz_Radio_3.opus");
+    ASSERT_TRUE(store.SetRecording(shown[3], recording).ok());
+
     int lastDone = -1;
     const ReceptionStore::ManyOutcome o = store.RemoveRows(view, ranges, keep, [&](int done, int) {
         lastDone = done;
@@ -598,6 +602,7 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
     ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
     EXPECT_EQ(back.done, 9);
     EXPECT_EQ(store.All(), original);
+    EXPECT_EQ(store.RecordingOf(shown[3]), recording);
     EXPECT_FALSE(QFile::exists(keep));
 }
 
