@@ -407,7 +407,8 @@ bool LogbookDesk::LogFromPage(const QString& notes, QString* said) {
         *said = QStringLiteral("Not logged: %1").arg(m_Store->WriteRefusal().message);
         return false;
     }
-    m_Waiting.push_back({{r}, false});
+    m_Waiting.push_back(
+        {{r}, false, m_Win.Audio().IsRecording() ? m_Win.Audio().RecordingPath() : QString()});
     WriteWaiting(false);
     if (m_Waiting.empty() && m_LastOutcome == Outcome::Written) {
         *said = QStringLiteral("Logged %1").arg(Described(r));

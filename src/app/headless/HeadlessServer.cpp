@@ -162,6 +162,8 @@ void HeadlessServer::StartWebPanel() {
     m_PageLog = std::make_unique<web::StorePageLog>(
         *m_Receiver, m_Memory.get(), m_LogStore,
         m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+    m_PageLog->SetRecordingNow(
+        [this] { return m_Audio.IsRecording() ? m_Audio.RecordingPath() : QString(); });
 
     m_Web = std::make_unique<web::WebPanelServer>(*m_Receiver);
     m_Web->SetAudioInput(&m_Audio);

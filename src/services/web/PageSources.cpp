@@ -102,6 +102,16 @@ bool StorePageLog::LogNow(const QString& notes, QString* said) {
         *said = QStringLiteral("Not logged: %1 (%2)").arg(s.message, Described(r));
         return false;
     }
+    const QString recording = m_RecordingNow ? m_RecordingNow() : QString();
+    if (!recording.isEmpty()) {
+        // The reception is logged whatever becomes of its link.
+        const logbook::StoreStatus linked = m_Store.SetRecording(r.id, recording);
+        if (!linked.ok()) {
+            *said = QStringLiteral("Logged: %1, without the link to its recording (%2)")
+                        .arg(Described(r), linked.message);
+            return true;
+        }
+    }
     *said = QStringLiteral("Logged: %1").arg(Described(r));
     return true;
 }

@@ -58,6 +58,10 @@ class StorePageLog {
         logbook::ReceptionStore& store, QString path,
         std::function<QDateTime()> utcNow = [] { return QDateTime::currentDateTimeUtc(); });
     PageLog Hooks();
+    // The recording in progress ('' for none): a reception logged meanwhile links to it.
+    void SetRecordingNow(std::function<QString()> recordingNow) {
+        m_RecordingNow = std::move(recordingNow);
+    }
     bool LogNow(const QString& notes, QString* said);
     std::vector<logbook::Reception> Latest(int count, QString* problem);
 
@@ -69,6 +73,7 @@ class StorePageLog {
     logbook::ReceptionStore& m_Store;
     QString m_Path;
     std::function<QDateTime()> m_Now;
+    std::function<QString()> m_RecordingNow;
 };
 
 }  // namespace web

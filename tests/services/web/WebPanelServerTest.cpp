@@ -526,14 +526,25 @@ TEST_F(WebPanelServerTest, LogNowWritesTheProgramsLogAndEveryPageSeesIt) {
     EXPECT_EQ(shown["station"].toString(), "Radio Alpha");
     EXPECT_EQ(shown["notes"].toString(), QStringLiteral("fair, fading \u00e9"));
     EXPECT_EQ(shown["utc"].toString(), "2027-01-04T06:01:02Z");
-    // In the program's one store.
+    // In the program's one store, without a recording to link to.
     ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(store.Latest(1)[0].notes, QStringLiteral("fair, fading \u00e9"));
+    EXPECT_EQ(store.RecordingOf(store.Latest(1)[0].id), QString());
+
+    // Logged while the program records: linked to the recording.
+    const QString recording =
+        dir.filePath(QStringLiteral("2027-01-04T0601Z_9580kHz_Radio_Alpha.opus"));
+    pageLog.SetRecordingNow([&] { return recording; });
+    page.Send(R"({"logNow": "recorded"})");
+    ASSERT_TRUE(RunUntil([&] { return page.Count("logged") == 2; }));
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.RecordingOf(store.Latest(1)[0].id), recording);
+    pageLog.SetRecordingNow(nullptr);
 
     // Too long notes are refused before anything is logged.
     page.Send(("{\"logNow\": \"" + std::string(web::kMaxNotesChars + 1, 'x') + "\"}").c_str());
     ASSERT_TRUE(RunUntil([&] { return page.Count("error") == 1; }));
-    EXPECT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Count(), 2);
 
     // A log the program cannot open: said on the page, nothing else happens.
     store.Close();
