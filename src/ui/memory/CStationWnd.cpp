@@ -7,9 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -22,6 +19,7 @@
 #include "services/memory/StationText.h"
 #include "ui/memory/CEditStationDialog.h"
 #include "ui/memory/StationListDelegate.h"
+#include "ui/memory/StationWndFrame.h"
 
 namespace {
 
@@ -74,6 +72,7 @@ CStationWnd::CStationWnd(CMemoryDocument& document, int stationSort, int autoTun
     // The controls are made in tab order, which is also their stacking order.
     SetUpFace();
     CreateList();
+    m_Frame = new StationWndFrame(*this, *m_List);
     CreateSortButtons();
     CreateSearchRow();
     CreateButtons();
@@ -489,64 +488,7 @@ void CStationWnd::DeleteStation() {
 
 // ---- window behaviour ----
 
-QWidget* CStationWnd::Frame() const {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return const_cast<CStationWnd*>(this);
-}
-
 void CStationWnd::OnClose() {
-    Frame()->hide();
+    m_Frame->Window()->hide();
     emit focusToMainRequested();
-}
-
-void CStationWnd::mousePressEvent(QMouseEvent* event) {
-    // A press on the free background takes the panel to the top and starts a drag.
-    QWidget* frame = Frame();
-    frame->raise();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
-        sub->mdiArea()->setActiveSubWindow(sub);
-    m_List->setFocus();
-    if (event->button() == Qt::LeftButton && frame != this) {
-        m_Dragging = true;
-        m_DragOffset = event->globalPosition().toPoint() - frame->pos();
-    }
-    event->accept();
-}
-
-void CStationWnd::mouseMoveEvent(QMouseEvent* event) {
-    if (m_Dragging && (event->buttons() & Qt::LeftButton))
-        Frame()->move(event->globalPosition().toPoint() - m_DragOffset);
-    event->accept();
-}
-
-void CStationWnd::mouseReleaseEvent(QMouseEvent* event) {
-    m_Dragging = false;
-    event->accept();
-}
-
-bool CStationWnd::event(QEvent* e) {
-    if (e->type() == QEvent::ParentChange) {
-        // The sub-window's close box only hides the panel; it lives as long as the program.
-        if (m_WatchedFrame)
-            m_WatchedFrame->removeEventFilter(this);
-        m_WatchedFrame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (m_WatchedFrame)
-            m_WatchedFrame->installEventFilter(this);
-    }
-    return QWidget::event(e);
-}
-
-bool CStationWnd::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_WatchedFrame && e->type() == QEvent::Close) {
-        e->ignore();
-        m_WatchedFrame->hide();
-        return true;
-    }
-    // A press on the caption or frame brings the panel up with the list ready for keys.
-    if (watched == m_WatchedFrame && e->type() == QEvent::MouseButtonPress) {
-        m_WatchedFrame->raise();
-        m_List->setFocus();
-    }
-    return QWidget::eventFilter(watched, e);
 }

@@ -22,6 +22,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class StationListDelegate;
+class StationWndFrame;
 
 // The fields of one station as the station sheet shows them.
 struct StationSheetData {
@@ -107,11 +108,6 @@ class CStationWnd : public QWidget {
     void focusToMainRequested();
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     QSize sizeHint() const override { return QSize(449, 239); }
 
   private:
@@ -129,7 +125,6 @@ class CStationWnd : public QWidget {
     void MarkSortButton(int stationSort);
     int ChosenPosition() const;
     void ShowMatchingLines();
-    QWidget* Frame() const;  // the sub-window around the panel, or the panel itself
     bool RunSheet(StationSheetData& data);
 
     CMemoryDocument& m_Document;
@@ -138,9 +133,8 @@ class CStationWnd : public QWidget {
     CurrentStation m_Current;
     SheetRunner m_RunSheet;
     bool m_Filling = false;
-    bool m_Dragging = false;
-    QPoint m_DragOffset;
-    QWidget* m_WatchedFrame = nullptr;
+    // Dragging, raising and hiding the panel's sub-window.
+    StationWndFrame* m_Frame = nullptr;
 
     QCheckBox* m_AutoTune = nullptr;
     QListWidget* m_List = nullptr;

@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -24,6 +23,7 @@
 #include "ui/panel/CModeGroup.h"
 #include "ui/panel/COffsetGroup.h"
 #include "ui/panel/CStepGroup.h"
+#include "ui/panel/PanelFrame.h"
 #include "ui/panel/PanelKeyboard.h"
 #include "ui/widgets/ArialFont.h"
 #include "ui/widgets/CBiStateButton.h"
@@ -81,6 +81,7 @@ CSwlPanel::Options::Options()
 CSwlPanel::CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const Options& options,
                      SubmitFunction submit, QWidget* parent)
     : QWidget(parent),
+      CPanelView(*this),
       m_Options(options),
       m_State(state),
       m_HamBands(hamBands),
@@ -98,6 +99,7 @@ CSwlPanel::CSwlPanel(const ReceiverState& state, HamBandTable& hamBands, const O
     m_Steps = std::make_unique<CStepGroup>(*this);
     m_Bands = std::make_unique<CBandGroup>(*this);
     m_Offsets = std::make_unique<COffsetGroup>(*this);
+    m_Frame = new PanelFrame(*this);
     SetHandCursors();
     panelkeys::ApplyKeyboardAndTips(*this);
 }
@@ -125,157 +127,8 @@ void CSwlPanel::ApplyWindowSettings(Options& options, const OperatingSettings& s
     options.g_frscale = settings.status.g_frscale != 0;
 }
 
-void CSwlPanel::ApplySettings(const OperatingSettings& settings) {
-    // Values read while notifications are still off: nothing reaches the main window.
-    m_Options.g_QUOR = settings.preference.g_QUOR != 0;
-    m_Entry->ApplySettings(settings);
-    m_Modes->ApplySettings(settings);
-    m_Steps->ApplySettings(settings);
-    m_Offsets->ApplySettings(settings);
-    SetHandCursors();
-    panelkeys::ShareSiblingCaptions(*this);  // the filter captions came with the settings
-}
-
-void CSwlPanel::CaptureSettings(OperatingSettings& settings) const {
-    OperatingStatusSection& status = settings.status;
-    const PanelValues& v = m_Values;
-    status.m_Attenuator = v.m_Attenuator == 1 ? 1 : 0;
-    status.m_RitFreq = static_cast<int16_t>(v.m_RitOffset);
-    status.m_XitFreq = static_cast<int16_t>(v.m_XitOffset);
-    status.m_PbtFreq = static_cast<int16_t>(v.m_PbtOffset);
-    status.m_SqlLevel = static_cast<int16_t>(v.m_SqlLevel);
-    status.m_RitActive = static_cast<int16_t>(v.m_RitOn);
-    status.m_XitActive = static_cast<int16_t>(v.m_XitOn);
-    status.m_PbtActive = static_cast<int16_t>(v.m_PbtOn);
-    status.m_SqlActive = static_cast<int16_t>(v.m_SqlOn);
-    for (int i = 0; i < 12; ++i)
-        settings.preference.filterButtons[i] = static_cast<int16_t>(m_Modes->AssignedFilter(i + 1));
-    settings.windows.aux = v.m_AuxFunction;
-}
-
-// ---- what the main window pushes ----------------------------------------------------
-
-void CSwlPanel::EnableNotifications() {
-    m_NotifyEnabled = true;
-    RefreshPbt();
-}
-
-void CSwlPanel::ShowFrequency(double freq) {
-    m_Entry->ShowFrequency(freq);
-    RefreshPbt();
-}
-
-void CSwlPanel::ShowMode(char mode) {
-    m_Modes->ShowMode(mode);
-    RefreshPbt();
-}
-
-void CSwlPanel::ShowFilter(int filterNumber) {
-    m_Modes->SetFilter(filterNumber);
-    RefreshPbt();
-}
-
-void CSwlPanel::ShowVfoBFrequency(double freq) {
-    m_Entry->ShowVfoBFrequency(freq);
-    RefreshPbt();
-}
-
-void CSwlPanel::ShowVfoBMode(char mode) {
-    m_Offsets->ShowVfoBMode(mode);
-    RefreshPbt();
-}
-
-void CSwlPanel::RefreshPbt() {
-    m_Offsets->RefreshPbt();
-}
-
-void CSwlPanel::ShowStep(double step) {
-    m_Steps->ShowStep(step);
-}
-void CSwlPanel::SetVolume(int volume) {
-    m_Entry->SetVolume(volume);
-}
-void CSwlPanel::SetLineLevel(int level) {
-    m_Entry->SetLineLevel(level);
-}
-void CSwlPanel::SetMute(int on) {
-    m_Entry->SetMute(on);
-}
-void CSwlPanel::ShowSignal(int32_t signal, int32_t peak) {
-    m_Entry->ShowSignal(signal, peak);
-}
-void CSwlPanel::ShowOffsets(const PanelOffsets& offsets) {
-    m_Offsets->ShowOffsets(offsets);
-}
-void CSwlPanel::ShowLinkStatus(LinkStatus status) {
-    m_Entry->ShowLinkStatus(status);
-}
-void CSwlPanel::SetClocks(const QString& local, const QString& utc) {
-    m_Entry->SetClocks(local, utc);
-}
-void CSwlPanel::ClearBandButtons() {
-    m_Bands->ClearBandButtons();
-}
-void CSwlPanel::SetStationName(const QString& name) {
-    m_Entry->SetStationName(name);
-}
-void CSwlPanel::CheckFilterHighlite(int filterNumber) {
-    m_Modes->CheckFilterHighlite(filterNumber);
-}
-void CSwlPanel::ShowFilterButton(int position, int filterNumber) {
-    m_Modes->ShowFilterButton(position, filterNumber);
-    RefreshPbt();
-}
-void CSwlPanel::Draw(const ReceiverState& now, receiver::ChangeSet changes) {
-    using Part = receiver::ChangeSet;
-    if (changes.Has(Part::Volume))
-        SetVolume(now.Volume);
-    if (changes.Has(Part::Mute))
-        SetMute(now.MuteStatus);
-    if (changes.Has(Part::LineLevel))
-        SetLineLevel(now.g_line);
-    if (changes.Has(Part::Offsets))
-        ShowOffsets(receiver::Offsets::Of(now));
-    if (changes.Has(Part::ManualMode))
-        ShowManualMode(now.g_manual_mode != 0);
-    if (changes.Has(Part::Step))
-        ShowStep(now.TuneStep);
-}
-void CSwlPanel::ShowManualMode(bool on) {
-    m_Modes->ShowManualMode(on);
-}
-void CSwlPanel::MoveEncoder(int direction) {
-    m_Steps->TuningKnob()->MoveEncoder(direction);
-}
 void CSwlPanel::SetBandDefinitions(std::vector<ScaleBand> bands) {
     m_Entry->SetBandDefinitions(std::move(bands));
-}
-
-void CSwlPanel::PostSplitToggle() {
-    QMetaObject::invokeMethod(
-        this, [this] { m_Offsets->ToggleSplit(); }, Qt::QueuedConnection);
-}
-
-void CSwlPanel::ToOstrel(bool withTransferButton) {
-    m_Offsets->CreateDragControls();
-    if (withTransferButton)
-        m_Entry->AddTransferButton();
-    SetHandCursors();
-    panelkeys::ApplyKeyboardAndTips(*this);
-}
-
-void CSwlPanel::SetSwitchButtons(bool /*sql: no squelch button on this layout*/, bool rit,
-                                 bool pbt) {
-    m_Offsets->SetSwitchButtons(rit, pbt);
-}
-
-void CSwlPanel::StartFrequencyEntry(QChar ch) {
-    CFreqDisplay* display = m_Entry->MainDisplay();
-    // The readout opens its own entry and takes the character as the first one.
-    display->setFocus(Qt::OtherFocusReason);
-    const int key = ch == QLatin1Char('.') ? int(Qt::Key_Period) : int(Qt::Key_0) + ch.digitValue();
-    QCoreApplication::postEvent(display,
-                                new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(ch)));
 }
 
 // ---- commands, children, notification -----------------------------------------------
@@ -318,12 +171,12 @@ void CSwlPanel::SetHandCursors() {
 }
 
 void CSwlPanel::ChangeNotifyParent() {
-    if (m_NotifyEnabled)
+    if (NotificationsEnabled())
         emit changed();
 }
 
 bool CSwlPanel::BeginRequest() {
-    if (!m_NotifyEnabled)
+    if (!NotificationsEnabled())
         return false;
     emit changed();
     return true;
@@ -361,42 +214,6 @@ void CSwlPanel::paintEvent(QPaintEvent*) {
                QStringLiteral("Step Tune"));
 }
 
-QWidget* CSwlPanel::DragTarget() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return isWindow() ? this : nullptr;
-}
-
-void CSwlPanel::mousePressEvent(QMouseEvent* event) {
-    if (QWidget* frame = DragTarget())
-        frame->raise();
-    SetFocusToParent();
-    if (event->button() == Qt::LeftButton && DragTarget()) {
-        m_Dragging = true;
-        m_DragStartGlobal = event->globalPosition().toPoint();
-        m_DragStartPos = DragTarget()->pos();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void CSwlPanel::mouseMoveEvent(QMouseEvent* event) {
-    QWidget* frame = DragTarget();
-    if (m_Dragging && frame && (event->buttons() & Qt::LeftButton)) {
-        frame->move(m_DragStartPos + (event->globalPosition().toPoint() - m_DragStartGlobal));
-        event->accept();
-        return;
-    }
-    QWidget::mouseMoveEvent(event);
-}
-
-void CSwlPanel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        m_Dragging = false;
-    QWidget::mouseReleaseEvent(event);
-}
-
 void CSwlPanel::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1 && text[0].unicode() < 128 &&
@@ -432,13 +249,7 @@ bool CSwlPanel::event(QEvent* event) {
         event->ignore();
         return true;
     }
-    if (event->type() == QEvent::ParentChange) {
-        if (m_SubWindow)
-            m_SubWindow->removeEventFilter(this);
-        m_SubWindow = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (m_SubWindow)
-            m_SubWindow->installEventFilter(this);
-    } else if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate) {
         // A click on a frequency readout of the inactive program opens its entry
         // before the activation arrives; that entry keeps the keyboard.
         const bool entryOpen =
@@ -447,13 +258,4 @@ bool CSwlPanel::event(QEvent* event) {
             SetFocusToParent();
     }
     return QWidget::event(event);
-}
-
-bool CSwlPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_SubWindow && event->type() == QEvent::Close) {
-        event->ignore();
-        m_SubWindow->hide();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

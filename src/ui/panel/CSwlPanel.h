@@ -15,8 +15,10 @@
 //   CEntryGroup   the VFO A and B readouts with their typed entry, dial scale,
 //                 sliders, memory buttons, mute, transceiver toggles, meter
 //                 selector, signal meter, clocks, station and call-sign readouts
-// The shell owns the face itself: geometry, painting, dragging by the free face,
-// focus, hiding on close, the typed-digit shortcut and the notification.
+// What the receiver pushes is drawn by the panel's view (CPanelView), which hands it
+// to the groups.
+// The shell owns the face itself: geometry, painting, dragging by the free face
+// (PanelFrame), focus, hiding on close, the typed-digit shortcut and the notification.
 #include <QFont>
 #include <QPoint>
 #include <QRect>
@@ -29,12 +31,13 @@
 
 #include "receiver/model/IFrontPanel.h"
 #include "services/settings/HamBands.h"
+#include "ui/panel/CPanelView.h"
 #include "ui/panel/PanelControlIds.h"
 #include "ui/widgets/CScale.h"
 
 struct ReceiverState;
 struct OperatingSettings;
-class QMdiSubWindow;
+class PanelFrame;
 class CBiStateButton;
 class CModeGroup;
 class CStepGroup;
@@ -43,7 +46,7 @@ class COffsetGroup;
 class CEntryGroup;
 class CPanelGroup;
 
-class CSwlPanel : public QWidget, public IFrontPanel {
+class CSwlPanel : public QWidget, public CPanelView {
     Q_OBJECT
   public:
     // Everything the panel needs from outside besides the receiver state and the band
@@ -81,37 +84,10 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     // Stage 2 of the start-up reading: the scale factors and the variable dial scale,
     // needed before the panel is created.
     static void ApplyWindowSettings(Options& options, const OperatingSettings& settings);
-    void ApplySettings(const OperatingSettings& settings) override;
-    void CaptureSettings(OperatingSettings& settings) const override;
+    // The rest of the settings, and everything the receiver pushes: CPanelView.
 
-    // ---- what the main window reads and pushes (IFrontPanel) -----------------------
-    QWidget* Widget() override { return this; }
+    // ---- what the main window reads ------------------------------------------------
     PanelValues Values() const { return m_Values; }
-    void EnableNotifications() override;
-    void Draw(const ReceiverState& now, receiver::ChangeSet changes) override;
-    void ShowFrequency(double freq) override;
-    void ShowMode(char mode) override;
-    void ShowFilter(int filterNumber) override;
-    void ShowVfoBFrequency(double freq) override;
-    void ShowVfoBMode(char mode) override;
-    void ShowStep(double step) override;
-    void SetVolume(int volume) override;
-    void SetLineLevel(int level) override;
-    void SetMute(int on) override;
-    void ShowSignal(int32_t signal, int32_t peak) override;
-    void ShowOffsets(const PanelOffsets& offsets) override;
-    void ShowLinkStatus(LinkStatus status) override;
-    void SetClocks(const QString& local, const QString& utc) override;
-    void ClearBandButtons() override;
-    void SetStationName(const QString& name) override;
-    void CheckFilterHighlite(int filterNumber) override;
-    void ShowFilterButton(int position, int filterNumber) override;
-    void ShowManualMode(bool on) override;
-    void MoveEncoder(int direction) override;
-    void StartFrequencyEntry(QChar ch) override;
-    void PostSplitToggle() override;
-    void ToOstrel(bool withTransferButton) override;
-    void SetSwitchButtons(bool sql, bool rit, bool pbt) override;
 
     // The named ranges of the band file, drawn on the dial scale.
     void SetBandDefinitions(std::vector<ScaleBand> bands);
@@ -168,17 +144,11 @@ class CSwlPanel : public QWidget, public IFrontPanel {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QWidget* DragTarget();
-    void RefreshPbt();
     std::vector<CPanelGroup*> Groups() const;
 
     Options m_Options;
@@ -186,7 +156,6 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     HamBandTable& m_HamBands;
     SubmitFunction m_Submit;
     PanelValues m_Values;
-    bool m_NotifyEnabled = false;
 
     std::unique_ptr<CModeGroup> m_Modes;
     std::unique_ptr<CStepGroup> m_Steps;
@@ -195,9 +164,5 @@ class CSwlPanel : public QWidget, public IFrontPanel {
     std::unique_ptr<CEntryGroup> m_Entry;
     std::map<ControlId, QWidget*> m_Children;  // every control by its id
     QWidget* m_pStationPanel = nullptr;
-
-    bool m_Dragging = false;
-    QPoint m_DragStartGlobal;
-    QPoint m_DragStartPos;
-    QMdiSubWindow* m_SubWindow = nullptr;
+    PanelFrame* m_Frame = nullptr;  // dragging, raising and hiding the panel's window
 };

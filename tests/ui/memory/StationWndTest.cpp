@@ -436,6 +436,39 @@ TEST_F(StationWndTest, PanelLooksAndBehavesAsAFloatingWindow) {
     EXPECT_TRUE(w->isVisible());
 }
 
+// A press on the panel's free background or on its sub-window's caption brings the
+// panel to the top with the list ready for keys, wherever the keyboard was.
+TEST_F(StationWndTest, APressOnTheBackgroundOrTheCaptionReadiesTheList) {
+    Fill();
+    QMdiArea area;
+    area.resize(900, 700);
+    auto* w = new CStationWnd(doc, 1, 0);
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    QMdiSubWindow* other = area.addSubWindow(new QLineEdit);
+    area.show();
+    sub->show();
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* search = qobject_cast<QLineEdit*>(w->Control(CStationWnd::IDC_SEARCH));
+    ASSERT_NE(search, nullptr);
+    const struct Case {
+        const char* where;
+        QWidget* target;
+        QPoint at;
+    } cases[] = {
+        {"background", w, QPoint(445, 10)},
+        {"caption", sub, QPoint(sub->width() / 2, w->geometry().top() / 2)},
+    };
+    for (const Case& c : cases) {
+        other->widget()->setFocus();
+        area.setActiveSubWindow(other);
+        search->setFocus();
+        QTest::mouseClick(c.target, Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(w->focusWidget(), w->ListBox()) << c.where;
+        EXPECT_EQ(area.subWindowList(QMdiArea::StackingOrder).last(), sub) << c.where;
+    }
+}
+
 // A station the receiver cannot tune (kept from a foreign file or an import) is greyed
 // in the list and says why; a tunable one is drawn in the list's own black.
 TEST_F(StationWndTest, StationsTheReceiverCannotTuneAreGreyed) {

@@ -103,6 +103,35 @@ TEST_F(PanelTest, SubWindowHidesOnCloseAndDragsByItsFace) {
     EXPECT_EQ(sub->pos(), before + QPoint(30, 20));
 }
 
+// Undocked, the panel is a window of its own: a press on the free face hands the
+// keyboard back to the main window and drags the panel until the button is released.
+TEST_F(PanelTest, AsAWindowOfItsOwnThePanelDragsByItsFace) {
+    QSignalSpy toMain(panel.get(), &CSwlPanel::focusToMainRequested);
+    panel->move(50, 50);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    QCoreApplication::processEvents();
+    const qsizetype handedBack = toMain.count();  // the activation hands it back too
+    const QPoint free(2, 240);
+    ASSERT_EQ(panel->childAt(free), nullptr);
+    const QPoint before = panel->pos();
+    QTest::mousePress(panel.get(), Qt::LeftButton, Qt::NoModifier, free);
+    EXPECT_EQ(toMain.count(), handedBack + 1);
+    QMouseEvent move(QEvent::MouseMove, QPointF(free + QPoint(30, 20)),
+                     QPointF(panel->mapToGlobal(free + QPoint(30, 20))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel.get(), &move);
+    QTest::mouseRelease(panel.get(), Qt::LeftButton, Qt::NoModifier, free + QPoint(30, 20));
+    EXPECT_EQ(panel->pos(), before + QPoint(30, 20));
+
+    // Released, a move drags no more.
+    const QPoint further = free + QPoint(10, 10);
+    QMouseEvent after(QEvent::MouseMove, QPointF(further), QPointF(panel->mapToGlobal(further)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel.get(), &after);
+    EXPECT_EQ(panel->pos(), before + QPoint(30, 20));
+}
+
 TEST_F(PanelTest, SettingsAreAppliedSilentlyAndSavedBack) {
     OperatingSettings in;
     in.status.Volume = 33;

@@ -279,6 +279,30 @@ TEST_F(PanelTest, PushedStateAndSliders) {
     EXPECT_EQ(spy->count(), 2);
 }
 
+// A change of the receiver's draws that part from what it now holds, and nothing else.
+TEST_F(PanelTest, DrawShowsOnlyThePartsThatChanged) {
+    using Part = receiver::ChangeSet::Part;
+    const struct Shown {
+        Part part;
+        std::function<bool()> shown;
+    } shown[] = {
+        {Part::Volume, [this] { return panel->Entry().VolumeSlider()->GetSetting() == 40; }},
+        {Part::Mute, [this] { return Lit(Id::Mute); }},
+        {Part::Step, [this] { return panel->ReadoutText(Id::StepReadout) == "2.5 kHz"; }},
+        {Part::ManualMode, [this] { return Lit(Id::ManualMode); }},
+    };
+    state.Volume = 40;
+    state.MuteStatus = 1;
+    state.TuneStep = 2500;
+    state.g_manual_mode = 1;
+    for (const Shown& drawn : shown) {
+        Make(CSwlPanel::Options());
+        panel->Draw(state, receiver::ChangeSet{drawn.part});
+        for (const Shown& c : shown)
+            EXPECT_EQ(c.shown(), c.part == drawn.part) << drawn.part << " drawn, " << c.part;
+    }
+}
+
 TEST_F(PanelTest, RemoteKeysAndToggles) {
     Enable();
     for (auto [from, to] : {std::pair{2500.0, 1000.0},
