@@ -23,6 +23,7 @@
 #include "services/memory/CMemoryDocument.h"
 #include "services/settings/HamBands.h"
 #include "services/settings/OperatingSettings.h"
+#include "ui/logbook/COnAirWnd.h"
 #include "ui/memory/CEditStationDialog.h"
 #include "ui/memory/CStationWnd.h"
 #include "ui/panel/CModeGroup.h"
@@ -39,6 +40,7 @@
 #include "ui/widgets/TextLayoutCheck.h"
 #include "ui/windows/CAboutDlg.h"
 #include "ui/windows/CExitDlg.h"
+#include "ui/windows/CHelpWindow.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
 #include "ui/windows/CNetworkPortDialog.h"
@@ -173,6 +175,50 @@ TEST_F(WindowLooks, Dialogs) {
     sweep::SweepData data;
     CSweepPanel sweepPanel(data, [] { return 9.5; });
     Look(sweepPanel, "sweep-panel");
+}
+
+// The stations on the air after a survey, at the window's first size, and the help's
+// contents page.
+TEST_F(WindowLooks, OnTheAirAndHelp) {
+    const QDateTime utc(QDate(2026, 12, 26), QTime(19, 30, 5), Qt::UTC);
+    const auto provider = [](const QDateTime&) {
+        struct Row {
+            const char *name, *language, *country, *target;
+            double mhz;
+            int left;
+        } rows[] = {{"BBC World Service", "English", "UK", "Eu", 5.975, 30},
+                    {"Deutsche Welle", "German", "Germany", "Af", 9.41, 90},
+                    {"Radio New Zealand Pacific", "English", "New Zealand", "Pac", 11.725, 150},
+                    {"Voice of Mongolia", "Mongolian", "Mongolia", "As", 12.085, 25},
+                    {"Radio Habana Cuba", "Spanish", "Cuba", "NAm", 6.0, 60}};
+        std::vector<logbook::OnAirStation> list;
+        int position = 0;
+        for (const Row& r : rows) {
+            logbook::OnAirStation s;
+            s.position = position++;
+            s.name = QString::fromLatin1(r.name);
+            s.language = QString::fromLatin1(r.language);
+            s.country = QString::fromLatin1(r.country);
+            s.target = QString::fromLatin1(r.target);
+            s.frequencyMHz = r.mhz;
+            s.minutesLeft = r.left;
+            s.mode = QStringLiteral("AM");
+            s.filter = QStringLiteral("6000");
+            list.push_back(s);
+        }
+        return list;
+    };
+    logbook::COnAirWnd onAir(provider);
+    onAir.SetClock([utc] { return utc; });
+    onAir.resize(620, 380);
+    const int levels[] = {2900, 1800, 700, 2304, 1200};
+    for (int i = 0; i < 5; ++i)
+        onAir.SetLevel(i, levels[i]);
+    onAir.SortByLevel();
+    Look(onAir, "on-the-air");
+    CHelpWindow help;
+    help.ShowContents();
+    Look(help, "help");
 }
 
 // Measured in rendered pictures of their own glyphs: every digit and capital on the

@@ -169,7 +169,10 @@ void CSweepPanel::LayOut() {
     place(m_FormatLabel, 10, 130, 80, 145);
     place(m_StyleLabel, 10, 185, 80, 205);
     place(m_CenterEdit, 147, 130, 207, 145);
-    place(m_FilterLabel, 120, 130, 145, 145);
+    // "Filter" reaches over its list's width: its own 25 pixels would force it alone into
+    // a narrower face than the labels beside it. The start-frequency field that shares
+    // the row is never shown on this panel.
+    place(m_FilterLabel, 120, 130, 200, 145);
     place(m_RangeLabel, 120, 185, 200, 210);
     place(m_CenterLabel, 230, 130, 350, 145);
     // Labels in the small font, all in one size: the narrow face where a text is wider

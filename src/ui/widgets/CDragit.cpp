@@ -3,6 +3,7 @@
 
 #include "ui/widgets/ArialFont.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/text/CNumbers.h"
 #include "ui/widgets/WidgetPaint.h"
@@ -116,8 +118,26 @@ QVector<widgets::TextBox> CDragit::TextBoxes() const {
     const int w = width(), h = height();
     const int tb = h - 4;
     const int64_t z = m_nZoom;
-    const QFontMetricsF fm(m_Font);
-    const QRectF inside(2, 2, w - 4, h - 4);
+    // Every label ends in a "0", so the ink of "0" sets the row: from two rows under
+    // the bar down to a clear row above the tenth ticks, which therefore never run into
+    // the digits. The face is as large as that row allows, never larger than the tape's
+    // own.
+    const int barBottom = h / 2 - 5;
+    const qreal rowTop = barBottom + 2, rowBottom = tb - h / 8 - 1;
+    QFont font = m_Font;
+    for (int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(); px > 5;
+         --px) {
+        font.setPixelSize(px);
+        if (QFontMetricsF(font).tightBoundingRect(QStringLiteral("0")).height() <=
+            rowBottom - rowTop)
+            break;
+    }
+    const QFontMetricsF fm(font);
+    const QRectF zero = fm.tightBoundingRect(QStringLiteral("0"));
+    const qreal boxTop = rowBottom - zero.bottom() - fm.ascent();
+    // Two columns of black between the frame and an end label, so that the minus of a
+    // negative value reads as a minus and not as part of the frame.
+    const QRectF inside(4, 2, w - 8, h - 4);
     QVector<widgets::TextBox> out;
     const int64_t vs = FirstTapeValue();
     for (int x = 2; x < w - 2; ++x) {
@@ -127,8 +147,8 @@ QVector<widgets::TextBox> CDragit::TextBoxes() const {
         const QString label =
             QString::fromStdString(text::c_format("%2.0f", static_cast<double>(v)));
         const qreal tw = fm.horizontalAdvance(label);
-        widgets::TextBox box{label, QRectF(x - tw / 2, tb - h / 2, tw, fm.height()),
-                             Qt::AlignHCenter | Qt::AlignTop, m_Font};
+        widgets::TextBox box{label, QRectF(x - tw / 2, boxTop, tw, fm.height()),
+                             Qt::AlignHCenter | Qt::AlignTop, font};
         // Moving inwards first keeps the end labels in the full face; the face shrinks
         // only when a label is wider or taller than the tape itself.
         auto moveInside = [&inside](widgets::TextBox& b) {
@@ -139,7 +159,8 @@ QVector<widgets::TextBox> CDragit::TextBoxes() const {
                 b.rect.translate(inside.right() - ink.right(), 0);
         };
         moveInside(box);
-        box = widgets::Fitted(box, inside.adjusted(0, -2, 0, 0));
+        box = widgets::Fitted(
+            box, QRectF(inside.left(), rowTop - 0.5, inside.width(), rowBottom - rowTop + 1.0));
         moveInside(box);
         out.push_back(box);
     }
@@ -155,6 +176,16 @@ void CDragit::Render(QPainter& p) {
                          QColor(255, 255, 255));
     const QColor green(0, 192, 0);
 
+    const QVector<widgets::TextBox> labels = TextBoxes();
+    // A tick under a label stops a clear row below the label's ink.
+    std::vector<int> lowest(static_cast<size_t>(std::max(w, 0)), 0);
+    for (const widgets::TextBox& label : labels) {
+        const QRectF ink = widgets::InkBounds(label);
+        const int below = static_cast<int>(std::ceil(ink.bottom())) + 1;
+        for (int x = std::max(0, static_cast<int>(std::floor(ink.left())) - 1);
+             x < std::min(w, static_cast<int>(std::ceil(ink.right())) + 1); ++x)
+            lowest[static_cast<size_t>(x)] = std::max(lowest[static_cast<size_t>(x)], below);
+    }
     const int64_t vs = FirstTapeValue();
     for (int x = 2; x < w - 2; ++x) {
         const int64_t v = vs + z * (x - 2);
@@ -166,11 +197,11 @@ void CDragit::Render(QPainter& p) {
         const bool major = v % (50 * z) == 0;
         if (major)
             top = std::min(top, tb - h / 4);
+        top = std::max(top, lowest[static_cast<size_t>(x)]);
         if (top < tb)
             VLine(p, x, top, tb, green);
     }
     // The red centre marker passes behind the values, so the "0" under it stays whole.
-    const QVector<widgets::TextBox> labels = TextBoxes();
     VLine(p, (w - 2) / 2, tb / 2, tb, QColor(255, 0, 0));
     widgets::ClearMarkerBehindTexts(p, labels, (w - 2) / 2, 1, Qt::black);
     p.setPen(QColor(190, 190, 190));

@@ -92,12 +92,15 @@ QVector<FaceText> MeterFaceTexts(int type, QSizeF scale) {
         return out;
     const FaceGeometry g(type, scale);
     const QColor black(0, 0, 0), red(255, 0, 0);
+    // Inside the meter's own width, its scale's span and 12 pixels (the signal face is
+    // drawn a little wider).
+    const qreal right = std::min<qreal>(g.w, 12 + kSpan * g.sx) - 2;
     // One row of labels centred on their ticks, moved apart where they would touch.
-    auto layOut = [&](const QVector<QPair<QString, qreal>>& labels, const QFont& font, qreal top) {
+    auto layOut = [&](const QVector<QPair<QString, qreal>>& labels, const QFont& font, qreal top,
+                      qreal left = 2, qreal gap = 0) {
         const qreal height = QFontMetricsF(font).height();
-        // Inside the meter's own width (the signal face is drawn a little wider).
-        const qreal right = std::min(g.w, g.X(106)) - 2;
-        return LayOutRow(labels, font, top, height, Qt::AlignTop, 2, right, 2.0 * g.sx);
+        return LayOutRow(labels, font, top, height, Qt::AlignTop, left, right,
+                         (gap > 0 ? gap : 2.0) * g.sx);
     };
     auto add = [&](const QVector<TextBox>& boxes, const QVector<QColor>& colours) {
         for (int i = 0; i < boxes.size(); ++i)
@@ -114,34 +117,49 @@ QVector<FaceText> MeterFaceTexts(int type, QSizeF scale) {
         // The value needle reaches from the axis to row (h - 6) * 0.75, so the labels
         // below the axis start under its tip and stay readable at any reading.
         const qreal below = static_cast<int>((g.h - 6) * 0.75) + 1;
-        QVector<QPair<QString, qreal>> under, over;
+        QVector<QPair<QString, qreal>> digits, decibels, over;
         QVector<QColor> underColours, overColours;
         for (int s = 1; s <= 9; s += 2) {
-            under.push_back({QString::number(s), g.X(SignalX(256.0 * s))});
+            digits.push_back({QString::number(s), g.X(SignalX(256.0 * s))});
             underColours.push_back(black);
         }
         for (int db : {10, 20, 30, 40}) {
             const qreal x = g.X(SignalX(2304 + db * 256.0 / 6.0206));
             const bool above = db == 10 || db == 30;
-            (above ? over : under).push_back({QStringLiteral("+%1").arg(db), x});
+            (above ? over : decibels).push_back({QStringLiteral("+%1").arg(db), x});
             (above ? overColours : underColours).push_back(red);
         }
+        // Below the axis the S units' ticks stand 7 pixels apart, so each digit stays on
+        // its own tick (pushed aside it would name the next one). The decibel labels
+        // share the rest of the row after the "9", a wider gap apart from it so that
+        // "9" and "+20" read as two numbers; where they do not fit there in the regular
+        // face they take the narrow one.
+        const auto underRow = [&](const QFont& f) {
+            QVector<TextBox> row = layOut(digits, f, below);
+            const qreal start = LineBounds(row.back()).right() + 3.5 * g.sx;
+            const QVector<TextBox> db = layOut(decibels, f, below, start, 3.0);
+            const QFont& used = db.front().font;
+            if (used.pixelSize() != row.front().font.pixelSize() ||
+                used.family() != row.front().font.family())
+                row = layOut(digits, used, below);
+            return row + db;
+        };
         // The two rows of the scale in one face and size: the one either row needs.
         QFont font = g.Font(9);
         const auto overTop = [&](const QFont& f) {
             return g.axis - g.L(6) - QFontMetricsF(f).height();
         };
-        QVector<TextBox> low = layOut(under, font, below);
-        QVector<TextBox> high = layOut(over, font, overTop(font));
+        QVector<TextBox> low = underRow(font);
+        QVector<TextBox> high = layOut(over, font, overTop(font), 2, 3);
         if (!low.isEmpty() && !high.isEmpty()) {
-            const QFont& a = low.front().font;
+            const QFont& a = low.back().font;
             const QFont& b = high.front().font;
             if (a.pixelSize() != b.pixelSize() || a.family() != b.family()) {
                 font = a.pixelSize() <= b.pixelSize() ? a : b;
                 if (a.family() != b.family())
                     font = NarrowFace(font);
-                low = layOut(under, font, below);
-                high = layOut(over, font, overTop(font));
+                low = underRow(font);
+                high = layOut(over, font, overTop(font), 2, 3);
             }
         }
         add(low, underColours);

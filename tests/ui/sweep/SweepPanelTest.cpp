@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +85,32 @@ TEST_F(SweepPanelTest, ControlsTextsAndStatesAtCreation) {
     EXPECT_EQ(plot.width(), CSweepPanel::kDefaultWidth - 20);
     EXPECT_GE(plot.height(), 100 + QFontMetrics(widgets::ArialFont(14)).height());
     EXPECT_EQ(panel.Plot()->PlotRect(), QRect(30, 20, 300, 80));
+}
+
+// The labels beside one another read as one set, and so do the lists: one face and one
+// size each, with every label's text inside its own place.
+TEST_F(SweepPanelTest, LabelsAndListsEachShareOneFaceAndSize) {
+    const auto face = [](const QFont& f) {
+        const QFontInfo info(f);
+        return QStringLiteral("%1 %2 px").arg(info.family()).arg(info.pixelSize());
+    };
+    QSet<QString> labelFaces;
+    for (const QLabel* label : panel.findChildren<QLabel*>()) {
+        if (label->isHidden())
+            continue;
+        labelFaces.insert(face(label->font()));
+        const widgets::TextBox box{label->text(), QRectF(QPointF(0, 0), QSizeF(label->size())),
+                                   Qt::AlignLeft | Qt::AlignVCenter, label->font()};
+        const QRectF ink = widgets::InkBounds(box);
+        EXPECT_GE(ink.left(), -0.01) << label->text().toStdString();
+        EXPECT_LE(ink.right(), label->width() + 0.01) << label->text().toStdString();
+    }
+    EXPECT_EQ(labelFaces.size(), 1) << QStringList(labelFaces.values()).join(", ").toStdString();
+    QSet<QString> listFaces;
+    for (const QComboBox* list : {panel.FormatCombo(), panel.StyleCombo(), panel.CenterCombo(),
+                                  panel.ThreshCombo(), panel.FilterCombo(), panel.RangeCombo()})
+        listFaces.insert(face(list->font()));
+    EXPECT_EQ(listFaces.size(), 1) << QStringList(listFaces.values()).join(", ").toStdString();
 }
 
 TEST_F(SweepPanelTest, WidthAndFilterListsGiveTheSweepParameters) {

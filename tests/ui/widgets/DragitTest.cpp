@@ -44,31 +44,44 @@ class DragitTest : public ::testing::Test {
 TEST_F(DragitTest, TapeShowsMinus400Zero400At7_57_107) {
     EXPECT_EQ(drag->FirstTapeValue(), -440);
     const QImage img = wtest::Render(*drag);
-    // Base 25: every tenth tick from 25 - 3, every other column from 25 - 1 (the
-    // labelled ticks from 25 - 7 are partly covered by their labels).
+    // Base 25: every tenth tick from 25 - 3, every other column from 25 - 1; a
+    // labelled tick (from 25 - 7) stops under its label like the tenth ticks.
     EXPECT_EQ(TickTop(img, 17), 22);
     EXPECT_EQ(TickTop(img, 97), 22);
+    EXPECT_EQ(TickTop(img, 7), 22);
     EXPECT_EQ(TickTop(img, 9), 24);
     EXPECT_EQ(TickTop(img, 8), 25);  // no tick in even columns
-    // The labels' upper rows, above the ticks: "0" centred on 57, and the texts at 7
-    // and 107 reaching in from the edges.
-    const auto label = wtest::ColumnsWith(img, kLabel, 11, 17);
+    // The labels sit between the bar (its edge in row 9) and the ticks: their digits'
+    // upper rows, above the minus: "0" centred on 57, and the texts at 7 and 107
+    // reaching in from the edges.
+    const auto label = wtest::ColumnsWith(img, kLabel, 11, 13);
     const auto runs = wtest::RunCentres(label, 3);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_NEAR(runs[1], 57, 1.5);
-    EXPECT_LT(label.front(), 9);
-    EXPECT_GT(label.back(), 107);
+    EXPECT_LT(label.front(), 12);
+    EXPECT_GT(label.back(), 104);
+    EXPECT_TRUE(wtest::ColumnsWith(img, kLabel, 10, 10).empty());
     // The end labels keep the full face and move inwards: the minus of "-400" is drawn
-    // whole inside the frame, left of the label's first digit.
+    // whole, two black columns clear of the frame, left of the label's first digit; the
+    // last digit of "400" as far from the right edge.
     const auto withMinus = wtest::ColumnsWith(img, kLabel, 11, 21);
     ASSERT_FALSE(withMinus.empty());
-    EXPECT_GE(withMinus.front(), 2);
+    EXPECT_GE(withMinus.front(), 4);
     EXPECT_LT(withMinus.front(), label.front() - 2);
-    EXPECT_LE(withMinus.back(), 113);
-    // The pointer in column (116 - 2) / 2 from 25 / 2 down to the base.
+    EXPECT_LE(withMinus.back(), 111);
+    // No tick reaches a label's ink, nor the row under it.
+    for (const widgets::TextBox& box : drag->TextBoxes()) {
+        const QRect ink = widgets::InkBounds(box).toAlignedRect();
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            for (int y : wtest::RowsWith(img, kTick, x))
+                if (y > 9) {
+                    EXPECT_GT(y, ink.bottom() + 1) << box.text.toStdString() << " at " << x;
+                }
+    }
+    // The pointer in column (116 - 2) / 2 from 25 / 2 down to the base, behind the "0".
     const auto red = wtest::RowsWith(img, QColor(255, 0, 0), 57);
     ASSERT_FALSE(red.empty());
-    EXPECT_EQ(red.front(), 12);
+    EXPECT_GE(red.front(), 12);
     EXPECT_EQ(red.back(), 24);
     // It passes behind the "0" under it: no red where the digit's ink is.
     for (const widgets::TextBox& box : drag->TextBoxes()) {

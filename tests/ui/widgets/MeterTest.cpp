@@ -2,6 +2,8 @@
 // the quantity switching of the setters.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QSet>
 #include <memory>
 
 #include "WidgetTestSupport.h"
@@ -208,6 +210,75 @@ TEST(MeterFaces, ShippedPicturesHaveTheFaceSizesAndASharpDoubleSizeVariant) {
     for (const char* cursor :
          {"IDC_RIGHTARROW", "IDC_LEFTARROWMED", "IDC_RIGHTARROWSMALL", "IDC_HAND", "IDC_HAND2"})
         EXPECT_FALSE(widgets::LoadPicture(QString::fromLatin1(cursor), 1.0).isNull()) << cursor;
+}
+
+}  // namespace
+
+namespace {
+
+// The signal face's scale at the panel's sizes: each S unit's digit on its own tick
+// (they stand 7 pixels apart, so a digit pushed aside names the next one), the "9" and
+// the "+20" beside it clearly apart, every label readable and inside the meter.
+TEST(MeterFaces, ScaleDigitsStayOnTheirTicksApartFromTheDecibelLabels) {
+    wtest::App();
+    struct Case {
+        int meterWidth, meterHeight;
+    } cases[] = {{106, 55}, {159, 82}, {212, 110}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.meterWidth);
+        const QSizeF scale = c.meterWidth == 106
+                                 ? QSizeF(1.0, 1.0)
+                                 : QSizeF((c.meterWidth - 12) / 94.0, c.meterHeight / 55.0);
+        QMap<QString, QRectF> ink;
+        QSet<QString> faces;
+        for (const widgets::FaceText& t : widgets::MeterFaceTexts(4, scale)) {
+            ink[t.box.text] = widgets::InkBounds(t.box);
+            if (t.box.text != QStringLiteral("S UNITS"))
+                faces.insert(
+                    QStringLiteral("%1 %2").arg(t.box.font.family()).arg(t.box.font.pixelSize()));
+        }
+        EXPECT_EQ(faces.size(), 1) << QStringList(faces.values()).join(", ").toStdString();
+        for (auto it = ink.cbegin(); it != ink.cend(); ++it) {
+            EXPECT_GE(it.value().height(), widgets::kMinGlyphHeight) << it.key().toStdString();
+            EXPECT_GE(it.value().left(), 2.0) << it.key().toStdString();
+            EXPECT_LE(it.value().right(), c.meterWidth - 2.0) << it.key().toStdString();
+        }
+        EXPECT_GE(ink[QStringLiteral("+20")].left() - ink[QStringLiteral("9")].right(),
+                  3.0 * scale.width());
+        EXPECT_GE(ink[QStringLiteral("+40")].left() - ink[QStringLiteral("+20")].right(), 1.5);
+        if (c.meterWidth == 106) {
+            // The ticks of S1 ... S9 at level * 62 / 2304 + 3.
+            const std::pair<const char*, int> ticks[] = {
+                {"1", 9}, {"3", 23}, {"5", 37}, {"7", 51}, {"9", 65}};
+            for (const auto& [digit, x] : ticks)
+                EXPECT_NEAR(ink[QString::fromLatin1(digit)].center().x(), x + 0.5, 1.0) << digit;
+        }
+    }
+}
+
+// The shipped faces are the ones the program draws: a change to the drawing without
+// new pictures would show the old face at the panel's own size.
+TEST(MeterFaces, ShippedPicturesAreTheDrawnFaces) {
+    wtest::App();
+    for (int type = 1; type <= 4; ++type) {
+        for (qreal ratio : {1.0, 2.0}) {
+            const QImage shipped = widgets::LoadPicture(widgets::MeterFaceName(type), ratio)
+                                       .toImage()
+                                       .convertToFormat(QImage::Format_RGB32);
+            const QImage drawn =
+                widgets::DrawMeterFace(type, ratio).convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shipped.size(), drawn.size()) << type << " " << ratio;
+            int differing = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QColor a = shipped.pixelColor(x, y), b = drawn.pixelColor(x, y);
+                    if (std::abs(a.red() - b.red()) > 64 || std::abs(a.green() - b.green()) > 64 ||
+                        std::abs(a.blue() - b.blue()) > 64)
+                        ++differing;
+                }
+            EXPECT_LE(differing, drawn.width() * drawn.height() / 200) << type << " " << ratio;
+        }
+    }
 }
 
 }  // namespace
