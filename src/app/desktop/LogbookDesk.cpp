@@ -625,8 +625,9 @@ void LogbookDesk::OnReply(const QByteArray& bytes) {
 }
 
 bool LogbookDesk::StartSurvey() {
-    if (m_Survey->Active() || m_Win.Receiver().Sweep().Engine().Active() || !m_OnAirPanel) {
-        if (m_OnAirPanel && m_Win.Receiver().Sweep().Engine().Active()) {
+    const bool sweeping = m_Win.Receiver().Measuring().HeldBy(radio::MeasuringKind::Sweep);
+    if (m_Survey->Active() || sweeping || !m_OnAirPanel) {
+        if (m_OnAirPanel && sweeping) {
             m_OnAirPanel->ShowStatus(QStringLiteral("A sweep is running; the survey waits."));
         }
         return false;
@@ -647,7 +648,8 @@ bool LogbookDesk::StartSurvey() {
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
     // The readings come with the signal poll, which also asks again for a lost reply.
     if (m_Survey->Active()) {
-        m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
+        m_Win.Receiver().Measuring().Acquire(radio::MeasuringKind::Survey,
+                                             [this] { m_Survey->Stop(); });
     }
     return true;
 }
@@ -665,7 +667,7 @@ void LogbookDesk::EndSurveyForOperator() {
 }
 
 void LogbookDesk::SurveyEnded(bool completed) {
-    m_Win.Receiver().Poll().Release(radio::PollOwner::Survey);
+    m_Win.Receiver().Measuring().Release(radio::MeasuringKind::Survey);
     if (!m_OnAirPanel) {
         return;
     }

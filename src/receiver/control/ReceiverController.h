@@ -117,6 +117,10 @@ class ReceiverController : public QObject {
     // take it yet (see TuningDesk::Submit).
     bool Submit(const receiver::Request& request);
 
+    // Who measures with the receiver (the sweep or the survey): the one that acquires it
+    // holds the signal poll; a submitted operator request ends it.
+    MeasuringSession& Measuring() { return m_Sweep.Session(); }
+    const MeasuringSession& Measuring() const { return m_Sweep.Session(); }
     // A running sweep or survey gives the receiver back to the operator (the exit).
     void EndMeasuring() { m_Tuning.EndSweepForOperator(); }
     // The station readout names the stored station at the frequency (the stations have

@@ -66,7 +66,6 @@ void TuningDesk::AfterTune() {
 
 void TuningDesk::SetTuningOrigin(TuningOrigin origin) {
     m_Origin = std::move(origin);
-    m_Sweep.SetOtherOrigin(m_Origin.active);
 }
 
 void TuningDesk::EndSweepForOperator() {
