@@ -50,26 +50,25 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     explicit SurveyHost(LogbookDesk& desk) : m_Desk(desk), m_Win(desk.m_Win) {}
 
     void Begin() { m_FilterSent = -1; }
-    void MuteAudio() override { m_Win.Receiver().MuteAudio(); }
-    void SetMode(char mode) override { m_Win.Receiver().SetMode(mode, mode); }
-    void SetAgcMode(char agc) override { m_Win.Receiver().SetAgcMode(agc); }
-    void SetFilter(int filter) override { m_Win.Receiver().SetFilter(filter); }
+    void MuteAudio() override { Session().ToggleMute(); }
+    void SetMode(char mode) override { Session().SetMode(mode); }
+    void SetAgcMode(char agc) override { Session().SetAgcMode(agc); }
+    void SetFilter(int filter) override { Session().SetFilter(filter); }
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
-        radio::ReceiverController& receiver = m_Win.Receiver();
-        receiver.SetMeasuringFrequency();
-        const int filter = receiver.Now().m_FilterNumber;
+        Session().TuneMeasuringPoint();
+        const int filter = m_Win.Receiver().Now().m_FilterNumber;
         if (filter != m_FilterSent) {
-            receiver.SelectFilterOnly(filter);
+            Session().SelectFilterOnly(filter);
             m_FilterSent = filter;
         }
     }
-    void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }
+    void SetRadioFrequencies() override { Session().TuneOperatorsPoint(); }
     void RequestReading() override {
         // One request in flight at a time, so each reply answers the latest tune.
         if (!m_Win.Receiver().Now().m_SMeterHoldOff) {
-            m_Win.Receiver().SMeterTrigger();
+            Session().RequestReading();
         }
     }
     int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
@@ -87,6 +86,8 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void SurveyEnded(bool completed) override { m_Desk.SurveyEnded(completed); }
 
   private:
+    radio::MeasuringSession& Session() { return m_Win.Receiver().Measuring(); }
+
     LogbookDesk& m_Desk;
     CMainWin& m_Win;
     int m_FilterSent = -1;

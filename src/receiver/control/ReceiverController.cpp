@@ -23,9 +23,10 @@ ReceiverController::ReceiverController(Options options)
       m_Presence(std::move(options.clock)),
       m_Port(m_State, std::move(options.port), options.simulatorPacing),
       m_Poll(
-          m_State, [this] { m_StartUp.InitializeRadio(); }, [this] { SMeterTrigger(); }),
+          m_State, [this] { m_StartUp.InitializeRadio(); },
+          [this] { m_Commander.SMeterTrigger(); }),
       m_Sweep(m_State, m_Commander, m_Port.Link(), m_Poll,
-              SweepConductor::Hooks{[this] { MuteAudio(); },
+              SweepConductor::Hooks{[this] { m_Tuning.MuteAudio(); },
                                     [this](double freq) { m_View->ShowFrequency(freq); }}),
       m_Tuning(m_State, m_HamBands, m_Settings, m_Commander, m_Sweep, m_View,
                TuningDesk::Hooks{[this] { emit focusToViewRequested(); }}),
@@ -50,7 +51,7 @@ ReceiverController::ReceiverController(Options options)
         }
     });
     m_Commander.setAfterTuneHook([this] { m_Tuning.AfterTune(); });
-    m_Commander.setMuteToggleHook([this] { MuteAudio(); });
+    m_Commander.setMuteToggleHook([this] { m_Tuning.MuteAudio(); });
     // Every retune moves the sweep plot's marker to the receiver's frequency.
     m_Commander.setBeforeTuneHook([this] { emit tuning(m_State.radio_freq); });
     // The initialisation sends the whole state: the operator's, not another origin's.
@@ -169,7 +170,7 @@ void ReceiverController::ApplyOperatingStatus() {
         std::swap(a.m_PbtActive, b.m_PbtActive);
     };
     swapOffsets(m_State, before);
-    SetFilter(m_State.m_FilterNumber);
+    m_Commander.SetFilter(m_State.m_FilterNumber);
     swapOffsets(m_State, before);
     m_Exchange.Configure(TransferFilePath(), m_Settings.status.g_export_time);
     m_Exchange.Start();

@@ -133,16 +133,6 @@ class ReceiverController : public QObject {
 
     // ---- the receiver's commands ----
     void OnCommNotify(const QByteArray& reply);
-    void SetRadioFrequencies() { m_Commander.SetRadioFrequencies(); }
-    void SetFilter(int filterNumber) { m_Commander.SetFilter(filterNumber); }
-    void SetMode(char mode, char transmitMode) { m_Commander.SetMode(mode, transmitMode); }
-    void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
-    void SMeterTrigger() { m_Commander.SMeterTrigger(); }
-    // A measuring origin's point (the survey's station): tuned as AM without the
-    // operator's offsets, and the filter's 'W' alone.
-    void SetMeasuringFrequency() { m_Commander.SetMeasuringFrequency(); }
-    void SelectFilterOnly(int filterNumber) { m_Commander.SelectFilterOnly(filterNumber); }
-    void MuteAudio() { m_Tuning.MuteAudio(); }
 
     // Command 556: the frequency and mode to the companion transceiver's file.
     void SendFreqToOstrel();

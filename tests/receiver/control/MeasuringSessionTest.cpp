@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "receiver/control/PollConductor.h"
+#include "receiver/protocol/RadioCommander.h"
 
 namespace {
 
@@ -22,7 +23,13 @@ class MeasuringSessionTest : public ::testing::Test {
   protected:
     ReceiverState state;
     radio::PollConductor poll{state, [] {}, [] {}};
-    radio::MeasuringSession session{poll};
+    QByteArray sent;
+    radiolink::RadioCommander commander{state, [this](const uint8_t* bytes, int count) {
+                                            sent.append(reinterpret_cast<const char*>(bytes),
+                                                        count);
+                                        }};
+    int muteToggles = 0;
+    radio::MeasuringSession session{poll, commander, [this] { ++muteToggles; }};
     std::vector<MeasuringKind> ended;
     bool Acquire(MeasuringKind kind) {
         return session.Acquire(kind, [this, kind] { ended.push_back(kind); });
@@ -78,6 +85,17 @@ TEST_F(MeasuringSessionTest, AnOperatorsRequestEndsTheHolderOnceAndFreesTheRecei
     EXPECT_EQ(ended.back(), MeasuringKind::Sweep);
     EXPECT_FALSE(poll.Held());
     EXPECT_TRUE(Acquire(MeasuringKind::Survey));  // free for the next one
+}
+
+TEST_F(MeasuringSessionTest,
+       AReadingIsAskedForEvenWhileThePollHoldsBackAndTheMuteKeyIsTheReceivers) {
+    // The measurement decides when a request may go; once asked, it goes out.
+    state.m_SMeterHoldOff = 1;
+    session.RequestReading();
+    EXPECT_EQ(sent, QByteArray("X\r"));
+    EXPECT_TRUE(state.m_SMeterHoldOff);
+    session.ToggleMute();
+    EXPECT_EQ(muteToggles, 1);
 }
 
 }  // namespace
