@@ -209,7 +209,7 @@ std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
         }
     }
     // The receiver gets the operator's settings back before the mute question.
-    m_Receiver->EndMeasuring();
+    m_Receiver->Measuring().EndForOperator();
     if (!withQuestions || m_Receiver->Now().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();

@@ -15,6 +15,15 @@ QString InDirectory(const QString& directory, const QString& name) {
     return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
+// The transfer file's path as the check opens it, or "NONAME".
+QString TransferFilePath(const OperatingSettings& settings, const QString& workingDirectory) {
+    const QString name = QString::fromLocal8Bit(settings.status.FtranFileName.c_str());
+    if (name == QLatin1String("NONAME") || name.isEmpty() || QDir::isAbsolutePath(name)) {
+        return name;
+    }
+    return InDirectory(workingDirectory, name);
+}
+
 }  // namespace
 
 ReceiverController::ReceiverController(Options options)
@@ -102,14 +111,6 @@ QString ReceiverController::WorkingFile(const QString& name) const {
     return InDirectory(m_WorkingDirectory, name);
 }
 
-QString ReceiverController::TransferFilePath() const {
-    const QString name = QString::fromLocal8Bit(m_Settings.status.FtranFileName.c_str());
-    if (name == QLatin1String("NONAME") || name.isEmpty() || QDir::isAbsolutePath(name)) {
-        return name;
-    }
-    return WorkingFile(name);
-}
-
 void ReceiverController::Tell(const radio::Notice& notice) {
     if (!isSignalConnected(QMetaMethod::fromSignal(&ReceiverController::notice))) {
         m_Unheard.push_back(notice);
@@ -172,7 +173,8 @@ void ReceiverController::ApplyOperatingStatus() {
     swapOffsets(m_State, before);
     m_Commander.SetFilter(m_State.m_FilterNumber);
     swapOffsets(m_State, before);
-    m_Exchange.Configure(TransferFilePath(), m_Settings.status.g_export_time);
+    m_Exchange.Configure(TransferFilePath(m_Settings, m_WorkingDirectory),
+                         m_Settings.status.g_export_time);
     m_Exchange.Start();
 }
 

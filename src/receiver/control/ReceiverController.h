@@ -97,8 +97,6 @@ class ReceiverController : public QObject {
     SettingsBinding& SettingsFile() { return m_SettingsFile; }
     QString WorkingFile(const QString& name) const;
     QString SettingsPath() const { return m_SettingsFile.Path(); }
-    // The transfer file's path as the check opens it, or "NONAME".
-    QString TransferFilePath() const;
 
     // ---- views ----
     // The front panel, or null for none; the receiver shows its changes there.
@@ -119,10 +117,9 @@ class ReceiverController : public QObject {
 
     // Who measures with the receiver (the sweep or the survey): the one that acquires it
     // holds the signal poll; a submitted operator request ends it.
+    // A running sweep or survey gives the receiver back with Measuring().EndForOperator()
+    // (the exit does so before it asks about the mute).
     MeasuringSession& Measuring() { return m_Sweep.Session(); }
-    const MeasuringSession& Measuring() const { return m_Sweep.Session(); }
-    // A running sweep or survey gives the receiver back to the operator (the exit).
-    void EndMeasuring() { m_Tuning.EndSweepForOperator(); }
     // The station readout names the stored station at the frequency (the stations have
     // been read).
     void ShowStationAtFrequency() { m_Tuning.FrequencyToIndex(m_State.radio_freq); }
