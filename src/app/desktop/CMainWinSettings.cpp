@@ -176,7 +176,7 @@ bool CMainWin::RunExit(bool withQuestions) {
     QString error;
     if (!m_Receiver->FinishExit(*mute, &error)) {
         const QString text = QStringLiteral("Unable to save the settings file %1: %2.")
-                                 .arg(m_Receiver->SettingsPath(), error);
+                                 .arg(m_Receiver->SettingsFile().Path(), error);
         // The exit goes on: the settings of this session are lost, the old file is kept.
         if (withQuestions)
             m_Dialogs->ShowError(text);

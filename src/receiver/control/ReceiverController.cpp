@@ -107,10 +107,6 @@ ReceiverController::~ReceiverController() {
     m_Port.Close();
 }
 
-QString ReceiverController::WorkingFile(const QString& name) const {
-    return InDirectory(m_WorkingDirectory, name);
-}
-
 void ReceiverController::Tell(const radio::Notice& notice) {
     if (!isSignalConnected(QMetaMethod::fromSignal(&ReceiverController::notice))) {
         m_Unheard.push_back(notice);
@@ -138,13 +134,13 @@ void ReceiverController::ReadStartSettings() {
             QStringLiteral("The settings file %1 could not be read (%2). The program runs on its "
                            "default settings and opens no receiver port until one is chosen; the "
                            "file is left as it is and is not written at exit.")
-                .arg(SettingsPath(), m_SettingsFile.ReadError())
+                .arg(m_SettingsFile.Path(), m_SettingsFile.ReadError())
                 .toLocal8Bit()
                 .toStdString());
     }
     if (m_Settings.special.m_bCommLogging == 1) {
         Link().log().setLogging(true);
-        Link().log().Open(WorkingFile(QStringLiteral("comms.txt")));
+        Link().log().Open(m_SettingsFile.FileBeside(QStringLiteral("comms.txt")));
     }
 }
 
@@ -256,7 +252,7 @@ void ReceiverController::SendFreqToOstrel() {
     }
     QString path = QString::fromLocal8Bit(configured.c_str());
     if (!QDir::isAbsolutePath(path)) {
-        path = WorkingFile(path);
+        path = m_SettingsFile.FileBeside(path);
     }
     m_Exchange.SendToCompanion(path, m_State.radio_freq, m_State.Mode);
 }
@@ -278,10 +274,11 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
     QString error;
     const bool saved = m_SettingsFile.Save(&error);
     if (saved) {
-        Tell({Notice::Kind::Saved, QStringLiteral("settings saved to %1").arg(SettingsPath())});
+        Tell({Notice::Kind::Saved,
+              QStringLiteral("settings saved to %1").arg(m_SettingsFile.Path())});
     } else {
         Tell({Notice::Kind::SaveFailed, QStringLiteral("Unable to save the settings file %1: %2.")
-                                            .arg(SettingsPath(), error)});
+                                            .arg(m_SettingsFile.Path(), error)});
         if (saveError)
             *saveError = error;
     }

@@ -5,7 +5,8 @@
 //   PortKeeper       the port and its link, a lost line and its return
 //   PollConductor    the signal poll and the silence rule, on their own timer
 //   StartUpSequence  the start-up and every re-initialisation
-//   SweepConductor   the sweep engine, its request count and its guards
+//   SweepConductor   the sweep engine, its request count and its guards, and the
+//                    measuring session the sweep and the survey acquire in turn
 //   ExchangeWatcher  the exchange files of other programs, on their own timer
 //   NetworkHost      network control
 //   SettingsBinding  the settings file
@@ -95,8 +96,8 @@ class ReceiverController : public QObject {
     ExchangeWatcher& Exchange() { return m_Exchange; }
     NetworkHost& Network() { return m_Network; }
     SettingsBinding& SettingsFile() { return m_SettingsFile; }
-    QString WorkingFile(const QString& name) const;
-    QString SettingsPath() const { return m_SettingsFile.Path(); }
+    // The settings file's path and the files beside it.
+    const SettingsBinding& SettingsFile() const { return m_SettingsFile; }
 
     // ---- views ----
     // The front panel, or null for none; the receiver shows its changes there.
