@@ -200,8 +200,7 @@ void CMainWin::OnCreate() {
     // The survey tunes the receiver on its own, as the sweep does.
     LogbookDesk* desk = m_Logbook.get();
     m_Receiver->SetTuningOrigin(
-        {[desk] { return desk->SurveyActive(); }, [desk] { desk->EndSurveyForOperator(); },
-         [desk](PanelValues& values) { return desk->GuardPanelChange(values); },
+        {[desk](PanelValues& values) { return desk->GuardPanelChange(values); },
          [desk] { desk->MuteChanged(); }, [desk] { return desk->OperatorTuning(); }});
 
     ConnectReceiver();

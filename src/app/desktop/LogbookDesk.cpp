@@ -648,6 +648,8 @@ bool LogbookDesk::StartSurvey() {
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
     // The readings come with the signal poll, which also asks again for a lost reply.
+    // An operator's retune, a receiver re-initialisation or the exit ends the survey
+    // through the session.
     if (m_Survey->Active()) {
         m_Win.Receiver().Measuring().Acquire(radio::MeasuringKind::Survey,
                                              [this] { m_Survey->Stop(); });
@@ -661,10 +663,6 @@ void LogbookDesk::StopSurvey() {
 
 bool LogbookDesk::SurveyActive() const {
     return m_Survey->Active();
-}
-
-void LogbookDesk::EndSurveyForOperator() {
-    m_Survey->Stop();
 }
 
 void LogbookDesk::SurveyEnded(bool completed) {
