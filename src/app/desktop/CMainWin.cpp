@@ -196,12 +196,11 @@ void CMainWin::OnCreate() {
     // The reception log, the on-air list and the survey.
     // The log lives next to the settings file.
     m_Logbook = std::make_unique<LogbookDesk>(
-        *this, m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+        *this, m_Receiver->SettingsFile().FileBeside(QStringLiteral("receptions.db")));
     // The survey tunes the receiver on its own, as the sweep does.
     LogbookDesk* desk = m_Logbook.get();
     m_Receiver->SetTuningOrigin(
-        {[desk] { return desk->SurveyActive(); }, [desk] { desk->EndSurveyForOperator(); },
-         [desk](PanelValues& values) { return desk->GuardPanelChange(values); },
+        {[desk](PanelValues& values) { return desk->GuardPanelChange(values); },
          [desk] { desk->MuteChanged(); }, [desk] { return desk->OperatorTuning(); }});
 
     ConnectReceiver();
@@ -212,7 +211,8 @@ void CMainWin::OnCreate() {
     m_Receiver->SetStationIndex(m_Memory.get());
     m_Memory->RecallMemFile();
     YieldTo(m_Env);
-    load_band_definitions(m_BandList, m_Receiver->WorkingFile(QStringLiteral("bands.dat")));
+    load_band_definitions(m_BandList,
+                          m_Receiver->SettingsFile().FileBeside(QStringLiteral("bands.dat")));
     if (m_BandsLoaded) {
         m_BandsLoaded(m_BandList);
     }

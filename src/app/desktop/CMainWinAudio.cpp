@@ -113,17 +113,18 @@ void CMainWin::ToggleRecording() {
         }
     }
     m_Audio->SetSettings(m_Receiver->Settings().audio,
-                         QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+                         QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
     // A device or a folder that cannot be had is told through problem().
     m_Audio->StartRecording(subject);
 }
 
 void CMainWin::StartRecordingSchedule() {
     m_Audio->SetSettings(m_Receiver->Settings().audio,
-                         QFileInfo(m_Receiver->SettingsPath()).absolutePath());
+                         QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
     m_RecordingSchedule = std::make_unique<recordings::CScheduledRecorder>(
         *m_Receiver, *m_Audio,
-        recordings::RecordingSchedule::FileIn(QFileInfo(m_Receiver->SettingsPath()).absolutePath()),
+        recordings::RecordingSchedule::FileIn(
+            QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath()),
         [this](const logbook::Reception& reception, const QString& recording) {
             if (m_Logbook) {
                 m_Logbook->LogRecorded(reception, recording);

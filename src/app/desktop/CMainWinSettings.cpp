@@ -176,7 +176,7 @@ bool CMainWin::RunExit(bool withQuestions) {
     QString error;
     if (!m_Receiver->FinishExit(*mute, &error)) {
         const QString text = QStringLiteral("Unable to save the settings file %1: %2.")
-                                 .arg(m_Receiver->SettingsPath(), error);
+                                 .arg(m_Receiver->SettingsFile().Path(), error);
         // The exit goes on: the settings of this session are lost, the old file is kept.
         if (withQuestions)
             m_Dialogs->ShowError(text);
@@ -209,7 +209,7 @@ std::optional<bool> CMainWin::AskExitQuestions(bool withQuestions) {
         }
     }
     // The receiver gets the operator's settings back before the mute question.
-    m_Receiver->EndMeasuring();
+    m_Receiver->Measuring().EndForOperator();
     if (!withQuestions || m_Receiver->Now().m_MuteAlways != 2) {
         // Nobody to ask, or nothing to ask.
         return m_Receiver->MuteWhenNobodyAsks();

@@ -55,26 +55,25 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     explicit SurveyHost(LogbookDesk& desk) : m_Desk(desk), m_Win(desk.m_Win) {}
 
     void Begin() { m_FilterSent = -1; }
-    void MuteAudio() override { m_Win.Receiver().MuteAudio(); }
-    void SetMode(char mode) override { m_Win.Receiver().SetMode(mode, mode); }
-    void SetAgcMode(char agc) override { m_Win.Receiver().SetAgcMode(agc); }
-    void SetFilter(int filter) override { m_Win.Receiver().SetFilter(filter); }
+    void MuteAudio() override { Session().ToggleMute(); }
+    void SetMode(char mode) override { Session().SetMode(mode); }
+    void SetAgcMode(char agc) override { Session().SetAgcMode(agc); }
+    void SetFilter(int filter) override { Session().SetFilter(filter); }
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
-        radio::ReceiverController& receiver = m_Win.Receiver();
-        receiver.SetMeasuringFrequency();
-        const int filter = receiver.Now().m_FilterNumber;
+        Session().TuneMeasuringPoint();
+        const int filter = m_Win.Receiver().Now().m_FilterNumber;
         if (filter != m_FilterSent) {
-            receiver.SelectFilterOnly(filter);
+            Session().SelectFilterOnly(filter);
             m_FilterSent = filter;
         }
     }
-    void SetRadioFrequencies() override { m_Win.Receiver().SetRadioFrequencies(); }
+    void SetRadioFrequencies() override { Session().TuneOperatorsPoint(); }
     void RequestReading() override {
         // One request in flight at a time, so each reply answers the latest tune.
         if (!m_Win.Receiver().Now().m_SMeterHoldOff) {
-            m_Win.Receiver().SMeterTrigger();
+            Session().RequestReading();
         }
     }
     int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
@@ -92,6 +91,8 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void SurveyEnded(bool completed) override { m_Desk.SurveyEnded(completed); }
 
   private:
+    radio::MeasuringSession& Session() { return m_Win.Receiver().Measuring(); }
+
     LogbookDesk& m_Desk;
     CMainWin& m_Win;
     int m_FilterSent = -1;
@@ -677,8 +678,9 @@ void LogbookDesk::OnReply(const QByteArray& bytes) {
 }
 
 bool LogbookDesk::StartSurvey() {
-    if (m_Survey->Active() || m_Win.Receiver().Sweep().Engine().Active() || !m_OnAirPanel) {
-        if (m_OnAirPanel && m_Win.Receiver().Sweep().Engine().Active()) {
+    const bool sweeping = m_Win.Receiver().Measuring().HeldBy(radio::MeasuringKind::Sweep);
+    if (m_Survey->Active() || sweeping || !m_OnAirPanel) {
+        if (m_OnAirPanel && sweeping) {
             m_OnAirPanel->ShowStatus(QStringLiteral("A sweep is running; the survey waits."));
         }
         return false;
@@ -698,8 +700,11 @@ bool LogbookDesk::StartSurvey() {
     m_OnAirPanel->SetSurveyRunning(true);
     m_OnAirPanel->ShowStatus(QStringLiteral("Measuring %1 stations...").arg(m_Surveyed.size()));
     // The readings come with the signal poll, which also asks again for a lost reply.
+    // An operator's retune, a receiver re-initialisation or the exit ends the survey
+    // through the session.
     if (m_Survey->Active()) {
-        m_Win.Receiver().Poll().Hold(radio::PollOwner::Survey);
+        m_Win.Receiver().Measuring().Acquire(radio::MeasuringKind::Survey,
+                                             [this] { m_Survey->Stop(); });
     }
     return true;
 }
@@ -712,12 +717,8 @@ bool LogbookDesk::SurveyActive() const {
     return m_Survey->Active();
 }
 
-void LogbookDesk::EndSurveyForOperator() {
-    m_Survey->Stop();
-}
-
 void LogbookDesk::SurveyEnded(bool completed) {
-    m_Win.Receiver().Poll().Release(radio::PollOwner::Survey);
+    m_Win.Receiver().Measuring().Release(radio::MeasuringKind::Survey);
     if (!m_OnAirPanel) {
         return;
     }

@@ -87,8 +87,6 @@ class LogbookDesk : public QObject {
     bool StartSurvey();
     void StopSurvey();
     bool SurveyActive() const;
-    // An operator's retune, a receiver re-initialisation or the exit: the survey ends.
-    void EndSurveyForOperator();
     // A front panel change while a survey runs: one that would retune, change mode,
     // filter, AGC or offsets ends it (true; the panel already shows what the operator
     // wants); any other leaves the survey's own frequency, filter and AGC out of the

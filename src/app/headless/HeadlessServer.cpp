@@ -69,7 +69,7 @@ void HeadlessServer::Log(const QString& text) {
 }
 
 bool HeadlessServer::Start() {
-    Log(QStringLiteral("settings from %1").arg(m_Receiver->SettingsPath()));
+    Log(QStringLiteral("settings from %1").arg(m_Receiver->SettingsFile().Path()));
     m_Receiver->ReadStartSettings();
     const radio::SettingsBinding& file = m_Receiver->SettingsFile();
     if (file.ReadFailed()) {
@@ -99,8 +99,8 @@ bool HeadlessServer::Start() {
         StartWebPanel();
     }
     const AudioSettings& audio = m_Receiver->Settings().audio;
-    m_Audio.SetSettings(audio, QFileInfo(m_Receiver->SettingsPath()).absolutePath());
-    const QString folder = QFileInfo(m_Receiver->SettingsPath()).absolutePath();
+    m_Audio.SetSettings(audio, QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
+    const QString folder = QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath();
     m_Schedule = std::make_unique<recordings::CScheduledRecorder>(
         *m_Receiver, m_Audio, recordings::RecordingSchedule::FileIn(folder),
         [this, folder](const logbook::Reception& reception, const QString& recording) {
@@ -147,7 +147,7 @@ void HeadlessServer::StartWebPanel() {
     m_Memory->g_rmffile = settings.status.g_rmffile;
     QString memoryFile = QString::fromStdString(settings.status.strFileName);
     if (m_Memory->strFileName != memoryFile && QDir::isRelativePath(memoryFile)) {
-        memoryFile = m_Receiver->WorkingFile(memoryFile);
+        memoryFile = m_Receiver->SettingsFile().FileBeside(memoryFile);
     }
     m_Memory->strFileName = memoryFile;
     radio::ReceiverController* rx = m_Receiver.get();
@@ -161,7 +161,7 @@ void HeadlessServer::StartWebPanel() {
     m_Receiver->SetStationIndex(m_Memory.get());
     m_PageLog = std::make_unique<web::StorePageLog>(
         *m_Receiver, m_Memory.get(), m_LogStore,
-        m_Receiver->WorkingFile(QStringLiteral("receptions.db")));
+        m_Receiver->SettingsFile().FileBeside(QStringLiteral("receptions.db")));
     m_PageLog->SetRecordingNow(
         [this] { return m_Audio.IsRecording() ? m_Audio.RecordingPath() : QString(); });
 

@@ -15,6 +15,15 @@ QString InDirectory(const QString& directory, const QString& name) {
     return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
+// The transfer file's path as the check opens it, or "NONAME".
+QString TransferFilePath(const OperatingSettings& settings, const QString& workingDirectory) {
+    const QString name = QString::fromLocal8Bit(settings.status.FtranFileName.c_str());
+    if (name == QLatin1String("NONAME") || name.isEmpty() || QDir::isAbsolutePath(name)) {
+        return name;
+    }
+    return InDirectory(workingDirectory, name);
+}
+
 }  // namespace
 
 ReceiverController::ReceiverController(Options options)
@@ -23,9 +32,10 @@ ReceiverController::ReceiverController(Options options)
       m_Presence(std::move(options.clock)),
       m_Port(m_State, std::move(options.port), options.simulatorPacing),
       m_Poll(
-          m_State, [this] { m_StartUp.InitializeRadio(); }, [this] { SMeterTrigger(); }),
+          m_State, [this] { m_StartUp.InitializeRadio(); },
+          [this] { m_Commander.SMeterTrigger(); }),
       m_Sweep(m_State, m_Commander, m_Port.Link(), m_Poll,
-              SweepConductor::Hooks{[this] { MuteAudio(); },
+              SweepConductor::Hooks{[this] { m_Tuning.MuteAudio(); },
                                     [this](double freq) { m_View->ShowFrequency(freq); }}),
       m_Tuning(m_State, m_HamBands, m_Settings, m_Commander, m_Sweep, m_View,
                TuningDesk::Hooks{[this] { emit focusToViewRequested(); }}),
@@ -50,7 +60,7 @@ ReceiverController::ReceiverController(Options options)
         }
     });
     m_Commander.setAfterTuneHook([this] { m_Tuning.AfterTune(); });
-    m_Commander.setMuteToggleHook([this] { MuteAudio(); });
+    m_Commander.setMuteToggleHook([this] { m_Tuning.MuteAudio(); });
     // Every retune moves the sweep plot's marker to the receiver's frequency.
     m_Commander.setBeforeTuneHook([this] { emit tuning(m_State.radio_freq); });
     // The initialisation sends the whole state: the operator's, not another origin's.
@@ -97,18 +107,6 @@ ReceiverController::~ReceiverController() {
     m_Port.Close();
 }
 
-QString ReceiverController::WorkingFile(const QString& name) const {
-    return InDirectory(m_WorkingDirectory, name);
-}
-
-QString ReceiverController::TransferFilePath() const {
-    const QString name = QString::fromLocal8Bit(m_Settings.status.FtranFileName.c_str());
-    if (name == QLatin1String("NONAME") || name.isEmpty() || QDir::isAbsolutePath(name)) {
-        return name;
-    }
-    return WorkingFile(name);
-}
-
 void ReceiverController::Tell(const radio::Notice& notice) {
     if (!isSignalConnected(QMetaMethod::fromSignal(&ReceiverController::notice))) {
         m_Unheard.push_back(notice);
@@ -136,13 +134,13 @@ void ReceiverController::ReadStartSettings() {
             QStringLiteral("The settings file %1 could not be read (%2). The program runs on its "
                            "default settings and opens no receiver port until one is chosen; the "
                            "file is left as it is and is not written at exit.")
-                .arg(SettingsPath(), m_SettingsFile.ReadError())
+                .arg(m_SettingsFile.Path(), m_SettingsFile.ReadError())
                 .toLocal8Bit()
                 .toStdString());
     }
     if (m_Settings.special.m_bCommLogging == 1) {
         Link().log().setLogging(true);
-        Link().log().Open(WorkingFile(QStringLiteral("comms.txt")));
+        Link().log().Open(m_SettingsFile.FileBeside(QStringLiteral("comms.txt")));
     }
 }
 
@@ -169,9 +167,10 @@ void ReceiverController::ApplyOperatingStatus() {
         std::swap(a.m_PbtActive, b.m_PbtActive);
     };
     swapOffsets(m_State, before);
-    SetFilter(m_State.m_FilterNumber);
+    m_Commander.SetFilter(m_State.m_FilterNumber);
     swapOffsets(m_State, before);
-    m_Exchange.Configure(TransferFilePath(), m_Settings.status.g_export_time);
+    m_Exchange.Configure(TransferFilePath(m_Settings, m_WorkingDirectory),
+                         m_Settings.status.g_export_time);
     m_Exchange.Start();
 }
 
@@ -253,7 +252,7 @@ void ReceiverController::SendFreqToOstrel() {
     }
     QString path = QString::fromLocal8Bit(configured.c_str());
     if (!QDir::isAbsolutePath(path)) {
-        path = WorkingFile(path);
+        path = m_SettingsFile.FileBeside(path);
     }
     m_Exchange.SendToCompanion(path, m_State.radio_freq, m_State.Mode);
 }
@@ -275,10 +274,11 @@ bool ReceiverController::FinishExit(bool mute, QString* saveError) {
     QString error;
     const bool saved = m_SettingsFile.Save(&error);
     if (saved) {
-        Tell({Notice::Kind::Saved, QStringLiteral("settings saved to %1").arg(SettingsPath())});
+        Tell({Notice::Kind::Saved,
+              QStringLiteral("settings saved to %1").arg(m_SettingsFile.Path())});
     } else {
         Tell({Notice::Kind::SaveFailed, QStringLiteral("Unable to save the settings file %1: %2.")
-                                            .arg(SettingsPath(), error)});
+                                            .arg(m_SettingsFile.Path(), error)});
         if (saveError)
             *saveError = error;
     }

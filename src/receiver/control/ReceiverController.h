@@ -5,7 +5,8 @@
 //   PortKeeper       the port and its link, a lost line and its return
 //   PollConductor    the signal poll and the silence rule, on their own timer
 //   StartUpSequence  the start-up and every re-initialisation
-//   SweepConductor   the sweep engine, its request count and its guards
+//   SweepConductor   the sweep engine, its request count and its guards, and the
+//                    measuring session the sweep and the survey acquire in turn
 //   ExchangeWatcher  the exchange files of other programs, on their own timer
 //   NetworkHost      network control
 //   SettingsBinding  the settings file
@@ -95,10 +96,8 @@ class ReceiverController : public QObject {
     ExchangeWatcher& Exchange() { return m_Exchange; }
     NetworkHost& Network() { return m_Network; }
     SettingsBinding& SettingsFile() { return m_SettingsFile; }
-    QString WorkingFile(const QString& name) const;
-    QString SettingsPath() const { return m_SettingsFile.Path(); }
-    // The transfer file's path as the check opens it, or "NONAME".
-    QString TransferFilePath() const;
+    // The settings file's path and the files beside it.
+    const SettingsBinding& SettingsFile() const { return m_SettingsFile; }
 
     // ---- views ----
     // The front panel, or null for none; the receiver shows its changes there.
@@ -117,8 +116,11 @@ class ReceiverController : public QObject {
     // take it yet (see TuningDesk::Submit).
     bool Submit(const receiver::Request& request);
 
-    // A running sweep or survey gives the receiver back to the operator (the exit).
-    void EndMeasuring() { m_Tuning.EndSweepForOperator(); }
+    // Who measures with the receiver (the sweep or the survey): the one that acquires it
+    // holds the signal poll; a submitted operator request ends it.
+    // A running sweep or survey gives the receiver back with Measuring().EndForOperator()
+    // (the exit does so before it asks about the mute).
+    MeasuringSession& Measuring() { return m_Sweep.Session(); }
     // The station readout names the stored station at the frequency (the stations have
     // been read).
     void ShowStationAtFrequency() { m_Tuning.FrequencyToIndex(m_State.radio_freq); }
@@ -129,16 +131,6 @@ class ReceiverController : public QObject {
 
     // ---- the receiver's commands ----
     void OnCommNotify(const QByteArray& reply);
-    void SetRadioFrequencies() { m_Commander.SetRadioFrequencies(); }
-    void SetFilter(int filterNumber) { m_Commander.SetFilter(filterNumber); }
-    void SetMode(char mode, char transmitMode) { m_Commander.SetMode(mode, transmitMode); }
-    void SetAgcMode(char agc) { m_Commander.SetAgcMode(agc); }
-    void SMeterTrigger() { m_Commander.SMeterTrigger(); }
-    // A measuring origin's point (the survey's station): tuned as AM without the
-    // operator's offsets, and the filter's 'W' alone.
-    void SetMeasuringFrequency() { m_Commander.SetMeasuringFrequency(); }
-    void SelectFilterOnly(int filterNumber) { m_Commander.SelectFilterOnly(filterNumber); }
-    void MuteAudio() { m_Tuning.MuteAudio(); }
 
     // Command 556: the frequency and mode to the companion transceiver's file.
     void SendFreqToOstrel();

@@ -1,8 +1,15 @@
 #include "receiver/control/SettingsBinding.h"
 
+#include <QFileInfo>
+
 #include "base/files/SafeFiles.h"
 
 namespace radio {
+
+QString SettingsBinding::FileBeside(const QString& name) const {
+    const QString dir = QFileInfo(m_Path).path();
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
 
 SettingsBinding::SettingsBinding(OperatingSettings& settings, ReceiverState& state,
                                  HamBandTable& hamBands, QString path)

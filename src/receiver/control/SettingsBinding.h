@@ -27,6 +27,9 @@ class SettingsBinding {
                     QString path);
 
     const QString& Path() const { return m_Path; }
+    // A file of the program's beside the settings file (the communications log, the
+    // reception log, the band definitions, the memory file named without a folder).
+    QString FileBeside(const QString& name) const;
     // The frame's and the program's own keys (window places, fonts, logging).
     void ReadEarly();
     // The operating status: read, applied to the state and the band registers. A

@@ -55,7 +55,8 @@ SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& 
       m_Poll(poll),
       m_Hooks(std::move(hooks)),
       m_Host(std::make_unique<Host>(*this)),
-      m_Engine(std::make_unique<sweep::SweepEngine>(m_State, *m_Host)) {
+      m_Engine(std::make_unique<sweep::SweepEngine>(m_State, *m_Host)),
+      m_Session(poll, commander, m_Hooks.toggleMute) {
     // The count of unanswered signal requests. The reception slot runs after the reply
     // has been handled (it is connected after the decoder's), so a sweep reading has
     // counted itself already.
@@ -70,7 +71,7 @@ SweepConductor::~SweepConductor() = default;
 
 void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDuringSweep) {
     // Never at the same time as another origin: both would tune the receiver.
-    if (m_Engine->Active() || OtherActive()) {
+    if (m_Engine->Active() || m_Session.Holder()) {
         return;
     }
     // Requests the poll has out are answered first; their replies are not the sweep's.
@@ -79,9 +80,9 @@ void SweepConductor::Start(const sweep::SweepParameters& parameters, bool muteDu
         return;
     }
     emit started();
-    // The readings come with the signal poll: the sweep holds it for as long as it
-    // lasts.
-    m_Poll.Hold(PollOwner::Sweep);
+    // The readings come with the signal poll: the session holds it for as long as the
+    // sweep lasts.
+    m_Session.Acquire(MeasuringKind::Sweep, [this] { m_Engine->Stop(); });
 }
 
 void SweepConductor::Stop() {
@@ -89,13 +90,11 @@ void SweepConductor::Stop() {
 }
 
 void SweepConductor::EndForOperator() {
-    if (m_Engine->Active()) {
-        m_Engine->Stop();
-    }
+    m_Session.EndForOperator();
 }
 
 void SweepConductor::Ended() {
-    m_Poll.Release(PollOwner::Sweep);
+    m_Session.Release(MeasuringKind::Sweep);
     emit ended();
 }
 
@@ -110,7 +109,7 @@ void SweepConductor::TuneFromPlot(double freq) {
 
 void SweepConductor::HoldBackRequest() {
     // Another origin takes its readings the same way.
-    if (!m_Engine->Active() && !OtherActive()) {
+    if (!m_Session.Holder()) {
         return;
     }
     // When the poll repeats its request (no reply for half a second), whatever is

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "receiver/control/MeasuringSession.h"
 #include "receiver/model/MeasuringGuard.h"
 #include "receiver/model/PanelValues.h"
 #include "receiver/model/ReceiverState.h"
@@ -63,10 +64,10 @@ class SweepConductor : public QObject {
         m_Requests.Received(std::string_view(bytes.constData(), bytes.size()));
         m_Engine->ReplyHandled();
     }
-    // Another origin's readings (the survey's) are held like the sweep's, and no sweep
-    // starts while it runs.
-    void SetOtherOrigin(std::function<bool()> active) { m_OtherActive = std::move(active); }
-    bool OtherActive() const { return m_OtherActive && m_OtherActive(); }
+    // Who measures with the receiver, the sweep or the survey. The survey's readings are
+    // held back like the sweep's, and no sweep starts while it holds the receiver.
+    MeasuringSession& Session() { return m_Session; }
+    const MeasuringSession& Session() const { return m_Session; }
     // Signal requests of the running sweep not yet answered.
     int RequestsInFlight() const { return m_Requests.Out(); }
 
@@ -92,7 +93,7 @@ class SweepConductor : public QObject {
     std::unique_ptr<sweep::SweepEngine> m_Engine;
     sweep::SignalRequests m_Requests;
     int m_Threshold = 0;
-    std::function<bool()> m_OtherActive;
+    MeasuringSession m_Session;
 };
 
 }  // namespace radio

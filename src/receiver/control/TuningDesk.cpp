@@ -21,8 +21,10 @@ TuningDesk::TuningDesk(ReceiverState& state, HamBandTable& hamBands, OperatingSe
       m_Hooks(std::move(hooks)) {}
 
 void TuningDesk::EndOriginForInitialisation() {
-    if (m_Origin.endForOperator) {
-        m_Origin.endForOperator();
+    // The sweep goes on across a re-initialisation (it sends its set-up again); the
+    // survey gives the receiver back.
+    if (m_Sweep.Session().HeldBy(MeasuringKind::Survey)) {
+        m_Sweep.Session().EndForOperator();
     }
 }
 
@@ -66,13 +68,9 @@ void TuningDesk::AfterTune() {
 
 void TuningDesk::SetTuningOrigin(TuningOrigin origin) {
     m_Origin = std::move(origin);
-    m_Sweep.SetOtherOrigin(m_Origin.active);
 }
 
 void TuningDesk::EndSweepForOperator() {
-    if (m_Origin.endForOperator) {
-        m_Origin.endForOperator();
-    }
     m_Sweep.EndForOperator();
 }
 
@@ -201,9 +199,8 @@ bool TuningDesk::Submit(const receiver::Request& r) {
             // A click or drag in the sweep plot: during a sweep it moves the sweep's
             // measuring point; otherwise it is the operator's retune, which ends a survey.
             if (r.vfoAFreq) {
-                if (!m_Sweep.Active() && m_Origin.active && m_Origin.active() &&
-                    m_Origin.endForOperator) {
-                    m_Origin.endForOperator();
+                if (m_Sweep.Session().HeldBy(MeasuringKind::Survey)) {
+                    m_Sweep.Session().EndForOperator();
                 }
                 m_Sweep.TuneFromPlot(*r.vfoAFreq);
             }
@@ -660,7 +657,7 @@ void TuningDesk::KeepPanelValues(const receiver::Request& r) {
 PanelValues TuningDesk::OperatorBase() const {
     PanelValues values = PanelValuesOf(m_State);
     std::optional<tuning::OperatorTuning> own = m_Sweep.OperatorTuning();
-    if (!own && m_Origin.active && m_Origin.active() && m_Origin.operatorTuning) {
+    if (!own && m_Sweep.Session().HeldBy(MeasuringKind::Survey) && m_Origin.operatorTuning) {
         own = m_Origin.operatorTuning();
     }
     if (own) {
@@ -679,7 +676,7 @@ bool TuningDesk::AdmitOperatorRequest(PanelValues& values, bool* held) {
         m_Sweep.GuardPanelChange(values);
     }
     if (held) {
-        *held = m_Sweep.Active() || (m_Origin.active && m_Origin.active());
+        *held = m_Sweep.Active() || m_Sweep.Session().HeldBy(MeasuringKind::Survey);
     }
     return m_State.m_bRadioMode != 0;
 }

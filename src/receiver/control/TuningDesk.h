@@ -44,13 +44,11 @@ class TuningDesk {
     void SetStationIndex(const receiver::IStationIndex* index) { m_StationIndex = index; }
 
     // Another origin that tunes the receiver on its own for a while, as the sweep does
-    // (the survey): it is ended when the operator retunes or the receiver is initialised,
-    // sees an operator's request first (true: it took care of it, the sweep's guard is
-    // not asked), hears of the mute, holds the poll while it runs, and no sweep starts
-    // then.
+    // (the survey). It holds the measuring session while it runs (and is ended through it
+    // when the operator retunes or the receiver is initialised); here it sees an
+    // operator's request first (true: it took care of it, the sweep's guard is not
+    // asked) and hears of the mute.
     struct TuningOrigin {
-        std::function<bool()> active;
-        std::function<void()> endForOperator;
         std::function<bool(PanelValues&)> guardPanelChange;
         std::function<void()> muteChanged;
         // What the operator had tuned when it took the receiver (the panel still shows

@@ -260,7 +260,9 @@ TEST_F(MainWinTest, PanelChangesAndKeysReachTheReceiver) {
     EXPECT_EQ(win->Receiver().HamBands()[12].Frequency, fortyBefore.Frequency);
 
     // Volume keys go through the mute: muted, a volume key un-mutes first (V, A, V).
-    win->Receiver().MuteAudio();
+    receiver::Request muteKey;
+    muteKey.toggleMute = true;
+    EXPECT_TRUE(win->Receiver().Submit(muteKey));
     EXPECT_EQ(panel->mute, 1);
     port->clearWritten();
     testsupport::VolumeKey(win->Receiver(), 1);
@@ -327,11 +329,11 @@ TEST_F(MainWinTest, TrafficMonitorFollowsVisibilityAndClearFlushes) {
     win->show();
     win->Command(40017)->trigger();
     EXPECT_TRUE(win->MonitorDock()->isVisible());
-    win->Receiver().SMeterTrigger();
+    win->Receiver().Measuring().RequestReading();
     ASSERT_EQ(win->MonitorBar()->ToRadioList()->count(), 1);
     EXPECT_EQ(win->MonitorBar()->ToRadioList()->item(0)->text(), "58 0D ");
     port->setWritesStalled(true);
-    win->Receiver().SMeterTrigger();
+    win->Receiver().Measuring().RequestReading();
     port->feed(QByteArray("X"));  // half a reply, no carriage return yet
     emit win->MonitorBar()->clearRequested();
     port->setWritesStalled(false);

@@ -877,3 +877,33 @@ TEST_F(ReceiverControllerTest, AMissingMemoryFileIsSaidAndItsNameKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReceiverControllerTest,
+       TheMeasurementHoldingTheReceiverKeepsTheSweepOutUntilTheOperatorTunes) {
+    Start("");
+    int ended = 0;
+    ASSERT_TRUE(rx->Measuring().Acquire(radio::MeasuringKind::Survey, [&ended] { ++ended; }));
+    rx->Sweep().Start(sweep::SweepParameters{7.0, 5000.0, 5, 5}, false);
+    EXPECT_FALSE(rx->Now().m_bSweepActive);
+    EXPECT_TRUE(rx->Measuring().HeldBy(radio::MeasuringKind::Survey));
+
+    // Volume alone leaves the measurement alone; a key that retunes ends it.
+    EXPECT_TRUE(rx->Submit(fromPanel::Volume(30)));
+    EXPECT_EQ(ended, 0);
+    receiver::Request knob;
+    knob.origin = receiver::Origin::Keys;
+    knob.tuneSteps = 1;
+    EXPECT_TRUE(rx->Submit(knob));
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(rx->Measuring().Holder(), std::nullopt);
+    rx->Sweep().Start(sweep::SweepParameters{7.0, 5000.0, 5, 5}, false);
+    EXPECT_TRUE(rx->Now().m_bSweepActive);
+    EXPECT_TRUE(rx->Measuring().HeldBy(radio::MeasuringKind::Sweep));
+    EXPECT_TRUE(rx->Submit(fromPanel::Frequency(7.2)));
+    EXPECT_FALSE(rx->Now().m_bSweepActive);
+    EXPECT_EQ(rx->Measuring().Holder(), std::nullopt);
+}
+
+}  // namespace

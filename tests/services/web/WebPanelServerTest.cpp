@@ -257,9 +257,17 @@ TEST_F(WebPanelServerTest, APageRequestGivesThePanelsBytes) {
         {R"({"volume": 40})", [](radio::ReceiverController& d,
                                  const ReceiverState&) { d.Submit(fromPanel::Volume(40)); }},
         {R"({"mute": true})",
-         [](radio::ReceiverController& d, const ReceiverState&) { d.MuteAudio(); }},
+         [](radio::ReceiverController& d, const ReceiverState&) {
+             receiver::Request muteKey;
+             muteKey.toggleMute = true;
+             d.Submit(muteKey);
+         }},
         {R"({"mute": false})",
-         [](radio::ReceiverController& d, const ReceiverState&) { d.MuteAudio(); }},
+         [](radio::ReceiverController& d, const ReceiverState&) {
+             receiver::Request muteKey;
+             muteKey.toggleMute = true;
+             d.Submit(muteKey);
+         }},
         {R"({"vfoB": 9.5})",
          [](radio::ReceiverController& d, const ReceiverState& s) {
              d.Submit(fromPanel::Vfos({s.radio_freq, 9.5, s.Mode, s.OppMode, s.m_FilterNumber}));

@@ -105,7 +105,7 @@ class LogbookReceiverTest : public ::testing::Test {
         desk->SetClock([] { return QDateTime(QDate(2026, 12, 26), QTime(19, 30, 5), Qt::UTC); });
         // The operator's AGC reaches the receiver too, so that every setting of the
         // receiver is the operator's before the survey.
-        win->Receiver().SetAgcMode(static_cast<char>(win->Receiver().State().AgcMode));
+        win->Receiver().Measuring().SetAgcMode(static_cast<char>(win->Receiver().State().AgcMode));
         ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->settings().agc == '1'; }, 2000));
     }
     void TearDown() override {
