@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +22,6 @@
 #include "services/settings/ExitPassword.h"
 #include "services/settings/OperatingSettings.h"
 #include "ui/widgets/ControlLooks.h"
-#include "ui/widgets/FileDialogs.h"
 #include "ui/windows/CNetworkPortDialog.h"
 #include "ui/windows/SettingsPanelRules.h"
 
@@ -447,16 +445,9 @@ void CTransOps::CreateAudioPage() {
     m_RecordingsFolder->setObjectName(QStringLiteral("RecordingsFolder"));
     m_RecordingsFolder->setAccessibleName(QStringLiteral("Recordings Folder"));
     m_RecordingsFolder->setPlaceholderText(QStringLiteral("recordings, beside the settings"));
-    m_RecordingsFolder->setGeometry(Edges(110, 145, 335, 167));
+    m_RecordingsFolder->setGeometry(Edges(110, 145, 370, 167));
     m_Pages[kAudioPage].push_back(m_RecordingsFolder);
     connect(m_RecordingsFolder, &QLineEdit::editingFinished, this, &CTransOps::OnAudioFieldLeft);
-    m_ChooseFolder = new QPushButton(QStringLiteral("..."), this);
-    m_ChooseFolder->setObjectName(QStringLiteral("ChooseRecordingsFolder"));
-    m_ChooseFolder->setAccessibleName(QStringLiteral("Choose the recordings folder"));
-    m_ChooseFolder->setToolTip(QStringLiteral("Choose the recordings folder"));
-    m_ChooseFolder->setGeometry(Edges(340, 145, 370, 167));
-    m_Pages[kAudioPage].push_back(m_ChooseFolder);
-    connect(m_ChooseFolder, &QPushButton::clicked, this, &CTransOps::ChooseRecordingsFolder);
 
     m_AudioStatus = new QLabel(this);
     m_AudioStatus->setObjectName(QStringLiteral("AudioStatus"));
@@ -529,27 +520,6 @@ void CTransOps::OnAudioFieldLeft() {
     if (different) {
         ChangeNotifyParent();
     }
-}
-
-void CTransOps::ChooseRecordingsFolder() {
-    const QString current = audio::RecordingsFolderFor(m_Audio, m_SettingsFolder);
-    std::optional<QString> chosen;
-    if (m_AskFolder) {
-        chosen = m_AskFolder(current);
-    } else {
-        QFileDialog dialog(this, QStringLiteral("Recordings Folder"), current);
-        widgets::PrepareFileDialog(dialog);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            chosen = dialog.selectedFiles().constFirst();
-        }
-    }
-    if (!chosen || chosen->isEmpty()) {
-        return;
-    }
-    m_RecordingsFolder->setText(QDir::toNativeSeparators(*chosen));
-    OnAudioFieldLeft();
 }
 
 QString CTransOps::AudioStatus() const {

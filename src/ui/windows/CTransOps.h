@@ -99,10 +99,6 @@ class CTransOps : public CPanelWindow {
     // afresh each time the page is shown, so a sound card plugged in since appears.
     using CaptureDeviceLister = std::function<std::vector<audio::CaptureDevice>()>;
     void SetCaptureDeviceLister(CaptureDeviceLister lister) { m_ListDevices = std::move(lister); }
-    // The folder button's question (by default the program's folder dialog); nothing when
-    // the operator cancelled.
-    using FolderAsker = std::function<std::optional<QString>(const QString& current)>;
-    void SetFolderAsker(FolderAsker asker) { m_AskFolder = std::move(asker); }
     static constexpr int kAudioPage = 3;
 
     // ---- Preferences page ----
@@ -156,7 +152,6 @@ class CTransOps : public CPanelWindow {
     QComboBox* ChannelsList() const { return m_Channels; }
     QComboBox* RecordingFormatList() const { return m_RecordingFormat; }
     QLineEdit* RecordingsFolderEdit() const { return m_RecordingsFolder; }
-    QPushButton* RecordingsFolderButton() const { return m_ChooseFolder; }
     // A hidden slider by its control id (362, 1404, 368, 392, 394, 388, 393, 374, 375,
     // 379, 378, 377), or null.
     QSlider* HiddenSlider(int id) const;
@@ -192,7 +187,6 @@ class CTransOps : public CPanelWindow {
     void CreateHiddenControls();
     void FillAudioDeviceList();
     void OnAudioFieldLeft();
-    void ChooseRecordingsFolder();
     void ShowAudioState();
     void OnWebFieldLeft();
     void OnWebPasswordLeft();
@@ -229,12 +223,10 @@ class CTransOps : public CPanelWindow {
     QComboBox* m_Channels = nullptr;
     QComboBox* m_RecordingFormat = nullptr;
     QLineEdit* m_RecordingsFolder = nullptr;
-    QPushButton* m_ChooseFolder = nullptr;
     QLabel* m_AudioStatus = nullptr;
     AudioSettings m_Audio;
     QString m_SettingsFolder;
     CaptureDeviceLister m_ListDevices;
-    FolderAsker m_AskFolder;
 
     QWidget* m_Hidden = nullptr;  // the companion controls, never shown
     std::array<QComboBox*, 3> m_FunctionKeys{};

@@ -475,12 +475,6 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
                                                  {"default", "Default ALSA device"},
                                                  {"pulse", ""}};
     panel.SetCaptureDeviceLister([&devices] { return devices; });
-    QStringList asked;
-    std::optional<QString> folderAnswer = QStringLiteral("/srv/air checks");
-    panel.SetFolderAsker([&](const QString& current) {
-        asked << current;
-        return folderAnswer;
-    });
     AudioSettings file;
     file.device = "hw:7,0";
     file.sampleRate = 16000;
@@ -491,9 +485,9 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
     panel.ShowPage(CTransOps::kAudioPage);
     EXPECT_EQ(panel.PageList()->item(CTransOps::kAudioPage)->text(), "Audio");
     EXPECT_FALSE(panel.PortList()->isVisible());
-    const QWidget* controls[] = {panel.AudioDeviceList(),      panel.SampleRateList(),
-                                 panel.ChannelsList(),         panel.RecordingFormatList(),
-                                 panel.RecordingsFolderEdit(), panel.RecordingsFolderButton()};
+    const QWidget* controls[] = {panel.AudioDeviceList(), panel.SampleRateList(),
+                                 panel.ChannelsList(), panel.RecordingFormatList(),
+                                 panel.RecordingsFolderEdit()};
     for (const QWidget* w : controls) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
@@ -557,15 +551,11 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
     EXPECT_EQ(panel.Audio().format, "OPUS");
     EXPECT_EQ(changed.count(), 7);
 
-    // The folder: chosen by the button (offered where recordings go now), cancelled,
-    // typed relative (taken from the settings' folder) and emptied (the default).
-    QTest::mouseClick(panel.RecordingsFolderButton(), Qt::LeftButton);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0], "/home/op/.varnel/recordings");
-    EXPECT_EQ(panel.Audio().folder, "/srv/air checks");
-    folderAnswer.reset();
-    QTest::mouseClick(panel.RecordingsFolderButton(), Qt::LeftButton);
-    EXPECT_EQ(panel.Audio().folder, "/srv/air checks");
+    // The folder: typed whole (blanks of its own kept), relative (taken from the settings'
+    // folder) and emptied (the default).
+    panel.RecordingsFolderEdit()->setText(QStringLiteral("/srv/air checks "));
+    emit panel.RecordingsFolderEdit()->editingFinished();
+    EXPECT_EQ(panel.Audio().folder, "/srv/air checks ");
     EXPECT_EQ(changed.count(), 8);
     panel.RecordingsFolderEdit()->setText(QStringLiteral("tapes"));
     emit panel.RecordingsFolderEdit()->editingFinished();
