@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include <QFileInfo>
+
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/LogbookDesk.h"
 #include "services/memory/CMemoryDocument.h"
@@ -73,6 +75,7 @@ void CMainWin::ApplyPanelSettings() {
         m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
         m_Panels.settings->SetNetworkControl(r.Network().Settings());
         m_Panels.settings->SetWebPanel(r.Settings().web);
+        m_Panels.settings->SetAudio(r.Settings().audio, QFileInfo(r.SettingsPath()).absolutePath());
     }
 }
 

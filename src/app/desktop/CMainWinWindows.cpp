@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <QFileInfo>
+
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/CommandIds.h"
 #include "app/desktop/LogbookDesk.h"
 #include "receiver/port/PortChoices.h"
 #include "receiver/protocol/HexText.h"
+#include "services/audio/CAudioInput.h"
 #include "services/callbook/CallBookRecord.h"
 #include "ui/windows/CLookupCallWnd.h"
 #include "ui/windows/CMonitorBar.h"
@@ -146,6 +149,12 @@ void CMainWin::OnTxOpsPanelChanged() {
     if (web != m_Receiver->Settings().web) {
         m_Receiver->Settings().web = web;
         emit webPanelSettingsChanged();
+    }
+    // Saved with the settings; the sound input takes it at once.
+    const AudioSettings audioSettings = m_Panels.settings->Audio();
+    if (audioSettings != m_Receiver->Settings().audio) {
+        m_Receiver->Settings().audio = audioSettings;
+        m_Audio->SetSettings(audioSettings, QFileInfo(m_Receiver->SettingsPath()).absolutePath());
     }
 }
 

@@ -475,6 +475,9 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
         const logbook::ReceptionStore::AddManyOutcome o = m_Store->AddMany(first.receptions);
         s = o.status;
         added = o.added;
+    } else if (!first.recording.isEmpty()) {
+        // The reception and its link together, or neither.
+        s = m_Store->AddWithRecording(first.receptions.front(), first.recording);
     } else {
         s = m_Store->Add(first.receptions.front());
     }
@@ -513,13 +516,6 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
     }
     emit receptionsChanged();
     const logbook::Reception& r = done.receptions.front();
-    if (!done.recording.isEmpty()) {
-        // The reception is logged whatever becomes of its link.
-        const logbook::StoreStatus linked = m_Store->SetRecording(r.id, done.recording);
-        if (!linked.ok()) {
-            m_Win.ShowTimedMessageWindow(linked.message);
-        }
-    }
     if (justAsked) {
         ShowLogWindow();
     }

@@ -115,9 +115,7 @@ bool HeadlessServer::Start() {
             if (s.ok() && !m_LogStore.IsWritable())
                 s = m_LogStore.WriteRefusal();
             if (s.ok())
-                s = m_LogStore.Add(r);
-            if (s.ok())
-                s = m_LogStore.SetRecording(r.id, recording);
+                s = m_LogStore.AddWithRecording(r, recording);
             if (!s.ok())
                 Log(QStringLiteral("error: the scheduled recording %1 was not logged: %2")
                         .arg(recording, s.message));

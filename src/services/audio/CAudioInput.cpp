@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "services/audio/AudioDevices.h"
 #include "services/audio/AudioLevel.h"
 #include "services/audio/RecordingName.h"
 
@@ -15,6 +16,7 @@ CAudioInput::CAudioInput(QObject* parent) : QObject(parent) {
 }
 
 CAudioInput::~CAudioInput() {
+    m_ReopenPending = false;
     StopRecording();
     {
         std::lock_guard<std::mutex> lock(m_WriterMutex);
@@ -24,14 +26,37 @@ CAudioInput::~CAudioInput() {
 }
 
 void CAudioInput::SetSettings(const AudioSettings& settings, const QString& settingsFolder) {
+    const bool otherInput = settings.device != m_Settings.device ||
+                            settings.sampleRate != m_Settings.sampleRate ||
+                            settings.channels != m_Settings.channels;
     m_Settings = settings;
     m_SettingsFolder = settingsFolder;
+    bool wanted = m_Capture.IsOpen();
+    {
+        std::lock_guard<std::mutex> lock(m_WriterMutex);
+        wanted = wanted || !m_Listeners.empty();
+    }
+    if (!otherInput || !wanted)
+        return;
+    // A recording's file has the rate and channels it began with: it keeps its input,
+    // and the one now named is taken when it ends. Listeners alone move at once.
+    if (IsRecording())
+        m_ReopenPending = true;
+    else
+        ReopenInput();
+}
+
+void CAudioInput::ReopenInput() {
+    m_ReopenPending = false;
+    m_Capture.Close();
+    m_LevelTimer.stop();
+    QString error;
+    if (!OpenInput(&error))
+        emit problem(error);
 }
 
 QString CAudioInput::RecordingsFolder() const {
-    const QDir home(m_SettingsFolder.isEmpty() ? QDir::currentPath() : m_SettingsFolder);
-    const QString folder = QString::fromStdString(m_Settings.folder);
-    return QDir::cleanPath(home.filePath(folder.isEmpty() ? QStringLiteral("recordings") : folder));
+    return RecordingsFolderFor(m_Settings, m_SettingsFolder);
 }
 
 bool CAudioInput::OpenInput(QString* error) {
@@ -153,6 +178,9 @@ void CAudioInput::StopRecording() {
         writer.swap(m_Writer);
     }
     CloseInputWhenIdle();
+    if (m_ReopenPending && m_Capture.IsOpen())
+        ReopenInput();
+    m_ReopenPending = false;
     if (!writer)
         return;
     std::string why;
@@ -185,6 +213,7 @@ double CAudioInput::SyncedSeconds() const {
 
 void CAudioInput::OnCaptureFailed(const QString& message) {
     // The capture thread has ended: the input is closed whatever still wants it.
+    m_ReopenPending = false;
     emit problem(IsRecording() ? message + QStringLiteral(" The recording so far is kept.")
                                : message);
     StopRecording();

@@ -36,7 +36,10 @@ class CAudioInput : public QObject {
     ~CAudioInput() override;
 
     // The settings and the folder varnel.ini is in (where the recordings folder is
-    // unless the settings name another; a relative one is taken from there too).
+    // unless the settings name another; a relative one is taken from there too). An
+    // input open for listeners alone moves to another device, rate or channel count at
+    // once (a device that cannot be had is told through problem); one a recording runs
+    // on moves when the recording ends. Folder and format count from the next recording.
     void SetSettings(const AudioSettings& settings, const QString& settingsFolder);
     const AudioSettings& Settings() const { return m_Settings; }
     QString RecordingsFolder() const;
@@ -78,6 +81,7 @@ class CAudioInput : public QObject {
     void OnCaptureFailed(const QString& message);
     bool OpenInput(QString* error);
     void CloseInputWhenIdle();
+    void ReopenInput();
     void TellLevel();
 
     AudioSettings m_Settings;
@@ -92,6 +96,7 @@ class CAudioInput : public QObject {
     std::mutex m_ListenerCallMutex;
     std::atomic<int> m_Peak{-1};  // highest since the last level told; -1: none yet
     QTimer m_LevelTimer;
+    bool m_ReopenPending = false;  // the settings name another input than the open one
 };
 
 }  // namespace audio

@@ -1780,6 +1780,31 @@ StoreStatus ReceptionStore::SetRecording(int64_t id, const QString& path) {
         QStringLiteral("The link to the recording was not saved"));
 }
 
+StoreStatus ReceptionStore::AddWithRecording(Reception& r, const QString& path) {
+    int64_t id = 0;
+    const StoreStatus s = Write(
+        [&] {
+            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            q.prepare(QStringLiteral(
+                "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
+                " signal_level, sinpo, notes, recording) VALUES (:utc, :hz, :mode, :station,"
+                " :language, :target, :level, :sinpo, :notes, :path)"));
+            Bind(q, r);
+            q.bindValue(QStringLiteral(":path"), path);
+            if (!q.exec()) {
+                m_BodyError = q.lastError();
+                return false;
+            }
+            id = q.lastInsertId().toLongLong();
+            return true;
+        },
+        QStringLiteral("The recorded reception was not logged"));
+    if (s.ok()) {
+        r.id = id;
+    }
+    return s;
+}
+
 QString ReceptionStore::RecordingOf(int64_t id) const {
     if (!m_Open || m_Version < kRecordingVersion) {
         return {};

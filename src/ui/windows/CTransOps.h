@@ -4,7 +4,9 @@
 // data lives and whether a sweep mutes the audio; "Interface" holds the receiver's
 // port and network control (on or off, the address and port listened on, the other
 // computers served); "Web Panel" the web panel (on or off, its address and port, the
-// password set through a field that keeps only its hash, the HTTPS files). The companion
+// password set through a field that keeps only its hash, the HTTPS files); "Audio" the
+// sound input the receiver's audio comes in on (the device, its rate and channels), the
+// recordings' format and their folder. The companion
 // transceiver's controls (power, keyer, VOX, transmit filter, function keys ...) exist but are
 // never shown; their values only travel between the settings file and the panel.
 //
@@ -24,6 +26,8 @@
 #include <QStringList>
 #include <functional>
 #include "receiver/model/NetworkControlSettings.h"
+#include "services/audio/AudioDevices.h"
+#include "services/settings/AudioSettings.h"
 #include "services/settings/WebPanelSettings.h"
 #include "ui/windows/CPanelWindow.h"
 
@@ -81,6 +85,22 @@ class CTransOps : public CPanelWindow {
     // What the page says of the settings: why they cannot be served, or where they are.
     QString WebPanelStatus() const;
 
+    // ---- Audio page ----
+    // The [AUDIO] values, and the folder varnel.ini is in (a relative recordings folder
+    // is taken from there). Sends nothing.
+    void SetAudio(const AudioSettings& settings, const QString& settingsFolder);
+    // What the fields hold, by the file's rules: an empty device is "default", a rate
+    // outside 8000..48000 (or not a number) shows the rate before again, an empty folder
+    // is "recordings" beside varnel.ini. RECORD is kept as it was read.
+    AudioSettings Audio() const { return m_Audio; }
+    // What the page says: where and how the next recording is written.
+    QString AudioStatus() const;
+    // The devices offered besides "default" (by default ALSA's capture devices), listed
+    // afresh each time the page is shown, so a sound card plugged in since appears.
+    using CaptureDeviceLister = std::function<std::vector<audio::CaptureDevice>()>;
+    void SetCaptureDeviceLister(CaptureDeviceLister lister) { m_ListDevices = std::move(lister); }
+    static constexpr int kAudioPage = 3;
+
     // ---- Preferences page ----
     void SetHourCorrection(int hours);
     // The last valid correction; a bad entry is replaced by it when the field is left.
@@ -127,6 +147,11 @@ class CTransOps : public CPanelWindow {
     QPushButton* WebPanelNoPasswordButton() const { return m_WebNoPassword; }
     QLineEdit* WebPanelCertificateEdit() const { return m_WebCertificate; }
     QLineEdit* WebPanelKeyEdit() const { return m_WebKey; }
+    QComboBox* AudioDeviceList() const { return m_AudioDevice; }
+    QComboBox* SampleRateList() const { return m_SampleRate; }
+    QComboBox* ChannelsList() const { return m_Channels; }
+    QComboBox* RecordingFormatList() const { return m_RecordingFormat; }
+    QLineEdit* RecordingsFolderEdit() const { return m_RecordingsFolder; }
     // A hidden slider by its control id (362, 1404, 368, 392, 394, 388, 393, 374, 375,
     // 379, 378, 377), or null.
     QSlider* HiddenSlider(int id) const;
@@ -158,7 +183,11 @@ class CTransOps : public CPanelWindow {
     void CreateInterfacePage();
     void CreateNetworkControls();
     void CreateWebPanelPage();
+    void CreateAudioPage();
     void CreateHiddenControls();
+    void FillAudioDeviceList();
+    void OnAudioFieldLeft();
+    void ShowAudioState();
     void OnWebFieldLeft();
     void OnWebPasswordLeft();
     void ShowWebPanelState();
@@ -167,7 +196,7 @@ class CTransOps : public CPanelWindow {
     void OnNetworkPortLeft();
 
     QListWidget* m_PageList = nullptr;
-    std::array<std::vector<QWidget*>, 3> m_Pages;
+    std::array<std::vector<QWidget*>, 4> m_Pages;
 
     QLineEdit* m_HourEdit = nullptr;
     QComboBox* m_MuteList = nullptr;
@@ -189,6 +218,15 @@ class CTransOps : public CPanelWindow {
     QLineEdit* m_WebKey = nullptr;
     QLabel* m_WebStatus = nullptr;
     WebPanelSettings m_Web;
+    QComboBox* m_AudioDevice = nullptr;
+    QComboBox* m_SampleRate = nullptr;
+    QComboBox* m_Channels = nullptr;
+    QComboBox* m_RecordingFormat = nullptr;
+    QLineEdit* m_RecordingsFolder = nullptr;
+    QLabel* m_AudioStatus = nullptr;
+    AudioSettings m_Audio;
+    QString m_SettingsFolder;
+    CaptureDeviceLister m_ListDevices;
 
     QWidget* m_Hidden = nullptr;  // the companion controls, never shown
     std::array<QComboBox*, 3> m_FunctionKeys{};

@@ -11,9 +11,12 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "ToneDevice.h"
+#include "services/audio/AudioDevices.h"
 #include "services/audio/CAudioInput.h"
 
 namespace {
@@ -209,6 +212,81 @@ TEST_F(RecordingTest, ARecordingOutlivesAKilledProgram) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The inputs offered are ALSA's capture devices; a change of input in the settings moves
+// an input heard only by listeners at once, and one a recording runs on when it ends
+// (the file keeps the format it began with).
+TEST_F(RecordingTest, InputsListedAndASettingsChangeMovesTheOpenInput) {
+    const std::vector<audio::CaptureDevice> devices = audio::CaptureDevices();
+    const auto find = [&devices](const std::string& name) {
+        return std::find_if(devices.begin(), devices.end(),
+                            [&name](const audio::CaptureDevice& d) { return d.name == name; });
+    };
+    const auto tone = find(audiotest::ToneDevice(8000, 2).toStdString());
+    ASSERT_NE(tone, devices.end());
+    EXPECT_EQ(tone->description, "Tone 8000 Hz, channels 2");
+    EXPECT_EQ(find("silent"), devices.end()) << "a device without a hint is not offered";
+
+    audio::CaptureFormat heard;
+    std::mutex heardMutex;
+    const auto lastHeard = [&] {
+        std::lock_guard<std::mutex> lock(heardMutex);
+        return heard;
+    };
+    const auto waitFor = [&](int rate, int channels) {
+        for (int i = 0; i < 5000; ++i) {
+            QCoreApplication::processEvents();
+            const audio::CaptureFormat f = lastHeard();
+            if (f.rate == rate && f.channels == channels)
+                return true;
+            QThread::msleep(1);
+        }
+        return false;
+    };
+    audio::CAudioInput input;
+    QStringList told;
+    QObject::connect(&input, &audio::CAudioInput::problem, [&](const QString& m) { told << m; });
+    input.SetSettings(Settings(8000, 1, "FLAC"), QString());
+    const int id = input.AddListener([&](const int16_t*, std::size_t, audio::CaptureFormat f) {
+        std::lock_guard<std::mutex> lock(heardMutex);
+        heard = f;
+    });
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(waitFor(8000, 1));
+    input.SetSettings(Settings(48000, 2, "FLAC"), QString());
+    EXPECT_TRUE(waitFor(48000, 2)) << "the listener hears the input now named";
+
+    // While a recording runs its input stays; the one named next is taken at its end.
+    QString error;
+    ASSERT_TRUE(input.StartRecording({}, &error)) << error.toStdString();
+    input.SetSettings(Settings(22050, 1, "FLAC"), QString());
+    while (input.RecordedSeconds() < 0.5) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_EQ(input.InputFormat().rate, 48000);
+    const QString path = input.RecordingPath();
+    input.StopRecording();
+    const audiotest::Decoded d = audiotest::DecodeWithSndfile(path);
+    ASSERT_TRUE(d.ok) << d.error.toStdString();
+    EXPECT_EQ(d.rate, 48000);
+    EXPECT_EQ(d.channels, 2);
+    EXPECT_TRUE(waitFor(22050, 1));
+
+    // An input that cannot be had is told; the listener stays for the next one.
+    AudioSettings missing = Settings(22050, 1, "FLAC");
+    missing.device = "nowhere";
+    input.SetSettings(missing, QString());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("nowhere")) << told[0].toStdString();
+    input.SetSettings(Settings(8000, 2, "FLAC"), QString());
+    EXPECT_TRUE(waitFor(8000, 2));
+    input.RemoveListener(id);
 }
 
 }  // namespace

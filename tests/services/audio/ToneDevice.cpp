@@ -49,10 +49,13 @@ QString PrepareToneDevices(const std::vector<int>& rates, int seconds) {
             if (!sox.waitForFinished(60000) || sox.exitCode() != 0)
                 return problem = QStringLiteral("sox could not make the tone: ") +
                                  QString::fromLocal8Bit(sox.readAllStandardError());
-            conf += QStringLiteral(
-                        "pcm.%1 { type file slave.pcm \"silent\" file \"/dev/null\" infile \"%2\" "
-                        "format \"raw\" }\n")
-                        .arg(ToneDevice(rate, channels), raw);
+            conf +=
+                QStringLiteral(
+                    "pcm.%1 { type file slave.pcm \"silent\" file \"/dev/null\" infile \"%2\" "
+                    "format \"raw\" hint { show on description \"Tone %3 Hz\nchannels %4\" } }\n")
+                    .arg(ToneDevice(rate, channels), raw)
+                    .arg(rate)
+                    .arg(channels);
         }
     }
     QFile f(ToneConfigPath());

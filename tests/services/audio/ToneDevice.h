@@ -1,9 +1,9 @@
 #pragma once
 // A sound input the test controls: an ALSA configuration (handed to ALSA through
 // ALSA_CONFIG_PATH before anything opens a device) whose capture devices, named
-// "tone_<rate>_<channels>", give a sine sox made, and a device "nowhere" that is not
-// there. The null plugin under them keeps no time, so a recording fills as fast as it
-// is written.
+// "tone_<rate>_<channels>" (with a hint: "Tone <rate> Hz" / "channels <n>"), give a sine
+// sox made, and a device "nowhere" that is not there. The null plugin under them keeps no time, so
+// a recording fills as fast as it is written.
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 

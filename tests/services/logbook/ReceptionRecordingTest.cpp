@@ -89,4 +89,36 @@ TEST(ReceptionRecording, ALinkIsKeptAndAnOldLogReadsAsHavingNone) {
     EXPECT_EQ(store.RecordingOf(newId + 100), QString());
 }
 
+// A recorded reception goes in with its link in one write, on an old log brought up to
+// date too; refused, it leaves neither.
+TEST(ReceptionRecording, AReceptionAndItsLinkAreWrittenTogetherOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("receptions.db"));
+    WriteVersion2Log(path);
+    const QString file = QStringLiteral("/srv/recordings/2027-01-04T0300Z_9580kHz_Radio_X.flac");
+    logbook::Reception r;
+    r.utc = QStringLiteral("2027-01-04T03:00:10Z");
+    r.frequencyHz = 9580000;
+    r.mode = QStringLiteral("AM");
+    r.station = QStringLiteral("Radio X");
+    {
+        ReceptionStore reader;
+        ASSERT_TRUE(reader.Open(path, ReceptionStore::Access::ReadOnly).ok());
+        logbook::Reception refused = r;
+        EXPECT_EQ(reader.AddWithRecording(refused, file).code, logbook::StoreStatus::ReadOnly);
+        EXPECT_EQ(reader.Count(), 1);
+    }
+    ReceptionStore store;
+    ASSERT_TRUE(store.Open(path).ok()) << store.OpenStatus().message.toStdString();
+    ASSERT_TRUE(store.AddWithRecording(r, file).ok());
+    EXPECT_GT(r.id, 0);
+    EXPECT_EQ(store.Count(), 2);
+    const std::optional<logbook::Reception> found = store.Find(r.id);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->station, "Radio X");
+    EXPECT_EQ(found->frequencyHz, 9580000);
+    EXPECT_EQ(store.Recordings(), (std::map<int64_t, QString>{{r.id, file}}));
+}
+
 }  // namespace

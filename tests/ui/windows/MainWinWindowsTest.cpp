@@ -3,6 +3,9 @@
 // dialog's traffic, and lookups through a fake call-book library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include "services/audio/CAudioInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -516,6 +519,36 @@ TEST_F(MainWinWindowsTest, WebPanelPageAppliesAndSavesItsSectionWithOnlyAHash) {
         "[WEB PANEL]\nENABLED=1\nADDRESS=127.0.0.1\nPORT=8700\nPASSWORD=$varnel-pbkdf2-sha256$"))
         << saved.mid(section).toStdString();
     EXPECT_FALSE(saved.contains("dial at dawn"));
+}
+
+// The Audio page edits [AUDIO]: shown from the file, taken by the sound input at once
+// and saved.
+TEST_F(MainWinWindowsTest, AudioPageAppliesToTheSoundInputAndIsSaved) {
+    WriteSettings("[AUDIO]\nDEVICE=hw:9,0\nSAMPLE RATE=16000\nFORMAT=FLAC\nFOLDER=tapes\n");
+    Start();
+    ops->SetCaptureDeviceLister([] { return std::vector<audio::CaptureDevice>(); });
+    ops->ShowPage(CTransOps::kAudioPage);
+    EXPECT_EQ(ops->AudioDeviceList()->currentText(), "hw:9,0");
+    EXPECT_EQ(ops->SampleRateList()->currentText(), "16000");
+    const QString home = QFileInfo(win->Receiver().SettingsPath()).absolutePath();
+    EXPECT_EQ(win->Audio().RecordingsFolder(), QDir(home).filePath("tapes"));
+
+    ops->AudioDeviceList()->setEditText(QStringLiteral("plughw:1,0"));
+    emit ops->AudioDeviceList()->lineEdit()->editingFinished();
+    ops->RecordingsFolderEdit()->setText(QStringLiteral("air"));
+    emit ops->RecordingsFolderEdit()->editingFinished();
+    EXPECT_EQ(win->Receiver().Settings().audio.device, "plughw:1,0");
+    EXPECT_EQ(win->Audio().Settings().device, "plughw:1,0");
+    EXPECT_EQ(win->Audio().RecordingsFolder(), QDir(home).filePath("air"));
+
+    win->RunExit(false);
+    const QByteArray saved = ReadSettings();
+    const int section = saved.indexOf("[AUDIO]");
+    ASSERT_GE(section, 0) << saved.toStdString();
+    // The lines the file had stay in their places, with the values now.
+    EXPECT_TRUE(saved.mid(section).startsWith(
+        "[AUDIO]\nDEVICE=plughw:1,0\nSAMPLE RATE=16000\nFORMAT=FLAC\nFOLDER=air\n"))
+        << saved.mid(section).toStdString();
 }
 
 // ---- time stations ----

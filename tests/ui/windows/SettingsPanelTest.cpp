@@ -464,3 +464,114 @@ TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The audio page: the file's values in its fields, the devices listed afresh when the
+// page is shown (the one named kept, listed or not), and what is typed or chosen kept
+// by the file's rules and reported once.
+TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
+    std::vector<audio::CaptureDevice> devices = {{"plughw:CARD=USB,DEV=0", "USB Audio, capture"},
+                                                 {"default", "Default ALSA device"},
+                                                 {"pulse", ""}};
+    panel.SetCaptureDeviceLister([&devices] { return devices; });
+    AudioSettings file;
+    file.device = "hw:7,0";
+    file.sampleRate = 16000;
+    file.channels = 2;
+    file.format = "FLAC";
+    file.record = true;
+    panel.SetAudio(file, QStringLiteral("/home/op/.varnel"));
+    panel.ShowPage(CTransOps::kAudioPage);
+    EXPECT_EQ(panel.PageList()->item(CTransOps::kAudioPage)->text(), "Audio");
+    EXPECT_FALSE(panel.PortList()->isVisible());
+    const QWidget* controls[] = {panel.AudioDeviceList(), panel.SampleRateList(),
+                                 panel.ChannelsList(), panel.RecordingFormatList(),
+                                 panel.RecordingsFolderEdit()};
+    for (const QWidget* w : controls) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+    QComboBox* device = panel.AudioDeviceList();
+    QStringList listed;
+    for (int i = 0; i < device->count(); ++i)
+        listed << device->itemText(i);
+    EXPECT_EQ(listed, QStringList({"default", "plughw:CARD=USB,DEV=0", "pulse"}));
+    EXPECT_EQ(device->itemData(1, Qt::ToolTipRole).toString(), "USB Audio, capture");
+    EXPECT_EQ(device->currentText(), "hw:7,0") << "a device not listed stays named";
+    EXPECT_EQ(panel.SampleRateList()->currentText(), "16000");
+    EXPECT_EQ(panel.ChannelsList()->currentData().toInt(), 2);
+    EXPECT_EQ(panel.RecordingFormatList()->currentText(), "FLAC");
+    EXPECT_TRUE(
+        panel.AudioStatus().contains("/home/op/.varnel/recordings as FLAC, 16000 Hz stereo"))
+        << panel.AudioStatus().toStdString();
+
+    // A card plugged in appears when the page is shown again.
+    devices.push_back({"hw:CARD=Dongle,DEV=0", "Dongle"});
+    panel.ShowPage(0);
+    panel.ShowPage(CTransOps::kAudioPage);
+    EXPECT_GE(device->findText("hw:CARD=Dongle,DEV=0"), 0);
+    EXPECT_EQ(device->currentText(), "hw:7,0");
+
+    QSignalSpy changed(&panel, &CTransOps::changed);
+    struct Typed {
+        QComboBox* list;
+        const char* typed;
+        const char* shown;
+        int reports;  // changed() so far
+    };
+    // Out of range or not a number: the rate before comes back, as the file's rule
+    // gives its default; an empty device is ALSA's default.
+    for (const Typed& t :
+         {Typed{panel.SampleRateList(), "96000", "16000", 0},
+          Typed{panel.SampleRateList(), "7999", "16000", 0},
+          Typed{panel.SampleRateList(), "fast", "16000", 0},
+          Typed{panel.SampleRateList(), " 8000 ", "8000", 1},
+          Typed{panel.SampleRateList(), "48000", "48000", 2}, Typed{device, "  ", "default", 3},
+          Typed{device, " plughw:2,0 ", "plughw:2,0", 4},
+          Typed{device, "plughw:2,0", "plughw:2,0", 4}}) {
+        t.list->setEditText(QString::fromLatin1(t.typed));
+        emit t.list->lineEdit()->editingFinished();
+        EXPECT_EQ(t.list->currentText(), t.shown) << t.typed;
+        EXPECT_EQ(changed.count(), t.reports) << t.typed;
+    }
+    EXPECT_EQ(panel.Audio().sampleRate, 48000);
+    EXPECT_EQ(panel.Audio().device, "plughw:2,0");
+
+    // A listed device chosen from the list.
+    device->setCurrentIndex(device->findText("pulse"));
+    emit device->activated(device->currentIndex());
+    EXPECT_EQ(panel.Audio().device, "pulse");
+    panel.ChannelsList()->setCurrentIndex(0);
+    emit panel.ChannelsList()->activated(0);
+    panel.RecordingFormatList()->setCurrentIndex(panel.RecordingFormatList()->findText("Ogg Opus"));
+    emit panel.RecordingFormatList()->activated(panel.RecordingFormatList()->currentIndex());
+    EXPECT_EQ(panel.Audio().channels, 1);
+    EXPECT_EQ(panel.Audio().format, "OPUS");
+    EXPECT_EQ(changed.count(), 7);
+
+    // The folder: typed whole (blanks of its own kept), relative (taken from the settings'
+    // folder) and emptied (the default).
+    panel.RecordingsFolderEdit()->setText(QStringLiteral("/srv/air checks "));
+    emit panel.RecordingsFolderEdit()->editingFinished();
+    EXPECT_EQ(panel.Audio().folder, "/srv/air checks ");
+    EXPECT_EQ(changed.count(), 8);
+    panel.RecordingsFolderEdit()->setText(QStringLiteral("tapes"));
+    emit panel.RecordingsFolderEdit()->editingFinished();
+    EXPECT_TRUE(panel.AudioStatus().contains("/home/op/.varnel/tapes as Ogg Opus, 48000 Hz mono"))
+        << panel.AudioStatus().toStdString();
+    panel.RecordingsFolderEdit()->clear();
+    emit panel.RecordingsFolderEdit()->editingFinished();
+    EXPECT_EQ(panel.Audio().folder, "");
+    EXPECT_EQ(changed.count(), 10);
+    EXPECT_TRUE(panel.Audio().record) << "RECORD travels as it was read";
+
+    // A rate the web panel cannot play is said so.
+    panel.SampleRateList()->setEditText(QStringLiteral("44100"));
+    emit panel.SampleRateList()->lineEdit()->editingFinished();
+    EXPECT_TRUE(panel.AudioStatus().contains("web panel plays only"))
+        << panel.AudioStatus().toStdString();
+}
+
+}  // namespace
