@@ -75,7 +75,8 @@ void CMainWin::ApplyPanelSettings() {
         m_Panels.settings->SetSelectedCommPort(QString::fromStdString(s.CommunicationsPort));
         m_Panels.settings->SetNetworkControl(r.Network().Settings());
         m_Panels.settings->SetWebPanel(r.Settings().web);
-        m_Panels.settings->SetAudio(r.Settings().audio, QFileInfo(r.SettingsPath()).absolutePath());
+        m_Panels.settings->SetAudio(r.Settings().audio,
+                                    QFileInfo(r.SettingsFile().Path()).absolutePath());
     }
 }
 

@@ -97,20 +97,12 @@ bool StorePageLog::LogNow(const QString& notes, QString* said) {
         *said = QStringLiteral("Not logged: %1").arg(m_Store.WriteRefusal().message);
         return false;
     }
-    s = m_Store.Add(r);
+    // With the link to the recording in progress, if there is one, in the same write.
+    const QString recording = m_RecordingNow ? m_RecordingNow() : QString();
+    s = recording.isEmpty() ? m_Store.Add(r) : m_Store.AddWithRecording(r, recording);
     if (!s.ok()) {
         *said = QStringLiteral("Not logged: %1 (%2)").arg(s.message, Described(r));
         return false;
-    }
-    const QString recording = m_RecordingNow ? m_RecordingNow() : QString();
-    if (!recording.isEmpty()) {
-        // The reception is logged whatever becomes of its link.
-        const logbook::StoreStatus linked = m_Store.SetRecording(r.id, recording);
-        if (!linked.ok()) {
-            *said = QStringLiteral("Logged: %1, without the link to its recording (%2)")
-                        .arg(Described(r), linked.message);
-            return true;
-        }
     }
     *said = QStringLiteral("Logged: %1").arg(Described(r));
     return true;

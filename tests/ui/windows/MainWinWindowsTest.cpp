@@ -530,7 +530,7 @@ TEST_F(MainWinWindowsTest, AudioPageAppliesToTheSoundInputAndIsSaved) {
     ops->ShowPage(CTransOps::kAudioPage);
     EXPECT_EQ(ops->AudioDeviceList()->currentText(), "hw:9,0");
     EXPECT_EQ(ops->SampleRateList()->currentText(), "16000");
-    const QString home = QFileInfo(win->Receiver().SettingsPath()).absolutePath();
+    const QString home = QFileInfo(win->Receiver().SettingsFile().Path()).absolutePath();
     EXPECT_EQ(win->Audio().RecordingsFolder(), QDir(home).filePath("tapes"));
 
     ops->AudioDeviceList()->setEditText(QStringLiteral("plughw:1,0"));
