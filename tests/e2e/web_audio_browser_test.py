@@ -62,6 +62,9 @@ def run(work, started):
                 "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
                 "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"):
         options.add_argument(arg)
+    # What the test types is what is sent: the browser's password manager stays out.
+    options.add_experimental_option("prefs", {"credentials_enable_service": False,
+                                              "profile.password_manager_enabled": False})
     driver = webdriver.Chrome(service=service, options=options)
     started.append(service.process)
     try:

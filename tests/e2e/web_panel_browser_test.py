@@ -179,6 +179,11 @@ def browser(work, started):
                 "--user-data-dir=" + os.path.join(work, "chromium"), "--no-first-run",
                 "--disable-dev-shm-usage"):
         options.add_argument(arg)
+    # The browser's own password manager would fill the field it saw a password typed in
+    # (the wrong one, at the first attempt) whenever it gets round to it: off, so that what
+    # the test types is what is sent.
+    options.add_experimental_option("prefs", {"credentials_enable_service": False,
+                                              "profile.password_manager_enabled": False})
     driver = webdriver.Chrome(service=service, options=options)
     started.append(service.process)
     return driver
@@ -321,6 +326,7 @@ def browse(driver, client, sim, sim_err, web_port, start_hz):
         field = driver.find_element(By.ID, label.get_attribute("for"))
         field.clear()
         field.send_keys(password)
+        check(field.get_attribute("value") == password, "the password field holds what was typed")
         driver.find_element(By.XPATH, "//button[normalize-space()='Log in']").click()
 
     # A wrong password: the page says so and shows nothing of the receiver.
