@@ -223,8 +223,8 @@ TEST_F(NetworkControlTest, InVfoModeAClientNamesTheVfoOfEachCommand) {
     // The settings panel has no field for it, and keeps it through a change of its own.
     CTransOps* ops = win->Windows().settings;
     ASSERT_NE(ops, nullptr);
-    ops->NetworkAllowEdit()->setText("10.0.0.0/8");
-    emit ops->NetworkAllowEdit()->editingFinished();
+    ops->InterfacePage()->NetworkAllowEdit()->setText("10.0.0.0/8");
+    emit ops->InterfacePage()->NetworkAllowEdit()->editingFinished();
     EXPECT_EQ(win->Receiver().Network().Settings().allow, "10.0.0.0/8");
     EXPECT_TRUE(win->Receiver().Network().Settings().vfoMode);
 }
@@ -232,11 +232,11 @@ TEST_F(NetworkControlTest, InVfoModeAClientNamesTheVfoOfEachCommand) {
 TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
     CTransOps* ops = win->Windows().settings;
     ASSERT_NE(ops, nullptr);
-    EXPECT_TRUE(ops->NetworkCheck()->isChecked());
+    EXPECT_TRUE(ops->InterfacePage()->NetworkCheck()->isChecked());
     net::RigctlServer* server = win->Receiver().Network().Server();
     // Another field of the panel leaves the server alone.
-    ops->HourEdit()->setText("+3");
-    emit ops->HourEdit()->editingFinished();
+    ops->PreferencesPage()->HourEdit()->setText("+3");
+    emit ops->PreferencesPage()->HourEdit()->editingFinished();
     EXPECT_EQ(win->Receiver().Network().Server(), server);
     EXPECT_TRUE(Exchange("f\n", "15000000\n"));
 
@@ -246,8 +246,8 @@ TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         freePort = probe.serverPort();
     }
-    ops->NetworkPortEdit()->setText(QString::number(freePort));
-    emit ops->NetworkPortEdit()->editingFinished();
+    ops->InterfacePage()->NetworkPortEdit()->setText(QString::number(freePort));
+    emit ops->InterfacePage()->NetworkPortEdit()->editingFinished();
     ASSERT_NE(win->Receiver().Network().Server(), nullptr);
     EXPECT_EQ(win->Receiver().Network().Server()->Port(), freePort);
     EXPECT_EQ(win->Receiver().Network().Settings().port, freePort);
@@ -255,7 +255,7 @@ TEST_F(NetworkControlTest, TheSettingsPanelSwitchesAndMovesTheServer) {
     client = std::make_unique<Client>(freePort);
     EXPECT_TRUE(Exchange("m\n", "AM\n8000\n"));
 
-    ops->NetworkCheck()->setChecked(false);
+    ops->InterfacePage()->NetworkCheck()->setChecked(false);
     EXPECT_EQ(win->Receiver().Network().Server(), nullptr);
     EXPECT_FALSE(win->Receiver().Network().Settings().enabled);
     EXPECT_TRUE(client->WaitClosed());

@@ -88,7 +88,7 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
 
     // Chooses the port list's entry named name as a click would.
     void ChoosePort(const QString& name) {
-        QListWidget* list = ops->PortList();
+        QListWidget* list = ops->InterfacePage()->PortList();
         for (int i = 0; i < list->count(); ++i) {
             if (list->item(i)->data(Qt::UserRole).toString() == name) {
                 ops->ShowPage(1);
@@ -103,18 +103,18 @@ class MainWinWindowsTest : public testsupport::MainWinFixture<> {
     }
     QStringList PortNames() const {
         QStringList names;
-        for (int i = 0; i < ops->PortList()->count(); ++i)
-            names << ops->PortList()->item(i)->data(Qt::UserRole).toString();
+        for (int i = 0; i < ops->InterfacePage()->PortList()->count(); ++i)
+            names << ops->InterfacePage()->PortList()->item(i)->data(Qt::UserRole).toString();
         return names;
     }
 
     void TypeHour(const char* text) {
-        ops->HourEdit()->setText(QString::fromLatin1(text));
-        emit ops->HourEdit()->editingFinished();
+        ops->PreferencesPage()->HourEdit()->setText(QString::fromLatin1(text));
+        emit ops->PreferencesPage()->HourEdit()->editingFinished();
     }
     void ChooseMute(int index) {
-        ops->MuteList()->setCurrentIndex(index);
-        emit ops->MuteList()->activated(index);
+        ops->PreferencesPage()->MuteList()->setCurrentIndex(index);
+        emit ops->PreferencesPage()->MuteList()->activated(index);
     }
 
     // Runs the time dialog; while it is open, during() gets it.
@@ -322,8 +322,9 @@ TEST_F(MainWinWindowsTest, PortListOffersTheConfiguredPortAndNeverSwitchesByItse
         EXPECT_TRUE(PortNames().contains("COM8"));
         EXPECT_TRUE(PortNames().contains("SIM"));
         EXPECT_EQ(ops->PortText(), wanted);
-        ASSERT_NE(ops->PortList()->currentItem(), nullptr);
-        EXPECT_EQ(ops->PortList()->currentItem()->data(Qt::UserRole).toString(), wanted);
+        ASSERT_NE(ops->InterfacePage()->PortList()->currentItem(), nullptr);
+        EXPECT_EQ(ops->InterfacePage()->PortList()->currentItem()->data(Qt::UserRole).toString(),
+                  wanted);
         // Unrelated changes leave the port alone.
         const int opens = port->openCount();
         ChooseMute(2);
@@ -352,12 +353,13 @@ TEST_F(MainWinWindowsTest, PortListIsFilledOnceTheFirstCommandsAreOut) {
     ASSERT_NE(ops, nullptr);
     EXPECT_GT(yields, 0);
     if (win->Receiver().Link().queuedCommands() > 0) {
-        EXPECT_EQ(ops->PortList()->count(), 0);
+        EXPECT_EQ(ops->InterfacePage()->PortList()->count(), 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(ops->PortList()->count() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(ops->InterfacePage()->PortList()->count() > 0, 5000);
     EXPECT_TRUE(PortNames().contains("COM8"));
-    ASSERT_NE(ops->PortList()->currentItem(), nullptr);
-    EXPECT_EQ(ops->PortList()->currentItem()->data(Qt::UserRole).toString(), "COM3");
+    ASSERT_NE(ops->InterfacePage()->PortList()->currentItem(), nullptr);
+    EXPECT_EQ(ops->InterfacePage()->PortList()->currentItem()->data(Qt::UserRole).toString(),
+              "COM3");
     EXPECT_EQ(ops->PortText(), "COM3");
     // Initialised in full, in order, nothing dropped.
     EXPECT_TRUE(port->written().startsWith("?\r")) << port->written().toHex().toStdString();
@@ -421,16 +423,16 @@ TEST_F(MainWinWindowsTest, HourAndMuteChoicesApplyAtOnceAndAreChecked) {
     WriteSettings(
         "[OPERATING STATUS]\nUTC_HOUR_CORRECTION=9\nUTC_MINUTE_CORRECTION=0\nMUTE ALWAYS=7\n");
     Start();
-    EXPECT_EQ(ops->HourEdit()->text(), "+9");
+    EXPECT_EQ(ops->PreferencesPage()->HourEdit()->text(), "+9");
     // A stored mute choice outside the list shows none and is never stored as one.
-    EXPECT_EQ(ops->MuteList()->currentIndex(), -1);
+    EXPECT_EQ(ops->PreferencesPage()->MuteList()->currentIndex(), -1);
     TypeHour("-5");
     EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5);
     EXPECT_EQ(win->Receiver().State().m_MuteAlways, 7);
     for (const char* bad : {"abc", "", "30", "-24"}) {
         TypeHour(bad);
         EXPECT_EQ(win->Receiver().State().m_iUtcHours, -5) << bad;
-        EXPECT_EQ(ops->HourEdit()->text(), "-5") << bad;
+        EXPECT_EQ(ops->PreferencesPage()->HourEdit()->text(), "-5") << bad;
     }
     ChooseMute(2);
     EXPECT_EQ(win->Receiver().State().m_MuteAlways, 2);
@@ -455,12 +457,12 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     Start();
     EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(30, 40));
     EXPECT_EQ(ops->HamCallPath(), "D:");
-    EXPECT_EQ(ops->HiddenSlider(1404)->value(), 40);
-    EXPECT_EQ(ops->MuteList()->currentText(), "Never");
-    ops->HamCallEdit()->setText(QStringLiteral("/srv/callbook"));
+    EXPECT_EQ(ops->Companion()->HiddenSlider(1404)->value(), 40);
+    EXPECT_EQ(ops->PreferencesPage()->MuteList()->currentText(), "Never");
+    ops->PreferencesPage()->HamCallEdit()->setText(QStringLiteral("/srv/callbook"));
     ops->SweepMuteCheck()->setChecked(false);
     EXPECT_EQ(win->Receiver().Settings().preference.bMuteDuringSweep, 0);  // the sweep reads it
-    ops->FunctionKeyList(1)->setCurrentIndex(4);
+    ops->Companion()->FunctionKeyList(1)->setCurrentIndex(4);
     win->Command(40021)->trigger();
     win->Windows().settingsWindow->move(50, 60);
 
@@ -484,7 +486,7 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
     Start();
     EXPECT_EQ(ops->HamCallPath(), "/srv/callbook");
     EXPECT_FALSE(ops->MuteDuringSweep());
-    EXPECT_EQ(ops->FunctionKeyList(1)->currentText(), "A/B Toggle");
+    EXPECT_EQ(ops->Companion()->FunctionKeyList(1)->currentText(), "A/B Toggle");
     EXPECT_FALSE(win->Windows().settingsWindow->isHidden());
     EXPECT_EQ(win->Windows().settingsWindow->pos(), QPoint(50, 60));
 }
@@ -494,21 +496,21 @@ TEST_F(MainWinWindowsTest, PanelValuesAndPlaceAreSavedAsTheFileSays) {
 TEST_F(MainWinWindowsTest, WebPanelPageAppliesAndSavesItsSectionWithOnlyAHash) {
     WriteSettings("[WEB PANEL]\nENABLED=0\nADDRESS=127.0.0.1\nPORT=8600\n");
     Start();
-    EXPECT_EQ(ops->WebPanelPortEdit()->text(), "8600");
-    EXPECT_FALSE(ops->WebPanelCheck()->isChecked());
+    EXPECT_EQ(ops->WebPanelPage()->WebPanelPortEdit()->text(), "8600");
+    EXPECT_FALSE(ops->WebPanelPage()->WebPanelCheck()->isChecked());
     int restarts = 0;
     QObject::connect(win.get(), &CMainWin::webPanelSettingsChanged, [&restarts] { ++restarts; });
     ops->ShowPage(2);
-    ops->WebPanelCheck()->setChecked(true);
-    ops->WebPanelPortEdit()->setText(QStringLiteral("8700"));
-    emit ops->WebPanelPortEdit()->editingFinished();
+    ops->WebPanelPage()->WebPanelCheck()->setChecked(true);
+    ops->WebPanelPage()->WebPanelPortEdit()->setText(QStringLiteral("8700"));
+    emit ops->WebPanelPage()->WebPanelPortEdit()->editingFinished();
     EXPECT_EQ(restarts, 2);
     EXPECT_TRUE(win->Receiver().Settings().web.enabled);
     EXPECT_EQ(win->Receiver().Settings().web.port, 8700);
-    emit ops->WebPanelPortEdit()->editingFinished();
+    emit ops->WebPanelPage()->WebPanelPortEdit()->editingFinished();
     EXPECT_EQ(restarts, 2) << "nothing changed, nothing served afresh";
-    ops->WebPanelPasswordEdit()->setText(QStringLiteral("dial at dawn"));
-    emit ops->WebPanelPasswordEdit()->editingFinished();
+    ops->WebPanelPage()->WebPanelPasswordEdit()->setText(QStringLiteral("dial at dawn"));
+    emit ops->WebPanelPage()->WebPanelPasswordEdit()->editingFinished();
     EXPECT_EQ(restarts, 3);
 
     win->RunExit(false);
@@ -528,15 +530,15 @@ TEST_F(MainWinWindowsTest, AudioPageAppliesToTheSoundInputAndIsSaved) {
     Start();
     ops->SetCaptureDeviceLister([] { return std::vector<audio::CaptureDevice>(); });
     ops->ShowPage(CTransOps::kAudioPage);
-    EXPECT_EQ(ops->AudioDeviceList()->currentText(), "hw:9,0");
-    EXPECT_EQ(ops->SampleRateList()->currentText(), "16000");
+    EXPECT_EQ(ops->AudioPage()->AudioDeviceList()->currentText(), "hw:9,0");
+    EXPECT_EQ(ops->AudioPage()->SampleRateList()->currentText(), "16000");
     const QString home = QFileInfo(win->Receiver().SettingsFile().Path()).absolutePath();
     EXPECT_EQ(win->Audio().RecordingsFolder(), QDir(home).filePath("tapes"));
 
-    ops->AudioDeviceList()->setEditText(QStringLiteral("plughw:1,0"));
-    emit ops->AudioDeviceList()->lineEdit()->editingFinished();
-    ops->RecordingsFolderEdit()->setText(QStringLiteral("air"));
-    emit ops->RecordingsFolderEdit()->editingFinished();
+    ops->AudioPage()->AudioDeviceList()->setEditText(QStringLiteral("plughw:1,0"));
+    emit ops->AudioPage()->AudioDeviceList()->lineEdit()->editingFinished();
+    ops->AudioPage()->RecordingsFolderEdit()->setText(QStringLiteral("air"));
+    emit ops->AudioPage()->RecordingsFolderEdit()->editingFinished();
     EXPECT_EQ(win->Receiver().Settings().audio.device, "plughw:1,0");
     EXPECT_EQ(win->Audio().Settings().device, "plughw:1,0");
     EXPECT_EQ(win->Audio().RecordingsFolder(), QDir(home).filePath("air"));
@@ -688,15 +690,16 @@ TEST_F(MainWinWindowsTest, LookupShowsTheLibrarysAnswersAndMonitorsTheRecord) {
     EXPECT_EQ(edge.count(QLatin1Char('A')), 2047);  // the record ends at result + 1
 
     // A path with '/' goes to the library unchanged; an over-long one not at all.
-    ops->HamCallEdit()->setText(QStringLiteral("/srv/callbook/"));
+    ops->PreferencesPage()->HamCallEdit()->setText(QStringLiteral("/srv/callbook/"));
     find("W1AW");
     EXPECT_EQ(FakeLastLocation(), "/srv/callbook/");
-    ops->HamCallEdit()->setText(QStringLiteral("/") + QString(300, QLatin1Char('p')));
+    ops->PreferencesPage()->HamCallEdit()->setText(QStringLiteral("/") +
+                                                   QString(300, QLatin1Char('p')));
     EXPECT_TRUE(find("W1AW").contains("too long"));
     EXPECT_EQ(FakeLastLocation(), "/srv/callbook/");
 
     // With the traffic monitor shown each found record adds its bytes and its call.
-    ops->HamCallEdit()->setText(QStringLiteral("D:"));
+    ops->PreferencesPage()->HamCallEdit()->setText(QStringLiteral("D:"));
     win->Command(40017)->trigger();
     win->show();
     ASSERT_TRUE(win->MonitorDock()->isVisible());

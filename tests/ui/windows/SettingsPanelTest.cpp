@@ -67,14 +67,14 @@ class TransOpsTest : public ::testing::Test {
         panel.show();
     }
     int Row(const QString& name) {
-        for (int i = 0; i < panel.PortList()->count(); ++i) {
-            if (panel.PortList()->item(i)->data(Qt::UserRole).toString() == name)
+        for (int i = 0; i < panel.InterfacePage()->PortList()->count(); ++i) {
+            if (panel.InterfacePage()->PortList()->item(i)->data(Qt::UserRole).toString() == name)
                 return i;
         }
         return -1;
     }
     void ClickRow(int row) {
-        QListWidget* list = panel.PortList();
+        QListWidget* list = panel.InterfacePage()->PortList();
         const QRect r = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
     }
@@ -83,23 +83,23 @@ class TransOpsTest : public ::testing::Test {
 
 TEST_F(TransOpsTest, PagesShowTheirOwnControls) {
     EXPECT_EQ(panel.windowTitle(), "Transceiver Settings");
-    EXPECT_TRUE(panel.PortList()->isVisible());
-    EXPECT_FALSE(panel.HourEdit()->isVisible());
+    EXPECT_TRUE(panel.InterfacePage()->PortList()->isVisible());
+    EXPECT_FALSE(panel.PreferencesPage()->HourEdit()->isVisible());
     panel.PageList()->setCurrentRow(0);
-    EXPECT_FALSE(panel.PortList()->isVisible());
-    EXPECT_TRUE(panel.HourEdit()->isVisible());
+    EXPECT_FALSE(panel.InterfacePage()->PortList()->isVisible());
+    EXPECT_TRUE(panel.PreferencesPage()->HourEdit()->isVisible());
     EXPECT_TRUE(panel.SweepMuteCheck()->isVisible());
-    EXPECT_EQ(panel.HourEdit()->geometry(), QRect(260, 20, 50, 20));
+    EXPECT_EQ(panel.PreferencesPage()->HourEdit()->geometry(), QRect(260, 20, 50, 20));
     EXPECT_EQ(panel.PageList()->geometry(), QRect(5, 20, 95, 160));
     // The companion controls are never shown.
-    ASSERT_NE(panel.HiddenSlider(388), nullptr);
-    EXPECT_FALSE(panel.HiddenSlider(388)->isVisible());
-    EXPECT_FALSE(panel.FunctionKeyList(0)->isVisible());
+    ASSERT_NE(panel.Companion()->HiddenSlider(388), nullptr);
+    EXPECT_FALSE(panel.Companion()->HiddenSlider(388)->isVisible());
+    EXPECT_FALSE(panel.Companion()->FunctionKeyList(0)->isVisible());
 }
 
 TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
     QSignalSpy changed(&panel, &CTransOps::changed);
-    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(), Row(QStringLiteral("SIM")));
     EXPECT_EQ(panel.PortText(), "SIM");
     EXPECT_FALSE(panel.TakeChosenPort());
     EXPECT_EQ(changed.count(), 0);
@@ -114,19 +114,19 @@ TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(panel.TakeChosenPort(), "/dev/serial/by-id/usb-X-if00");
     // Keys move the choice too.
-    panel.PortList()->setFocus();
-    QTest::keyClick(panel.PortList(), Qt::Key_End);
+    panel.InterfacePage()->PortList()->setFocus();
+    QTest::keyClick(panel.InterfacePage()->PortList(), Qt::Key_End);
     EXPECT_EQ(panel.TakeChosenPort(), "SIM");
 
     // Refilling the list (devices come and go) keeps the port and chooses nothing.
     panel.SetSelectedCommPort(QStringLiteral("COM9"));
     panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("COM9"), {}));
     EXPECT_EQ(panel.PortText(), "COM9");
-    EXPECT_EQ(panel.PortList()->currentItem()->text(), "COM9");
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentItem()->text(), "COM9");
     EXPECT_FALSE(panel.TakeChosenPort());
     // A port no entry fits selects nothing and is kept.
     panel.SetSelectedCommPort(QStringLiteral("LPT1"));
-    EXPECT_EQ(panel.PortList()->currentRow(), -1);
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(), -1);
     EXPECT_EQ(panel.PortText(), "LPT1");
 }
 
@@ -137,24 +137,24 @@ TEST_F(TransOpsTest, LongDeviceNamesKeepTheirSerialNumberInSight) {
         QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     panel.LoadPortList(portchoices::BuildPortChoices(
         2, QStringLiteral("SIM"), {{longName, QStringLiteral("FT232R USB UART (FTDI)")}}));
-    const QListWidgetItem* item = panel.PortList()->item(Row(longName));
+    const QListWidgetItem* item = panel.InterfacePage()->PortList()->item(Row(longName));
     ASSERT_NE(item, nullptr);
     const QString shown = item->text();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("_A50285BI-if00-port0"))) << shown.toStdString();
     EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
-    EXPECT_LE(QFontMetrics(panel.PortList()->font()).horizontalAdvance(shown),
-              panel.PortList()->viewport()->width());
+    EXPECT_LE(QFontMetrics(panel.InterfacePage()->PortList()->font()).horizontalAdvance(shown),
+              panel.InterfacePage()->PortList()->viewport()->width());
     EXPECT_TRUE(item->toolTip().startsWith(longName));
     EXPECT_TRUE(item->toolTip().contains(QStringLiteral("FTDI")));
     // Short ones stay whole, with their descriptions.
-    EXPECT_EQ(panel.PortList()->item(Row(QStringLiteral("SIM")))->text(),
+    EXPECT_EQ(panel.InterfacePage()->PortList()->item(Row(QStringLiteral("SIM")))->text(),
               QStringLiteral("SIM  \u2013  built-in virtual receiver"));
 }
 
 // Any device path or address can be typed under the list; Enter chooses it.
 TEST_F(TransOpsTest, ATypedDevicePathIsChosenWithEnter) {
     QSignalSpy changed(&panel, &CTransOps::changed);
-    QLineEdit* edit = panel.PortEdit();
+    QLineEdit* edit = panel.InterfacePage()->PortEdit();
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->text(), "SIM");  // the port in use
@@ -169,7 +169,7 @@ TEST_F(TransOpsTest, ATypedDevicePathIsChosenWithEnter) {
     // A typed name of an entry selects that entry too; an empty field chooses nothing.
     edit->setText(QStringLiteral("com2"));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("COM2")));
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(), Row(QStringLiteral("COM2")));
     edit->clear();
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(panel.TakeChosenPort(), "com2");
@@ -180,7 +180,7 @@ TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
     QSignalSpy changed(&panel, &CTransOps::changed);
     panel.ShowPage(0);
     panel.SetHourCorrection(9);
-    EXPECT_EQ(panel.HourEdit()->text(), "+9");
+    EXPECT_EQ(panel.PreferencesPage()->HourEdit()->text(), "+9");
     struct Case {
         const char* typed;
         int hours;
@@ -191,18 +191,18 @@ TEST_F(TransOpsTest, HourCorrectionAndMuteChoice) {
         {"-5", -5, "-5", 1}, {"abc", -5, "-5", 0}, {"30", -5, "-5", 0}, {"7", 7, "+7", 1}};
     for (const Case& c : cases) {
         changed.clear();
-        panel.HourEdit()->setText(QString::fromLatin1(c.typed));
-        emit panel.HourEdit()->editingFinished();
+        panel.PreferencesPage()->HourEdit()->setText(QString::fromLatin1(c.typed));
+        emit panel.PreferencesPage()->HourEdit()->editingFinished();
         EXPECT_EQ(panel.HourCorrection(), c.hours) << c.typed;
-        EXPECT_EQ(panel.HourEdit()->text(), c.shown) << c.typed;
+        EXPECT_EQ(panel.PreferencesPage()->HourEdit()->text(), c.shown) << c.typed;
         EXPECT_EQ(changed.count(), c.reports) << c.typed;
     }
 
     panel.SetMuteChoice(7);
-    EXPECT_EQ(panel.MuteList()->currentIndex(), -1);
+    EXPECT_EQ(panel.PreferencesPage()->MuteList()->currentIndex(), -1);
     EXPECT_FALSE(panel.MuteChoice());
     panel.SetMuteChoice(2);
-    EXPECT_EQ(panel.MuteList()->currentText(), "Ask");
+    EXPECT_EQ(panel.PreferencesPage()->MuteList()->currentText(), "Ask");
     EXPECT_EQ(panel.MuteChoice(), 2);
 }
 
@@ -217,9 +217,9 @@ TEST_F(TransOpsTest, SettingsTravelThroughThePanel) {
     settings.preference.bMuteDuringSweep = 0;
     panel.ApplySettings(settings);
     EXPECT_EQ(changed.count(), 0);  // filling the panel reports nothing
-    EXPECT_EQ(panel.HiddenSlider(388)->value(), 15);
-    EXPECT_EQ(panel.HiddenSlider(393)->value(), 20);
-    EXPECT_EQ(panel.HiddenSlider(1404)->value(), 40);
+    EXPECT_EQ(panel.Companion()->HiddenSlider(388)->value(), 15);
+    EXPECT_EQ(panel.Companion()->HiddenSlider(393)->value(), 20);
+    EXPECT_EQ(panel.Companion()->HiddenSlider(1404)->value(), 40);
     EXPECT_EQ(panel.HamCallPath(), "/srv/callbook/");
     EXPECT_FALSE(panel.MuteDuringSweep());
 
@@ -237,25 +237,26 @@ TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
     settings.allow = "192.168.1.0/24";
     panel.SetNetworkControl(settings);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_FALSE(panel.NetworkCheck()->isChecked());
-    EXPECT_EQ(panel.NetworkAddressEdit()->text(), "127.0.0.1");
-    EXPECT_EQ(panel.NetworkPortEdit()->text(), "4532");
-    EXPECT_EQ(panel.NetworkAllowEdit()->text(), "192.168.1.0/24");
+    EXPECT_FALSE(panel.InterfacePage()->NetworkCheck()->isChecked());
+    EXPECT_EQ(panel.InterfacePage()->NetworkAddressEdit()->text(), "127.0.0.1");
+    EXPECT_EQ(panel.InterfacePage()->NetworkPortEdit()->text(), "4532");
+    EXPECT_EQ(panel.InterfacePage()->NetworkAllowEdit()->text(), "192.168.1.0/24");
     // The controls lie inside the page's frame, clear of the port list.
     const QRect frame(QPoint(105, 5), QPoint(panel.width() - 6, panel.height() - 6));
-    const QWidget* controls[] = {panel.NetworkCheck(), panel.NetworkPortEdit(),
-                                 panel.NetworkAddressEdit(), panel.NetworkAllowEdit()};
+    const QWidget* controls[] = {
+        panel.InterfacePage()->NetworkCheck(), panel.InterfacePage()->NetworkPortEdit(),
+        panel.InterfacePage()->NetworkAddressEdit(), panel.InterfacePage()->NetworkAllowEdit()};
     for (const QWidget* w : controls) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(frame.contains(w->geometry())) << w->objectName().toStdString();
-        EXPECT_FALSE(w->geometry().intersects(panel.PortList()->geometry()))
+        EXPECT_FALSE(w->geometry().intersects(panel.InterfacePage()->PortList()->geometry()))
             << w->objectName().toStdString();
     }
     panel.ShowPage(0);
-    EXPECT_FALSE(panel.NetworkCheck()->isVisible());
+    EXPECT_FALSE(panel.InterfacePage()->NetworkCheck()->isVisible());
     panel.ShowPage(1);
 
-    QTest::mouseClick(panel.NetworkCheck(), Qt::LeftButton);
+    QTest::mouseClick(panel.InterfacePage()->NetworkCheck(), Qt::LeftButton);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(panel.NetworkControl().enabled);
     const struct {
@@ -273,12 +274,12 @@ TEST_F(TransOpsTest, NetworkControlIsOnTheInterfacePage) {
     };
     for (const auto& c : cases) {
         changed.clear();
-        panel.NetworkAddressEdit()->setText(QString::fromLatin1(c.address));
-        emit panel.NetworkAddressEdit()->editingFinished();
-        panel.NetworkPortEdit()->setText(QString::fromLatin1(c.port));
-        emit panel.NetworkPortEdit()->editingFinished();
+        panel.InterfacePage()->NetworkAddressEdit()->setText(QString::fromLatin1(c.address));
+        emit panel.InterfacePage()->NetworkAddressEdit()->editingFinished();
+        panel.InterfacePage()->NetworkPortEdit()->setText(QString::fromLatin1(c.port));
+        emit panel.InterfacePage()->NetworkPortEdit()->editingFinished();
         EXPECT_EQ(changed.count(), c.reports) << c.address;
-        EXPECT_EQ(panel.NetworkPortEdit()->text(), c.shownPort) << c.port;
+        EXPECT_EQ(panel.InterfacePage()->NetworkPortEdit()->text(), c.shownPort) << c.port;
         const NetworkControlSettings s = panel.NetworkControl();
         EXPECT_TRUE(s.enabled);
         EXPECT_EQ(s.address, c.expectAddress) << c.address;
@@ -298,24 +299,25 @@ TEST_F(TransOpsTest, WebPanelPageTakesTheFilesValuesAndKeepsOnlyAHash) {
     file.port = 8600;
     panel.SetWebPanel(file);
     panel.ShowPage(2);
-    EXPECT_FALSE(panel.PortList()->isVisible());
-    const QWidget* controls[] = {panel.WebPanelCheck(),
-                                 panel.WebPanelPortEdit(),
-                                 panel.WebPanelAddressEdit(),
-                                 panel.WebPanelPasswordEdit(),
-                                 panel.WebPanelNoPasswordButton(),
-                                 panel.WebPanelCertificateEdit(),
-                                 panel.WebPanelKeyEdit()};
+    EXPECT_FALSE(panel.InterfacePage()->PortList()->isVisible());
+    const QWidget* controls[] = {panel.WebPanelPage()->WebPanelCheck(),
+                                 panel.WebPanelPage()->WebPanelPortEdit(),
+                                 panel.WebPanelPage()->WebPanelAddressEdit(),
+                                 panel.WebPanelPage()->WebPanelPasswordEdit(),
+                                 panel.WebPanelPage()->WebPanelNoPasswordButton(),
+                                 panel.WebPanelPage()->WebPanelCertificateEdit(),
+                                 panel.WebPanelPage()->WebPanelKeyEdit()};
     for (const QWidget* w : controls) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
         EXPECT_FALSE(w->accessibleName().isEmpty() && qobject_cast<const QLineEdit*>(w))
             << w->objectName().toStdString();
     }
-    EXPECT_EQ(panel.WebPanelPortEdit()->text(), "8600");
-    EXPECT_FALSE(panel.WebPanelNoPasswordButton()->isEnabled()) << "no password to remove";
+    EXPECT_EQ(panel.WebPanelPage()->WebPanelPortEdit()->text(), "8600");
+    EXPECT_FALSE(panel.WebPanelPage()->WebPanelNoPasswordButton()->isEnabled())
+        << "no password to remove";
     QSignalSpy changed(&panel, &CTransOps::changed);
-    QTest::mouseClick(panel.WebPanelCheck(), Qt::LeftButton);
+    QTest::mouseClick(panel.WebPanelPage()->WebPanelCheck(), Qt::LeftButton);
     EXPECT_TRUE(panel.WebPanel().enabled);
     EXPECT_EQ(changed.count(), 1);
 
@@ -326,11 +328,12 @@ TEST_F(TransOpsTest, WebPanelPageTakesTheFilesValuesAndKeepsOnlyAHash) {
     };
     // A port outside 1..65535 gives the one before back, as the file's rule does; an
     // empty address is this computer's.
-    for (const Field& f : {Field{panel.WebPanelPortEdit(), "70000", "8600"},
-                           Field{panel.WebPanelPortEdit(), "port", "8600"},
-                           Field{panel.WebPanelPortEdit(), " 8700 ", "8700"},
-                           Field{panel.WebPanelAddressEdit(), "", "127.0.0.1"},
-                           Field{panel.WebPanelAddressEdit(), " 0.0.0.0 ", "0.0.0.0"}}) {
+    for (const Field& f :
+         {Field{panel.WebPanelPage()->WebPanelPortEdit(), "70000", "8600"},
+          Field{panel.WebPanelPage()->WebPanelPortEdit(), "port", "8600"},
+          Field{panel.WebPanelPage()->WebPanelPortEdit(), " 8700 ", "8700"},
+          Field{panel.WebPanelPage()->WebPanelAddressEdit(), "", "127.0.0.1"},
+          Field{panel.WebPanelPage()->WebPanelAddressEdit(), " 0.0.0.0 ", "0.0.0.0"}}) {
         f.edit->setText(QString::fromLatin1(f.typed));
         emit f.edit->editingFinished();
         EXPECT_EQ(f.edit->text(), f.shown) << f.typed;
@@ -341,7 +344,7 @@ TEST_F(TransOpsTest, WebPanelPageTakesTheFilesValuesAndKeepsOnlyAHash) {
     EXPECT_TRUE(panel.WebPanelStatus().contains("only with a PASSWORD"))
         << panel.WebPanelStatus().toStdString();
 
-    QLineEdit* password = panel.WebPanelPasswordEdit();
+    QLineEdit* password = panel.WebPanelPage()->WebPanelPasswordEdit();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     password->setText(QStringLiteral("dial at dawn"));
     emit password->editingFinished();
@@ -351,22 +354,23 @@ TEST_F(TransOpsTest, WebPanelPageTakesTheFilesValuesAndKeepsOnlyAHash) {
     EXPECT_FALSE(password->placeholderText().contains(QString::fromStdString(hash)));
     EXPECT_TRUE(panel.WebPanelStatus().contains("http://0.0.0.0:8700/"))
         << panel.WebPanelStatus().toStdString();
-    EXPECT_TRUE(panel.WebPanelNoPasswordButton()->isEnabled());
+    EXPECT_TRUE(panel.WebPanelPage()->WebPanelNoPasswordButton()->isEnabled());
 
     // Leaving the empty field keeps the password; "No Password" removes it.
     emit password->editingFinished();
     EXPECT_EQ(panel.WebPanel().password, hash);
-    QTest::mouseClick(panel.WebPanelNoPasswordButton(), Qt::LeftButton);
+    QTest::mouseClick(panel.WebPanelPage()->WebPanelNoPasswordButton(), Qt::LeftButton);
     EXPECT_TRUE(panel.WebPanel().password.empty());
 
     // A certificate without its key is said, as the program would refuse it.
-    panel.WebPanelAddressEdit()->setText(QStringLiteral("127.0.0.1"));
-    emit panel.WebPanelAddressEdit()->editingFinished();
-    panel.WebPanelCertificateEdit()->setText(QStringLiteral("/etc/varnel/cert.pem"));
-    emit panel.WebPanelCertificateEdit()->editingFinished();
+    panel.WebPanelPage()->WebPanelAddressEdit()->setText(QStringLiteral("127.0.0.1"));
+    emit panel.WebPanelPage()->WebPanelAddressEdit()->editingFinished();
+    panel.WebPanelPage()->WebPanelCertificateEdit()->setText(
+        QStringLiteral("/etc/varnel/cert.pem"));
+    emit panel.WebPanelPage()->WebPanelCertificateEdit()->editingFinished();
     EXPECT_TRUE(panel.WebPanelStatus().contains("both a CERTIFICATE and its KEY"));
-    panel.WebPanelKeyEdit()->setText(QStringLiteral("/etc/varnel/key.pem"));
-    emit panel.WebPanelKeyEdit()->editingFinished();
+    panel.WebPanelPage()->WebPanelKeyEdit()->setText(QStringLiteral("/etc/varnel/key.pem"));
+    emit panel.WebPanelPage()->WebPanelKeyEdit()->editingFinished();
     EXPECT_TRUE(panel.WebPanelStatus().contains("https://127.0.0.1:8700/"));
     EXPECT_EQ(panel.WebPanel().key, "/etc/varnel/key.pem");
 }
@@ -414,7 +418,7 @@ TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
     panel.ApplySettings(settings);
     panel.LoadPortList(portchoices::BuildPortChoices(8, QStringLiteral("SIM"), {}));
     // The entry comes first; the ports used before are listed among the others.
-    EXPECT_EQ(panel.PortList()->item(0)->text(), CTransOps::kNetworkReceiverEntry);
+    EXPECT_EQ(panel.InterfacePage()->PortList()->item(0)->text(), CTransOps::kNetworkReceiverEntry);
     EXPECT_GE(Row(QStringLiteral("tcp://shed:2001")), 1);
     EXPECT_GE(Row(QStringLiteral("rfc2217://[fd00::7]:3000")), 1);
     EXPECT_EQ(panel.NetworkPorts(), QStringList({"tcp://shed:2001", "rfc2217://[fd00::7]:3000"}));
@@ -433,7 +437,7 @@ TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
     EXPECT_EQ(offered[0], "tcp://shed:2001");  // the one used last
     EXPECT_FALSE(panel.TakeChosenPort());
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("SIM")));
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(), Row(QStringLiteral("SIM")));
 
     // An address given: chosen, selected, remembered first.
     answer = QStringLiteral("rfc2217://receiver-pi:3000");
@@ -442,14 +446,15 @@ TEST_F(TransOpsTest, NetworkReceiverAsksChoosesAndRemembers) {
     EXPECT_EQ(panel.TakeChosenPort(), "rfc2217://receiver-pi:3000");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(panel.PortText(), "rfc2217://receiver-pi:3000");
-    EXPECT_EQ(panel.PortList()->currentRow(), Row(QStringLiteral("rfc2217://receiver-pi:3000")));
+    EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(),
+              Row(QStringLiteral("rfc2217://receiver-pi:3000")));
     // Moving onto the entry with the keys asks nothing; Enter does.
-    panel.PortList()->setFocus();
-    QTest::keyClick(panel.PortList(), Qt::Key_Home);
+    panel.InterfacePage()->PortList()->setFocus();
+    QTest::keyClick(panel.InterfacePage()->PortList(), Qt::Key_Home);
     QCoreApplication::processEvents();
     EXPECT_EQ(offered.size(), 2u);
     answer.reset();
-    QTest::keyClick(panel.PortList(), Qt::Key_Return);
+    QTest::keyClick(panel.InterfacePage()->PortList(), Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(offered[2], "rfc2217://receiver-pi:3000");  // the one in use
@@ -484,25 +489,26 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
     panel.SetAudio(file, QStringLiteral("/home/op/.varnel"));
     panel.ShowPage(CTransOps::kAudioPage);
     EXPECT_EQ(panel.PageList()->item(CTransOps::kAudioPage)->text(), "Audio");
-    EXPECT_FALSE(panel.PortList()->isVisible());
-    const QWidget* controls[] = {panel.AudioDeviceList(), panel.SampleRateList(),
-                                 panel.ChannelsList(), panel.RecordingFormatList(),
-                                 panel.RecordingsFolderEdit()};
+    EXPECT_FALSE(panel.InterfacePage()->PortList()->isVisible());
+    const QWidget* controls[] = {
+        panel.AudioPage()->AudioDeviceList(), panel.AudioPage()->SampleRateList(),
+        panel.AudioPage()->ChannelsList(), panel.AudioPage()->RecordingFormatList(),
+        panel.AudioPage()->RecordingsFolderEdit()};
     for (const QWidget* w : controls) {
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         EXPECT_TRUE(panel.rect().contains(w->geometry())) << w->objectName().toStdString();
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
-    QComboBox* device = panel.AudioDeviceList();
+    QComboBox* device = panel.AudioPage()->AudioDeviceList();
     QStringList listed;
     for (int i = 0; i < device->count(); ++i)
         listed << device->itemText(i);
     EXPECT_EQ(listed, QStringList({"default", "plughw:CARD=USB,DEV=0", "pulse"}));
     EXPECT_EQ(device->itemData(1, Qt::ToolTipRole).toString(), "USB Audio, capture");
     EXPECT_EQ(device->currentText(), "hw:7,0") << "a device not listed stays named";
-    EXPECT_EQ(panel.SampleRateList()->currentText(), "16000");
-    EXPECT_EQ(panel.ChannelsList()->currentData().toInt(), 2);
-    EXPECT_EQ(panel.RecordingFormatList()->currentText(), "FLAC");
+    EXPECT_EQ(panel.AudioPage()->SampleRateList()->currentText(), "16000");
+    EXPECT_EQ(panel.AudioPage()->ChannelsList()->currentData().toInt(), 2);
+    EXPECT_EQ(panel.AudioPage()->RecordingFormatList()->currentText(), "FLAC");
     EXPECT_TRUE(
         panel.AudioStatus().contains("/home/op/.varnel/recordings as FLAC, 16000 Hz stereo"))
         << panel.AudioStatus().toStdString();
@@ -524,12 +530,12 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
     // Out of range or not a number: the rate before comes back, as the file's rule
     // gives its default; an empty device is ALSA's default.
     for (const Typed& t :
-         {Typed{panel.SampleRateList(), "96000", "16000", 0},
-          Typed{panel.SampleRateList(), "7999", "16000", 0},
-          Typed{panel.SampleRateList(), "fast", "16000", 0},
-          Typed{panel.SampleRateList(), " 8000 ", "8000", 1},
-          Typed{panel.SampleRateList(), "48000", "48000", 2}, Typed{device, "  ", "default", 3},
-          Typed{device, " plughw:2,0 ", "plughw:2,0", 4},
+         {Typed{panel.AudioPage()->SampleRateList(), "96000", "16000", 0},
+          Typed{panel.AudioPage()->SampleRateList(), "7999", "16000", 0},
+          Typed{panel.AudioPage()->SampleRateList(), "fast", "16000", 0},
+          Typed{panel.AudioPage()->SampleRateList(), " 8000 ", "8000", 1},
+          Typed{panel.AudioPage()->SampleRateList(), "48000", "48000", 2},
+          Typed{device, "  ", "default", 3}, Typed{device, " plughw:2,0 ", "plughw:2,0", 4},
           Typed{device, "plughw:2,0", "plughw:2,0", 4}}) {
         t.list->setEditText(QString::fromLatin1(t.typed));
         emit t.list->lineEdit()->editingFinished();
@@ -543,33 +549,35 @@ TEST_F(TransOpsTest, AudioPageListsInputsAndKeepsTheFilesRules) {
     device->setCurrentIndex(device->findText("pulse"));
     emit device->activated(device->currentIndex());
     EXPECT_EQ(panel.Audio().device, "pulse");
-    panel.ChannelsList()->setCurrentIndex(0);
-    emit panel.ChannelsList()->activated(0);
-    panel.RecordingFormatList()->setCurrentIndex(panel.RecordingFormatList()->findText("Ogg Opus"));
-    emit panel.RecordingFormatList()->activated(panel.RecordingFormatList()->currentIndex());
+    panel.AudioPage()->ChannelsList()->setCurrentIndex(0);
+    emit panel.AudioPage()->ChannelsList()->activated(0);
+    panel.AudioPage()->RecordingFormatList()->setCurrentIndex(
+        panel.AudioPage()->RecordingFormatList()->findText("Ogg Opus"));
+    emit panel.AudioPage()->RecordingFormatList()->activated(
+        panel.AudioPage()->RecordingFormatList()->currentIndex());
     EXPECT_EQ(panel.Audio().channels, 1);
     EXPECT_EQ(panel.Audio().format, "OPUS");
     EXPECT_EQ(changed.count(), 7);
 
     // The folder: typed whole (blanks of its own kept), relative (taken from the settings'
     // folder) and emptied (the default).
-    panel.RecordingsFolderEdit()->setText(QStringLiteral("/srv/air checks "));
-    emit panel.RecordingsFolderEdit()->editingFinished();
+    panel.AudioPage()->RecordingsFolderEdit()->setText(QStringLiteral("/srv/air checks "));
+    emit panel.AudioPage()->RecordingsFolderEdit()->editingFinished();
     EXPECT_EQ(panel.Audio().folder, "/srv/air checks ");
     EXPECT_EQ(changed.count(), 8);
-    panel.RecordingsFolderEdit()->setText(QStringLiteral("tapes"));
-    emit panel.RecordingsFolderEdit()->editingFinished();
+    panel.AudioPage()->RecordingsFolderEdit()->setText(QStringLiteral("tapes"));
+    emit panel.AudioPage()->RecordingsFolderEdit()->editingFinished();
     EXPECT_TRUE(panel.AudioStatus().contains("/home/op/.varnel/tapes as Ogg Opus, 48000 Hz mono"))
         << panel.AudioStatus().toStdString();
-    panel.RecordingsFolderEdit()->clear();
-    emit panel.RecordingsFolderEdit()->editingFinished();
+    panel.AudioPage()->RecordingsFolderEdit()->clear();
+    emit panel.AudioPage()->RecordingsFolderEdit()->editingFinished();
     EXPECT_EQ(panel.Audio().folder, "");
     EXPECT_EQ(changed.count(), 10);
     EXPECT_TRUE(panel.Audio().record) << "RECORD travels as it was read";
 
     // A rate the web panel cannot play is said so.
-    panel.SampleRateList()->setEditText(QStringLiteral("44100"));
-    emit panel.SampleRateList()->lineEdit()->editingFinished();
+    panel.AudioPage()->SampleRateList()->setEditText(QStringLiteral("44100"));
+    emit panel.AudioPage()->SampleRateList()->lineEdit()->editingFinished();
     EXPECT_TRUE(panel.AudioStatus().contains("web panel plays only"))
         << panel.AudioStatus().toStdString();
 }
