@@ -97,6 +97,41 @@ TEST_F(TransOpsTest, PagesShowTheirOwnControls) {
     EXPECT_FALSE(panel.Companion()->FunctionKeyList(0)->isVisible());
 }
 
+// A press lands on what the operator sees under the pointer on every page: an entry of
+// the page list (the pages cover the whole panel), a control of the page shown, or the
+// background, which sends the keys back to the main window.
+TEST_F(TransOpsTest, PressesReachWhatIsUnderThemOnEveryPage) {
+    QListWidget* pages = panel.PageList();
+    QSignalSpy toMain(&panel, &CPanelWindow::focusToMainRequested);
+    const struct {
+        int from, to;
+        QWidget* control;
+    } cases[] = {
+        {0, 1, panel.InterfacePage()->NetworkCheck()},
+        {1, 2, panel.WebPanelPage()->WebPanelPortEdit()},
+        {2, 3, panel.AudioPage()->RecordingsFolderEdit()},
+        {3, 0, panel.PreferencesPage()->HourEdit()},
+    };
+    for (const auto& c : cases) {
+        panel.ShowPage(c.from);
+        const QPoint entry =
+            pages->viewport()->mapTo(&panel, pages->visualItemRect(pages->item(c.to)).center());
+        QWidget* hit = panel.childAt(entry);
+        ASSERT_EQ(hit, pages->viewport()) << c.from;
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&panel, entry));
+        EXPECT_EQ(panel.CurrentPage(), c.to);
+        const QPoint inControl = c.control->mapTo(&panel, c.control->rect().center());
+        EXPECT_EQ(panel.childAt(inControl), c.control) << c.to;
+
+        const QPoint background(50, 220);  // under the page list
+        const int before = static_cast<int>(toMain.count());
+        QWidget* under = panel.childAt(background);
+        QWidget* target = under ? under : &panel;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&panel, background));
+        EXPECT_EQ(toMain.count(), before + 1) << c.to;
+    }
+}
+
 TEST_F(TransOpsTest, OnlyAnOperatorsChoiceNamesAPort) {
     QSignalSpy changed(&panel, &CTransOps::changed);
     EXPECT_EQ(panel.InterfacePage()->PortList()->currentRow(), Row(QStringLiteral("SIM")));
