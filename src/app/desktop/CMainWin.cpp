@@ -104,7 +104,10 @@ CMainWin::CMainWin(Environment environment) : m_Env(std::move(environment)) {
     CreateMenus();
     YieldTo(m_Env);
     CreateKeys();
-    CreateAudio();
+    m_Recording = std::make_unique<RecordingDesk>(
+        *this, *m_Dialogs, AddCommand(ID_RECORD, QStringLiteral("Record"), [this] {
+            m_Recording->ToggleRecording();
+        }));
     YieldTo(m_Env);
 
     OnCreate();
@@ -118,11 +121,10 @@ CMainWin::~CMainWin() {
     m_Receiver->SetStationIndex(nullptr);
     m_Receiver->SetTuningOrigin({});
     // A scheduled recording still running is logged and the tuning put back first.
-    m_RecordingSchedule.reset();
+    m_Recording->EndSchedule();
     m_Logbook.reset();
     // A recording still running is finished, its file whole, before the bar it shows on goes.
-    m_Audio->disconnect(this);
-    m_Audio.reset();
+    m_Recording.reset();
     m_ClockTimer.stop();
     m_NoticeTimer.stop();
     m_pSwlPanel = nullptr;
@@ -205,7 +207,7 @@ void CMainWin::OnCreate() {
 
     ConnectReceiver();
     ApplyPanelSettings();
-    StartRecordingSchedule();
+    m_Recording->StartSchedule();
     YieldTo(m_Env);
 
     m_Receiver->SetStationIndex(m_Memory.get());
@@ -308,7 +310,7 @@ void CMainWin::CreateMenus() {
         }
     }));
     view->addAction(AddCommand(ID_VIEW_SCHEDULE, QStringLiteral("Scheduled &Recordings..."),
-                               [this] { ShowRecordingSchedule(); }));
+                               [this] { m_Recording->ShowSchedule(); }));
     // The call sign lookup has no menu item; the control bar's "Call" toggles it.
     AddCommand(ID_VIEW_CALL, QStringLiteral("Call"), [this] {
         if (!m_CallBook.Ready() || !m_Panels.lookupWindow) {
@@ -450,7 +452,7 @@ void CMainWin::CreateControlBar() {
     }
     m_Bars.controlField->setGeometry(dlu::Rect(263, 9, 110, 12));
     m_Bars.control->addWidget(bar);
-    AddAudioControls();
+    m_Recording->AddControls();
     addToolBar(Qt::TopToolBarArea, m_Bars.control);
 }
 

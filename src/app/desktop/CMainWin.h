@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/desktop/IMainDialogs.h"
+#include "app/desktop/RecordingDesk.h"
 #include "receiver/control/Notice.h"
 #include "receiver/control/ReceiverController.h"
 #include "receiver/model/IFrontPanel.h"
@@ -179,16 +180,11 @@ class CMainWin : public QMainWindow {
     LogbookDesk* Logbook() const { return m_Logbook.get(); }
 
     // ---- audio ----
-    // Record/Stop (the control bar's "Record", Ctrl+R): the sound input [AUDIO] names
-    // into a file named by time, frequency and station; its level on the bar meanwhile.
-    void ToggleRecording();
-    audio::CAudioInput& Audio() const { return *m_Audio; }
-    // The scheduled recordings (recordings.schedule beside varnel.ini).
-    recordings::CScheduledRecorder& RecordingSchedule() const { return *m_RecordingSchedule; }
-    // The "Scheduled Recordings" window, made when first shown.
-    recordings::CRecordingScheduleWnd* ShowRecordingSchedule();
+    // Record/Stop, the input level and the scheduled recordings.
+    RecordingDesk& Recording() const { return *m_Recording; }
+    audio::CAudioInput& Audio() const { return m_Recording->Audio(); }
     // "Record This..." from On the Air: the window with the station filled in.
-    void RecordThis(const logbook::OnAirStation& station);
+    void RecordThis(const logbook::OnAirStation& station) { m_Recording->RecordThis(station); }
 
     // ---- exit ----
     // Quit (Alt+X, File "&Quit"): closes the log, then asks the window to close.
@@ -222,9 +218,6 @@ class CMainWin : public QMainWindow {
     void CreateDesktopKeys();  // the desktop's usual keys, once the panels are made
     void CreateControlBar();
     void CreateMonitorBar();
-    void CreateAudio();
-    void AddAudioControls();
-    void StartRecordingSchedule();
     void CreatePanels();
     void CreateFrontPanel();
     void ConnectReceiver();
@@ -288,10 +281,7 @@ class CMainWin : public QMainWindow {
     Panels m_Panels;
     callbook::CallBookLibrary m_CallBook;
     std::unique_ptr<LogbookDesk> m_Logbook;
-    std::unique_ptr<audio::CAudioInput> m_Audio;
-    std::unique_ptr<recordings::CScheduledRecorder> m_RecordingSchedule;
-    QPointer<recordings::CRecordingScheduleWnd> m_ScheduleWindow;
-    QProgressBar* m_InputLevel = nullptr;  // on the control bar
+    std::unique_ptr<RecordingDesk> m_Recording;
 
     bool m_bAlwaysOnTop = false;
     struct ExitFlags {

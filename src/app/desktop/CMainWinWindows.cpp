@@ -154,8 +154,8 @@ void CMainWin::OnTxOpsPanelChanged() {
     const AudioSettings audioSettings = m_Panels.settings->Audio();
     if (audioSettings != m_Receiver->Settings().audio) {
         m_Receiver->Settings().audio = audioSettings;
-        m_Audio->SetSettings(audioSettings,
-                             QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
+        m_Recording->Audio().SetSettings(
+            audioSettings, QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(MainWinAudioTest, AnInputThatIsNotThereIsShownAndNothingRecords) {
 TEST_F(MainWinAudioTest, TheScheduleWindowAddsRefusesOverlapsAndTakesAStationFromOnTheAir) {
     Start("tone_48000_1");
     win->Command(ID_VIEW_SCHEDULE)->trigger();
-    recordings::CRecordingScheduleWnd* w = win->ShowRecordingSchedule();
+    recordings::CRecordingScheduleWnd* w = win->Recording().ShowSchedule();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     w->DaysBox()->setCurrentIndex(1);  // daily

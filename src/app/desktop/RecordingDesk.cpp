@@ -1,6 +1,8 @@
-// The main window's share of the receiver's audio: Record/Stop on the control bar and
-// Ctrl+R, the input level beside it while a recording runs, and the sound input's
-// problems as message boxes.
+// The main window's recording controls: Record/Stop on the control bar and Ctrl+R, the
+// input level beside it while a recording runs, the scheduled recordings, and the sound
+// input's problems as message boxes.
+#include "app/desktop/RecordingDesk.h"
+
 #include <QAction>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -10,7 +12,7 @@
 #include <ctime>
 
 #include "app/desktop/CMainWin.h"
-#include "app/desktop/CommandIds.h"
+#include "app/desktop/IMainDialogs.h"
 #include "app/desktop/LogbookDesk.h"
 #include "services/audio/AudioLevel.h"
 #include "services/audio/CAudioInput.h"
@@ -30,32 +32,23 @@ constexpr int kLevelFloorDb = -60;
 
 }  // namespace
 
-void CMainWin::CreateAudio() {
+RecordingDesk::RecordingDesk(CMainWin& win, IMainDialogs& dialogs, QAction* record)
+    : m_Win(win), m_Dialogs(dialogs), m_Record(record) {
     m_Audio = std::make_unique<audio::CAudioInput>();
-    QAction* record =
-        AddCommand(ID_RECORD, QStringLiteral("Record"), [this] { ToggleRecording(); });
     // Like Ctrl+L, wherever the focus is in the program.
     record->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     record->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(record);
+    win.addAction(record);
     connect(m_Audio.get(), &audio::CAudioInput::problem, this,
-            [this](const QString& message) { m_Dialogs->ShowError(message); });
-    const auto show = [this](bool recording) {
-        // The bar's button shows the command's caption.
-        Command(ID_RECORD)->setText(recording ? QStringLiteral("Stop") : QStringLiteral("Record"));
-        if (m_InputLevel) {
-            m_InputLevel->setEnabled(recording);
-            m_InputLevel->setValue(kLevelFloorDb);
-        }
-    };
+            [this](const QString& message) { m_Dialogs.ShowError(message); });
     connect(m_Audio.get(), &audio::CAudioInput::recordingStarted, this,
-            [this, show](const QString& path) {
-                show(true);
-                ShowTimedMessageWindow(
+            [this](const QString& path) {
+                ShowRecording(true);
+                m_Win.ShowTimedMessageWindow(
                     QStringLiteral("Recording to %1").arg(QFileInfo(path).fileName()));
             });
     connect(m_Audio.get(), &audio::CAudioInput::recordingStopped, this,
-            [show](const QString&, double) { show(false); });
+            [this](const QString&, double) { ShowRecording(false); });
     connect(m_Audio.get(), &audio::CAudioInput::level, this, [this](double dBFS) {
         if (m_InputLevel) {
             m_InputLevel->setValue(std::max(kLevelFloorDb, static_cast<int>(dBFS)));
@@ -63,16 +56,32 @@ void CMainWin::CreateAudio() {
     });
 }
 
-void CMainWin::AddAudioControls() {
+RecordingDesk::~RecordingDesk() {
+    m_Schedule.reset();
+    // A recording still running is finished, its file whole, before the bar it shows on goes.
+    m_Audio->disconnect(this);
+    m_Audio.reset();
+}
+
+void RecordingDesk::ShowRecording(bool recording) {
+    // The bar's button shows the command's caption.
+    m_Record->setText(recording ? QStringLiteral("Stop") : QStringLiteral("Record"));
+    if (m_InputLevel) {
+        m_InputLevel->setEnabled(recording);
+        m_InputLevel->setValue(kLevelFloorDb);
+    }
+}
+
+void RecordingDesk::AddControls() {
     // Beside the classic bar, in a group of their own: Record/Stop and the input level.
-    auto* box = new QWidget(m_Bars.control);
+    auto* box = new QWidget(m_Win.ControlBar());
     box->setFixedSize(dlu::X(66), dlu::Y(25));
     QFont font = box->font();
     font.setPixelSize(11);
     box->setFont(font);
     auto* record = new QToolButton(box);
     record->setObjectName(QStringLiteral("ControlBarRecord"));
-    record->setDefaultAction(Command(ID_RECORD));  // its caption follows: "Record", "Stop"
+    record->setDefaultAction(m_Record);  // its caption follows: "Record", "Stop"
     record->setToolButtonStyle(Qt::ToolButtonTextOnly);
     record->setGeometry(dlu::Rect(2, 5, 32, 15));
     // Reached by Tab as the bar's other buttons; a click leaves the focus where the arrow
@@ -88,63 +97,70 @@ void CMainWin::AddAudioControls() {
     m_InputLevel->setTextVisible(false);
     m_InputLevel->setEnabled(false);
     m_InputLevel->setGeometry(dlu::Rect(36, 9, 28, 12));
-    m_Bars.control->addWidget(box);
+    m_Win.ControlBar()->addWidget(box);
 }
 
-void CMainWin::ToggleRecording() {
+void RecordingDesk::ToggleRecording() {
     if (m_Audio->IsRecording()) {
         m_Audio->StopRecording();
         return;
     }
     // Named after what the receiver is tuned to and the stored station on the air there.
-    const ReceiverState& s = m_Receiver->Now();
+    radio::ReceiverController& receiver = m_Win.Receiver();
+    const ReceiverState& s = receiver.Now();
     audio::RecordingSubject subject;
     subject.startUtc = QDateTime::currentDateTimeUtc();
     subject.frequencyMHz = s.radio_freq;
-    if (m_Memory) {
+    if (const CMemoryDocument* memory = m_Win.MemoryDocument()) {
         const std::time_t t = static_cast<std::time_t>(subject.startUtc.toSecsSinceEpoch());
         std::tm utc{};
         gmtime_r(&t, &utc);
-        const StationList& stations = m_Memory->Stations();
+        const StationList& stations = memory->Stations();
         const int at = schedule::FindStationAt(stations, s.radio_freq, utc);
         if (at >= 0) {
             subject.station =
                 StationTextToQString(stations[static_cast<size_t>(at)].m_Name).trimmed();
         }
     }
-    m_Audio->SetSettings(m_Receiver->Settings().audio,
-                         QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
+    m_Audio->SetSettings(receiver.Settings().audio,
+                         QFileInfo(receiver.SettingsFile().Path()).absolutePath());
     // A device or a folder that cannot be had is told through problem().
     m_Audio->StartRecording(subject);
 }
 
-void CMainWin::StartRecordingSchedule() {
-    m_Audio->SetSettings(m_Receiver->Settings().audio,
-                         QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath());
-    m_RecordingSchedule = std::make_unique<recordings::CScheduledRecorder>(
-        *m_Receiver, *m_Audio,
+void RecordingDesk::StartSchedule() {
+    radio::ReceiverController& receiver = m_Win.Receiver();
+    m_Audio->SetSettings(receiver.Settings().audio,
+                         QFileInfo(receiver.SettingsFile().Path()).absolutePath());
+    m_Schedule = std::make_unique<recordings::CScheduledRecorder>(
+        receiver, *m_Audio,
         recordings::RecordingSchedule::FileIn(
-            QFileInfo(m_Receiver->SettingsFile().Path()).absolutePath()),
+            QFileInfo(receiver.SettingsFile().Path()).absolutePath()),
         [this](const logbook::Reception& reception, const QString& recording) {
-            if (m_Logbook) {
-                m_Logbook->LogRecorded(reception, recording);
+            if (LogbookDesk* log = m_Win.Logbook()) {
+                log->LogRecorded(reception, recording);
             }
         });
-    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::missed, this,
-            [this](const QString& text) { m_Dialogs->ShowError(text); });
-    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::problem, this,
-            [this](const QString& text) { m_Dialogs->ShowError(text); });
-    connect(m_RecordingSchedule.get(), &recordings::CScheduledRecorder::recordingStarted, this,
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::missed, this,
+            [this](const QString& text) { m_Dialogs.ShowError(text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::problem, this,
+            [this](const QString& text) { m_Dialogs.ShowError(text); });
+    connect(m_Schedule.get(), &recordings::CScheduledRecorder::recordingStarted, this,
             [this](const recordings::ScheduledRecording& entry, const QString&) {
-                ShowTimedMessageWindow(QStringLiteral("Scheduled recording: %1").arg(entry.label));
+                m_Win.ShowTimedMessageWindow(
+                    QStringLiteral("Scheduled recording: %1").arg(entry.label));
             });
     // What was missed while the program was not running is told once the window is up.
-    QTimer::singleShot(0, m_RecordingSchedule.get(), [this] { m_RecordingSchedule->Start(); });
+    QTimer::singleShot(0, m_Schedule.get(), [this] { m_Schedule->Start(); });
 }
 
-recordings::CRecordingScheduleWnd* CMainWin::ShowRecordingSchedule() {
+void RecordingDesk::EndSchedule() {
+    m_Schedule.reset();
+}
+
+recordings::CRecordingScheduleWnd* RecordingDesk::ShowSchedule() {
     if (!m_ScheduleWindow) {
-        m_ScheduleWindow = new recordings::CRecordingScheduleWnd(*m_RecordingSchedule, this);
+        m_ScheduleWindow = new recordings::CRecordingScheduleWnd(*m_Schedule, &m_Win);
         m_ScheduleWindow->setWindowFlag(Qt::Window);
         m_ScheduleWindow->resize(560, 480);
     }
@@ -155,7 +171,7 @@ recordings::CRecordingScheduleWnd* CMainWin::ShowRecordingSchedule() {
     return m_ScheduleWindow;
 }
 
-void CMainWin::RecordThis(const logbook::OnAirStation& station) {
+void RecordingDesk::RecordThis(const logbook::OnAirStation& station) {
     recordings::ScheduledRecording e;
     e.frequencyMHz = station.frequencyMHz;
     const char* const modes[] = {"AM", "USB", "LSB", "CW", "FM", "RTTY", "SAM"};
@@ -170,5 +186,5 @@ void CMainWin::RecordThis(const logbook::OnAirStation& station) {
     e.label = station.name.trimmed();
     // The rest of the broadcast, from the next minute.
     e.minutes = std::max(1, station.minutesLeft - 1);
-    ShowRecordingSchedule()->FillNew(e);
+    ShowSchedule()->FillNew(e);
 }
