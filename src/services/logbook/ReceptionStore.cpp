@@ -1,5 +1,9 @@
 #include "services/logbook/ReceptionStore.h"
 
+#include "services/logbook/ReceptionBulk.h"
+#include "services/logbook/ReceptionPages.h"
+#include "services/logbook/ReceptionRecordings.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -1089,15 +1093,15 @@ bool ReceptionView::Before(const Reception& a, const Reception& b) const {
     return c < 0;
 }
 
-int ReceptionStore::Count(const ReceptionView& view) const {
-    if (!m_Open) {
+int ReceptionPages::Count(const ReceptionView& view) const {
+    if (!m_Store.m_Open) {
         return -1;
     }
-    if (m_Version == 0) {
+    if (m_Store.m_Version == 0) {
         return 0;
     }
     const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT count(*) FROM receptions %1").arg(sql.where));
     BindView(q, view);
@@ -1107,13 +1111,13 @@ int ReceptionStore::Count(const ReceptionView& view) const {
     return -1;
 }
 
-std::vector<Reception> ReceptionStore::Rows(const ReceptionView& view, int offset,
+std::vector<Reception> ReceptionPages::Rows(const ReceptionView& view, int offset,
                                             int limit) const {
-    if (!m_Open || m_Version == 0 || limit <= 0) {
+    if (!m_Store.m_Open || m_Store.m_Version == 0 || limit <= 0) {
         return {};
     }
     const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT %1 FROM receptions %2 %3 LIMIT :limit OFFSET :offset")
                   .arg(QLatin1String(kColumns), sql.where, sql.order));
@@ -1123,14 +1127,14 @@ std::vector<Reception> ReceptionStore::Rows(const ReceptionView& view, int offse
     return ReadRows(q);
 }
 
-std::vector<Reception> ReceptionStore::RowsAfter(const ReceptionView& view, const Reception& after,
+std::vector<Reception> ReceptionPages::RowsAfter(const ReceptionView& view, const Reception& after,
                                                  int limit) const {
     std::vector<Reception> rows;
-    if (!m_Open || m_Version == 0 || limit <= 0) {
+    if (!m_Store.m_Open || m_Store.m_Version == 0 || limit <= 0) {
         return rows;
     }
     const ViewSql sql = SqlOf(view);
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
     for (Side side : {Side::SameKey, Side::BeyondKey}) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -1149,13 +1153,13 @@ std::vector<Reception> ReceptionStore::RowsAfter(const ReceptionView& view, cons
     return rows;
 }
 
-std::vector<int64_t> ReceptionStore::Ids(const ReceptionView& view) const {
+std::vector<int64_t> ReceptionPages::Ids(const ReceptionView& view) const {
     std::vector<int64_t> ids;
-    if (!m_Open || m_Version == 0) {
+    if (!m_Store.m_Open || m_Store.m_Version == 0) {
         return ids;
     }
     const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id FROM receptions %1 %2").arg(sql.where, sql.order));
     BindView(q, view);
@@ -1167,9 +1171,9 @@ std::vector<int64_t> ReceptionStore::Ids(const ReceptionView& view) const {
     return ids;
 }
 
-std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& ids) const {
+std::vector<Reception> ReceptionPages::RowsWithIds(const std::vector<int64_t>& ids) const {
     std::vector<Reception> rows;
-    if (!m_Open || m_Version == 0 || ids.empty()) {
+    if (!m_Store.m_Open || m_Store.m_Version == 0 || ids.empty()) {
         return rows;
     }
     QStringList list;
@@ -1177,7 +1181,7 @@ std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& i
     for (int64_t id : ids) {
         list << QString::number(id);  // numbers of our own: no text of anybody's
     }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.setForwardOnly(true);
     std::unordered_map<int64_t, Reception> found;
     if (q.exec(QStringLiteral("SELECT %1 FROM receptions WHERE id IN (%2)")
@@ -1196,15 +1200,15 @@ std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& i
     return rows;
 }
 
-int ReceptionStore::CountBefore(const ReceptionView& view, const Reception& reception) const {
-    if (!m_Open) {
+int ReceptionPages::CountBefore(const ReceptionView& view, const Reception& reception) const {
+    if (!m_Store.m_Open) {
         return -1;
     }
-    if (m_Version == 0) {
+    if (m_Store.m_Version == 0) {
         return 0;
     }
     const ViewSql sql = SqlOf(view);
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+    QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
     int count = 0;
     for (Side side : {Side::SameKey, Side::BeyondKey}) {
         QSqlQuery q(db);
@@ -1265,7 +1269,7 @@ StoreStatus ReceptionStore::Update(const Reception& r) {
 
 StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     std::optional<Reception> old = Find(id);
-    const QString recording = RecordingOf(id);  // kept for Restore
+    const QString recording = ReceptionRecordings(*this).RecordingOf(id);  // kept for Restore
     const StoreStatus s = Write(
         [&] {
             QSqlQuery q(QSqlDatabase::database(m_Connection, false));
@@ -1283,12 +1287,12 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     return s;
 }
 
-StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
-                                       std::vector<Reception>* removed) {
+StoreStatus ReceptionBulk::RemoveMany(const std::vector<int64_t>& ids,
+                                      std::vector<Reception>* removed) {
     std::vector<Reception> gone;
-    const StoreStatus s = Write(
+    const StoreStatus s = m_Store.Write(
         [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
             QSqlQuery find(db);
             find.setForwardOnly(true);
             find.prepare(QStringLiteral("SELECT %1 FROM receptions WHERE id = :id")
@@ -1297,7 +1301,7 @@ StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
             remove.prepare(QStringLiteral("DELETE FROM receptions WHERE id = :id"));
             for (int64_t id : ids) {
                 find.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-                if (!Ran(find)) {
+                if (!m_Store.Ran(find)) {
                     return false;
                 }
                 const bool there = find.next();
@@ -1309,7 +1313,7 @@ StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
                     continue;  // gone already
                 }
                 remove.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-                if (!Ran(remove)) {
+                if (!m_Store.Ran(remove)) {
                     return false;
                 }
             }
@@ -1369,10 +1373,10 @@ void ReceptionStore::SetStop(std::function<bool()> stop) {
         this);
 }
 
-StoreStatus ReceptionStore::RestoreMany(const std::vector<Reception>& receptions) {
-    return Write(
+StoreStatus ReceptionBulk::RestoreMany(const std::vector<Reception>& receptions) {
+    return m_Store.Write(
         [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
             q.prepare(QStringLiteral(
                 "INSERT INTO receptions (id, utc, frequency_hz, mode, station, language,"
                 " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
@@ -1380,7 +1384,7 @@ StoreStatus ReceptionStore::RestoreMany(const std::vector<Reception>& receptions
             for (const Reception& r : receptions) {
                 Bind(q, r);
                 q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
-                if (!Ran(q)) {
+                if (!m_Store.Ran(q)) {
                     return false;
                 }
             }
@@ -1427,16 +1431,16 @@ StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) 
     return {};
 }
 
-ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
+ReceptionBulk::AddManyOutcome ReceptionBulk::AddMany(
     std::vector<Reception> receptions, const std::function<bool(int done, int total)>& going) {
     AddManyOutcome outcome;
     int added = 0;
     int duplicates = 0;
     bool cancelled = false;
     const int total = static_cast<int>(receptions.size());
-    outcome.status = Write(
+    outcome.status = m_Store.Write(
         [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
             QSqlQuery find(db);
             find.prepare(QStringLiteral(
                 "SELECT count(*) FROM receptions WHERE utc = :utc AND frequency_hz = :hz"
@@ -1457,7 +1461,7 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
                                QVariant::fromValue<qlonglong>(r.frequencyHz));
                 find.bindValue(QStringLiteral(":mode"), Text(r.mode));
                 find.bindValue(QStringLiteral(":station"), Text(r.station));
-                if (!Ran(find) || !find.next()) {
+                if (!m_Store.Ran(find) || !find.next()) {
                     return false;
                 }
                 const bool known = find.value(0).toInt() > 0;
@@ -1467,7 +1471,7 @@ ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
                     continue;
                 }
                 Bind(insert, r);
-                if (!Ran(insert)) {
+                if (!m_Store.Ran(insert)) {
                     return false;
                 }
                 r.id = insert.lastInsertId().toLongLong();
@@ -1515,8 +1519,8 @@ constexpr const char* kMovedColumns =
 
 }  // namespace
 
-bool ReceptionStore::Attach(const QString& keepPath, QString* problem) {
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+bool ReceptionBulk::Attach(const QString& keepPath, QString* problem) {
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.prepare(QStringLiteral("ATTACH DATABASE :path AS kept"));
     q.bindValue(QStringLiteral(":path"), keepPath);
     if (!q.exec() || !q.exec(QLatin1String(kKeptTable)) ||
@@ -1530,16 +1534,16 @@ bool ReceptionStore::Attach(const QString& keepPath, QString* problem) {
     return true;
 }
 
-void ReceptionStore::Detach() {
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+void ReceptionBulk::Detach() {
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.exec(QStringLiteral("DELETE FROM temp.moving"));
     q.exec(QStringLiteral("DETACH DATABASE kept"));
 }
 
-bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int total,
-                                 const std::function<bool(int, int)>& going, bool* cancelled,
-                                 int* done) {
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+bool ReceptionBulk::MoveChunked(const QString& from, const QString& to, int total,
+                                const std::function<bool(int, int)>& going, bool* cancelled,
+                                int* done) {
+    QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
     QSqlQuery bound(db);
     bound.setForwardOnly(true);
     bound.prepare(QStringLiteral("SELECT max(id) FROM (SELECT id FROM temp.moving WHERE id > "
@@ -1561,7 +1565,7 @@ bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int tot
             return false;
         }
         bound.bindValue(QStringLiteral(":after"), after);
-        if (!Ran(bound) || !bound.next()) {
+        if (!m_Store.Ran(bound) || !bound.next()) {
             return false;
         }
         if (bound.value(0).isNull()) {
@@ -1572,7 +1576,7 @@ bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int tot
         for (QSqlQuery* q : {&copy, &remove}) {
             q->bindValue(QStringLiteral(":after"), after);
             q->bindValue(QStringLiteral(":upto"), upto);
-            if (!Ran(*q)) {
+            if (!m_Store.Ran(*q)) {
                 return false;
             }
         }
@@ -1581,14 +1585,14 @@ bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int tot
     }
 }
 
-ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view,
-                                                       const std::vector<RowRange>& ranges,
-                                                       const QString& keepPath,
-                                                       const std::function<bool(int, int)>& going) {
+ReceptionBulk::ManyOutcome ReceptionBulk::RemoveRows(const ReceptionView& view,
+                                                     const std::vector<RowRange>& ranges,
+                                                     const QString& keepPath,
+                                                     const std::function<bool(int, int)>& going) {
     ManyOutcome outcome;
     const QString what = QStringLiteral("The receptions were not deleted");
-    if (!IsWritable()) {
-        outcome.status = Write([] { return true; }, what);
+    if (!m_Store.IsWritable()) {
+        outcome.status = m_Store.Write([] { return true; }, what);
         return outcome;
     }
     // The file to keep them in is made anew: what an earlier delete kept goes.
@@ -1608,9 +1612,9 @@ ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view
     bool cancelled = false;
     int total = 0;
     int done = 0;
-    outcome.status = Write(
+    outcome.status = m_Store.Write(
         [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
+            QSqlDatabase db = QSqlDatabase::database(m_Store.m_Connection, false);
             const ViewSql sql = SqlOf(view);
             QSqlQuery at(db);
             at.setForwardOnly(true);
@@ -1623,7 +1627,7 @@ ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view
             auto idAt = [&](int offset) -> std::optional<int64_t> {
                 BindView(at, view);
                 at.bindValue(QStringLiteral(":offset"), offset);
-                if (!Ran(at)) {
+                if (!m_Store.Ran(at)) {
                     return std::nullopt;
                 }
                 const std::optional<int64_t> id =
@@ -1647,13 +1651,13 @@ ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view
                 BindView(pick, view);
                 pick.bindValue(QStringLiteral(":limit"), r.last - r.first + 1);
                 pick.bindValue(QStringLiteral(":offset"), r.first);
-                if (!Ran(pick)) {
+                if (!m_Store.Ran(pick)) {
                     return false;
                 }
             }
             QSqlQuery count(db);
             if (!count.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !count.next()) {
-                m_BodyError = count.lastError();
+                m_Store.m_BodyError = count.lastError();
                 return false;
             }
             total = count.value(0).toInt();
@@ -1686,12 +1690,12 @@ ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view
     return outcome;
 }
 
-ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
-    const QString& keepPath, const std::function<bool(int, int)>& going) {
+ReceptionBulk::ManyOutcome ReceptionBulk::RestoreKept(const QString& keepPath,
+                                                      const std::function<bool(int, int)>& going) {
     ManyOutcome outcome;
     const QString what = QStringLiteral("The receptions were not put back");
-    if (!IsWritable()) {
-        outcome.status = Write([] { return true; }, what);
+    if (!m_Store.IsWritable()) {
+        outcome.status = m_Store.Write([] { return true; }, what);
         return outcome;
     }
     QString problem;
@@ -1707,15 +1711,15 @@ ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
     bool taken = false;
     int total = 0;
     int done = 0;
-    outcome.status = Write(
+    outcome.status = m_Store.Write(
         [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
             // A reception logged since the delete may have been given the id of one of
             // them (a log emptied starts again at 1): then none goes back.
             if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kept.receptions WHERE id "
                                        "IN (SELECT id FROM main.receptions))")) ||
                 !q.next()) {
-                m_BodyError = q.lastError();
+                m_Store.m_BodyError = q.lastError();
                 return false;
             }
             taken = q.value(0).toBool();
@@ -1726,7 +1730,7 @@ ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
             if (!q.exec(QStringLiteral("INSERT INTO temp.moving (id) SELECT id FROM "
                                        "kept.receptions")) ||
                 !q.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !q.next()) {
-                m_BodyError = q.lastError();
+                m_Store.m_BodyError = q.lastError();
                 return false;
             }
             total = q.value(0).toInt();
@@ -1768,23 +1772,23 @@ namespace logbook {
 
 // ---- the recording a reception links to ----
 
-StoreStatus ReceptionStore::SetRecording(int64_t id, const QString& path) {
-    return Write(
+StoreStatus ReceptionRecordings::SetRecording(int64_t id, const QString& path) {
+    return m_Store.Write(
         [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
             q.prepare(QStringLiteral("UPDATE receptions SET recording = :path WHERE id = :id"));
             q.bindValue(QStringLiteral(":path"), path);
             q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-            return Ran(q);
+            return m_Store.Ran(q);
         },
         QStringLiteral("The link to the recording was not saved"));
 }
 
-StoreStatus ReceptionStore::AddWithRecording(Reception& r, const QString& path) {
+StoreStatus ReceptionRecordings::AddWithRecording(Reception& r, const QString& path) {
     int64_t id = 0;
-    const StoreStatus s = Write(
+    const StoreStatus s = m_Store.Write(
         [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+            QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
             q.prepare(QStringLiteral(
                 "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
                 " signal_level, sinpo, notes, recording) VALUES (:utc, :hz, :mode, :station,"
@@ -1792,7 +1796,7 @@ StoreStatus ReceptionStore::AddWithRecording(Reception& r, const QString& path) 
             Bind(q, r);
             q.bindValue(QStringLiteral(":path"), path);
             if (!q.exec()) {
-                m_BodyError = q.lastError();
+                m_Store.m_BodyError = q.lastError();
                 return false;
             }
             id = q.lastInsertId().toLongLong();
@@ -1805,22 +1809,22 @@ StoreStatus ReceptionStore::AddWithRecording(Reception& r, const QString& path) 
     return s;
 }
 
-QString ReceptionStore::RecordingOf(int64_t id) const {
-    if (!m_Open || m_Version < kRecordingVersion) {
+QString ReceptionRecordings::RecordingOf(int64_t id) const {
+    if (!m_Store.m_Open || m_Store.m_Version < ReceptionStore::kRecordingVersion) {
         return {};
     }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.prepare(QStringLiteral("SELECT recording FROM receptions WHERE id = :id"));
     q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-std::map<int64_t, QString> ReceptionStore::Recordings() const {
+std::map<int64_t, QString> ReceptionRecordings::Recordings() const {
     std::map<int64_t, QString> out;
-    if (!m_Open || m_Version < kRecordingVersion) {
+    if (!m_Store.m_Open || m_Store.m_Version < ReceptionStore::kRecordingVersion) {
         return out;
     }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
+    QSqlQuery q(QSqlDatabase::database(m_Store.m_Connection, false));
     q.setForwardOnly(true);
     if (q.exec(QStringLiteral("SELECT id, recording FROM receptions WHERE recording <> ''"))) {
         while (q.next()) {
