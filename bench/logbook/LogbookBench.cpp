@@ -32,6 +32,7 @@
 #include "app/desktop/CMainWin.h"
 #include "app/desktop/LogbookDesk.h"
 #include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionBulk.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SurveyEngine.h"
 #include "services/memory/CMemoryDocument.h"
@@ -75,7 +76,7 @@ const QString& BigLog() {
             r.notes = QString::fromLatin1(kNotes[i % 6]);
             all.push_back(r);
         }
-        store.AddMany(all);
+        logbook::ReceptionBulk(store).AddMany(all);
     }
     return path;
 }

@@ -14,6 +14,7 @@
 
 #include "e2e/ProgramFixture.h"
 #include "services/audio/ToneDevice.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 
 namespace {
@@ -199,7 +200,7 @@ TEST_F(HeadlessRecordingTest, AScheduledRecordingTunesRecordsLogsAndTunesBack) {
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].station, QStringLiteral("Radio X"));
     EXPECT_EQ(logged[0].frequencyHz, 9580000);
-    EXPECT_EQ(store.RecordingOf(logged[0].id), path);
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(logged[0].id), path);
     const audiotest::Decoded d = audiotest::DecodeWithSndfile(path);
     ASSERT_TRUE(d.ok) << d.error.toStdString();
     EXPECT_NEAR(audiotest::DominantFrequency(d, d.rate), audiotest::kToneHz, 10.0);

@@ -16,6 +16,8 @@
 #include "receiver/protocol/SignalDecoder.h"
 #include "receiver/sweep/SweepEngine.h"
 #include "services/audio/CAudioInput.h"
+#include "services/logbook/ReceptionBulk.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/logbook/SurveyEngine.h"
 #include "services/memory/BroadcastSchedule.h"
@@ -472,12 +474,14 @@ LogbookDesk::Outcome LogbookDesk::WriteFirstWaiting(bool justAsked) {
     } else if (!m_Store->IsWritable()) {
         s = m_Store->WriteRefusal();
     } else if (first.survey) {
-        const logbook::ReceptionStore::AddManyOutcome o = m_Store->AddMany(first.receptions);
+        const logbook::ReceptionBulk::AddManyOutcome o =
+            logbook::ReceptionBulk(*m_Store).AddMany(first.receptions);
         s = o.status;
         added = o.added;
     } else if (!first.recording.isEmpty()) {
         // The reception and its link together, or neither.
-        s = m_Store->AddWithRecording(first.receptions.front(), first.recording);
+        s = logbook::ReceptionRecordings(*m_Store).AddWithRecording(first.receptions.front(),
+                                                                    first.recording);
     } else {
         s = m_Store->Add(first.receptions.front());
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 
 namespace {
@@ -115,7 +116,7 @@ bool HeadlessServer::Start() {
             if (s.ok() && !m_LogStore.IsWritable())
                 s = m_LogStore.WriteRefusal();
             if (s.ok())
-                s = m_LogStore.AddWithRecording(r, recording);
+                s = logbook::ReceptionRecordings(m_LogStore).AddWithRecording(r, recording);
             if (!s.ok())
                 Log(QStringLiteral("error: the scheduled recording %1 was not logged: %2")
                         .arg(recording, s.message));

@@ -2,6 +2,8 @@
 
 #include "base/files/SafeFiles.h"
 #include "services/logbook/LogCsvImport.h"
+#include "services/logbook/ReceptionBulk.h"
+#include "services/logbook/ReceptionPages.h"
 
 namespace logbook {
 
@@ -38,7 +40,7 @@ ExportOutcome ExportView(const ReceptionStore& copy, const ReceptionView& view, 
         outcome.message = UnknownExportFormatMessage(path);
         return outcome;
     }
-    const int total = std::max(0, copy.Count(view));
+    const int total = std::max(0, ReceptionPages(copy).Count(view));
     ExportWriter writer(format, created);
     bool begun = false;
     bool stopped = false;
@@ -57,8 +59,9 @@ ExportOutcome ExportView(const ReceptionStore& copy, const ReceptionView& view, 
             }
             // On from the last reception written: every run costs the same, however far
             // into the log it is.
-            const std::vector<Reception> run = done == 0 ? copy.Rows(view, 0, kTransferRun)
-                                                         : copy.RowsAfter(view, last, kTransferRun);
+            const std::vector<Reception> run =
+                done == 0 ? ReceptionPages(copy).Rows(view, 0, kTransferRun)
+                          : ReceptionPages(copy).RowsAfter(view, last, kTransferRun);
             if (run.empty()) {
                 piece = writer.End();
                 return safefile::Piece::Last;
@@ -111,10 +114,11 @@ ImportOutcome ImportCsv(const ReceptionStore::CopySource& source, const QString&
         outcome.problem = opened.message;
         return outcome;
     }
-    outcome.added = copy.AddMany(std::move(parsed.receptions), [&](int done, int total) {
-        progress.Report(done, total);
-        return !progress.Cancelled();
-    });
+    outcome.added =
+        ReceptionBulk(copy).AddMany(std::move(parsed.receptions), [&](int done, int total) {
+            progress.Report(done, total);
+            return !progress.Cancelled();
+        });
     outcome.cancelled = outcome.added.cancelled;
     return outcome;
 }

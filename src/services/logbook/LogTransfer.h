@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionBulk.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
 
@@ -30,7 +31,7 @@ ExportOutcome ExportView(const ReceptionStore& store, const ReceptionView& view,
 
 struct ImportOutcome {
     QString problem;  // the file could not be read or is no reception log, in words
-    ReceptionStore::AddManyOutcome added;
+    ReceptionBulk::AddManyOutcome added;
     QStringList skipped;  // rows that are no reception ("line 7: no valid UTC time")
     bool cancelled = false;
 };

@@ -1,5 +1,8 @@
 #include "services/logbook/ReceptionStore.h"
 
+#include "services/logbook/ReceptionRecordings.h"
+#include "services/logbook/ReceptionSql.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
@@ -21,12 +24,9 @@
 
 namespace logbook {
 
-namespace {
+namespace receptionsql {
 
 QAtomicInt g_connectionCount;
-
-constexpr const char* kColumns =
-    "id, utc, frequency_hz, mode, station, language, target, signal_level, sinpo, notes";
 
 // Reading never waits for a writer in write-ahead-log mode; this covers the short moments
 // another program spends recovering its log after a crash.
@@ -395,13 +395,6 @@ void AddViewFunctions(QSqlDatabase& db) {
     }
 }
 
-// The parts of a view's statements.
-struct ViewSql {
-    QString where;  // "WHERE ..." or empty
-    QString order;  // "ORDER BY ..."
-    QString tuple;  // "(key, utc, id)"
-};
-
 ViewSql SqlOf(const ReceptionView& v) {
     ViewSql sql;
     const char* key = KeyExpression(v.key);
@@ -426,7 +419,6 @@ ViewSql SqlOf(const ReceptionView& v) {
 // order's index finds by a range (a row value with a collation is not one): those of the
 // same key on that side of its time and id, or those of a key beyond its key. Without a
 // key the time and id are the order.
-enum class Side { SameKey, BeyondKey };
 QString RangeFrom(const ReceptionView& v, const ViewSql& sql, bool after, Side side) {
     const bool greater = after != v.descending;
     const QString op = greater ? QStringLiteral(">") : QStringLiteral("<");
@@ -491,7 +483,9 @@ std::vector<Reception> ReadRows(QSqlQuery& q) {
     return rows;
 }
 
-}  // namespace
+}  // namespace receptionsql
+
+using namespace receptionsql;
 
 QString LogPathIn(const QString& folder) {
     return QDir(folder.isEmpty() ? QDir::currentPath() : folder)
@@ -1089,141 +1083,6 @@ bool ReceptionView::Before(const Reception& a, const Reception& b) const {
     return c < 0;
 }
 
-int ReceptionStore::Count(const ReceptionView& view) const {
-    if (!m_Open) {
-        return -1;
-    }
-    if (m_Version == 0) {
-        return 0;
-    }
-    const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT count(*) FROM receptions %1").arg(sql.where));
-    BindView(q, view);
-    if (q.exec() && q.next()) {
-        return q.value(0).toInt();
-    }
-    return -1;
-}
-
-std::vector<Reception> ReceptionStore::Rows(const ReceptionView& view, int offset,
-                                            int limit) const {
-    if (!m_Open || m_Version == 0 || limit <= 0) {
-        return {};
-    }
-    const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM receptions %2 %3 LIMIT :limit OFFSET :offset")
-                  .arg(QLatin1String(kColumns), sql.where, sql.order));
-    BindView(q, view);
-    q.bindValue(QStringLiteral(":limit"), limit);
-    q.bindValue(QStringLiteral(":offset"), std::max(0, offset));
-    return ReadRows(q);
-}
-
-std::vector<Reception> ReceptionStore::RowsAfter(const ReceptionView& view, const Reception& after,
-                                                 int limit) const {
-    std::vector<Reception> rows;
-    if (!m_Open || m_Version == 0 || limit <= 0) {
-        return rows;
-    }
-    const ViewSql sql = SqlOf(view);
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-    for (Side side : {Side::SameKey, Side::BeyondKey}) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT %1 FROM receptions %2 %3 LIMIT :limit")
-                      .arg(QLatin1String(kColumns), RangeFrom(view, sql, true, side), sql.order));
-        BindView(q, view);
-        BindFrom(q, view, after, side);
-        q.bindValue(QStringLiteral(":limit"), limit - static_cast<int>(rows.size()));
-        for (Reception& r : ReadRows(q)) {
-            rows.push_back(std::move(r));
-        }
-        if (!KeyExpression(view.key) || static_cast<int>(rows.size()) >= limit) {
-            break;
-        }
-    }
-    return rows;
-}
-
-std::vector<int64_t> ReceptionStore::Ids(const ReceptionView& view) const {
-    std::vector<int64_t> ids;
-    if (!m_Open || m_Version == 0) {
-        return ids;
-    }
-    const ViewSql sql = SqlOf(view);
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id FROM receptions %1 %2").arg(sql.where, sql.order));
-    BindView(q, view);
-    if (q.exec()) {
-        while (q.next()) {
-            ids.push_back(q.value(0).toLongLong());
-        }
-    }
-    return ids;
-}
-
-std::vector<Reception> ReceptionStore::RowsWithIds(const std::vector<int64_t>& ids) const {
-    std::vector<Reception> rows;
-    if (!m_Open || m_Version == 0 || ids.empty()) {
-        return rows;
-    }
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(ids.size()));
-    for (int64_t id : ids) {
-        list << QString::number(id);  // numbers of our own: no text of anybody's
-    }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.setForwardOnly(true);
-    std::unordered_map<int64_t, Reception> found;
-    if (q.exec(QStringLiteral("SELECT %1 FROM receptions WHERE id IN (%2)")
-                   .arg(QLatin1String(kColumns), list.join(QLatin1Char(','))))) {
-        while (q.next()) {
-            Reception r = FromRow(q);
-            found.emplace(r.id, std::move(r));
-        }
-    }
-    for (int64_t id : ids) {
-        auto it = found.find(id);
-        if (it != found.end()) {
-            rows.push_back(std::move(it->second));
-        }
-    }
-    return rows;
-}
-
-int ReceptionStore::CountBefore(const ReceptionView& view, const Reception& reception) const {
-    if (!m_Open) {
-        return -1;
-    }
-    if (m_Version == 0) {
-        return 0;
-    }
-    const ViewSql sql = SqlOf(view);
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-    int count = 0;
-    for (Side side : {Side::SameKey, Side::BeyondKey}) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT count(*) FROM receptions %1")
-                      .arg(RangeFrom(view, sql, false, side)));
-        BindView(q, view);
-        BindFrom(q, view, reception, side);
-        if (!q.exec() || !q.next()) {
-            return -1;
-        }
-        count += q.value(0).toInt();
-        if (!KeyExpression(view.key)) {
-            break;
-        }
-    }
-    return count;
-}
-
 StoreStatus ReceptionStore::Add(Reception& r) {
     int64_t id = 0;
     const StoreStatus s = Write(
@@ -1265,7 +1124,7 @@ StoreStatus ReceptionStore::Update(const Reception& r) {
 
 StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     std::optional<Reception> old = Find(id);
-    const QString recording = RecordingOf(id);  // kept for Restore
+    const QString recording = ReceptionRecordings(*this).RecordingOf(id);  // kept for Restore
     const StoreStatus s = Write(
         [&] {
             QSqlQuery q(QSqlDatabase::database(m_Connection, false));
@@ -1279,46 +1138,6 @@ StoreStatus ReceptionStore::Remove(int64_t id, Reception* removed) {
     }
     if (s.ok() && removed && old) {
         *removed = *old;
-    }
-    return s;
-}
-
-StoreStatus ReceptionStore::RemoveMany(const std::vector<int64_t>& ids,
-                                       std::vector<Reception>* removed) {
-    std::vector<Reception> gone;
-    const StoreStatus s = Write(
-        [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-            QSqlQuery find(db);
-            find.setForwardOnly(true);
-            find.prepare(QStringLiteral("SELECT %1 FROM receptions WHERE id = :id")
-                             .arg(QLatin1String(kColumns)));
-            QSqlQuery remove(db);
-            remove.prepare(QStringLiteral("DELETE FROM receptions WHERE id = :id"));
-            for (int64_t id : ids) {
-                find.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-                if (!Ran(find)) {
-                    return false;
-                }
-                const bool there = find.next();
-                if (there) {
-                    gone.push_back(FromRow(find));
-                }
-                find.finish();
-                if (!there) {
-                    continue;  // gone already
-                }
-                remove.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-                if (!Ran(remove)) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        ids.size() == 1 ? QStringLiteral("The reception was not deleted")
-                        : QStringLiteral("The receptions were not deleted"));
-    if (s.ok() && removed) {
-        *removed = std::move(gone);
     }
     return s;
 }
@@ -1369,27 +1188,6 @@ void ReceptionStore::SetStop(std::function<bool()> stop) {
         this);
 }
 
-StoreStatus ReceptionStore::RestoreMany(const std::vector<Reception>& receptions) {
-    return Write(
-        [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-            q.prepare(QStringLiteral(
-                "INSERT INTO receptions (id, utc, frequency_hz, mode, station, language,"
-                " target, signal_level, sinpo, notes) VALUES (:id, :utc, :hz, :mode, :station,"
-                " :language, :target, :level, :sinpo, :notes)"));
-            for (const Reception& r : receptions) {
-                Bind(q, r);
-                q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(r.id));
-                if (!Ran(q)) {
-                    return false;
-                }
-            }
-            return true;
-        },
-        receptions.size() == 1 ? QStringLiteral("The reception was not put back")
-                               : QStringLiteral("The receptions were not put back"));
-}
-
 ReceptionStore::CopySource ReceptionStore::Source() const {
     return {m_Connection, m_Path, m_Version, m_Open, m_Open && m_Writable};
 }
@@ -1425,409 +1223,6 @@ StoreStatus ReceptionStore::OpenCopy(const CopySource& source, int writeWaitMs) 
     m_Open = true;
     m_OpenStatus = {};
     return {};
-}
-
-ReceptionStore::AddManyOutcome ReceptionStore::AddMany(
-    std::vector<Reception> receptions, const std::function<bool(int done, int total)>& going) {
-    AddManyOutcome outcome;
-    int added = 0;
-    int duplicates = 0;
-    bool cancelled = false;
-    const int total = static_cast<int>(receptions.size());
-    outcome.status = Write(
-        [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-            QSqlQuery find(db);
-            find.prepare(QStringLiteral(
-                "SELECT count(*) FROM receptions WHERE utc = :utc AND frequency_hz = :hz"
-                " AND mode = :mode AND station = :station"));
-            QSqlQuery insert(db);
-            insert.prepare(QStringLiteral(
-                "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
-                " signal_level, sinpo, notes) VALUES (:utc, :hz, :mode, :station, :language,"
-                " :target, :level, :sinpo, :notes)"));
-            int done = 0;
-            for (Reception& r : receptions) {
-                if (going && done++ % 1000 == 0 && !going(done - 1, total)) {
-                    cancelled = true;
-                    return false;
-                }
-                find.bindValue(QStringLiteral(":utc"), Text(r.utc));
-                find.bindValue(QStringLiteral(":hz"),
-                               QVariant::fromValue<qlonglong>(r.frequencyHz));
-                find.bindValue(QStringLiteral(":mode"), Text(r.mode));
-                find.bindValue(QStringLiteral(":station"), Text(r.station));
-                if (!Ran(find) || !find.next()) {
-                    return false;
-                }
-                const bool known = find.value(0).toInt() > 0;
-                find.finish();
-                if (known) {
-                    ++duplicates;
-                    continue;
-                }
-                Bind(insert, r);
-                if (!Ran(insert)) {
-                    return false;
-                }
-                r.id = insert.lastInsertId().toLongLong();
-                ++added;
-            }
-            return true;
-        },
-        QStringLiteral("Nothing was imported"));
-    if (cancelled) {
-        outcome.cancelled = true;
-        outcome.status = {StoreStatus::OtherError,
-                          QStringLiteral("Nothing was imported: the import was cancelled.")};
-        return outcome;
-    }
-    if (going && outcome.status.ok()) {
-        going(total, total);
-    }
-    if (outcome.status.ok()) {
-        outcome.added = added;
-        outcome.duplicates = duplicates;
-    }
-    return outcome;
-}
-
-// ---- deleting many receptions at once ----
-
-namespace {
-
-// How many receptions move in one statement of a long delete or undo: the progress
-// and the check for a cancel come between them.
-constexpr int kMoveStep = 20000;
-
-constexpr const char* kKeptTable =
-    "CREATE TABLE IF NOT EXISTS kept.receptions (id INTEGER PRIMARY KEY, utc TEXT NOT NULL,"
-    " frequency_hz INTEGER NOT NULL, mode TEXT NOT NULL, station TEXT NOT NULL DEFAULT '',"
-    " language TEXT NOT NULL DEFAULT '', target TEXT NOT NULL DEFAULT '',"
-    " signal_level INTEGER, sinpo TEXT NOT NULL DEFAULT '', notes TEXT NOT NULL DEFAULT '',"
-    " recording TEXT NOT NULL DEFAULT '')";
-
-// What a long delete moves and its undo brings back: every column, the link to the
-// recording among them.
-constexpr const char* kMovedColumns =
-    "id, utc, frequency_hz, mode, station, language, target, signal_level, sinpo, notes, "
-    "recording";
-
-}  // namespace
-
-bool ReceptionStore::Attach(const QString& keepPath, QString* problem) {
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.prepare(QStringLiteral("ATTACH DATABASE :path AS kept"));
-    q.bindValue(QStringLiteral(":path"), keepPath);
-    if (!q.exec() || !q.exec(QLatin1String(kKeptTable)) ||
-        !q.exec(
-            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS moving (id INTEGER PRIMARY KEY)")) ||
-        !q.exec(QStringLiteral("DELETE FROM temp.moving"))) {
-        *problem = DetailOf(q.lastError());
-        Detach();
-        return false;
-    }
-    return true;
-}
-
-void ReceptionStore::Detach() {
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.exec(QStringLiteral("DELETE FROM temp.moving"));
-    q.exec(QStringLiteral("DETACH DATABASE kept"));
-}
-
-bool ReceptionStore::MoveChunked(const QString& from, const QString& to, int total,
-                                 const std::function<bool(int, int)>& going, bool* cancelled,
-                                 int* done) {
-    QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-    QSqlQuery bound(db);
-    bound.setForwardOnly(true);
-    bound.prepare(QStringLiteral("SELECT max(id) FROM (SELECT id FROM temp.moving WHERE id > "
-                                 ":after ORDER BY id LIMIT %1)")
-                      .arg(kMoveStep));
-    QSqlQuery copy(db);
-    copy.prepare(QStringLiteral("INSERT INTO %1 (%3) SELECT %3 FROM %2 WHERE id IN (SELECT id "
-                                "FROM temp.moving WHERE id > :after AND id <= :upto)")
-                     .arg(to, from, QLatin1String(kMovedColumns)));
-    QSqlQuery remove(db);
-    remove.prepare(QStringLiteral("DELETE FROM %1 WHERE id IN (SELECT id FROM temp.moving WHERE "
-                                  "id > :after AND id <= :upto)")
-                       .arg(from));
-    qlonglong after = std::numeric_limits<qlonglong>::min();
-    *done = 0;
-    while (true) {
-        if (going && !going(*done, total)) {
-            *cancelled = true;
-            return false;
-        }
-        bound.bindValue(QStringLiteral(":after"), after);
-        if (!Ran(bound) || !bound.next()) {
-            return false;
-        }
-        if (bound.value(0).isNull()) {
-            return true;
-        }
-        const qlonglong upto = bound.value(0).toLongLong();
-        bound.finish();
-        for (QSqlQuery* q : {&copy, &remove}) {
-            q->bindValue(QStringLiteral(":after"), after);
-            q->bindValue(QStringLiteral(":upto"), upto);
-            if (!Ran(*q)) {
-                return false;
-            }
-        }
-        *done += remove.numRowsAffected();
-        after = upto;
-    }
-}
-
-ReceptionStore::ManyOutcome ReceptionStore::RemoveRows(const ReceptionView& view,
-                                                       const std::vector<RowRange>& ranges,
-                                                       const QString& keepPath,
-                                                       const std::function<bool(int, int)>& going) {
-    ManyOutcome outcome;
-    const QString what = QStringLiteral("The receptions were not deleted");
-    if (!IsWritable()) {
-        outcome.status = Write([] { return true; }, what);
-        return outcome;
-    }
-    // The file to keep them in is made anew: what an earlier delete kept goes.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        QFile::remove(keepPath + QLatin1String(suffix));
-    }
-    QString problem;
-    if (!Attach(keepPath, &problem)) {
-        outcome.status = {StoreStatus::OtherError,
-                          WithDetail(QStringLiteral("%1: the deleted receptions could not be "
-                                                    "kept for an undo in %2.")
-                                         .arg(what, QDir::toNativeSeparators(keepPath)),
-                                     problem)};
-        return outcome;
-    }
-    bool changed = false;
-    bool cancelled = false;
-    int total = 0;
-    int done = 0;
-    outcome.status = Write(
-        [&] {
-            QSqlDatabase db = QSqlDatabase::database(m_Connection, false);
-            const ViewSql sql = SqlOf(view);
-            QSqlQuery at(db);
-            at.setForwardOnly(true);
-            at.prepare(QStringLiteral("SELECT id FROM receptions %1 %2 LIMIT 1 OFFSET :offset")
-                           .arg(sql.where, sql.order));
-            QSqlQuery pick(db);
-            pick.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.moving (id) SELECT id FROM "
-                                        "receptions %1 %2 LIMIT :limit OFFSET :offset")
-                             .arg(sql.where, sql.order));
-            auto idAt = [&](int offset) -> std::optional<int64_t> {
-                BindView(at, view);
-                at.bindValue(QStringLiteral(":offset"), offset);
-                if (!Ran(at)) {
-                    return std::nullopt;
-                }
-                const std::optional<int64_t> id =
-                    at.next() ? std::optional<int64_t>(at.value(0).toLongLong()) : -1;
-                at.finish();
-                return id;
-            };
-            for (const RowRange& r : ranges) {
-                if (r.last < r.first || r.first < 0) {
-                    continue;
-                }
-                const std::optional<int64_t> first = idAt(r.first);
-                const std::optional<int64_t> last = idAt(r.last);
-                if (!first || !last) {
-                    return false;
-                }
-                if (*first != r.firstId || *last != r.lastId) {
-                    changed = true;
-                    return false;
-                }
-                BindView(pick, view);
-                pick.bindValue(QStringLiteral(":limit"), r.last - r.first + 1);
-                pick.bindValue(QStringLiteral(":offset"), r.first);
-                if (!Ran(pick)) {
-                    return false;
-                }
-            }
-            QSqlQuery count(db);
-            if (!count.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !count.next()) {
-                m_BodyError = count.lastError();
-                return false;
-            }
-            total = count.value(0).toInt();
-            count.finish();
-            return MoveChunked(QStringLiteral("main.receptions"), QStringLiteral("kept.receptions"),
-                               total, going, &cancelled, &done);
-        },
-        what);
-    Detach();
-    if (changed) {
-        outcome.status = {StoreStatus::OtherError,
-                          QStringLiteral("%1: the log has changed since they were selected. "
-                                         "Nothing was deleted.")
-                              .arg(what)};
-    } else if (cancelled) {
-        outcome.cancelled = true;
-        outcome.status = {StoreStatus::OtherError,
-                          QStringLiteral("The delete was cancelled; nothing was deleted.")};
-    }
-    if (!outcome.status.ok()) {
-        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-            QFile::remove(keepPath + QLatin1String(suffix));
-        }
-        return outcome;
-    }
-    if (going) {
-        going(total, total);
-    }
-    outcome.done = done;
-    return outcome;
-}
-
-ReceptionStore::ManyOutcome ReceptionStore::RestoreKept(
-    const QString& keepPath, const std::function<bool(int, int)>& going) {
-    ManyOutcome outcome;
-    const QString what = QStringLiteral("The receptions were not put back");
-    if (!IsWritable()) {
-        outcome.status = Write([] { return true; }, what);
-        return outcome;
-    }
-    QString problem;
-    if (!QFileInfo::exists(keepPath) || !Attach(keepPath, &problem)) {
-        outcome.status = {StoreStatus::OtherError,
-                          WithDetail(QStringLiteral("%1: what was kept of them in %2 cannot be "
-                                                    "read.")
-                                         .arg(what, QDir::toNativeSeparators(keepPath)),
-                                     problem)};
-        return outcome;
-    }
-    bool cancelled = false;
-    bool taken = false;
-    int total = 0;
-    int done = 0;
-    outcome.status = Write(
-        [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-            // A reception logged since the delete may have been given the id of one of
-            // them (a log emptied starts again at 1): then none goes back.
-            if (!q.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM kept.receptions WHERE id "
-                                       "IN (SELECT id FROM main.receptions))")) ||
-                !q.next()) {
-                m_BodyError = q.lastError();
-                return false;
-            }
-            taken = q.value(0).toBool();
-            q.finish();
-            if (taken) {
-                return false;
-            }
-            if (!q.exec(QStringLiteral("INSERT INTO temp.moving (id) SELECT id FROM "
-                                       "kept.receptions")) ||
-                !q.exec(QStringLiteral("SELECT count(*) FROM temp.moving")) || !q.next()) {
-                m_BodyError = q.lastError();
-                return false;
-            }
-            total = q.value(0).toInt();
-            q.finish();
-            return MoveChunked(QStringLiteral("kept.receptions"), QStringLiteral("main.receptions"),
-                               total, going, &cancelled, &done);
-        },
-        what);
-    Detach();
-    if (cancelled) {
-        outcome.cancelled = true;
-        outcome.status = {StoreStatus::OtherError,
-                          QStringLiteral("The undo was cancelled; nothing was put back.")};
-        return outcome;
-    }
-    if (taken) {
-        outcome.status = {StoreStatus::OtherError,
-                          QStringLiteral("%1: receptions logged since the delete hold the "
-                                         "places of some of them in the log.")
-                              .arg(what)};
-        return outcome;
-    }
-    if (!outcome.status.ok()) {
-        return outcome;
-    }
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        QFile::remove(keepPath + QLatin1String(suffix));
-    }
-    if (going) {
-        going(total, total);
-    }
-    outcome.done = done;
-    return outcome;
-}
-
-}  // namespace logbook
-
-namespace logbook {
-
-// ---- the recording a reception links to ----
-
-StoreStatus ReceptionStore::SetRecording(int64_t id, const QString& path) {
-    return Write(
-        [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-            q.prepare(QStringLiteral("UPDATE receptions SET recording = :path WHERE id = :id"));
-            q.bindValue(QStringLiteral(":path"), path);
-            q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-            return Ran(q);
-        },
-        QStringLiteral("The link to the recording was not saved"));
-}
-
-StoreStatus ReceptionStore::AddWithRecording(Reception& r, const QString& path) {
-    int64_t id = 0;
-    const StoreStatus s = Write(
-        [&] {
-            QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-            q.prepare(QStringLiteral(
-                "INSERT INTO receptions (utc, frequency_hz, mode, station, language, target,"
-                " signal_level, sinpo, notes, recording) VALUES (:utc, :hz, :mode, :station,"
-                " :language, :target, :level, :sinpo, :notes, :path)"));
-            Bind(q, r);
-            q.bindValue(QStringLiteral(":path"), path);
-            if (!q.exec()) {
-                m_BodyError = q.lastError();
-                return false;
-            }
-            id = q.lastInsertId().toLongLong();
-            return true;
-        },
-        QStringLiteral("The recorded reception was not logged"));
-    if (s.ok()) {
-        r.id = id;
-    }
-    return s;
-}
-
-QString ReceptionStore::RecordingOf(int64_t id) const {
-    if (!m_Open || m_Version < kRecordingVersion) {
-        return {};
-    }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.prepare(QStringLiteral("SELECT recording FROM receptions WHERE id = :id"));
-    q.bindValue(QStringLiteral(":id"), QVariant::fromValue<qlonglong>(id));
-    return q.exec() && q.next() ? q.value(0).toString() : QString();
-}
-
-std::map<int64_t, QString> ReceptionStore::Recordings() const {
-    std::map<int64_t, QString> out;
-    if (!m_Open || m_Version < kRecordingVersion) {
-        return out;
-    }
-    QSqlQuery q(QSqlDatabase::database(m_Connection, false));
-    q.setForwardOnly(true);
-    if (q.exec(QStringLiteral("SELECT id, recording FROM receptions WHERE recording <> ''"))) {
-        while (q.next()) {
-            out.emplace(q.value(0).toLongLong(), q.value(1).toString());
-        }
-    }
-    return out;
 }
 
 }  // namespace logbook

@@ -128,28 +128,6 @@ class ReceptionStore {
     std::optional<Reception> Find(int64_t id) const;
     int Count() const;
 
-    // ---- the log as the window pages through it ----
-    // Whatever the log's size, each of these reads only what it returns (the order and
-    // the ranges come from the log's indexes); the words of a view are looked for in
-    // every reception they pass over. -1 or an empty list when the log cannot be read.
-    // How many receptions the view shows.
-    int Count(const ReceptionView& view) const;
-    // limit receptions from position offset (0: the first) in the view's order.
-    std::vector<Reception> Rows(const ReceptionView& view, int offset, int limit) const;
-    // The limit receptions the view shows after a reception (which need not be shown
-    // nor still be in the log), in its order.
-    std::vector<Reception> RowsAfter(const ReceptionView& view, const Reception& after,
-                                     int limit) const;
-    // The ids of every reception the view shows, in its order (for a filtered view: what
-    // the search found, 8 bytes a reception).
-    std::vector<int64_t> Ids(const ReceptionView& view) const;
-    // The receptions of these ids, in the order given (those no longer in the log left
-    // out).
-    std::vector<Reception> RowsWithIds(const std::vector<int64_t>& ids) const;
-    // How many receptions the view shows before one (the row it is shown in; a
-    // reception it does not show gets where it would be).
-    int CountBefore(const ReceptionView& view, const Reception& reception) const;
-
     // ---- a copy for another thread (a connection is used on one thread only) ----
     // What a copy needs, taken on this store's thread while it is open.
     struct CopySource {
@@ -175,70 +153,22 @@ class ReceptionStore {
     StoreStatus Update(const Reception& reception);
     // Removes a reception; removed receives it as it was (for an undo).
     StoreStatus Remove(int64_t id, Reception* removed = nullptr);
-    // Removes receptions in one transaction (all or none); removed receives them as they
-    // were, in the order of ids (for an undo).
-    StoreStatus RemoveMany(const std::vector<int64_t>& ids, std::vector<Reception>* removed);
     // Puts a removed reception back under its old id.
     StoreStatus Restore(const Reception& reception);
-    // Puts removed receptions back under their old ids, in one transaction.
-    StoreStatus RestoreMany(const std::vector<Reception>& receptions);
 
-    // ---- deleting many receptions at once ----
-    // Positions first to last (inclusive) in a view's order, with the ids of the
-    // receptions the window shows there (so that a log changed meanwhile deletes nothing
-    // it did not mean).
-    struct RowRange {
-        int first = 0;
-        int last = -1;
-        int64_t firstId = 0;
-        int64_t lastId = 0;
-    };
-    struct ManyOutcome {
-        StoreStatus status;
-        int done = 0;  // receptions deleted or put back
-        bool cancelled = false;
-    };
-    // Deletes the receptions of these ranges of the view in one transaction (all or
-    // none), read and removed by SQL alone whatever their number, and keeps them in
-    // keepPath, a database file of their own made anew, for RestoreKept. going hears how
-    // many are done now and then; false from it stops, and nothing is deleted.
-    ManyOutcome RemoveRows(const ReceptionView& view, const std::vector<RowRange>& ranges,
-                           const QString& keepPath,
-                           const std::function<bool(int done, int total)>& going = {});
-    // Puts the receptions RemoveRows kept in keepPath back under their old ids, in one
-    // transaction.
-    ManyOutcome RestoreKept(const QString& keepPath,
-                            const std::function<bool(int done, int total)>& going = {});
-
-    struct AddManyOutcome {
-        StoreStatus status;
-        int added = 0;
-        int duplicates = 0;  // already in the log (same time, frequency, mode, station)
-        bool cancelled = false;
-    };
-    // Adds receptions in one transaction (all or none), skipping those the log holds
-    // already and repeats within the list itself. going (when given) hears how many of
-    // them have been done now and then; false from it stops, and nothing is added.
-    AddManyOutcome AddMany(std::vector<Reception> receptions,
-                           const std::function<bool(int done, int total)>& going = {});
-
-    // ---- the recording a reception links to (an audio file's path; empty: none) ----
-    // A log older than the link has none until it is written to (and so brought up to
-    // date); read-only, it reads as having none.
-    StoreStatus SetRecording(int64_t id, const QString& path);
-    // Adds r (its id set, as Add does) with its link, in one transaction: the log never
-    // holds the reception without the link, nor either when writing fails.
-    StoreStatus AddWithRecording(Reception& r, const QString& path);
-    QString RecordingOf(int64_t id) const;
-    // Every reception that has a recording: id -> path.
-    std::map<int64_t, QString> Recordings() const;
+    // The paged reads of the window's view are ReceptionPages', the changes of many
+    // receptions at once ReceptionBulk's and the links to recordings
+    // ReceptionRecordings', each on this store's connection.
 
   private:
+    // The parts that read and change the log through this store's connection.
+    friend class ReceptionPages;
+    friend class ReceptionBulk;
+    friend class ReceptionRecordings;
+
     // The links of receptions removed since the log was opened, for Restore.
     std::map<int64_t, QString> m_RemovedRecordings;
 
-  public:
-  private:
     StoreStatus OpenFile(Access access);
     StoreStatus OpenForReading();
     bool m_FullCheck = true;   // the file is read through when it is opened
@@ -259,13 +189,6 @@ class ReceptionStore {
     bool SetBusyTimeout(int ms);
 
     bool Ran(QSqlQuery& query);
-    bool Attach(const QString& keepPath, QString* problem);
-    void Detach();
-    // Moves the receptions of ids in temp.moving from one table to the other in steps
-    // (within the caller's transaction).
-    bool MoveChunked(const QString& from, const QString& to, int total,
-                     const std::function<bool(int, int)>& going, bool* cancelled, int* done);
-
     QSqlError m_BodyError;  // why the last write's statement failed
     QString m_Connection;
     QString m_Path;

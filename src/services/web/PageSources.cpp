@@ -4,6 +4,7 @@
 
 #include "receiver/control/ReceiverController.h"
 #include "services/logbook/OnAir.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/BroadcastSchedule.h"
 #include "services/memory/CMemoryDocument.h"
@@ -99,7 +100,8 @@ bool StorePageLog::LogNow(const QString& notes, QString* said) {
     }
     // With the link to the recording in progress, if there is one, in the same write.
     const QString recording = m_RecordingNow ? m_RecordingNow() : QString();
-    s = recording.isEmpty() ? m_Store.Add(r) : m_Store.AddWithRecording(r, recording);
+    s = recording.isEmpty() ? m_Store.Add(r)
+                            : logbook::ReceptionRecordings(m_Store).AddWithRecording(r, recording);
     if (!s.ok()) {
         *said = QStringLiteral("Not logged: %1 (%2)").arg(s.message, Described(r));
         return false;

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 #include "ui/logbook/CReceptionLogWnd.h"
 #include "ui/logbook/ReceptionTableModel.h"
@@ -20,7 +21,9 @@ QString CReceptionLogWnd::SelectedRecording() const {
     }
     const QModelIndexList rows = m_Table->selectionModel()->selectedRows();
     // One reception at a time: a selection of several plays none.
-    return rows.size() == 1 ? m_Store->RecordingOf(m_Model->At(rows.front().row()).id) : QString();
+    return rows.size() == 1
+               ? ReceptionRecordings(*m_Store).RecordingOf(m_Model->At(rows.front().row()).id)
+               : QString();
 }
 
 void CReceptionLogWnd::ShowRecordingOfSelection() {

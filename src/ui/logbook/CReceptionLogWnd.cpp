@@ -18,6 +18,7 @@
 #include "services/logbook/LogCsvImport.h"
 #include "services/logbook/LogExport.h"
 #include "services/logbook/LogTransfer.h"
+#include "services/logbook/ReceptionBulk.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "ui/logbook/ReceptionTableModel.h"
@@ -310,7 +311,7 @@ void CReceptionLogWnd::DeleteSelected() {
     }
     // One transaction: all of them go, or none.
     std::vector<Reception> deleted;
-    const StoreStatus s = m_Store->RemoveMany(ids, &deleted);
+    const StoreStatus s = ReceptionBulk(*m_Store).RemoveMany(ids, &deleted);
     if (!s.ok()) {
         ShowStatus(s.message);
         UpdateButtons();
@@ -343,7 +344,7 @@ void CReceptionLogWnd::DeleteRanges(const std::vector<std::pair<int, int>>& rang
             QStringLiteral("Delete the %1 selected receptions from the log?").arg(count))) {
         return;
     }
-    std::vector<ReceptionStore::RowRange> rows;
+    std::vector<ReceptionBulk::RowRange> rows;
     for (const auto& r : ranges) {
         rows.push_back({r.first, r.second, m_Model->At(r.first).id, m_Model->At(r.second).id});
     }
@@ -357,14 +358,14 @@ void CReceptionLogWnd::DeleteRanges(const std::vector<std::pair<int, int>>& rang
     const QString keepPath = kept->filePath(QString::fromLatin1(kKeptFile));
     const ReceptionStore::CopySource source = m_Store->Source();
     const ReceptionView view = m_Model->View();
-    ReceptionStore::ManyOutcome o;
+    ReceptionBulk::ManyOutcome o;
     m_Dialogs.RunWithProgress(
         QStringLiteral("Deleting %1 receptions ...").arg(count),
         static_cast<qint64>(count) * kBytesPerReception, [&](IMemoryDialogs::Progress& progress) {
             ReceptionStore copy;
             o.status = copy.OpenCopy(source);
             if (o.status.ok()) {
-                o = copy.RemoveRows(view, rows, keepPath, [&](int done, int total) {
+                o = ReceptionBulk(copy).RemoveRows(view, rows, keepPath, [&](int done, int total) {
                     progress.Report(done, total);
                     return !progress.Cancelled();
                 });
@@ -386,19 +387,19 @@ void CReceptionLogWnd::DeleteRanges(const std::vector<std::pair<int, int>>& rang
 void CReceptionLogWnd::UndoKept() {
     const QString keepPath = m_KeptDir->filePath(QString::fromLatin1(kKeptFile));
     const ReceptionStore::CopySource source = m_Store->Source();
-    ReceptionStore::ManyOutcome o;
-    m_Dialogs.RunWithProgress(QStringLiteral("Putting back %1 receptions ...").arg(m_Kept),
-                              static_cast<qint64>(m_Kept) * kBytesPerReception,
-                              [&](IMemoryDialogs::Progress& progress) {
-                                  ReceptionStore copy;
-                                  o.status = copy.OpenCopy(source);
-                                  if (o.status.ok()) {
-                                      o = copy.RestoreKept(keepPath, [&](int done, int total) {
-                                          progress.Report(done, total);
-                                          return !progress.Cancelled();
-                                      });
-                                  }
-                              });
+    ReceptionBulk::ManyOutcome o;
+    m_Dialogs.RunWithProgress(
+        QStringLiteral("Putting back %1 receptions ...").arg(m_Kept),
+        static_cast<qint64>(m_Kept) * kBytesPerReception, [&](IMemoryDialogs::Progress& progress) {
+            ReceptionStore copy;
+            o.status = copy.OpenCopy(source);
+            if (o.status.ok()) {
+                o = ReceptionBulk(copy).RestoreKept(keepPath, [&](int done, int total) {
+                    progress.Report(done, total);
+                    return !progress.Cancelled();
+                });
+            }
+        });
     if (!o.status.ok()) {
         ShowStatus(o.status.message);  // kept for another try
         UpdateButtons();
@@ -418,7 +419,7 @@ void CReceptionLogWnd::UndoDelete() {
     if (!Writable() || m_Deleted.empty()) {
         return;
     }
-    const StoreStatus s = m_Store->RestoreMany(m_Deleted);
+    const StoreStatus s = ReceptionBulk(*m_Store).RestoreMany(m_Deleted);
     if (!s.ok()) {
         ShowStatus(s.message);  // kept for another try
         UpdateButtons();
@@ -504,7 +505,7 @@ void CReceptionLogWnd::Import(QString path) {
         m_Dialogs.ShowMessage(QString(), o.problem, IMemoryDialogs::Icon::Warning);
         return;
     }
-    const ReceptionStore::AddManyOutcome& added = o.added;
+    const ReceptionBulk::AddManyOutcome& added = o.added;
     const QStringList& skipped = o.skipped;
     if (!added.status.ok()) {
         m_Dialogs.ShowMessage(QString(), added.status.message, IMemoryDialogs::Icon::Warning);

@@ -1,4 +1,5 @@
 #include "ui/logbook/ReceptionTableModel.h"
+#include "services/logbook/ReceptionPages.h"
 
 #include <QDateTime>
 #include <QThread>
@@ -35,9 +36,9 @@ void ReceptionTableModel::Recount() {
     if (!m_Store) {
         m_Count = 0;
     } else if (m_View.words.isEmpty()) {
-        m_Count = std::max(0, m_Store->Count(m_View));
+        m_Count = std::max(0, ReceptionPages(*m_Store).Count(m_View));
     } else {
-        m_Ids = m_Store->Ids(m_View);
+        m_Ids = ReceptionPages(*m_Store).Ids(m_View);
         m_Found = true;
         m_Count = static_cast<int>(m_Ids.size());
     }
@@ -87,7 +88,7 @@ void ReceptionTableModel::StartSearch(const ReceptionView& view) {
                 if (copy.OpenCopy(source).ok()) {
                     // Overtaken by a newer search: it stops where it is.
                     copy.SetStop([&] { return latest->load() != generation; });
-                    ids = copy.Ids(view);
+                    ids = ReceptionPages(copy).Ids(view);
                 }
             }
             if (latest->load() != generation) {
@@ -133,7 +134,7 @@ void ReceptionTableModel::Found(int generation, const ReceptionView& view,
 
 void ReceptionTableModel::SetStore(const ReceptionStore* store) {
     m_Store = store;
-    m_LogSize = store ? std::max(0, store->Count(ReceptionView())) : 0;
+    m_LogSize = store ? std::max(0, ReceptionPages(*store).Count(ReceptionView())) : 0;
     Show(m_Requested);
 }
 
@@ -164,7 +165,7 @@ void ReceptionTableModel::LoadFound(Page& page) const {
     const size_t to = std::min(m_Ids.size(), from + kPageRows);
     const std::vector<int64_t> ids(m_Ids.begin() + static_cast<std::ptrdiff_t>(from),
                                    m_Ids.begin() + static_cast<std::ptrdiff_t>(to));
-    const std::vector<Reception> rows = m_Store->RowsWithIds(ids);
+    const std::vector<Reception> rows = ReceptionPages(*m_Store).RowsWithIds(ids);
     // Row for row: one another program has removed meanwhile stays an empty row.
     size_t next = 0;
     for (int64_t id : ids) {
@@ -206,18 +207,18 @@ ReceptionTableModel::Page& ReceptionTableModel::Load(int page) const {
     }
     if (before) {
         // Scrolling down: on from the last row above.
-        rows = m_Store->RowsAfter(m_View, before->rows.back(), wanted);
+        rows = ReceptionPages(*m_Store).RowsAfter(m_View, before->rows.back(), wanted);
     } else if (after) {
         // Scrolling up: back from the first row below.
-        rows = m_Store->RowsAfter(m_View.Reversed(), after->rows.front(), wanted);
+        rows = ReceptionPages(*m_Store).RowsAfter(m_View.Reversed(), after->rows.front(), wanted);
         std::reverse(rows.begin(), rows.end());
     } else if (offset > m_Count / 2) {
         // Far down: counted from the end, so the store skips the fewer rows.
         const int fromEnd = m_Count - offset - wanted;
-        rows = m_Store->Rows(m_View.Reversed(), fromEnd, wanted);
+        rows = ReceptionPages(*m_Store).Rows(m_View.Reversed(), fromEnd, wanted);
         std::reverse(rows.begin(), rows.end());
     } else {
-        rows = m_Store->Rows(m_View, offset, wanted);
+        rows = ReceptionPages(*m_Store).Rows(m_View, offset, wanted);
     }
     m_Pages.push_back(std::move(loaded));
     return m_Pages.back();
@@ -280,7 +281,7 @@ int ReceptionTableModel::RowOfId(int64_t id) const {
     if (!r || !Matches(*r)) {
         return -1;
     }
-    for (int row : {Places(*r).first, m_Store->CountBefore(m_View, *r)}) {
+    for (int row : {Places(*r).first, ReceptionPages(*m_Store).CountBefore(m_View, *r)}) {
         const Reception* there = Held(row);
         if (there && there->id == id) {
             return row;
@@ -302,10 +303,10 @@ bool ReceptionTableModel::Fits(int row, const Reception& r) const {
 std::pair<int, int> ReceptionTableModel::Places(const Reception& r) const {
     if (m_View.key == ReceptionView::Utc && !m_View.descending) {
         // By time a new reception goes at the end: counted from there.
-        const int after = m_Store->CountBefore(m_View.Reversed(), r);
+        const int after = ReceptionPages(*m_Store).CountBefore(m_View.Reversed(), r);
         return after < 0 ? std::pair{-1, -1} : std::pair{m_Count - 1 - after, m_Count - after};
     }
-    const int before = m_Store->CountBefore(m_View, r);
+    const int before = ReceptionPages(*m_Store).CountBefore(m_View, r);
     return {before, before};
 }
 
@@ -344,7 +345,7 @@ void ReceptionTableModel::Insert(const Reception& r) {
         if (!Fits(row, r)) {
             // The log holds more than the table counted (several put back at once):
             // counted from the start.
-            row = m_Store->CountBefore(m_View, r);
+            row = ReceptionPages(*m_Store).CountBefore(m_View, r);
             if (row < 0) {
                 return;
             }

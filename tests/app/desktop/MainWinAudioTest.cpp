@@ -26,6 +26,7 @@
 #include "services/audio/CAudioInput.h"
 #include "services/audio/ToneDevice.h"
 #include "services/logbook/OnAir.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/recordings/CScheduledRecorder.h"
 #include "support/MainWinFixture.h"
@@ -91,8 +92,8 @@ TEST_F(MainWinAudioTest, RecordAndStopOnTheBarAndCtrlRWithTheLevelMeanwhile) {
     ASSERT_NE(store, nullptr);
     const std::vector<logbook::Reception> logged = store->All();
     ASSERT_EQ(logged.size(), 2u);
-    EXPECT_EQ(store->RecordingOf(logged[0].id), path);
-    EXPECT_EQ(store->RecordingOf(logged[1].id), QString());
+    EXPECT_EQ(logbook::ReceptionRecordings(*store).RecordingOf(logged[0].id), path);
+    EXPECT_EQ(logbook::ReceptionRecordings(*store).RecordingOf(logged[1].id), QString());
 
     // The log window names the recording of the selected reception and plays it.
     logbook::CReceptionLogWnd* log = win->Logbook()->LogPanel();

@@ -17,9 +17,13 @@
 #include "LogFileState.h"
 #include "OtherWriter.h"
 #include "base/files/SafeFiles.h"
+#include "services/logbook/ReceptionBulk.h"
+#include "services/logbook/ReceptionPages.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 
 using logbook::Reception;
+using logbook::ReceptionBulk;
 using logbook::ReceptionStore;
 using logbook::StoreStatus;
 
@@ -241,7 +245,7 @@ TEST_F(LogStoreTest, AnOlderLogIsIndexedBesideAndOneThatCanOnlyBeReadSaysItIsSlo
             more.push_back(Sample(QStringLiteral("2025-02-01T00:00:00Z"), 7000000 + i,
                                   QStringLiteral("Station %1").arg(i)));
         }
-        ASSERT_TRUE(store.AddMany(more).status.ok());
+        ASSERT_TRUE(logbook::ReceptionBulk(store).AddMany(more).status.ok());
     }
     RunSql(Path(), drop);
     // Stopped (the program is closing): nothing made, nothing lost, made next time.
@@ -472,13 +476,13 @@ TEST_F(LogStoreTest, AddManySkipsWhatTheLogHoldsAndIsAllOrNothing) {
         Sample(QStringLiteral("2026-03-01T10:00:01Z"), 9580000, QStringLiteral("R A")),  // new
     };
     incoming[0].notes = QStringLiteral("different remarks do not make it another reception");
-    const ReceptionStore::AddManyOutcome o = store.AddMany(incoming);
+    const ReceptionBulk::AddManyOutcome o = logbook::ReceptionBulk(store).AddMany(incoming);
     ASSERT_TRUE(o.status.ok());
     EXPECT_EQ(o.added, 2);
     EXPECT_EQ(o.duplicates, 2);
     EXPECT_EQ(store.Count(), 3);
     // The same import again adds nothing.
-    EXPECT_EQ(store.AddMany(incoming).added, 0);
+    EXPECT_EQ(logbook::ReceptionBulk(store).AddMany(incoming).added, 0);
     EXPECT_EQ(store.Count(), 3);
 }
 
@@ -498,17 +502,19 @@ TEST_F(LogStoreTest, RemoveManyAndRestoreManyAreAllOrNothing) {
     const std::vector<Reception> original = store.All();
     std::vector<Reception> removed;
     // One that is gone already is passed over.
-    ASSERT_TRUE(store.RemoveMany({original[3].id, original[1].id, 999}, &removed).ok());
+    ASSERT_TRUE(logbook::ReceptionBulk(store)
+                    .RemoveMany({original[3].id, original[1].id, 999}, &removed)
+                    .ok());
     ASSERT_EQ(removed.size(), 2u);
     EXPECT_EQ(removed[0], original[3]);
     EXPECT_EQ(removed[1], original[1]);
     EXPECT_EQ(store.Count(), 3);
-    ASSERT_TRUE(store.RestoreMany(removed).ok());
+    ASSERT_TRUE(logbook::ReceptionBulk(store).RestoreMany(removed).ok());
     EXPECT_EQ(store.All(), original);
     // A list of which one cannot go back (its id is taken) puts none back.
     Reception fresh = original[0];
     fresh.id = 77;
-    EXPECT_FALSE(store.RestoreMany({fresh, original[2]}).ok());
+    EXPECT_FALSE(logbook::ReceptionBulk(store).RestoreMany({fresh, original[2]}).ok());
     EXPECT_EQ(store.All(), original);
 }
 
@@ -525,24 +531,24 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
                    i % 3 ? QStringLiteral("Radio %1").arg(i) : QStringLiteral("WWV"));
         many.push_back(r);
     }
-    ASSERT_TRUE(store.AddMany(many).status.ok());
+    ASSERT_TRUE(logbook::ReceptionBulk(store).AddMany(many).status.ok());
     const std::vector<Reception> original = store.All();
     logbook::ReceptionView view;
     view.key = logbook::ReceptionView::Frequency;
     view.descending = true;
     view.words = QStringList{QStringLiteral("radio")};
-    const std::vector<int64_t> shown = store.Ids(view);
+    const std::vector<int64_t> shown = logbook::ReceptionPages(store).Ids(view);
     ASSERT_GT(shown.size(), 20u);
     auto range = [&](int first, int last) {
-        return ReceptionStore::RowRange{first, last, shown[static_cast<size_t>(first)],
-                                        shown[static_cast<size_t>(last)]};
+        return ReceptionBulk::RowRange{first, last, shown[static_cast<size_t>(first)],
+                                       shown[static_cast<size_t>(last)]};
     };
     const QString keep = dir.filePath(QStringLiteral("kept.db"));
-    const std::vector<ReceptionStore::RowRange> ranges = {range(2, 6), range(5, 9), range(15, 15)};
+    const std::vector<ReceptionBulk::RowRange> ranges = {range(2, 6), range(5, 9), range(15, 15)};
 
     struct Case {
         const char* what;
-        std::vector<ReceptionStore::RowRange> ranges;
+        std::vector<ReceptionBulk::RowRange> ranges;
         bool cancel;
     };
     auto moved = range(2, 6);
@@ -550,8 +556,8 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
     const Case refused[] = {{"cancelled", ranges, true}, {"changed meanwhile", {moved}, false}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
-        const ReceptionStore::ManyOutcome o =
-            store.RemoveRows(view, c.ranges, keep, [&](int, int) { return !c.cancel; });
+        const ReceptionBulk::ManyOutcome o = logbook::ReceptionBulk(store).RemoveRows(
+            view, c.ranges, keep, [&](int, int) { return !c.cancel; });
         EXPECT_FALSE(o.status.ok());
         EXPECT_EQ(o.cancelled, c.cancel);
         EXPECT_TRUE(
@@ -563,27 +569,28 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
 
     // A reception deleted with the others keeps the link to its recording through the undo.
     const QString recording = QStringLiteral("/music/2026-11-04T1000Z_6037kHz_Radio_3.opus");
-    ASSERT_TRUE(store.SetRecording(shown[3], recording).ok());
+    ASSERT_TRUE(logbook::ReceptionRecordings(store).SetRecording(shown[3], recording).ok());
 
     int lastDone = -1;
-    const ReceptionStore::ManyOutcome o = store.RemoveRows(view, ranges, keep, [&](int done, int) {
-        lastDone = done;
-        return true;
-    });
+    const ReceptionBulk::ManyOutcome o =
+        logbook::ReceptionBulk(store).RemoveRows(view, ranges, keep, [&](int done, int) {
+            lastDone = done;
+            return true;
+        });
     ASSERT_TRUE(o.status.ok()) << o.status.message.toStdString();
     EXPECT_EQ(o.done, 9);  // 2-9 and 15, the overlap once
     EXPECT_EQ(lastDone, 9);
     std::vector<int64_t> expected = shown;
     expected.erase(expected.begin() + 15);
     expected.erase(expected.begin() + 2, expected.begin() + 10);
-    EXPECT_EQ(store.Ids(view), expected);
+    EXPECT_EQ(logbook::ReceptionPages(store).Ids(view), expected);
     EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 9);
 
     {
         ReceptionStore reader;
         ASSERT_TRUE(reader.Open(Path(), ReceptionStore::Access::ReadOnly).ok());
-        EXPECT_FALSE(reader.RestoreKept(keep).status.ok());
-        EXPECT_FALSE(reader.RemoveRows(view, ranges, keep).status.ok());
+        EXPECT_FALSE(logbook::ReceptionBulk(reader).RestoreKept(keep).status.ok());
+        EXPECT_FALSE(logbook::ReceptionBulk(reader).RemoveRows(view, ranges, keep).status.ok());
     }
     ASSERT_TRUE(QFile::exists(keep));
     // One logged since under the id of a deleted one: none goes back, and none is lost.
@@ -591,18 +598,18 @@ TEST_F(LogStoreTest, RemoveRowsDeletesRangesOfAViewAllOrNothingAndRestoreKeptPut
                                     [&](const Reception& r) { return r.id == shown[15]; });
     ASSERT_NE(taken, original.end());
     ASSERT_TRUE(store.Restore(*taken).ok());
-    const ReceptionStore::ManyOutcome refusedBack = store.RestoreKept(keep);
+    const ReceptionBulk::ManyOutcome refusedBack = logbook::ReceptionBulk(store).RestoreKept(keep);
     EXPECT_FALSE(refusedBack.status.ok());
     EXPECT_TRUE(refusedBack.status.message.contains(QLatin1String("hold the places")))
         << refusedBack.status.message.toStdString();
     EXPECT_EQ(store.Count(), static_cast<int>(original.size()) - 8);
     ASSERT_TRUE(QFile::exists(keep));
     ASSERT_TRUE(store.Remove(taken->id).ok());
-    const ReceptionStore::ManyOutcome back = store.RestoreKept(keep);
+    const ReceptionBulk::ManyOutcome back = logbook::ReceptionBulk(store).RestoreKept(keep);
     ASSERT_TRUE(back.status.ok()) << back.status.message.toStdString();
     EXPECT_EQ(back.done, 9);
     EXPECT_EQ(store.All(), original);
-    EXPECT_EQ(store.RecordingOf(shown[3]), recording);
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(shown[3]), recording);
     EXPECT_FALSE(QFile::exists(keep));
 }
 

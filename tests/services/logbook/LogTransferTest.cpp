@@ -11,6 +11,8 @@
 
 #include "services/logbook/LogExport.h"
 #include "services/logbook/LogTransfer.h"
+#include "services/logbook/ReceptionBulk.h"
+#include "services/logbook/ReceptionPages.h"
 #include "services/logbook/ReceptionStore.h"
 
 using namespace logbook;
@@ -69,7 +71,7 @@ class LogTransferTest : public ::testing::Test {
         for (int i = 0; i < kInLog; ++i) {
             all.push_back(Generated(i));
         }
-        ASSERT_EQ(store.AddMany(all).added, kInLog);
+        ASSERT_EQ(ReceptionBulk(store).AddMany(all).added, kInLog);
     }
     QStringList Temporaries() const {
         return QDir(dir.path())
@@ -86,7 +88,7 @@ TEST_F(LogTransferTest, AnExportARunAtATimeIsTheWholeFileAndCancelKeepsTheOldOne
     view.key = ReceptionView::Station;  // many receptions of one key: runs join inside them
     view.descending = true;
     view.words = QStringList{QStringLiteral("radio")};
-    const std::vector<Reception> shown = store.Rows(view, 0, kInLog);
+    const std::vector<Reception> shown = ReceptionPages(store).Rows(view, 0, kInLog);
     ASSERT_GT(shown.size(), static_cast<size_t>(kTransferRun));
     struct Form {
         const char* name;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 
 namespace {
@@ -51,9 +52,11 @@ TEST(ReceptionRecording, ALinkIsKeptAndAnOldLogReadsAsHavingNone) {
         ASSERT_TRUE(store.Open(path, ReceptionStore::Access::ReadOnly).ok());
         ASSERT_EQ(store.Count(), 1);
         const int64_t id = store.All()[0].id;
-        EXPECT_EQ(store.RecordingOf(id), QString());
-        EXPECT_TRUE(store.Recordings().empty());
-        EXPECT_FALSE(store.SetRecording(id, QStringLiteral("/tmp/x.opus")).ok());
+        EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(id), QString());
+        EXPECT_TRUE(logbook::ReceptionRecordings(store).Recordings().empty());
+        EXPECT_FALSE(logbook::ReceptionRecordings(store)
+                         .SetRecording(id, QStringLiteral("/tmp/x.opus"))
+                         .ok());
     }
     // Brought up to date by a writer: the old reception has none, a new one its own.
     const QString file =
@@ -63,7 +66,7 @@ TEST(ReceptionRecording, ALinkIsKeptAndAnOldLogReadsAsHavingNone) {
         ReceptionStore store;
         ASSERT_TRUE(store.Open(path).ok()) << store.OpenStatus().message.toStdString();
         oldId = store.All()[0].id;
-        EXPECT_EQ(store.RecordingOf(oldId), QString());
+        EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(oldId), QString());
         logbook::Reception r;
         r.utc = QStringLiteral("2027-01-04T03:00:10Z");
         r.frequencyHz = 9580000;
@@ -71,22 +74,23 @@ TEST(ReceptionRecording, ALinkIsKeptAndAnOldLogReadsAsHavingNone) {
         r.station = QStringLiteral("Radio X");
         ASSERT_TRUE(store.Add(r).ok());
         newId = r.id;
-        ASSERT_TRUE(store.SetRecording(newId, file).ok());
-        EXPECT_EQ(store.RecordingOf(newId), file);
+        ASSERT_TRUE(logbook::ReceptionRecordings(store).SetRecording(newId, file).ok());
+        EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(newId), file);
         // Editing the reception keeps its link, and so does a delete undone.
         r.notes = QStringLiteral("fair");
         ASSERT_TRUE(store.Update(r).ok());
         logbook::Reception removed;
         ASSERT_TRUE(store.Remove(newId, &removed).ok());
-        EXPECT_EQ(store.RecordingOf(newId), QString());
+        EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(newId), QString());
         ASSERT_TRUE(store.Restore(removed).ok());
     }
     ReceptionStore store;
     ASSERT_TRUE(store.Open(path, ReceptionStore::Access::ReadOnly).ok());
-    EXPECT_EQ(store.RecordingOf(newId), file);
-    EXPECT_EQ(store.RecordingOf(oldId), QString());
-    EXPECT_EQ(store.Recordings(), (std::map<int64_t, QString>{{newId, file}}));
-    EXPECT_EQ(store.RecordingOf(newId + 100), QString());
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(newId), file);
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(oldId), QString());
+    EXPECT_EQ(logbook::ReceptionRecordings(store).Recordings(),
+              (std::map<int64_t, QString>{{newId, file}}));
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(newId + 100), QString());
 }
 
 // A recorded reception goes in with its link in one write, on an old log brought up to
@@ -106,19 +110,21 @@ TEST(ReceptionRecording, AReceptionAndItsLinkAreWrittenTogetherOrNotAtAll) {
         ReceptionStore reader;
         ASSERT_TRUE(reader.Open(path, ReceptionStore::Access::ReadOnly).ok());
         logbook::Reception refused = r;
-        EXPECT_EQ(reader.AddWithRecording(refused, file).code, logbook::StoreStatus::ReadOnly);
+        EXPECT_EQ(logbook::ReceptionRecordings(reader).AddWithRecording(refused, file).code,
+                  logbook::StoreStatus::ReadOnly);
         EXPECT_EQ(reader.Count(), 1);
     }
     ReceptionStore store;
     ASSERT_TRUE(store.Open(path).ok()) << store.OpenStatus().message.toStdString();
-    ASSERT_TRUE(store.AddWithRecording(r, file).ok());
+    ASSERT_TRUE(logbook::ReceptionRecordings(store).AddWithRecording(r, file).ok());
     EXPECT_GT(r.id, 0);
     EXPECT_EQ(store.Count(), 2);
     const std::optional<logbook::Reception> found = store.Find(r.id);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->station, "Radio X");
     EXPECT_EQ(found->frequencyHz, 9580000);
-    EXPECT_EQ(store.Recordings(), (std::map<int64_t, QString>{{r.id, file}}));
+    EXPECT_EQ(logbook::ReceptionRecordings(store).Recordings(),
+              (std::map<int64_t, QString>{{r.id, file}}));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "receiver/control/ReceiverController.h"
+#include "services/logbook/ReceptionRecordings.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/CMemoryDocument.h"
 #include "services/memory/StationRecall.h"
@@ -537,7 +538,7 @@ TEST_F(WebPanelServerTest, LogNowWritesTheProgramsLogAndEveryPageSeesIt) {
     // In the program's one store, without a recording to link to.
     ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(store.Latest(1)[0].notes, QStringLiteral("fair, fading \u00e9"));
-    EXPECT_EQ(store.RecordingOf(store.Latest(1)[0].id), QString());
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(store.Latest(1)[0].id), QString());
 
     // Logged while the program records: linked to the recording.
     const QString recording =
@@ -546,7 +547,7 @@ TEST_F(WebPanelServerTest, LogNowWritesTheProgramsLogAndEveryPageSeesIt) {
     page.Send(R"({"logNow": "recorded"})");
     ASSERT_TRUE(RunUntil([&] { return page.Count("logged") == 2; }));
     ASSERT_EQ(store.Count(), 2);
-    EXPECT_EQ(store.RecordingOf(store.Latest(1)[0].id), recording);
+    EXPECT_EQ(logbook::ReceptionRecordings(store).RecordingOf(store.Latest(1)[0].id), recording);
     pageLog.SetRecordingNow(nullptr);
 
     // Too long notes are refused before anything is logged.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <string>
 
+#include "services/logbook/ReceptionBulk.h"
 #include "services/logbook/ReceptionStore.h"
 #include "ui/logbook/ReceptionTableModel.h"
 
@@ -113,7 +114,7 @@ class LogPagedModelTest : public ::testing::Test {
             r.notes = QString::fromLatin1(notes[n % 5]);
             all.push_back(r);
         }
-        const ReceptionStore::AddManyOutcome added = store.AddMany(all);
+        const ReceptionBulk::AddManyOutcome added = ReceptionBulk(store).AddMany(all);
         ASSERT_TRUE(added.status.ok());
         ASSERT_EQ(added.added, kReceptions);
         model.SetStore(&store);

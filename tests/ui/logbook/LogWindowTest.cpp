@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "services/logbook/LogExport.h"
+#include "services/logbook/ReceptionBulk.h"
 #include "services/logbook/ReceptionStore.h"
 #include "services/memory/IMemoryDialogs.h"
 #include "support/ModalDialogs.h"
@@ -222,7 +223,7 @@ TEST_F(LogWindowTest, DeletingManyGoesInSqlAllOrNothingAndIsUndone) {
         r.station = i % 2 ? QStringLiteral("Radio Odd") : QStringLiteral("Even");
         more.push_back(r);
     }
-    ASSERT_TRUE(store.AddMany(more).status.ok());
+    ASSERT_TRUE(ReceptionBulk(store).AddMany(more).status.ok());
     wnd.Reload();
     const std::vector<Reception> original = store.All();
     wnd.SetFilterText(QStringLiteral("radio"));
