@@ -76,7 +76,9 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
             Session().RequestReading();
         }
     }
-    int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
+    int RequestsInFlight() const override {
+        return m_Win.Receiver().Measuring().RequestsInFlight();
+    }
     void ShowPanelFrequency(double freq) override {
         if (m_Win.FrontPanel()) {
             m_Win.FrontPanel()->ShowFrequency(freq);

@@ -9,6 +9,7 @@
 
 #include "receiver/control/PollConductor.h"
 #include "receiver/protocol/RadioCommander.h"
+#include "receiver/sweep/SignalRequests.h"
 
 namespace radio {
 
@@ -16,9 +17,14 @@ enum class MeasuringKind { Sweep, Survey };
 
 class MeasuringSession {
   public:
+    // requests: the count of signal requests on the line; null: none are counted.
     MeasuringSession(PollConductor& poll, radiolink::RadioCommander& commander,
-                     std::function<void()> toggleMute)
-        : m_Poll(poll), m_Commander(commander), m_ToggleMute(std::move(toggleMute)) {}
+                     std::function<void()> toggleMute,
+                     const sweep::SignalRequests* requests = nullptr)
+        : m_Poll(poll),
+          m_Commander(commander),
+          m_ToggleMute(std::move(toggleMute)),
+          m_Requests(requests) {}
 
     // Takes the receiver for kind; end gives it back to the operator. False (nothing
     // held) while another measurement holds it.
@@ -30,6 +36,9 @@ class MeasuringSession {
 
     std::optional<MeasuringKind> Holder() const { return m_Holder; }
     bool HeldBy(MeasuringKind kind) const { return m_Holder == kind; }
+    // Signal requests sent and not yet answered. Replies come in the order of the
+    // requests, so this many replies after a tune answer requests made before it.
+    int RequestsInFlight() const { return m_Requests ? m_Requests->Out() : 0; }
 
     // ---- what a measurement sends ----
     // The state's frequency as the receiver measures: AM, without RIT or PBT.
@@ -56,6 +65,7 @@ class MeasuringSession {
     PollConductor& m_Poll;
     radiolink::RadioCommander& m_Commander;
     std::function<void()> m_ToggleMute;
+    const sweep::SignalRequests* m_Requests;
     std::optional<MeasuringKind> m_Holder;
     std::function<void()> m_End;
 };
