@@ -59,6 +59,10 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void SetMode(char mode) override { Session().SetMode(mode); }
     void SetAgcMode(char agc) override { Session().SetAgcMode(agc); }
     void SetFilter(int filter) override { Session().SetFilter(filter); }
+    void SetPoint(double freq, int filter) override { Session().SetPoint(freq, filter); }
+    void PutBack(double freq, char mode, int filter) override {
+        Session().PutBack(freq, mode, filter);
+    }
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
@@ -116,7 +120,7 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
         }
     });
     m_SurveyHost = std::make_unique<SurveyHost>(*this);
-    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().State(), *m_SurveyHost);
+    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().Now(), *m_SurveyHost);
     // After the decoder and the count of signal requests have seen the reception.
     connect(&win.Receiver().Link(), &radiolink::SerialLink::replyReceived, this,
             &LogbookDesk::OnReply);

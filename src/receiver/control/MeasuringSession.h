@@ -41,6 +41,19 @@ class MeasuringSession {
     int RequestsInFlight() const { return m_Requests ? m_Requests->Out() : 0; }
 
     // ---- what a measurement sends ----
+    // The point measured next into the state, nothing sent: the tuning that follows
+    // sends it.
+    void SetPoint(double freq, int filterNumber) {
+        ReceiverState& s = m_Commander.state();
+        s.radio_freq = freq;
+        s.m_FilterNumber = static_cast<int16_t>(filterNumber);
+    }
+    // The operator's frequency, mode and filter back into the state, nothing sent: the
+    // restore's commands that follow send them.
+    void PutBack(double freq, char mode, int filterNumber) {
+        SetPoint(freq, filterNumber);
+        m_Commander.state().Mode = mode;
+    }
     // The state's frequency as the receiver measures: AM, without RIT or PBT.
     void TuneMeasuringPoint() { m_Commander.SetMeasuringFrequency(); }
     // The state's frequency with the operator's mode and offsets (the end).
