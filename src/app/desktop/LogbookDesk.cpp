@@ -61,6 +61,10 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
     void SetMode(char mode) override { Session().SetMode(mode); }
     void SetAgcMode(char agc) override { Session().SetAgcMode(agc); }
     void SetFilter(int filter) override { Session().SetFilter(filter); }
+    void SetPoint(double freq, int filter) override { Session().SetPoint(freq, filter); }
+    void PutBack(double freq, char mode, int filter) override {
+        Session().PutBack(freq, mode, filter);
+    }
     void TuneStation() override {
         // Tuned as the receiver measures, in AM without the operator's RIT and PBT, so
         // it hears the station's own frequency; the filter goes only when it changes.
@@ -78,7 +82,9 @@ class LogbookDesk::SurveyHost : public logbook::ISurveyHost {
             Session().RequestReading();
         }
     }
-    int RequestsInFlight() const override { return m_Win.Receiver().Sweep().RequestsInFlight(); }
+    int RequestsInFlight() const override {
+        return m_Win.Receiver().Measuring().RequestsInFlight();
+    }
     void ShowPanelFrequency(double freq) override {
         if (m_Win.FrontPanel()) {
             m_Win.FrontPanel()->ShowFrequency(freq);
@@ -116,7 +122,7 @@ LogbookDesk::LogbookDesk(CMainWin& win, QString logPath)
         }
     });
     m_SurveyHost = std::make_unique<SurveyHost>(*this);
-    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().State(), *m_SurveyHost);
+    m_Survey = std::make_unique<logbook::SurveyEngine>(win.Receiver().Now(), *m_SurveyHost);
     // After the decoder and the count of signal requests have seen the reception.
     connect(&win.Receiver().Link(), &radiolink::SerialLink::replyReceived, this,
             &LogbookDesk::OnReply);

@@ -9,6 +9,7 @@
 
 #include "receiver/control/PollConductor.h"
 #include "receiver/protocol/RadioCommander.h"
+#include "receiver/sweep/SignalRequests.h"
 
 namespace radio {
 
@@ -16,9 +17,14 @@ enum class MeasuringKind { Sweep, Survey };
 
 class MeasuringSession {
   public:
+    // requests: the count of signal requests on the line; null: none are counted.
     MeasuringSession(PollConductor& poll, radiolink::RadioCommander& commander,
-                     std::function<void()> toggleMute)
-        : m_Poll(poll), m_Commander(commander), m_ToggleMute(std::move(toggleMute)) {}
+                     std::function<void()> toggleMute,
+                     const sweep::SignalRequests* requests = nullptr)
+        : m_Poll(poll),
+          m_Commander(commander),
+          m_ToggleMute(std::move(toggleMute)),
+          m_Requests(requests) {}
 
     // Takes the receiver for kind; end gives it back to the operator. False (nothing
     // held) while another measurement holds it.
@@ -30,8 +36,24 @@ class MeasuringSession {
 
     std::optional<MeasuringKind> Holder() const { return m_Holder; }
     bool HeldBy(MeasuringKind kind) const { return m_Holder == kind; }
+    // Signal requests sent and not yet answered. Replies come in the order of the
+    // requests, so this many replies after a tune answer requests made before it.
+    int RequestsInFlight() const { return m_Requests ? m_Requests->Out() : 0; }
 
     // ---- what a measurement sends ----
+    // The point measured next into the state, nothing sent: the tuning that follows
+    // sends it.
+    void SetPoint(double freq, int filterNumber) {
+        ReceiverState& s = m_Commander.state();
+        s.radio_freq = freq;
+        s.m_FilterNumber = static_cast<int16_t>(filterNumber);
+    }
+    // The operator's frequency, mode and filter back into the state, nothing sent: the
+    // restore's commands that follow send them.
+    void PutBack(double freq, char mode, int filterNumber) {
+        SetPoint(freq, filterNumber);
+        m_Commander.state().Mode = mode;
+    }
     // The state's frequency as the receiver measures: AM, without RIT or PBT.
     void TuneMeasuringPoint() { m_Commander.SetMeasuringFrequency(); }
     // The state's frequency with the operator's mode and offsets (the end).
@@ -56,6 +78,7 @@ class MeasuringSession {
     PollConductor& m_Poll;
     radiolink::RadioCommander& m_Commander;
     std::function<void()> m_ToggleMute;
+    const sweep::SignalRequests* m_Requests;
     std::optional<MeasuringKind> m_Holder;
     std::function<void()> m_End;
 };

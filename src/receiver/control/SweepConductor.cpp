@@ -56,7 +56,7 @@ SweepConductor::SweepConductor(ReceiverState& state, radiolink::RadioCommander& 
       m_Hooks(std::move(hooks)),
       m_Host(std::make_unique<Host>(*this)),
       m_Engine(std::make_unique<sweep::SweepEngine>(m_State, *m_Host)),
-      m_Session(poll, commander, m_Hooks.toggleMute) {
+      m_Session(poll, commander, m_Hooks.toggleMute, &m_Requests) {
     // The count of unanswered signal requests. The reception slot runs after the reply
     // has been handled (it is connected after the decoder's), so a sweep reading has
     // counted itself already.

@@ -2,7 +2,7 @@
 
 namespace logbook {
 
-SurveyEngine::SurveyEngine(ReceiverState& state, ISurveyHost& host)
+SurveyEngine::SurveyEngine(const ReceiverState& state, ISurveyHost& host)
     : m_State(state), m_Host(host) {}
 
 bool SurveyEngine::Start(std::vector<SurveyPoint> points, bool muteDuringSurvey) {
@@ -33,8 +33,7 @@ bool SurveyEngine::Start(std::vector<SurveyPoint> points, bool muteDuringSurvey)
 
 void SurveyEngine::TuneCurrent() {
     const SurveyPoint& p = m_Points[static_cast<size_t>(m_Index)];
-    m_State.radio_freq = p.frequencyMHz;
-    m_State.m_FilterNumber = static_cast<int16_t>(p.filter);
+    m_Host.SetPoint(p.frequencyMHz, p.filter);
     // Replies still due were asked for before this tune.
     m_StaleReplies = m_Host.RequestsInFlight();
     m_Host.TuneStation();
@@ -75,13 +74,10 @@ void SurveyEngine::Stop(bool showOnPanel) {
 
 void SurveyEngine::Finish(bool completed, bool showOnPanel) {
     m_Active = false;
-    m_State.radio_freq = m_SavedFreq;
-    m_State.Mode = m_SavedMode;
-    m_State.m_FilterNumber = static_cast<int16_t>(m_SavedFilter);
+    m_Host.PutBack(m_SavedFreq, m_SavedMode, m_SavedFilter);
     m_Host.SetMode(m_State.SplitMode == 1 ? m_State.OppMode : m_State.Mode);
     m_Host.SetFilter(m_State.m_FilterNumber);
-    m_State.AgcMode = static_cast<int16_t>(m_SavedAgc);
-    m_Host.SetAgcMode(static_cast<char>(m_State.AgcMode));
+    m_Host.SetAgcMode(static_cast<char>(m_SavedAgc));
     m_Host.SetRadioFrequencies();
     // Only a mute the survey made, and that nobody has lifted meanwhile, is lifted.
     if (m_Muted && m_State.MuteStatus == 1) {

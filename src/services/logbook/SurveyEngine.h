@@ -23,6 +23,11 @@ class ISurveyHost {
     virtual void SetAgcMode(char agc) = 0;
     // m_FilterNumber = filter, then the tuning and the filter command.
     virtual void SetFilter(int filter) = 0;
+    // radio_freq and m_FilterNumber of the state, nothing sent.
+    virtual void SetPoint(double freq, int filter) = 0;
+    // radio_freq, Mode and m_FilterNumber of the state back to the operator's, nothing
+    // sent.
+    virtual void PutBack(double freq, char mode, int filter) = 0;
     // The station as the receiver measures: radio_freq and m_FilterNumber of the
     // state, in AM and without RIT or PBT, then the filter command.
     virtual void TuneStation() = 0;
@@ -49,7 +54,7 @@ class SurveyEngine {
     // Readings discarded after the start while the receiver and its AGC settle.
     static constexpr int kSettlingReadings = 4;
 
-    SurveyEngine(ReceiverState& state, ISurveyHost& host);
+    SurveyEngine(const ReceiverState& state, ISurveyHost& host);
 
     // Starts a survey of the points; false (and nothing sent) when the list is empty
     // or a survey runs.
@@ -77,7 +82,7 @@ class SurveyEngine {
     void Finish(bool completed, bool showOnPanel);
     void OwnMuteToggle();
 
-    ReceiverState& m_State;
+    const ReceiverState& m_State;
     ISurveyHost& m_Host;
     std::vector<SurveyPoint> m_Points;
     std::vector<std::optional<int>> m_Levels;

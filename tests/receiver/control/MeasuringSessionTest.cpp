@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "receiver/control/PollConductor.h"
@@ -96,6 +97,21 @@ TEST_F(MeasuringSessionTest,
     EXPECT_TRUE(state.m_SMeterHoldOff);
     session.ToggleMute();
     EXPECT_EQ(muteToggles, 1);
+}
+
+TEST_F(MeasuringSessionTest, RequestsInFlightFollowTheLinesCountAndAreNoneWithoutOne) {
+    // A measurement takes the replies still due at a tune as not its own, so the count
+    // must be the line's: requests written, less the replies received.
+    sweep::SignalRequests requests;
+    radio::MeasuringSession counted{poll, commander, [] {}, &requests};
+    EXPECT_EQ(counted.RequestsInFlight(), 0);
+    requests.Written("X\r");
+    requests.Written("X\r");
+    EXPECT_EQ(counted.RequestsInFlight(), 2);
+    requests.Received(std::string_view("X\x12\x34\r", 4));
+    EXPECT_EQ(counted.RequestsInFlight(), 1);
+    requests.Written("X\r");
+    EXPECT_EQ(session.RequestsInFlight(), 0);  // no count given: nothing is counted
 }
 
 }  // namespace

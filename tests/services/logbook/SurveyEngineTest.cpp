@@ -30,6 +30,14 @@ class RecordingHost : public logbook::ISurveyHost {
         state.m_FilterNumber = static_cast<int16_t>(f);
         calls.push_back("filter " + std::to_string(f));
     }
+    void SetPoint(double f, int filter) override {
+        state.radio_freq = f;
+        state.m_FilterNumber = static_cast<int16_t>(filter);
+    }
+    void PutBack(double f, char mode, int filter) override {
+        SetPoint(f, filter);
+        state.Mode = mode;
+    }
     void TuneStation() override {
         calls.push_back("station " + std::to_string(state.radio_freq) + " filter " +
                         std::to_string(state.m_FilterNumber));
